@@ -10,8 +10,7 @@
 // app's desktop-entry id without ".desktop" (e.g. "firefox-esr", "zoom"),
 // empty when none could be resolved; `localizedName` is the entry's Name=,
 // empty when unknown.
-struct RunningApp
-{
+struct RunningApp {
     QString bundleIdentifier;
     QString localizedName;
     qint64 pid = 0;
