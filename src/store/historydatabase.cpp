@@ -81,7 +81,8 @@ void configure(SqliteConnection &connection, bool isNew)
     // NORMAL keeps every committed write through a crash of the process; only
     // a power loss may drop the last commits.
     connection.execute(
-        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000");
+        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000;"
+        " PRAGMA temp_store = MEMORY");
     if (connection.scalar("PRAGMA foreign_keys") != 1)
         throw SqliteError("foreign keys are not supported");
     Transaction transaction(connection);
@@ -328,7 +329,7 @@ QList<AppTotal> HistoryDatabase::appTotals(const QDateTime &since)
         Query q = m_connection->query(
             "SELECT a.bundleIdentifier, a.displayName, sum(a.activeSeconds) AS seconds,"
             " count(DISTINCT a.displayID), max(d.startOfDay)"
-            " FROM AppUsageRecord a JOIN DayRecord d ON a.day = d.id WHERE d.startOfDay >= ?1"
+            " FROM DayRecord d CROSS JOIN AppUsageRecord a ON a.day = d.id WHERE d.startOfDay >= ?1"
             " GROUP BY a.bundleIdentifier ORDER BY seconds DESC");
         q.bind(1, since);
         QList<AppTotal> result;
@@ -343,7 +344,8 @@ QList<WebsiteTotal> HistoryDatabase::websiteTotals(const QDateTime &since)
     return guarded("websiteTotals", QList<WebsiteTotal>(), [&] {
         Query q = m_connection->query(
             "SELECT w.domain, sum(w.activeSeconds) AS seconds, count(DISTINCT w.day)"
-            " FROM WebsiteUsageRecord w JOIN DayRecord d ON w.day = d.id WHERE d.startOfDay >= ?1"
+            " FROM DayRecord d CROSS JOIN WebsiteUsageRecord w ON w.day = d.id WHERE d.startOfDay "
+            ">= ?1"
             " GROUP BY w.domain ORDER BY seconds DESC");
         q.bind(1, since);
         QList<WebsiteTotal> result;

@@ -31,6 +31,7 @@ QList<HistoryEntry> HistoryDatabase::fetchHistory(const QDateTime &since, qint64
         " ORDER BY 3 DESC, 9, 1, 2 LIMIT ?2");
     q.bind(1, since).bind(2, std::max<qint64>(limit, 0));
     QList<HistoryEntry> entries;
+    entries.reserve(std::min<qint64>(limit, 4096));
     while (q.next()) {
         HistoryEntry entry;
         const bool isBreak = q.integer(0) == 0;
@@ -54,7 +55,7 @@ QList<HistoryEntry> HistoryDatabase::fetchHistory(const QDateTime &since, qint64
                 = HistoryEntry::Paused {pauseKindFromRawValue(raw).value_or(PauseKind::manual)};
             entry.seconds = q.real(3);
         }
-        entries.append(entry);
+        entries.append(std::move(entry));
     }
     return entries;
 }

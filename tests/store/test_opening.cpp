@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -168,3 +169,18 @@ INSTANTIATE_TEST_SUITE_P(Files, StoreRefusal,
             },
             "is damaged"}),
     [](const ::testing::TestParamInfo<RefusedFile> &info) { return std::string(info.param.name); });
+
+TEST(StoreOpening, TheDefaultFileLivesInTheUsersDataFolder)
+{
+    QTemporaryDir dataHome;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    QStandardPaths::setTestModeEnabled(false);
+    const QString path = FarlookStore::defaultPath();
+    QStandardPaths::setTestModeEnabled(true);
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
+    EXPECT_EQ(path, dataHome.path() + "/farlook/Farlook.sqlite");
+}
