@@ -5,6 +5,7 @@
 #include "store/historydatabase.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -193,6 +194,7 @@ void BM_OpenYear(benchmark::State &state)
     const QString path = Year::instance().path();
     for (auto _ : state)
         benchmark::DoNotOptimize(HistoryDatabase::open(path).database);
+    state.counters["MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_OpenYear)->Unit(benchmark::kMillisecond);
 

@@ -110,7 +110,7 @@ HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
         const bool exists = info.exists();
         if (exists && !info.isFile())
             return {nullptr, QStringLiteral("%1 is not a file").arg(path)};
-        bool isNew = !exists || info.size() == 0;
+        const bool isNew = !exists || info.size() == 0;
         if (exists) {
             if (QString refusal = refusalFromHeader(path); !refusal.isEmpty())
                 return {nullptr, refusal};
