@@ -34,7 +34,7 @@ T.Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.shaded("white")
+        color: control.shaded(Qt.rgba(1, 1, 1, 1))
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

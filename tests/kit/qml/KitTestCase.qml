@@ -7,6 +7,9 @@ import Farlook.Kit
 // so that warnings from creating them are caught too.
 TestCase {
     when: windowShown
+    width: 640
+    height: 480
+    visible: true
 
     function init() {
         failOnWarning(/.?/)
