@@ -32,41 +32,35 @@ ScriptedAtspiTree::ScriptedAtspiTree(const QStringList &treeArguments)
     if (!config.open(QIODevice::WriteOnly) || config.write(busConfig) < 0)
         return;
     config.close();
-    m_bus.start(QStringLiteral("dbus-daemon"),
-        {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
-            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    if (!m_bus.waitForStarted(startupMs) || !m_bus.waitForReadyRead(startupMs))
+    if (!m_bus.start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
+                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")})) {
         return;
-    m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-    if (treeArguments.isEmpty())
+    }
+    QProcess &bus = m_bus.process();
+    while (!bus.canReadLine() && bus.waitForReadyRead(startupMs)) { }
+    m_address = QString::fromUtf8(bus.readLine()).trimmed();
+    if (m_address.isEmpty() || treeArguments.isEmpty())
         return;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-    m_tree.setProcessEnvironment(environment);
-    m_tree.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcess &tree = m_tree.process();
+    tree.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's python3, which has the dbus and gi modules.
-    m_tree.start(QStringLiteral("/usr/bin/python3"),
-        QStringList {QStringLiteral(FARLOOK_TESTS_SUPPORT_DIR "/scripted-atspi-tree.py")}
-            + treeArguments);
-    if (!m_tree.waitForStarted(startupMs))
+    const QString script = QStringLiteral(FARLOOK_TESTS_SUPPORT_DIR "/scripted-atspi-tree.py");
+    if (!m_tree.start(QStringLiteral("/usr/bin/python3"), QStringList {script} + treeArguments,
+            environment)) {
         return;
-    while (m_tree.waitForReadyRead(startupMs)) {
-        if (!m_tree.canReadLine())
-            continue;
-        const QString line = QString::fromUtf8(m_tree.readLine()).trimmed();
-        if (line.startsWith(QLatin1String("ready ")))
-            m_treePid = line.mid(6).toLongLong();
-        break;
     }
+    while (!tree.canReadLine() && tree.waitForReadyRead(startupMs)) { }
+    const QString line = QString::fromUtf8(tree.readLine()).trimmed();
+    if (line.startsWith(QLatin1String("ready ")))
+        m_treePid = line.mid(6).toLongLong();
 }
 
 ScriptedAtspiTree::~ScriptedAtspiTree()
 {
-    for (QProcess *process : {&m_tree, &m_bus}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
+    m_tree.stop();
+    m_bus.stop();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "peerprocess.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,8 +25,8 @@ public:
 
 private:
     QTemporaryDir m_configDir;
-    QProcess m_bus;
-    QProcess m_tree;
+    PeerProcess m_bus;
+    PeerProcess m_tree;
     QString m_address;
     qint64 m_treePid = 0;
 };
