@@ -1,0 +1,20 @@
+import QtQuick
+
+// The warning panel: sized to its card, transparent around it, moved by
+// dragging its background (it has no title bar and no window manager frame).
+Window {
+    id: window
+    color: "transparent"
+    title: "Farlook Warning"
+    width: card.implicitWidth
+    height: card.implicitHeight
+
+    PreBreakWarning {
+        id: card
+        anchors.fill: parent
+        onDragged: (dx, dy) => {
+            window.x += dx
+            window.y += dy
+        }
+    }
+}
