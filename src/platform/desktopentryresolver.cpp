@@ -1,0 +1,195 @@
+#include "platform/desktopentryresolver.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSet>
+
+namespace
+{
+
+// The parts of a desktop file's [Desktop Entry] group we use. Hand-parsed:
+// QSettings' INI reader treats ';' and ',' specially and would mangle values.
+struct ParsedEntry {
+    QString type;
+    QString name;
+    QString startupWMClass;
+    QString exec;
+    bool hidden = false;
+};
+
+ParsedEntry parseDesktopFile(const QString &path)
+{
+    ParsedEntry parsed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return parsed;
+    bool inMainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == u"[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == u"Type")
+            parsed.type = value;
+        else if (key == u"Name")
+            parsed.name = value;
+        else if (key == u"StartupWMClass")
+            parsed.startupWMClass = value;
+        else if (key == u"Exec")
+            parsed.exec = value;
+        else if (key == u"Hidden")
+            parsed.hidden = value == u"true";
+    }
+    return parsed;
+}
+
+// The file name of the program Exec= starts, skipping an `env VAR=value`
+// prefix. Quoting is rare in the program position; a quoted program is
+// unquoted, arguments are ignored.
+QString executableOf(const QString &exec)
+{
+    QStringList words = exec.split(u' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == u"env") {
+        words.removeFirst();
+        while (!words.isEmpty() && words.first().contains(u'='))
+            words.removeFirst();
+    }
+    if (words.isEmpty())
+        return {};
+    QString program = words.first();
+    if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
+        program = program.mid(1, program.size() - 2);
+    return QFileInfo(program).fileName();
+}
+
+QString stripDesktopSuffix(QString id)
+{
+    if (id.endsWith(u".desktop"))
+        id.chop(8);
+    return id;
+}
+
+} // namespace
+
+DesktopEntryResolver::DesktopEntryResolver()
+    : DesktopEntryResolver(standardDataDirs())
+{
+}
+
+DesktopEntryResolver::DesktopEntryResolver(const QStringList &dataDirs)
+{
+    load(dataDirs);
+}
+
+QStringList DesktopEntryResolver::standardDataDirs()
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString home = env.value(QStringLiteral("XDG_DATA_HOME"));
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    QString dirs = env.value(QStringLiteral("XDG_DATA_DIRS"));
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList all {home};
+    all += dirs.split(u':', Qt::SkipEmptyParts);
+    return all;
+}
+
+void DesktopEntryResolver::load(const QStringList &dataDirs)
+{
+    QSet<QString> seen; // ids already decided by an earlier directory, hidden ones too
+    for (const QString &dataDir : dataDirs) {
+        const QString root = dataDir + QStringLiteral("/applications");
+        QDirIterator it(
+            root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            // A file in a subdirectory gets the directory names joined by '-'.
+            const QString id
+                = stripDesktopSuffix(QDir(root).relativeFilePath(path).replace(u'/', u'-'));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            const ParsedEntry parsed = parseDesktopFile(path);
+            if (parsed.hidden || (!parsed.type.isEmpty() && parsed.type != u"Application"))
+                continue;
+            Entry entry {id, parsed.name, parsed.startupWMClass, executableOf(parsed.exec)};
+            m_entries.insert(id, entry);
+            m_byLowerId.insert(id.toLower(), id);
+            if (!entry.startupWMClass.isEmpty())
+                m_byWmClass.insert(entry.startupWMClass.toLower(), id);
+            if (!entry.executable.isEmpty() && !m_byExecutable.contains(entry.executable.toLower()))
+                m_byExecutable.insert(entry.executable.toLower(), id);
+        }
+    }
+}
+
+std::optional<DesktopEntryResolver::Entry> DesktopEntryResolver::entry(const QString &appId) const
+{
+    const auto it = m_entries.constFind(appId);
+    if (it == m_entries.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString DesktopEntryResolver::displayName(const QString &appId) const
+{
+    const auto found = entry(appId);
+    return found ? found->name : QString();
+}
+
+QString DesktopEntryResolver::matchWmClass(const QString &wmClass) const
+{
+    if (wmClass.isEmpty())
+        return {};
+    const QString lower = wmClass.toLower();
+    if (const auto it = m_byWmClass.constFind(lower); it != m_byWmClass.constEnd())
+        return *it;
+    if (const auto it = m_byLowerId.constFind(lower); it != m_byLowerId.constEnd())
+        return *it;
+    return {};
+}
+
+QString DesktopEntryResolver::appIdForWindow(const WindowIdentity &window) const
+{
+    if (!window.gtkApplicationId.isEmpty())
+        return window.gtkApplicationId;
+    if (!window.kdeDesktopFile.isEmpty())
+        return stripDesktopSuffix(QFileInfo(window.kdeDesktopFile).fileName());
+    // StartupWMClass usually names the class; some entries name the instance.
+    for (const QString &candidate : {window.wmClassClass, window.wmClassInstance}) {
+        const QString id = matchWmClass(candidate);
+        if (!id.isEmpty())
+            return id;
+    }
+    const QString fallback
+        = window.wmClassClass.isEmpty() ? window.wmClassInstance : window.wmClassClass;
+    return fallback.toLower();
+}
+
+QString DesktopEntryResolver::appIdForExecutable(const QString &fileName) const
+{
+    if (fileName.isEmpty())
+        return {};
+    const QString lower = fileName.toLower();
+    if (const auto it = m_byLowerId.constFind(lower); it != m_byLowerId.constEnd())
+        return *it;
+    if (const auto it = m_byExecutable.constFind(lower); it != m_byExecutable.constEnd())
+        return *it;
+    if (const auto it = m_byWmClass.constFind(lower); it != m_byWmClass.constEnd())
+        return *it;
+    return {};
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What identifies a window's application, read from its X11 properties. Any
+// field may be empty when the window does not set it.
+struct WindowIdentity {
+    QString gtkApplicationId; // _GTK_APPLICATION_ID
+    QString kdeDesktopFile; // _KDE_NET_WM_DESKTOP_FILE (an id or a path)
+    QString wmClassInstance; // WM_CLASS, first string
+    QString wmClassClass; // WM_CLASS, second string
+};
+
+// Turns windows and executables into app ids (desktop-entry ids without
+// ".desktop", e.g. "firefox-esr", "org.gnome.Nautilus") and app ids into
+// display names, from the installed desktop entries. One resolver serves the
+// tracker, smart pause, categories and the running-apps list.
+//
+// Entries are read once, at construction, from <dir>/applications of each data
+// directory (earlier directories win, as XDG prescribes). Immutable afterwards,
+// so one instance may be shared across threads.
+class DesktopEntryResolver
+{
+public:
+    struct Entry {
+        QString id;
+        QString name; // Name=, unlocalised
+        QString startupWMClass; // StartupWMClass=
+        QString executable; // file name of Exec='s program
+    };
+
+    // Reads $XDG_DATA_HOME and $XDG_DATA_DIRS (with their XDG defaults).
+    DesktopEntryResolver();
+    explicit DesktopEntryResolver(const QStringList &dataDirs);
+
+    static QStringList standardDataDirs();
+
+    std::optional<Entry> entry(const QString &appId) const;
+    // The entry's Name=, or empty when the id has no entry.
+    QString displayName(const QString &appId) const;
+
+    // The app id of a window: the GTK application id or the KDE desktop file
+    // when set; else WM_CLASS matched against entries' StartupWMClass, then
+    // against entry ids; else the lower-cased WM_CLASS class (instance when
+    // the class is empty). Empty when the window names nothing at all.
+    QString appIdForWindow(const WindowIdentity &window) const;
+
+    // The app id of a program by its file name (a process's executable, a
+    // sound stream's binary): the entry whose id, Exec= program or
+    // StartupWMClass equals it (ignoring case), else empty.
+    QString appIdForExecutable(const QString &fileName) const;
+
+private:
+    void load(const QStringList &dataDirs);
+    QString matchWmClass(const QString &wmClass) const;
+
+    QHash<QString, Entry> m_entries;
+    QHash<QString, QString> m_byWmClass; // lower-cased StartupWMClass -> id
+    QHash<QString, QString> m_byLowerId; // lower-cased id -> id
+    QHash<QString, QString> m_byExecutable; // lower-cased Exec= file name -> id
+};

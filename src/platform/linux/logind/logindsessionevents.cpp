@@ -1,0 +1,179 @@
+#include "platform/linux/logind/logindsessionevents.h"
+
+#include "platform/linux/logind/logindsession.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLogind, "org.farlook.Farlook.SessionEvents")
+
+LogindSessionEvents::LogindSessionEvents(
+    const QDBusConnection &systemBus, const QString &sessionId, QObject *parent)
+    : SessionEvents(parent)
+    , m_bus(systemBus)
+    , m_sessionId(sessionId)
+{
+}
+
+LogindSessionEvents::~LogindSessionEvents()
+{
+    stop();
+}
+
+void LogindSessionEvents::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    if (!m_bus.isConnected()) {
+        qCWarning(lcLogind) << "system bus unavailable; sleep and lock events from logind are off";
+        return;
+    }
+    m_sessionPath = resolveLogindSession(m_bus, m_sessionId);
+    if (m_sessionPath.isEmpty()) {
+        qCWarning(lcLogind)
+            << "no logind session found; lock and session-switch events from logind are off";
+    } else {
+        m_locked = sessionProperty(QStringLiteral("LockedHint")).toBool();
+        const QVariant active = sessionProperty(QStringLiteral("Active"));
+        m_active = !active.isValid() || active.toBool();
+    }
+    connectSignals(true);
+    takeSleepDelay();
+}
+
+void LogindSessionEvents::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    ++m_delayRequest;
+    if (m_bus.isConnected())
+        connectSignals(false);
+    m_sleepDelay = QDBusUnixFileDescriptor();
+}
+
+void LogindSessionEvents::connectSignals(bool connect)
+{
+    const auto apply = [&](const QString &path, const QString &interface, const QString &name,
+                           const char *slot) {
+        if (connect)
+            m_bus.connect(logindService, path, interface, name, this, slot);
+        else
+            m_bus.disconnect(logindService, path, interface, name, this, slot);
+    };
+    // Naming the service makes Qt accept these signals only from the current
+    // owner of org.freedesktop.login1.
+    apply(logindManagerPath, logindManagerInterface, QStringLiteral("PrepareForSleep"),
+        SLOT(onPrepareForSleep(bool)));
+    if (m_sessionPath.isEmpty())
+        return;
+    apply(m_sessionPath, logindSessionInterface, QStringLiteral("Lock"), SLOT(onSessionLock()));
+    apply(m_sessionPath, logindSessionInterface, QStringLiteral("Unlock"), SLOT(onSessionUnlock()));
+    apply(m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"),
+        SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+QVariant LogindSessionEvents::sessionProperty(const QString &name) const
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(logindService, m_sessionPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({QString::fromLatin1(logindSessionInterface), name});
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, logindCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
+}
+
+void LogindSessionEvents::takeSleepDelay()
+{
+    if (!m_running || m_sleepDelay.isValid())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        logindService, logindManagerPath, logindManagerInterface, QStringLiteral("Inhibit"));
+    call.setArguments({QStringLiteral("sleep"), QStringLiteral("Farlook"),
+        QStringLiteral("Pause the break timer before the machine sleeps"),
+        QStringLiteral("delay")});
+    const quint64 request = ++m_delayRequest;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, logindCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
+        if (request != m_delayRequest || !m_running)
+            return;
+        if (reply.isError()) {
+            if (!m_loggedDelayFailure)
+                qCWarning(lcLogind)
+                    << "could not take the sleep delay; sleep may begin before the timer pauses:"
+                    << reply.error().message();
+            m_loggedDelayFailure = true;
+            return;
+        }
+        m_sleepDelay = reply.value();
+    });
+}
+
+void LogindSessionEvents::onPrepareForSleep(bool sleeping)
+{
+    if (!m_running)
+        return;
+    if (sleeping) {
+        Q_EMIT machineWillSleep();
+        // Listeners are connected directly: the pause has been taken, so the
+        // machine may go to sleep now.
+        ++m_delayRequest;
+        m_sleepDelay = QDBusUnixFileDescriptor();
+    } else {
+        Q_EMIT machineDidWake();
+        takeSleepDelay();
+    }
+}
+
+void LogindSessionEvents::onSessionLock()
+{
+    if (m_running)
+        Q_EMIT sessionLocked();
+}
+
+void LogindSessionEvents::onSessionUnlock()
+{
+    if (m_running)
+        Q_EMIT sessionUnlocked();
+}
+
+void LogindSessionEvents::onSessionPropertiesChanged(
+    const QString &interface, const QVariantMap &changed, const QStringList &)
+{
+    if (!m_running || interface != QLatin1String(logindSessionInterface))
+        return;
+    if (const auto it = changed.constFind(QStringLiteral("LockedHint")); it != changed.constEnd())
+        applyLocked(it->toBool());
+    if (const auto it = changed.constFind(QStringLiteral("Active")); it != changed.constEnd())
+        applyActive(it->toBool());
+}
+
+void LogindSessionEvents::applyLocked(bool locked)
+{
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    if (locked)
+        Q_EMIT sessionLocked();
+    else
+        Q_EMIT sessionUnlocked();
+}
+
+void LogindSessionEvents::applyActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active)
+        Q_EMIT sessionBecameActive();
+    else
+        Q_EMIT sessionResignedActive();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/sessionevents.h"
+
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QStringList>
+#include <QVariantMap>
+
+// Session events from logind on the system bus: Manager.PrepareForSleep for
+// sleep and wake, the session's Lock/Unlock signals and its LockedHint and
+// Active properties for locking and user switches. While running it holds a
+// "delay" sleep inhibitor, released right after machineWillSleep() has been
+// delivered and taken again on wake, so the timer pauses before the machine
+// sleeps. Owned by the composition root; lives on the GUI thread.
+class LogindSessionEvents final : public SessionEvents
+{
+    Q_OBJECT
+public:
+    // `sessionId` is normally $XDG_SESSION_ID (may be empty).
+    LogindSessionEvents(
+        const QDBusConnection &systemBus, const QString &sessionId, QObject *parent = nullptr);
+    ~LogindSessionEvents() override;
+
+    void start() override;
+    void stop() override;
+
+    // Whether the sleep delay inhibitor is currently held.
+    bool holdsSleepDelay() const { return m_sleepDelay.isValid(); }
+    // The logind session watched, empty when none was found.
+    QString sessionPath() const { return m_sessionPath; }
+
+private Q_SLOTS:
+    void onPrepareForSleep(bool sleeping);
+    void onSessionLock();
+    void onSessionUnlock();
+    void onSessionPropertiesChanged(
+        const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+
+private:
+    void takeSleepDelay();
+    void applyLocked(bool locked);
+    void applyActive(bool active);
+    void connectSignals(bool connect);
+    QVariant sessionProperty(const QString &name) const;
+
+    QDBusConnection m_bus;
+    QString m_sessionId;
+    QString m_sessionPath;
+    QDBusUnixFileDescriptor m_sleepDelay;
+    bool m_running = false;
+    bool m_locked = false;
+    bool m_active = true;
+    bool m_loggedDelayFailure = false;
+    quint64 m_delayRequest = 0; // ignores inhibitor replies that arrive after stop()
+};

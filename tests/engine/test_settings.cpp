@@ -1,0 +1,189 @@
+#include "engine/dailycounter.h"
+#include "engine/jsonsettingsformat.h"
+#include "engine/settings.h"
+#include "engine/settingskeys.h"
+#include "support/qtprinters.h"
+#include "support/tempsettings.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Reopens the file, so a value has gone through JSON and back.
+void reopen(const TempSettings &temp)
+{
+    Settings::sync();
+    Settings::useFile(temp.path());
+}
+
+} // namespace
+
+struct ReaderCase {
+    const char *name;
+    QByteArray json; // the stored value, or empty for absent
+    bool boolResult;
+    double doubleResult;
+    qint64 intResult;
+};
+
+class TypedReaders : public ::testing::TestWithParam<ReaderCase>
+{
+};
+
+// Fallbacks are true / 7.5 / -1, so a result equal to them shows the fallback applied.
+TEST_P(TypedReaders, FallbackOnlyWhenAbsent)
+{
+    TempSettings temp;
+    const ReaderCase &row = GetParam();
+    if (!row.json.isEmpty())
+        writeFile(temp.path(), "{\"k\": " + row.json + "}");
+    Settings::useFile(temp.path());
+    EXPECT_EQ(Settings::boolValue("k", true), row.boolResult);
+    EXPECT_EQ(Settings::doubleValue("k", 7.5), row.doubleResult);
+    EXPECT_EQ(Settings::intValue("k", -1), row.intResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TypedReaders,
+    ::testing::Values(ReaderCase {"absent", "", true, 7.5, -1},
+        ReaderCase {"zero", "0", false, 0, 0}, ReaderCase {"false", "false", false, 0, 0},
+        ReaderCase {"true", "true", true, 1, 1}, ReaderCase {"fraction", "2.75", true, 2.75, 2},
+        ReaderCase {"negative", "-3", true, -3, -3},
+        ReaderCase {"boolAsText", "\"true\"", true, 0, 0},
+        ReaderCase {"numberAsText", "\"12.5\"", true, 12.5, 12},
+        ReaderCase {"otherText", "\"soon\"", false, 0, 0},
+        ReaderCase {"instant", "\"2026-05-01T22:00:00.000Z\"", false, 0, 0},
+        ReaderCase {"list", "[1]", false, 0, 0}, ReaderCase {"map", "{\"a\": 1}", false, 0, 0},
+        ReaderCase {"null", "null", false, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Settings, ValuesRoundTripThroughTheFile)
+{
+    TempSettings temp;
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(1'777'000'000'123, Qt::UTC);
+    Settings::setValue("emptyList", QStringList());
+    Settings::setValue("oneItem", QStringList {"zoom"});
+    Settings::setValue("map", QVariantMap {{"code", "Development"}});
+    Settings::setValue("boolAsText", QStringLiteral("true"));
+    Settings::setValue("flag", false);
+    Settings::setValue("seconds", 1200.5);
+    Settings::setValue("count", QVariant::fromValue<qint64>(3));
+    Settings::setValue("when", instant);
+    reopen(temp);
+
+    EXPECT_EQ(Settings::stringListValue("emptyList"), QStringList());
+    EXPECT_EQ(Settings::stringListValue("oneItem"), QStringList {"zoom"});
+    EXPECT_EQ(Settings::value("map").toMap(), (QVariantMap {{"code", "Development"}}));
+    EXPECT_EQ(Settings::stringValue("boolAsText"), QStringLiteral("true"));
+    EXPECT_TRUE(Settings::boolValue("boolAsText", false));
+    EXPECT_FALSE(Settings::boolValue("flag", true));
+    EXPECT_EQ(Settings::doubleValue("seconds", 0), 1200.5);
+    EXPECT_EQ(Settings::intValue("count", 0), 3);
+    EXPECT_EQ(Settings::dateValue("when"), instant);
+    EXPECT_FALSE(Settings::stringListValue("absent").has_value());
+    EXPECT_FALSE(Settings::stringListValue("map").has_value());
+
+    const QJsonObject onDisk = QJsonDocument::fromJson(readFile(temp.path())).object();
+    EXPECT_TRUE(onDisk.value("emptyList").isArray());
+    EXPECT_TRUE(onDisk.value("boolAsText").isString());
+    EXPECT_TRUE(onDisk.value("flag").isBool());
+    EXPECT_EQ(onDisk.value("when").toString(), "2026-04-24T03:06:40.123Z");
+}
+
+TEST(Settings, EveryWriteAndRemovalSignals)
+{
+    TempSettings temp;
+    QSignalSpy spy(Settings::instance(), &Settings::valueChanged);
+    Settings::setValue(SettingsKeys::showSkipButton, false);
+    Settings::setValue(SettingsKeys::showSkipButton, false);
+    Settings::remove(SettingsKeys::showSkipButton);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(0).at(0).toString(), SettingsKeys::showSkipButton);
+    EXPECT_EQ(spy.at(0).at(1), QVariant(false));
+    EXPECT_FALSE(spy.at(2).at(1).isValid());
+}
+
+TEST(Settings, CorruptFileIsKeptAsideAndReadsAsEmpty)
+{
+    TempSettings temp;
+    writeFile(temp.path(), "{\"workIntervalSeconds\": 60,,");
+    Settings::useFile(temp.path());
+    EXPECT_EQ(Settings::doubleValue(SettingsKeys::workIntervalSeconds, 1200), 1200);
+    Settings::setValue("debugFastCycle", true);
+    Settings::sync();
+    const QStringList copies = QDir(temp.dir()).entryList({"settings.json.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(temp.dir() + "/" + copies.first()), "{\"workIntervalSeconds\": 60,,");
+}
+
+TEST(ActiveTaskID, StoresRemovesAndIgnoresGarbage)
+{
+    TempSettings temp;
+    EXPECT_FALSE(Settings::activeTaskID().has_value());
+
+    QSignalSpy spy(Settings::instance(), &Settings::valueChanged);
+    Settings::setActiveTaskID(std::nullopt);
+    EXPECT_EQ(spy.count(), 0) << "clearing an absent id writes nothing";
+
+    Settings::setActiveTaskID(42);
+    reopen(temp);
+    EXPECT_EQ(Settings::activeTaskID(), 42);
+
+    Settings::setActiveTaskID(std::nullopt);
+    EXPECT_FALSE(Settings::contains(SettingsKeys::activeTaskID));
+    EXPECT_FALSE(Settings::activeTaskID().has_value());
+
+    Settings::setValue(SettingsKeys::activeTaskID, QStringLiteral("x-coredata://garbage"));
+    EXPECT_FALSE(Settings::activeTaskID().has_value());
+    EXPECT_TRUE(Settings::contains(SettingsKeys::activeTaskID)) << "stale data stays stored";
+}
+
+class DailyCounterTest : public ::testing::Test
+{
+protected:
+    TempSettings temp;
+    const QDateTime day = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+};
+
+TEST_F(DailyCounterTest, CountsPerExactDay)
+{
+    EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, day), 0);
+    DailyCounter::increment(DailyCounter::snoozesPerDay, day);
+    DailyCounter::increment(DailyCounter::snoozesPerDay, day);
+    reopen(temp);
+    EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, day), 2);
+    EXPECT_EQ(DailyCounter::used(DailyCounter::advanceSkipsPerDay, day), 0);
+
+    const QDateTime secondLater = day.addSecs(1);
+    EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, secondLater), 0);
+    DailyCounter::increment(DailyCounter::snoozesPerDay, secondLater);
+    EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, secondLater), 1);
+    EXPECT_EQ(Settings::dateValue("snoozesPerDay.day"), secondLater);
+}
+
+TEST_F(DailyCounterTest, DayThatIsNotAnInstantReadsZero)
+{
+    Settings::setValue("snoozesPerDay.day", QStringLiteral("yesterday"));
+    Settings::setValue("snoozesPerDay.count", 5);
+    EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, day), 0);
+    DailyCounter::increment(DailyCounter::snoozesPerDay, day);
+    EXPECT_EQ(Settings::intValue("snoozesPerDay.count", 0), 1);
+}

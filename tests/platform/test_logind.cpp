@@ -1,0 +1,184 @@
+// LogindSessionEvents and LogindScreenLocker against python3-dbusmock's
+// logind template on a private bus standing in for the system bus.
+#include "dbusmock.h"
+#include "platform/linux/logind/logindscreenlocker.h"
+#include "platform/linux/logind/logindsessionevents.h"
+
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace
+{
+
+const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
+
+class LogindTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bus.isValid());
+        ASSERT_TRUE(m_logind.isReady());
+        const QDBusMessage added = m_logind.control(
+            managerPath, "AddSession", {"c1", "seat0", uint(getuid()), "farlook", true});
+        ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    }
+
+    QDBusConnection client() { return m_bus.connect("logind-client"); }
+
+    void setSessionProperty(const QString &name, bool value)
+    {
+        m_logind.control(sessionPath, "UpdateProperties",
+            {"org.freedesktop.login1.Session", QVariantMap {{name, value}}});
+    }
+
+    PrivateBus m_bus;
+    DBusMock m_logind {m_bus, DBusMock::Role::SystemBus, "logind", "org.freedesktop.login1"};
+};
+
+TEST_F(LogindTest, SleepIsDelayedUntilTheSleepSignalWasDelivered)
+{
+    LogindSessionEvents events(client(), "c1");
+    events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepDelay(); }, 10'000));
+    ASSERT_EQ(m_logind.calls("Inhibit").size(), 1);
+    EXPECT_TRUE(m_logind.calls("Inhibit").constFirst().contains("\"delay\""));
+
+    bool heldWhileDelivered = false;
+    QObject::connect(&events, &SessionEvents::machineWillSleep,
+        [&] { heldWhileDelivered = events.holdsSleepDelay(); });
+    QSignalSpy willSleep(&events, &SessionEvents::machineWillSleep);
+    QSignalSpy didWake(&events, &SessionEvents::machineDidWake);
+
+    // Only logind may put us to sleep: the same signal from another peer is ignored.
+    m_bus.connect("impostor")
+        .send(QDBusMessage::createSignal(
+                  managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep")
+            << true);
+    ASSERT_TRUE(m_logind.emitSignal(
+        managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {true}));
+    ASSERT_TRUE(willSleep.wait(10'000));
+    EXPECT_TRUE(heldWhileDelivered);
+    EXPECT_FALSE(events.holdsSleepDelay()); // released once the listeners are done
+
+    ASSERT_TRUE(m_logind.emitSignal(
+        managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {false}));
+    ASSERT_TRUE(didWake.wait(10'000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return events.holdsSleepDelay(); }, 10'000)); // taken again for the next sleep
+    EXPECT_EQ(willSleep.size(), 1);
+}
+
+TEST_F(LogindTest, SessionSignalsAndPropertiesBecomeEvents)
+{
+    LogindSessionEvents events(client(), "c1");
+    events.start();
+    ASSERT_EQ(events.sessionPath(), sessionPath);
+
+    struct Case {
+        const char *scenario;
+        std::function<void()> act;
+        void (SessionEvents::*expected)();
+    };
+    const Case cases[] = {
+        {"Lock signal",
+            [&] {
+                m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
+            },
+            &SessionEvents::sessionLocked},
+        {"Unlock signal",
+            [&] {
+                m_logind.emitSignal(
+                    sessionPath, "org.freedesktop.login1.Session", "Unlock", "", {});
+            },
+            &SessionEvents::sessionUnlocked},
+        {"LockedHint set", [&] { setSessionProperty("LockedHint", true); },
+            &SessionEvents::sessionLocked},
+        {"LockedHint cleared", [&] { setSessionProperty("LockedHint", false); },
+            &SessionEvents::sessionUnlocked},
+        {"session switched away", [&] { setSessionProperty("Active", false); },
+            &SessionEvents::sessionResignedActive},
+        {"session switched back", [&] { setSessionProperty("Active", true); },
+            &SessionEvents::sessionBecameActive},
+    };
+    for (const Case &c : cases) {
+        QSignalSpy spy(&events, c.expected);
+        c.act();
+        EXPECT_TRUE(spy.wait(10'000)) << c.scenario;
+    }
+}
+
+TEST_F(LogindTest, StoppedSourceIsSilentAndReleasesTheDelay)
+{
+    LogindSessionEvents events(client(), "c1");
+    events.start();
+    events.start(); // a second start changes nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepDelay(); }, 10'000));
+    EXPECT_EQ(m_logind.calls("Inhibit").size(), 1);
+    events.stop();
+    EXPECT_FALSE(events.holdsSleepDelay());
+
+    QSignalSpy locked(&events, &SessionEvents::sessionLocked);
+    m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
+    EXPECT_FALSE(locked.wait(500));
+}
+
+TEST_F(LogindTest, SessionFoundThroughTheUsersDisplayWhenNoIdIsGiven)
+{
+    // The template has no GetSessionByPID, so the user's display session decides.
+    const QString userPath = QStringLiteral("/org/freedesktop/login1/user/%1").arg(getuid());
+    QDBusConnection bus = client();
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        "org.freedesktop.login1", userPath, "org.freedesktop.DBus.Properties", "Set");
+    QDBusArgument display;
+    display.beginStructure();
+    display << QStringLiteral("c1") << QDBusObjectPath(sessionPath);
+    display.endStructure();
+    set.setArguments({"org.freedesktop.login1.User", "Display",
+        QVariant::fromValue(QDBusVariant(QVariant::fromValue(display)))});
+    const QDBusMessage reply = bus.call(set);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+
+    LogindSessionEvents events(bus, QString());
+    events.start();
+    EXPECT_EQ(events.sessionPath(), sessionPath);
+}
+
+TEST_F(LogindTest, ScreenLockerLocksTheSessionAndReportsFailures)
+{
+    LogindSessionEvents events(client(), "c1");
+    events.start();
+    QSignalSpy locked(&events, &SessionEvents::sessionLocked);
+
+    LogindScreenLocker locker(client(), "c1");
+    QString error;
+    EXPECT_TRUE(locker.lock(&error)) << error.toStdString();
+    EXPECT_TRUE(locked.wait(10'000)); // the template's Session.Lock emits Lock
+
+    LogindScreenLocker unknown(client(), "no-such-session");
+    EXPECT_FALSE(unknown.lock(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(LogindAbsent, DegradesWithoutFailing)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    LogindSessionEvents events(bus.connect("no-logind"), "c1");
+    events.start();
+    EXPECT_TRUE(events.sessionPath().isEmpty());
+    LogindScreenLocker locker(bus.connect("no-logind"), "c1");
+    QString error;
+    EXPECT_FALSE(locker.lock(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "tracker/browser.h"
+#include "tracker/browserscripting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(BrowserTable, CasesKeysAndOrder)
+{
+    QStringList raw;
+    for (Browser b : Browser::allCases())
+        raw << b.rawValue();
+    EXPECT_EQ(raw,
+        QStringList({"safari", "chrome", "brave", "edge", "arc", "vivaldi", "opera", "comet",
+            "firefox", "chromium"}));
+    EXPECT_EQ(Browser(Browser::firefox).settingsKey(), "websiteStats.firefox");
+    EXPECT_EQ(Browser(Browser::chromium).settingsKey(), "websiteStats.chromium");
+    EXPECT_EQ(Browser(Browser::safari).settingsKey(), "websiteStats.safari");
+    EXPECT_EQ(Browser::fromRawValue("chrome"), Browser(Browser::chrome));
+    EXPECT_EQ(Browser::fromRawValue("Chrome"), std::nullopt);
+    EXPECT_EQ(Browser(Browser::firefox).documentUrlAttribute(), "DocURL");
+    EXPECT_EQ(Browser(Browser::brave).documentUrlAttribute(), "URI");
+    EXPECT_EQ(Browser(Browser::arc).documentUrlAttribute(), "");
+}
+
+TEST(BrowserTable, MatchingByLinuxIdentity)
+{
+    struct Row {
+        const char *bundleID;
+        std::optional<Browser> browser;
+    };
+    const Row rows[] = {
+        {"firefox-esr", Browser::firefox},
+        {"org.mozilla.firefox", Browser::firefox},
+        {"chromium", Browser::chromium},
+        {"org.chromium.Chromium", Browser::chromium},
+        {"google-chrome", Browser::chrome},
+        {"com.google.Chrome", Browser::chrome},
+        {"brave-browser", Browser::brave},
+        {"microsoft-edge", Browser::edge},
+        {"vivaldi-stable", Browser::vivaldi},
+        {"opera", Browser::opera},
+        // Other letter case, macOS ids and strangers match nothing.
+        {"Firefox-ESR", std::nullopt},
+        {"ORG.CHROMIUM.CHROMIUM", std::nullopt},
+        {"com.apple.Safari", std::nullopt},
+        {"company.thebrowser.Browser", std::nullopt},
+        {"", std::nullopt},
+        {"org.gnome.Nautilus", std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bundleID);
+        EXPECT_EQ(Browser::matching(QString::fromLatin1(row.bundleID)), row.browser);
+    }
+}
+
+TEST(BrowserTable, InstalledWhenADesktopEntryOrExecutableExists)
+{
+    QTemporaryDir data;
+    QTemporaryDir bin;
+    ASSERT_TRUE(QDir(data.path()).mkpath("applications"));
+    QFile entry(data.filePath("applications/org.chromium.Chromium.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nName=Chromium\nExec=chromium\nType=Application\n");
+    entry.close();
+    QFile brave(bin.filePath("brave-browser"));
+    ASSERT_TRUE(brave.open(QIODevice::WriteOnly));
+    brave.close();
+    brave.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+
+    const QByteArray oldData = qgetenv("XDG_DATA_DIRS");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+    qputenv("PATH", bin.path().toUtf8());
+    EXPECT_TRUE(Browser(Browser::chromium).isInstalled());
+    EXPECT_TRUE(Browser(Browser::brave).isInstalled());
+    EXPECT_FALSE(Browser(Browser::firefox).isInstalled());
+    EXPECT_FALSE(Browser(Browser::safari).isInstalled());
+    qputenv("XDG_DATA_DIRS", oldData);
+    qputenv("PATH", oldPath);
+}
+
+TEST(WebsiteDomain, AwkwardAddresses)
+{
+    struct Row {
+        const char *address;
+        std::optional<QString> domain;
+    };
+    const Row rows[] = {
+        {"https://WWW.Example.COM/Path?q=1#top", "example.com"},
+        {"HTTPS://example.com", "example.com"},
+        {"http://www.www.example.com", "www.example.com"},
+        {"https://wwwx.example.com", "wwwx.example.com"},
+        {"https://news.www.example.com", "news.www.example.com"},
+        {"https://example.com:8443/a", "example.com"},
+        {"http://192.168.0.1:8080/admin", "192.168.0.1"},
+        {"http://[::1]:3000/", "::1"},
+        {"https://user:secret@www.example.org/", "example.org"},
+        {"https://bücher.de/", "bücher.de"},
+        {"https://xn--bcher-kva.de/", "bücher.de"},
+        {"https://www.", std::nullopt},
+        {"file:///home/me/page.html", std::nullopt},
+        {"about:blank", std::nullopt},
+        {"about:newtab", std::nullopt},
+        {"ftp://example.com/file", std::nullopt},
+        {"data:text/html,hello", std::nullopt},
+        {"chrome://settings", std::nullopt},
+        {"http://", std::nullopt},
+        {"example.com", std::nullopt},
+        {"not a url", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.address);
+        EXPECT_EQ(BrowserScripting::domain(QString::fromUtf8(row.address)), row.domain);
+    }
+}

@@ -1,0 +1,121 @@
+// Runs inside tests/support/with-two-monitors.sh: one 3840x1080 screen split
+// into monitors "L" (+0+0) and "R" (+1920+0).
+#include "platform/linux/x11-display/x11displaylayout.h"
+#include "x11testwindows.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::optional<QString> monitorNameAt(
+    const QList<DisplayInfo> &displays, std::optional<QRect> window)
+{
+    if (!window)
+        return std::nullopt;
+    const auto id = displayContaining(displays, QRectF(*window).center());
+    for (const DisplayInfo &d : displays) {
+        if (id && d.id == *id)
+            return d.name;
+    }
+    return std::nullopt;
+}
+
+class X11DisplayLayoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "run through tests/support/with-two-monitors.sh";
+        ASSERT_TRUE(windows.isConnected());
+        ASSERT_TRUE(layout.isConnected());
+    }
+
+    X11TestWindows windows;
+    X11DisplayLayout layout;
+};
+
+} // namespace
+
+TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
+{
+    const QList<DisplayInfo> displays = layout.displays();
+    ASSERT_EQ(displays.size(), 2);
+    EXPECT_EQ(displays[0].name, "L");
+    EXPECT_EQ(displays[0].bounds, QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(displays[1].name, "R");
+    EXPECT_EQ(displays[1].bounds, QRect(1920, 0, 1920, 1080));
+    EXPECT_NE(displays[0].id, 0);
+    EXPECT_NE(displays[1].id, 0);
+    EXPECT_NE(displays[0].id, displays[1].id);
+    EXPECT_EQ(std::count_if(displays.cbegin(), displays.cend(),
+                  [](const DisplayInfo &d) { return d.isMain; }),
+        1);
+
+    // Another connection (another run of the app) sees the same ids.
+    X11DisplayLayout again;
+    const QList<DisplayInfo> secondRun = again.displays();
+    ASSERT_EQ(secondRun.size(), 2);
+    EXPECT_EQ(secondRun[0].id, displays[0].id);
+    EXPECT_EQ(secondRun[1].id, displays[1].id);
+}
+
+TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
+{
+    using Spec = X11TestWindows::Spec;
+    const auto editorLeft = windows.create(Spec {.pid = 4242, .bounds = {100, 100, 800, 600}});
+    const auto editorRight = windows.create(
+        Spec {.pid = 4242, .bounds = {2000, 100, 800, 600}, .type = "_NET_WM_WINDOW_TYPE_NORMAL"});
+    const auto panel = windows.create(
+        Spec {.pid = 5555, .bounds = {1920, 0, 1920, 30}, .type = "_NET_WM_WINDOW_TYPE_DOCK"});
+    const auto minimized
+        = windows.create(Spec {.pid = 6000, .bounds = {2100, 200, 400, 300}, .hidden = true});
+    const auto unmapped
+        = windows.create(Spec {.pid = 6100, .bounds = {2100, 200, 400, 300}, .mapped = false});
+    // Centre at x = 1950: the seam belongs to the right monitor.
+    const auto straddling = windows.create(Spec {.pid = 7000, .bounds = {1500, 0, 900, 500}});
+    const auto dialogBehindMenu = windows.create(
+        Spec {.pid = 8000, .bounds = {200, 200, 300, 200}, .type = "_NET_WM_WINDOW_TYPE_DIALOG"});
+    const auto menuOnTop = windows.create(Spec {
+        .pid = 8000, .bounds = {2500, 200, 300, 200}, .type = "_NET_WM_WINDOW_TYPE_POPUP_MENU"});
+    windows.setStacking({editorLeft, panel, minimized, unmapped, straddling, dialogBehindMenu,
+        menuOnTop, editorRight});
+    windows.setActive(editorRight);
+
+    const QList<DisplayInfo> displays = layout.displays();
+    struct Row {
+        const char *scenario;
+        qint64 pid;
+        std::optional<QString> monitor;
+    };
+    const Row rows[] = {
+        {"active window decides", 4242, "R"},
+        {"only a dock", 5555, std::nullopt},
+        {"only a minimized window", 6000, std::nullopt},
+        {"only an unmapped window", 6100, std::nullopt},
+        {"window across the seam", 7000, "R"},
+        {"menu skipped for the dialog below", 8000, "L"},
+        {"no window at all", 99999, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(row.pid)), row.monitor);
+    }
+
+    // Another app in front: the stacking order decides for this one.
+    windows.setActive(straddling);
+    windows.setStacking({editorRight, panel, editorLeft, straddling});
+    EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "L");
+
+    windows.destroy(editorLeft);
+    EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "R");
+}
+
+TEST(X11DisplayLayoutWithoutServer, AnswersEmpty)
+{
+    X11DisplayLayout layout(QByteArrayLiteral(":4095"));
+    EXPECT_FALSE(layout.isConnected());
+    EXPECT_TRUE(layout.displays().isEmpty());
+    EXPECT_EQ(layout.frontWindowBounds(1), std::nullopt);
+}
