@@ -16,8 +16,8 @@ namespace
 constexpr int kWarningInset = 10;
 constexpr int kScreenChangeDelayMs = 250;
 
-const QUrl kBreakWindowUrl(QStringLiteral("qrc:/Farlook/App/qml/BreakOverlayWindow.qml"));
-const QUrl kWarningWindowUrl(QStringLiteral("qrc:/Farlook/App/qml/PreBreakWarningWindow.qml"));
+const QUrl kBreakWindowUrl(QStringLiteral("qrc:/qt/qml/Farlook/App/qml/BreakOverlayWindow.qml"));
+const QUrl kWarningWindowUrl(QStringLiteral("qrc:/qt/qml/Farlook/App/qml/PreBreakWarningWindow.qml"));
 
 // Frameless, above everything and, on X11, unmanaged by the window manager.
 constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
@@ -25,9 +25,12 @@ constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
 
 } // namespace
 
-OverlayWindowController::OverlayWindowController(QQmlEngine *qmlEngine, QObject *parent)
+OverlayWindowController::OverlayWindowController(QQmlEngine *qmlEngine, ModelFactory breakModel,
+                                                 ModelFactory warningModel, QObject *parent)
     : QObject(parent)
     , m_qmlEngine(qmlEngine)
+    , m_breakModel(std::move(breakModel))
+    , m_warningModel(std::move(warningModel))
 {
     m_screenChangeDelay.setSingleShot(true);
     m_screenChangeDelay.setInterval(kScreenChangeDelayMs);
@@ -54,16 +57,23 @@ QList<QScreen *> OverlayWindowController::orderedScreens()
     return screens;
 }
 
-QQuickWindow *OverlayWindowController::createWindow(QQmlComponent *component, QScreen *screen)
+QQuickWindow *OverlayWindowController::createWindow(QQmlComponent *component,
+                                                    const ModelFactory &makeModel,
+                                                    QScreen *screen)
 {
+    // The model lives as long as its window: parented to it once created.
+    QObject *model = makeModel(nullptr);
     QObject *object = component->beginCreate(m_qmlEngine->rootContext());
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qCWarning(lcOverlay) << "overlay component is not a window:" << component->errorString();
         delete object;
+        delete model;
         return nullptr;
     }
+    model->setParent(window);
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    component->setInitialProperties(window, {{QStringLiteral("model"), QVariant::fromValue(model)}});
     window->setScreen(screen);
     component->completeCreate();
     return window;
@@ -77,7 +87,7 @@ void OverlayWindowController::showWarning()
         m_warningComponent = new QQmlComponent(m_qmlEngine, kWarningWindowUrl, this);
     const QList<QScreen *> screens = orderedScreens();
     QQuickWindow *panel
-        = createWindow(m_warningComponent, screens.isEmpty() ? nullptr : screens.first());
+        = createWindow(m_warningComponent, m_warningModel, screens.isEmpty() ? nullptr : screens.first());
     if (!panel)
         return;
     panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
@@ -137,7 +147,7 @@ void OverlayWindowController::buildBreakWindows()
 
     QQuickWindow *focusWindow = nullptr;
     for (QScreen *screen : screens) {
-        QQuickWindow *window = createWindow(m_breakComponent, screen);
+        QQuickWindow *window = createWindow(m_breakComponent, m_breakModel, screen);
         if (!window)
             continue;
         Qt::WindowFlags flags = kOverlayFlags;

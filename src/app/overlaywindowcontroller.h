@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <functional>
+
 class QQmlComponent;
 class QQmlEngine;
 class QScreen;
@@ -27,7 +29,11 @@ class OverlayWindowController : public QObject
     Q_OBJECT
 
 public:
-    explicit OverlayWindowController(QQmlEngine *qmlEngine, QObject *parent = nullptr);
+    // Makes the view model of one window, parented to that window.
+    using ModelFactory = std::function<QObject *(QObject *window)>;
+
+    OverlayWindowController(QQmlEngine *qmlEngine, ModelFactory breakModel,
+                            ModelFactory warningModel, QObject *parent = nullptr);
     ~OverlayWindowController() override;
 
     // Shows the warning panel, placed by positionWarningWindow(); a shown
@@ -61,13 +67,16 @@ Q_SIGNALS:
     void warningWindowExposed();
 
 private:
-    QQuickWindow *createWindow(QQmlComponent *component, QScreen *screen);
+    QQuickWindow *createWindow(QQmlComponent *component, const ModelFactory &makeModel,
+                               QScreen *screen);
     void scheduleScreenRebuild();
     void rebuildForScreens();
     void watchScreen(QScreen *screen);
     void noteBreakWindowExposed(QQuickWindow *window);
 
     QQmlEngine *m_qmlEngine;
+    ModelFactory m_breakModel;
+    ModelFactory m_warningModel;
     QQmlComponent *m_breakComponent = nullptr;
     QQmlComponent *m_warningComponent = nullptr;
     QList<QQuickWindow *> m_breakWindows;

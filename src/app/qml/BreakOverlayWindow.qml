@@ -4,11 +4,14 @@ import QtQuick
 // and flags before showing it.
 Window {
     id: window
+
+    required property BreakOverlayModel model
+
     color: "transparent"
     title: "Farlook Break"
 
     BreakOverlay {
         anchors.fill: parent
-        displayCount: Qt.application.screens.length
+        model: window.model
     }
 }
