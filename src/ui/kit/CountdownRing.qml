@@ -1,0 +1,84 @@
+import QtQuick
+import Farlook.Kit
+import QtQuick.Shapes
+
+// The circular countdown: a rule-coloured track, an accent arc from twelve o'clock
+// clockwise over the share still to run, and the caller's label in the middle. The
+// strokes are centred on the circle, so half the line width reaches beyond the
+// diameter x diameter frame. Each change of remaining sweeps the arc linearly over one
+// second; the label changes at once.
+Item {
+    id: root
+
+    property real remaining: 1
+    property string label
+    property real diameter: 88
+    property real lineWidth: 6
+    property real labelFont: 22
+
+    // Never below 0.0001: the round caps then leave a dot at the top, so a displayed
+    // ring never shows an empty track.
+    // Not a number reads as nothing left.
+    readonly property real shownShare: isNaN(remaining) ? 0.0001
+                                                        : Math.min(1, Math.max(0.0001, remaining))
+    property real sweep: shownShare
+    Behavior on sweep {
+        NumberAnimation { duration: 1000; easing.type: Easing.Linear }
+    }
+
+    implicitWidth: diameter
+    implicitHeight: diameter
+
+    Shape {
+        id: shape
+        // The shape's own frame includes the overhanging half stroke so the
+        // multisampled layer does not cut it off.
+        x: (root.width - root.diameter - root.lineWidth) / 2
+        y: (root.height - root.diameter - root.lineWidth) / 2
+        width: root.diameter + root.lineWidth
+        height: root.diameter + root.lineWidth
+        layer.enabled: true
+        layer.samples: 4
+
+        ShapePath {
+            strokeColor: Glass.rule
+            strokeWidth: root.lineWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.FlatCap
+            PathAngleArc {
+                centerX: shape.width / 2
+                centerY: shape.height / 2
+                radiusX: root.diameter / 2
+                radiusY: root.diameter / 2
+                startAngle: 0
+                sweepAngle: 360
+            }
+        }
+
+        ShapePath {
+            strokeColor: Glass.accent
+            strokeWidth: root.lineWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: shape.width / 2
+                centerY: shape.height / 2
+                radiusX: root.diameter / 2
+                radiusY: root.diameter / 2
+                startAngle: -90
+                sweepAngle: 360 * root.sweep
+            }
+        }
+    }
+
+    Text {
+        objectName: "label"
+        anchors.centerIn: parent
+        text: root.label
+        textFormat: Text.PlainText
+        font.family: Glass.monospaceFamily
+        font.pointSize: Glass.points(root.labelFont)
+        font.weight: Font.DemiBold
+        color: Glass.ink
+    }
+}

@@ -1,0 +1,65 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Farlook.Kit
+import Qt5Compat.GraphicalEffects
+
+// Turns its content into a frosted glass card: the glass fill behind the content, a
+// hairline border and a highlight line along the top over it, all clipped to a rounded
+// rectangle. Adds no padding: the caller pads the content. The surface sizes itself to
+// its first child's implicit size unless the caller sizes it.
+Item {
+    id: root
+
+    property real radius: 0
+    property bool recessed: false
+    default property alias content: holder.data
+
+    readonly property Item contentChild: holder.children.length > 0 ? holder.children[0] : null
+
+    implicitWidth: contentChild ? contentChild.implicitWidth : 0
+    implicitHeight: contentChild ? contentChild.implicitHeight : 0
+
+    Item {
+        id: body
+        anchors.fill: parent
+        // Content may reach into the corners; the mask keeps them round.
+        layer.enabled: root.radius > 0
+        layer.effect: OpacityMask { maskSource: mask }
+
+        Rectangle {
+            objectName: "fill"
+            anchors.fill: parent
+            radius: root.radius
+            color: root.recessed ? Glass.glass2 : Glass.glass
+        }
+
+        Item {
+            id: holder
+            anchors.fill: parent
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: root.radius
+            color: "transparent"
+            border.width: 1
+            border.color: Glass.hairline
+        }
+
+        // Takes no clicks: a Rectangle has no input handling, so hits reach the content.
+        Rectangle {
+            objectName: "highlightLine"
+            x: root.radius * 0.5
+            width: Math.max(0, parent.width - root.radius)
+            height: 1
+            color: Glass.highlight
+        }
+    }
+
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: root.radius
+        visible: false
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Farlook.Kit
+import Qt5Compat.GraphicalEffects
+
+// An on/off switch, 42 x 25 pt. Shows isOn and asks for the flip with toggled(!isOn);
+// the caller writes its own value, so a binding on isOn is never broken here. Every
+// change of isOn, from a click or from the caller, slides the knob and cross-fades the
+// track.
+Item {
+    id: root
+
+    property bool isOn: false
+
+    signal toggled(bool on)
+
+    implicitWidth: 42
+    implicitHeight: 25
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: isOn
+    Accessible.onToggleAction: root.toggled(!root.isOn)
+    Accessible.onPressAction: root.toggled(!root.isOn)
+    Keys.onSpacePressed: root.toggled(!root.isOn)
+
+    // 0 off, 1 on. Stands in for a spring of 0.18 s response and 0.85 damping, which
+    // settles within about 0.2 s with under 1 % overshoot.
+    property real position: isOn ? 1 : 0
+    Behavior on position {
+        NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Glass.sunk
+        border.width: 1
+        border.color: Glass.rule
+        opacity: 1 - root.position
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Glass.accent
+        opacity: root.position
+    }
+
+    Rectangle {
+        id: knob
+        objectName: "knob"
+        width: 20
+        height: 20
+        radius: 10
+        x: 2.5 + root.position * (root.width - width - 5)
+        y: 2.5
+        color: "white"
+        visible: false
+    }
+
+    DropShadow {
+        anchors.fill: knob
+        source: knob
+        transparentBorder: true
+        horizontalOffset: 0
+        verticalOffset: 1
+        radius: 2
+        samples: 5
+        color: Qt.rgba(0, 0, 0, 0.28)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.toggled(!root.isOn)
+    }
+}

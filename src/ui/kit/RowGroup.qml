@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Farlook.Kit
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+
+// Stacks setting rows with 1 pt between them over a rule-coloured fill, so the gaps read
+// as separator lines, and rounds the group's outer corners (radius 14). Rows bring their
+// own fill; SettingRow fills the group's width by itself (Layout.fillWidth).
+Item {
+    id: root
+
+    default property alias content: rows.data
+
+    implicitWidth: rows.implicitWidth
+    implicitHeight: rows.implicitHeight
+
+    Item {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.effect: OpacityMask { maskSource: mask }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Glass.rule
+        }
+
+        ColumnLayout {
+            id: rows
+            anchors.fill: parent
+            spacing: 1
+        }
+    }
+
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: 14
+        visible: false
+    }
+}

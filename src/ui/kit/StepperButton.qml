@@ -1,0 +1,31 @@
+import QtQuick
+import Farlook.Kit
+import QtQuick.Templates as T
+
+// One of the stepper's two buttons: a glyph on a 26 x 24 pt hit area, on a small glass
+// tile when raised. A disabled button shows a faint glyph and ignores clicks.
+T.AbstractButton {
+    id: control
+
+    property string glyph
+    property bool raised: false
+
+    implicitWidth: 26
+    implicitHeight: 24
+    padding: 0
+    focusPolicy: Qt.NoFocus
+
+    background: Rectangle {
+        radius: 7
+        color: control.raised ? Glass.glass : "transparent"
+    }
+
+    contentItem: Text {
+        text: control.glyph
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pointSize: Glass.points(13)
+        color: control.enabled ? Glass.ink : Glass.faint
+    }
+}

@@ -1,0 +1,81 @@
+#include "ui/kit/portalcolorscheme.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcColorScheme, "org.farlook.Farlook.Theme")
+
+namespace
+{
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceNamespace = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+
+// The portal's Read wraps the value in a second variant (its newer ReadOne does not);
+// unwrap however many layers arrive.
+QVariant unwrapped(QVariant value)
+{
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+} // namespace
+
+PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(bus)
+{
+    if (!m_bus.isConnected()) {
+        qCDebug(lcColorScheme) << "no session bus; the desktop's colour scheme is unknown";
+        return;
+    }
+    // Giving the service name makes QtDBus accept the signal only from the portal's
+    // current owner, never from another peer that emits the same signal.
+    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+        this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    read << appearanceNamespace << colorSchemeKey;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(read), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalColorScheme::onReadFinished);
+}
+
+void PortalColorScheme::onReadFinished(QDBusPendingCallWatcher *watcher)
+{
+    watcher->deleteLater();
+    QDBusPendingReply<QDBusVariant> reply = *watcher;
+    if (reply.isError()) {
+        qCDebug(lcColorScheme) << "portal colour scheme unavailable:" << reply.error().message();
+        return;
+    }
+    apply(reply.argumentAt(0));
+}
+
+void PortalColorScheme::onSettingChanged(
+    const QString &nameSpace, const QString &key, const QDBusVariant &value)
+{
+    if (nameSpace != appearanceNamespace || key != colorSchemeKey)
+        return;
+    apply(value.variant());
+}
+
+void PortalColorScheme::apply(const QVariant &value)
+{
+    const QVariant plain = unwrapped(value);
+    bool ok = false;
+    const uint raw = plain.toUInt(&ok);
+    const bool known = ok && plain.metaType() == QMetaType::fromType<uint>() && raw <= 2;
+    if (!known)
+        qCDebug(lcColorScheme) << "ignoring unknown colour scheme value" << plain;
+    const Scheme scheme = known ? Scheme(raw) : Scheme::NoPreference;
+    if (scheme == m_scheme)
+        return;
+    m_scheme = scheme;
+    emit schemeChanged();
+}
