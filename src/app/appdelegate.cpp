@@ -1,14 +1,236 @@
 #include "app/appdelegate.h"
 
 #include "app/approuter.h"
+#include "app/breakoverlaymodel.h"
+#include "app/overlaywindowcontroller.h"
+#include "app/prebreakwarningmodel.h"
+#include "app/statusitem.h"
+#include "app/trackerlink.h"
+#include "engine/breakengine.h"
+#include "engine/settings.h"
+#include "engine/settingskeys.h"
+#include "platform/clock.h"
+#include "store/farlookstore.h"
+#include "store/persistentidentifier.h"
 
-AppDelegate::AppDelegate(QQmlEngine *qmlEngine, QObject *parent)
-    : QObject(parent)
-    , m_qmlEngine(qmlEngine)
-    , m_router(new AppRouter(this))
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDelegate, "org.farlook.Farlook.AppDelegate")
+
+namespace {
+
+MenuBarIcon::Symbol symbolFor(BreakState::Kind kind)
 {
+    switch (kind) {
+    case BreakState::Kind::working:
+    case BreakState::Kind::idle:
+        return MenuBarIcon::Symbol::eye;
+    case BreakState::Kind::preBreakWarning:
+        return MenuBarIcon::Symbol::eyeWarning;
+    case BreakState::Kind::onBreak:
+        return MenuBarIcon::Symbol::eyeSlash;
+    case BreakState::Kind::paused:
+        return MenuBarIcon::Symbol::pauseCircle;
+    }
+    return MenuBarIcon::Symbol::eye;
 }
 
-AppDelegate::~AppDelegate() = default;
+} // namespace
 
-void AppDelegate::applicationDidFinishLaunching() { }
+AppDelegate::AppDelegate(Parts parts, const Clock &clock, Notifier &notifier,
+                         QQmlEngine *qmlEngine, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_store(std::move(parts.store))
+    , m_engine(std::move(parts.engine))
+    , m_tracker(std::move(parts.tracker))
+    , m_qmlEngine(qmlEngine)
+    , m_router(new AppRouter(this))
+    , m_overlays(new OverlayWindowController(
+          qmlEngine,
+          [this](QObject *window) { return new BreakOverlayModel(*m_engine, m_clock, window); },
+          [this](QObject *window) { return new PreBreakWarningModel(*m_engine, m_clock, window); },
+          this))
+    , m_statusItem(new StatusItem(this))
+    , m_housekeeping(
+          notifier,
+          [this] {
+              return DailyHousekeeping::DayFigures{m_engine->breaksCompletedToday(),
+                                                   m_engine->breaksSkippedToday(),
+                                                   m_tracker->todayActiveSeconds()};
+          },
+          // No store: nothing to prune, and no marker written.
+          m_store ? DailyHousekeeping::Pruner(
+                        [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
+                            m_store->pruneHistory(cutoff).then(this, std::move(done));
+                        })
+                  : DailyHousekeeping::Pruner())
+{
+    m_quitBound.setSingleShot(true);
+    m_quitBound.setInterval(quitFlushBoundMs);
+    connect(&m_quitBound, &QTimer::timeout, this, [this] { finishQuit(false); });
+    // Every quit request, Qt.quit() from QML included, goes through requestQuit().
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+AppDelegate::~AppDelegate()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (!m_terminated)
+        applicationWillTerminate();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // Appearance (the Theme follows "appearance" live), window visibility and
+    // the tray's right click belong to the window glue and are wired there.
+    m_housekeeping.requestNotificationAuthorizationIfNeeded();
+    observeEngineState();
+    syncOverlayPresentation();
+    wireScreenTime();
+    updateStatusItem();
+    QTimer::singleShot(0, this, &AppDelegate::runLaunchTask);
+    if (Settings::boolValue(SettingsKeys::hasCompletedOnboarding, false))
+        m_engine->start();
+}
+
+void AppDelegate::runLaunchTask()
+{
+    // The engine's counts come through the store's one queue ahead of the
+    // tracker's total, so once the tracker's total is in, both are.
+    m_engine->hydrate();
+    m_tracker->hydrate().then(this, [this] {
+        m_housekeeping.pruneHistoryIfDue(m_engine->currentDayStart());
+        m_housekeeping.todayLoaded();
+        Q_EMIT launchTaskFinished();
+    });
+}
+
+void AppDelegate::observeEngineState()
+{
+    // Queued: a state change made inside an overlay button's click must not
+    // destroy that window under its own event handler, and several changes in
+    // one turn of the event loop present once.
+    connect(m_engine.get(), &BreakEngine::stateChanged, this, [this] {
+        updateStatusItem();
+        if (m_syncQueued)
+            return;
+        m_syncQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_syncQueued = false;
+                syncOverlayPresentation();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_engine.get(), &BreakEngine::derivedValuesChanged, this,
+            &AppDelegate::updateStatusItem);
+}
+
+void AppDelegate::updateStatusItem()
+{
+    m_statusItem->display(symbolFor(m_engine->stateKind()), m_engine->menuBarText());
+}
+
+void AppDelegate::removeBreakWindows()
+{
+    // The observer stops whenever the break is not shown, also when no
+    // window could be built for it (no display at the break's start).
+    m_overlays->stopObservingScreenChanges();
+    m_overlays->tearDownBreakWindows();
+}
+
+void AppDelegate::syncOverlayPresentation()
+{
+    if (m_terminated)
+        return;
+    switch (m_engine->stateKind()) {
+    case BreakState::Kind::onBreak:
+        m_overlays->hideWarning();
+        if (m_overlays->breakWindows().isEmpty()) {
+            m_overlays->buildBreakWindows();
+            m_overlays->observeScreenChanges();
+        }
+        break;
+    case BreakState::Kind::preBreakWarning:
+        removeBreakWindows();
+        if (Settings::boolValue(SettingsKeys::warningHUDEnabled, true))
+            m_overlays->showWarning();
+        else
+            m_overlays->hideWarning();
+        break;
+    case BreakState::Kind::paused:
+        m_overlays->hideWarning();
+        removeBreakWindows();
+        m_tracker->flush();
+        break;
+    case BreakState::Kind::working:
+    case BreakState::Kind::idle:
+        m_overlays->hideWarning();
+        removeBreakWindows();
+        break;
+    }
+}
+
+void AppDelegate::wireScreenTime()
+{
+    m_engine->onTick = [this](const QDateTime &at) {
+        m_tracker->sample(at, m_engine->state(), m_engine->config().idleThreshold);
+        m_housekeeping.postDailySummaryIfDue(at);
+    };
+    m_engine->onDayRollover = [this](const QDateTime &newDayStart) {
+        m_tracker->handleRollover(newDayStart).then(this, [this, newDayStart] {
+            m_housekeeping.pruneHistoryIfDue(newDayStart);
+        });
+    };
+    m_engine->onWorkIntervalCompleted = [this] {
+        const std::optional<qint64> task = Settings::activeTaskID();
+        if (task && m_store)
+            m_store->creditBreak(PersistentIdentifier{*task});
+    };
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit
+        && !m_terminated) {
+        requestQuit();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::requestQuit()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    qCInfo(lcDelegate) << "quitting: writing buffered screen time";
+    m_quitBound.start();
+    m_tracker->flush().then(this, [this] { finishQuit(true); });
+}
+
+void AppDelegate::finishQuit(bool flushed)
+{
+    if (m_terminated)
+        return;
+    m_quitBound.stop();
+    if (!flushed)
+        qCWarning(lcDelegate) << "screen time flush did not finish within" << quitFlushBoundMs
+                              << "ms; quitting without it";
+    applicationWillTerminate();
+    QCoreApplication::exit(0);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    m_terminated = true;
+    m_overlays->stopObservingScreenChanges();
+    m_overlays->tearDownBreakWindows();
+    m_overlays->hideWarning();
+    m_engine->stop();
+    Q_EMIT terminated();
+}

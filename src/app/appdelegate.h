@@ -1,29 +1,94 @@
 #pragma once
 
+#include "app/dailyhousekeeping.h"
+
 #include <QObject>
+#include <QTimer>
+
+#include <memory>
 
 class AppRouter;
+class BreakEngine;
+class Clock;
+class FarlookStore;
+class Notifier;
+class OverlayWindowController;
 class QQmlEngine;
+class StatusItem;
+class TrackerLink;
 
-// The root of ownership of the running program: made once by main(), it owns
-// the navigation router and (as they land) the history store, the break engine,
-// the screen-time tracker and the overlay windows, wires them together and
-// drives start-up and shutdown. Main thread only.
+// The root of ownership of the running program: main() builds the history
+// store, the break engine and the tracker once and hands them over; the
+// delegate owns them with the router, the overlay windows and the tray icon
+// for the whole run, wires them together, presents the windows that follow
+// the engine's state, and drives start-up and the bounded quit. Main thread.
 class AppDelegate : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit AppDelegate(QQmlEngine *qmlEngine, QObject *parent = nullptr);
+    struct Parts {
+        std::unique_ptr<FarlookStore> store; // none when the history failed to open
+        std::unique_ptr<BreakEngine> engine;
+        std::unique_ptr<TrackerLink> tracker;
+    };
+
+    AppDelegate(Parts parts, const Clock &clock, Notifier &notifier, QQmlEngine *qmlEngine,
+                QObject *parent = nullptr);
     ~AppDelegate() override;
 
+    FarlookStore *store() const { return m_store.get(); }
+    BreakEngine &engine() const { return *m_engine; }
+    TrackerLink &screenTime() const { return *m_tracker; }
     AppRouter *router() const { return m_router; }
+    OverlayWindowController &overlays() const { return *m_overlays; }
+    StatusItem &statusItem() const { return *m_statusItem; }
     QQmlEngine *qmlEngine() const { return m_qmlEngine; }
+    DailyHousekeeping &housekeeping() { return m_housekeeping; }
 
-    // Start-up, once the event loop is about to run.
+    // Start-up, once the event loop runs, in this order: appearance, window
+    // visibility, notification permission, state presentation, engine hooks,
+    // tray right click, the queued launch task (today's counts, today's screen
+    // time, pruning), and the engine's start when onboarding is complete.
     void applicationDidFinishLaunching();
 
+    // The one quit path (tray Quit, Qt.quit(), SIGTERM/SIGINT/SIGHUP): writes
+    // the tracker's buffered seconds, then terminates; gives up waiting after
+    // quitFlushBoundMs. Further requests while quitting do nothing.
+    Q_INVOKABLE void requestQuit();
+    bool isQuitting() const { return m_quitting; }
+    static constexpr int quitFlushBoundMs = 3000;
+
+Q_SIGNALS:
+    // The launch task has loaded today's counts and screen time and pruned.
+    void launchTaskFinished();
+    // Teardown is done; the event loop is about to stop.
+    void terminated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void observeEngineState();
+    void syncOverlayPresentation();
+    void wireScreenTime();
+    void runLaunchTask();
+    void updateStatusItem();
+    void finishQuit(bool flushed);
+    void applicationWillTerminate();
+    void removeBreakWindows();
+
+    const Clock &m_clock;
+    std::unique_ptr<FarlookStore> m_store;
+    std::unique_ptr<BreakEngine> m_engine;
+    std::unique_ptr<TrackerLink> m_tracker;
     QQmlEngine *m_qmlEngine;
     AppRouter *m_router;
+    OverlayWindowController *m_overlays;
+    StatusItem *m_statusItem;
+    DailyHousekeeping m_housekeeping;
+    bool m_syncQueued = false;
+    bool m_quitting = false;
+    bool m_terminated = false;
+    QTimer m_quitBound;
 };

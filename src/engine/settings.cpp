@@ -3,6 +3,7 @@
 #include "engine/jsonsettingsformat.h"
 #include "engine/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -52,7 +53,14 @@ Settings::~Settings()
 
 Settings *Settings::instance()
 {
-    static Settings *settings = new Settings;
+    // Never destroyed (other statics may write late); pending writes are
+    // flushed when the application quits.
+    static Settings *settings = [] {
+        auto *created = new Settings;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, created, &Settings::sync);
+        return created;
+    }();
     return settings;
 }
 

@@ -1,0 +1,224 @@
+// The history store over one synthetic year: 365 days with 30 apps on 2
+// displays, 50 domains, 70 breaks and 10 pauses a day, and 200 tasks. Measures
+// the dashboard's reads, one tracker flush, the history list and the export.
+#include "store/farlookstore.h"
+#include "store/historydatabase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+constexpr int days = 365;
+constexpr int apps = 30;
+constexpr int displays = 2;
+constexpr int domains = 50;
+constexpr int breaksPerDay = 70;
+constexpr int pausesPerDay = 10;
+constexpr int taskCount = 200;
+
+const QDate today(2025, 12, 31);
+
+QDateTime dayStart(int daysAgo)
+{
+    return today.addDays(-daysAgo).startOfDay().toUTC();
+}
+
+QDateTime now()
+{
+    return QDateTime(today, QTime(17, 0)).toUTC();
+}
+
+void fillYear(HistoryDatabase &db)
+{
+    for (int ago = days - 1; ago >= 0; --ago) {
+        const QDateTime day = dayStart(ago);
+        const QDateTime workStart = day.addSecs(8 * 3600);
+        for (int b = 0; b < breaksPerDay; ++b) {
+            const bool isLong = b % 4 == 3;
+            const BreakOutcome outcome
+                = b % 10 == 9 ? BreakOutcome::skipped : BreakOutcome::completed;
+            db.recordBreak(workStart.addSecs(b * 420), isLong ? 300 : 20, isLong ? 300 : 20, isLong,
+                outcome, 2,
+                b % 3 == 0 ? std::optional<QString>(QStringLiteral("Task %1").arg(b % taskCount))
+                           : std::nullopt,
+                day);
+        }
+        for (int p = 0; p < pausesPerDay; ++p)
+            db.recordPause(
+                workStart.addSecs(p * 2900 + 200), 60 + p, allPauseKinds[size_t(p % 9)], day);
+        for (int a = 0; a < apps; ++a) {
+            for (int d = 1; d <= displays; ++d) {
+                db.addActiveTime(30 + a * 7 + d, QStringLiteral("org.example.App%1").arg(a),
+                    QStringLiteral("App %1").arg(a), d, day);
+            }
+        }
+        for (int w = 0; w < domains; ++w)
+            db.addWebsiteTime(10 + w * 3, QStringLiteral("site%1.example.org").arg(w), day);
+    }
+    for (int t = 0; t < taskCount; ++t) {
+        const std::optional<TaskSummary> task = db.createTask(
+            QStringLiteral("Task %1").arg(t), QString(), std::nullopt, 3, dayStart(t % days));
+        if (task && t % 2 == 0)
+            db.setTaskCompleted(task->id, true, now());
+    }
+}
+
+// One year of history, built once per run in a temporary folder.
+class Year
+{
+public:
+    static Year &instance()
+    {
+        static Year year;
+        return year;
+    }
+    QString path() const { return m_dir.filePath(QStringLiteral("Farlook.sqlite")); }
+    HistoryDatabase &db() { return *m_db; }
+
+private:
+    Year()
+    {
+        m_db = HistoryDatabase::open(path()).database;
+        fillYear(*m_db);
+    }
+    QTemporaryDir m_dir;
+    std::unique_ptr<HistoryDatabase> m_db;
+};
+
+void dashboardLoad(HistoryDatabase &db)
+{
+    benchmark::DoNotOptimize(db.summary(dayStart(0)));
+    benchmark::DoNotOptimize(db.summaries(dayStart(59)));
+    benchmark::DoNotOptimize(db.appUsage(dayStart(0), 20));
+    benchmark::DoNotOptimize(db.websiteUsage(dayStart(0), 20));
+    benchmark::DoNotOptimize(db.appTotals(dayStart(29)));
+    benchmark::DoNotOptimize(db.websiteTotals(dayStart(29)));
+    benchmark::DoNotOptimize(db.longestStretch(dayStart(0), now()));
+}
+
+void BM_DashboardLoad(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state)
+        dashboardLoad(db);
+}
+BENCHMARK(BM_DashboardLoad)->Unit(benchmark::kMillisecond);
+
+void BM_TodaySummary(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.summary(dayStart(0)));
+}
+BENCHMARK(BM_TodaySummary)->Unit(benchmark::kMicrosecond);
+
+void BM_Summaries60Days(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.summaries(dayStart(59)));
+}
+BENCHMARK(BM_Summaries60Days)->Unit(benchmark::kMicrosecond);
+
+void BM_TodayAppAndWebsiteUsage(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.appUsage(dayStart(0), 20));
+        benchmark::DoNotOptimize(db.websiteUsage(dayStart(0), 20));
+    }
+}
+BENCHMARK(BM_TodayAppAndWebsiteUsage)->Unit(benchmark::kMicrosecond);
+
+void BM_AppAndWebsiteTotals30Days(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.appTotals(dayStart(29)));
+        benchmark::DoNotOptimize(db.websiteTotals(dayStart(29)));
+    }
+}
+BENCHMARK(BM_AppAndWebsiteTotals30Days)->Unit(benchmark::kMicrosecond);
+
+void BM_LongestStretch(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.longestStretch(dayStart(0), now()));
+}
+BENCHMARK(BM_LongestStretch)->Unit(benchmark::kMicrosecond);
+
+// What the tracker writes when it flushes: every app on both displays and every domain.
+void BM_TrackerFlush(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state) {
+        for (int w = 0; w < domains; ++w)
+            db.addWebsiteTime(1, QStringLiteral("site%1.example.org").arg(w), dayStart(0));
+        for (int a = 0; a < apps; ++a) {
+            for (int d = 1; d <= displays; ++d)
+                db.addActiveTime(1, QStringLiteral("org.example.App%1").arg(a),
+                    QStringLiteral("App"), d, dayStart(0));
+        }
+    }
+    state.counters["writes"] = domains + apps * displays;
+}
+BENCHMARK(BM_TrackerFlush)->Unit(benchmark::kMillisecond);
+
+void BM_History30Days(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.history(dayStart(29), 500));
+}
+BENCHMARK(BM_History30Days)->Unit(benchmark::kMillisecond);
+
+void BM_FullExport(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = db.historyCSV(dayStart(3650)).value_or(QString()).toUtf8().size();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_FullExport)->Unit(benchmark::kMillisecond);
+
+// Opening an existing year: header and schema checks, quick_check, WAL set-up.
+void BM_OpenYear(benchmark::State &state)
+{
+    const QString path = Year::instance().path();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HistoryDatabase::open(path).database);
+    state.counters["MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_OpenYear)->Unit(benchmark::kMillisecond);
+
+// One read through the worker thread, future included.
+void BM_StoreRoundTrip(benchmark::State &state)
+{
+    auto store = FarlookStore::make(Year::instance().path());
+    for (auto _ : state) {
+        QFuture<DaySummary> summary = store->summary(dayStart(0));
+        summary.waitForFinished();
+        benchmark::DoNotOptimize(summary.result());
+    }
+}
+BENCHMARK(BM_StoreRoundTrip)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

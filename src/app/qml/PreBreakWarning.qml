@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Farlook.Kit
+
+// The pre-break warning card: a pulsing counter, the title, a progress bar
+// over the warning lead and the four responses. 400 px wide plus a 10 px
+// transparent margin for the shadow. Dragging its background moves the panel
+// (dragged(dx, dy)); the panel itself has no frame to grab.
+Item {
+    id: root
+
+    required property PreBreakWarningModel model
+    property real radius: 18
+    property bool pulsing: false
+
+    signal dragged(real dx, real dy)
+
+    implicitWidth: card.width + 20
+    implicitHeight: card.height + 20
+    Component.onCompleted: pulsing = true
+
+    // Shadow: black at 0.22, 8 px down, faded over the margin.
+    Rectangle {
+        x: card.x - 4
+        y: card.y + 4
+        width: card.width + 8
+        height: card.height + 8
+        radius: root.radius + 4
+        color: Qt.rgba(0, 0, 0, 0.11)
+    }
+
+    Rectangle {
+        id: card
+        x: 10
+        y: 10
+        width: 400
+        height: column.implicitHeight
+        radius: root.radius
+        color: Glass.hudFill
+        border.width: 1
+        border.color: Glass.hudBorder
+        clip: true
+
+        MouseArea {
+            anchors.fill: parent
+            property point pressedAt
+            onPressed: mouse => pressedAt = mapToGlobal(mouse.x, mouse.y)
+            onPositionChanged: mouse => {
+                const now = mapToGlobal(mouse.x, mouse.y)
+                root.dragged(now.x - pressedAt.x, now.y - pressedAt.y)
+                pressedAt = now
+            }
+        }
+
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                Layout.topMargin: 16
+                Layout.bottomMargin: 18
+                spacing: 14
+
+                Rectangle {
+                    implicitWidth: 42
+                    implicitHeight: 42
+                    radius: 21
+                    color: Glass.accentFill
+                    SequentialAnimation on scale {
+                        running: root.pulsing
+                        loops: Animation.Infinite
+                        NumberAnimation { from: 1.0; to: 1.04; duration: 2000; easing.type: Easing.InOutQuad }
+                        NumberAnimation { from: 1.04; to: 1.0; duration: 2000; easing.type: Easing.InOutQuad }
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        text: root.model.counterText
+                        color: Glass.onAccent
+                        font.family: Glass.monospaceFamily
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 3
+                    Text {
+                        text: root.model.title
+                        color: Glass.ink
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Find a stopping point. Dismissing keeps the break."
+                        color: Glass.slate
+                        font.pixelSize: 12.5
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+
+            TrackBar {
+                Layout.fillWidth: true
+                implicitHeight: 4
+                fraction: root.model.progress
+                tint: Glass.accent
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                Layout.topMargin: 16
+                Layout.bottomMargin: 14
+                spacing: 8
+
+                WarningButton {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: "Dismiss"
+                    onClicked: root.model.dismiss()
+                }
+                RowLayout {
+                    visible: root.model.snoozeOffers.length > 0
+                    spacing: 4
+                    Repeater {
+                        model: root.model.snoozeOffers
+                        WarningButton {
+                            required property var modelData
+                            compact: true
+                            text: modelData.label
+                            ToolTip.text: modelData.spokenLabel
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 500
+                            Accessible.name: modelData.spokenLabel
+                            onClicked: root.model.snooze(modelData.seconds)
+                        }
+                    }
+                }
+                WarningButton {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    prominent: true
+                    text: "Start Now"
+                    onClicked: root.model.startNow()
+                }
+            }
+
+            Text {
+                visible: root.model.snoozeOffers.length > 0
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 12
+                text: "Snooze: +1, +3 or +5 minutes"
+                color: Glass.faint
+                font.family: Glass.monospaceFamily
+                font.pixelSize: 10
+            }
+        }
+    }
+}

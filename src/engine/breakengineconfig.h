@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+// The engine's timing for one work interval, read from the settings at every
+// work-interval start (fromDefaults) and kept until the next. Seconds except
+// longBreakEvery (a count, at least 2). Equal field by field.
+class BreakEngineConfig
+{
+    Q_GADGET
+    Q_PROPERTY(double workInterval MEMBER workInterval)
+    Q_PROPERTY(double breakDuration MEMBER breakDuration)
+    Q_PROPERTY(double longBreakDuration MEMBER longBreakDuration)
+    Q_PROPERTY(qint64 longBreakEvery MEMBER longBreakEvery)
+    Q_PROPERTY(double preBreakWarningLead MEMBER preBreakWarningLead)
+    Q_PROPERTY(double idleThreshold MEMBER idleThreshold)
+public:
+    double workInterval = 1200;
+    double breakDuration = 20;
+    double longBreakDuration = 300;
+    qint64 longBreakEvery = 4;
+    double preBreakWarningLead = 10;
+    double idleThreshold = 60;
+
+    // The regular cadence from the settings, or with "debugFastCycle" the fast
+    // one (10 s work, 5 s break, 8 s long break, 3 s warning). A stored work
+    // interval or break length that is not a finite positive number, or a
+    // warning lead that is not finite, is treated as absent.
+    static BreakEngineConfig fromDefaults();
+
+    bool operator==(const BreakEngineConfig &) const = default;
+};
+
+Q_DECLARE_METATYPE(BreakEngineConfig)

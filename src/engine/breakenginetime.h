@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+// Instant arithmetic and time-of-day texts shared by the engine's sources.
+namespace BreakEngineTime
+{
+
+// `at` moved by `seconds` (millisecond precision). Lengths beyond ±10^12 s
+// (some 30,000 years) are held there so the arithmetic cannot overflow.
+inline QDateTime plusSeconds(const QDateTime &at, double seconds)
+{
+    if (std::isnan(seconds))
+        seconds = 0;
+    seconds = std::clamp(seconds, -1e12, 1e12);
+    return at.addMSecs(static_cast<qint64>(std::llround(seconds * 1000.0)));
+}
+
+// b − a in seconds.
+inline double secondsBetween(const QDateTime &a, const QDateTime &b)
+{
+    return a.msecsTo(b) / 1000.0;
+}
+
+// A time of day in the user's short time style, local zone, no date.
+inline QString shortTime(const QDateTime &at)
+{
+    return QLocale::system().toString(at.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+// A time of day with seconds, local zone, no date.
+inline QString longTime(const QDateTime &at)
+{
+    return at.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace BreakEngineTime

@@ -1,0 +1,109 @@
+#include "engine/formatters.h"
+
+#include "platform/localday.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr qint64 maxSeconds = std::numeric_limits<qint64>::max();
+constexpr qint64 minSeconds = std::numeric_limits<qint64>::min();
+
+// Whole seconds from an already rounded value, held within the qint64 range.
+qint64 held(double rounded)
+{
+    if (std::isnan(rounded))
+        return 0;
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (rounded >= 9223372036854775808.0)
+        return maxSeconds;
+    if (rounded <= -9223372036854775808.0)
+        return minSeconds;
+    return static_cast<qint64>(rounded);
+}
+
+// Nearest whole second, halves away from zero.
+qint64 nearest(double seconds)
+{
+    return held(std::round(seconds));
+}
+
+// The next whole second at or above the value.
+qint64 up(double seconds)
+{
+    return held(std::ceil(seconds));
+}
+
+qint64 atLeastZero(qint64 n)
+{
+    return n < 0 ? 0 : n;
+}
+
+QString twoDigits(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+namespace Formatters
+{
+
+QString activeTime(double seconds)
+{
+    const qint64 n = atLeastZero(nearest(seconds));
+    if (n >= 3600)
+        return QStringLiteral("%1 h %2 m").arg(n / 3600).arg(twoDigits((n % 3600) / 60));
+    if (n >= 60)
+        return QStringLiteral("%1 m").arg(n / 60);
+    return QStringLiteral("%1 s").arg(n);
+}
+
+QString duration(double seconds)
+{
+    const qint64 n = nearest(seconds);
+    if (n < 60)
+        return QStringLiteral("%1 s").arg(n);
+    QString text = QStringLiteral("%1 min").arg(n / 60);
+    if (n % 60 != 0)
+        text += QStringLiteral(" %1 s").arg(n % 60);
+    return text;
+}
+
+QString countdown(double seconds)
+{
+    const qint64 n = atLeastZero(up(seconds));
+    return QStringLiteral("%1:%2").arg(n / 60).arg(twoDigits(n % 60));
+}
+
+QString clockCountdown(double seconds)
+{
+    const qint64 n = atLeastZero(up(seconds));
+    return twoDigits(std::min<qint64>(n / 60, 99)) + QLatin1Char(':') + twoDigits(n % 60);
+}
+
+QString spelled(double seconds)
+{
+    const qint64 n = atLeastZero(up(seconds));
+    if (n < 60)
+        return QStringLiteral("%1 sec").arg(n);
+    QString text = QStringLiteral("%1 min").arg(n / 60);
+    if (n % 60 != 0)
+        text += QStringLiteral(" %1 sec").arg(n % 60);
+    return text;
+}
+
+QString day(const QDateTime &instant)
+{
+    const QDate date = LocalDay::dateOf(instant);
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(date.month()))
+        .arg(twoDigits(date.day()));
+}
+
+} // namespace Formatters

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The shared text forms of durations (seconds) and days. Pure functions with
+// fixed English unit words; no locale, no state. Any thread.
+//
+// Input that is not a number reads as 0 s; values beyond the signed 64-bit
+// range of whole seconds (infinities included) are held at its ends, so no
+// input can crash or wrap.
+namespace Formatters
+{
+
+// Screen time: "45 s", "12 m", "1 h 05 m" (nearest second, never negative).
+QString activeTime(double seconds);
+// An amount: "20 s", "1 min 5 s", "61 min"; the only form that shows negatives.
+QString duration(double seconds);
+// A countdown: "1:05", "100:00" (seconds rounded up, never negative).
+QString countdown(double seconds);
+// The status-item clock: always five characters, minutes capped at 99: "99:05".
+QString clockCountdown(double seconds);
+// Spelled out: "1 min 5 sec", "20 sec" (rounded up, never negative).
+QString spelled(double seconds);
+// The local calendar day of `instant` in the system time zone: "2024-05-01".
+QString day(const QDateTime &instant);
+
+} // namespace Formatters

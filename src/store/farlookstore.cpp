@@ -1,0 +1,167 @@
+#include "store/farlookstore.h"
+
+#include "store/storelog.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path)
+{
+    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path);
+    if (!opened.database) {
+        qCCritical(lcStore, "store unavailable: %s", qUtf8Printable(opened.error));
+        return nullptr;
+    }
+    return std::unique_ptr<FarlookStore>(new FarlookStore(std::move(opened.database)));
+}
+
+QString FarlookStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/farlook/Farlook.sqlite");
+}
+
+FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
+    : m_database(std::move(database))
+    , m_worker(std::make_unique<QObject>())
+{
+    m_thread.setObjectName(QStringLiteral("FarlookStore"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+FarlookStore::~FarlookStore()
+{
+    // Queued last, so every operation asked for before runs to its end first.
+    post([] { QThread::currentThread()->quit(); });
+    m_thread.wait();
+    m_worker.reset();
+    m_database.reset();
+}
+
+void FarlookStore::post(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(m_worker.get(), std::move(job), Qt::QueuedConnection);
+}
+
+QFuture<DaySummary> FarlookStore::recordBreak(const QDateTime &startedAt, double plannedSeconds,
+    double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
+    const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
+{
+    return enqueue([=](HistoryDatabase &db) {
+        return db.recordBreak(startedAt, plannedSeconds, actualSeconds, isLong, outcome,
+            displayCount, creditedTaskTitle, dayStart);
+    });
+}
+
+QFuture<void> FarlookStore::addActiveTime(double seconds,
+    const std::optional<QString> &bundleIdentifier, const std::optional<QString> &displayName,
+    qint64 displayID, const QDateTime &dayStart)
+{
+    return enqueue([=](HistoryDatabase &db) {
+        db.addActiveTime(seconds, bundleIdentifier, displayName, displayID, dayStart);
+    });
+}
+
+QFuture<DaySummary> FarlookStore::summary(const QDateTime &day)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.summary(day); });
+}
+
+QFuture<QList<DaySummary>> FarlookStore::summaries(const QDateTime &since)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.summaries(since); });
+}
+
+QFuture<QList<AppUsageSummary>> FarlookStore::appUsage(const QDateTime &day, qint64 limit)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.appUsage(day, limit); });
+}
+
+QFuture<QList<AppTotal>> FarlookStore::appTotals(const QDateTime &since)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.appTotals(since); });
+}
+
+QFuture<void> FarlookStore::addWebsiteTime(
+    double seconds, const QString &domain, const QDateTime &dayStart)
+{
+    return enqueue([=](HistoryDatabase &db) { db.addWebsiteTime(seconds, domain, dayStart); });
+}
+
+QFuture<QList<WebsiteUsageSummary>> FarlookStore::websiteUsage(const QDateTime &day, qint64 limit)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.websiteUsage(day, limit); });
+}
+
+QFuture<QList<WebsiteTotal>> FarlookStore::websiteTotals(const QDateTime &since)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.websiteTotals(since); });
+}
+
+QFuture<double> FarlookStore::longestStretch(const QDateTime &day, const QDateTime &now)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.longestStretch(day, now); });
+}
+
+QFuture<void> FarlookStore::recordPause(
+    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
+{
+    return enqueue(
+        [=](HistoryDatabase &db) { db.recordPause(startedAt, seconds, kind, dayStart); });
+}
+
+QFuture<QList<HistoryEntry>> FarlookStore::history(const QDateTime &since, qint64 limit)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.history(since, limit); });
+}
+
+QFuture<std::optional<QString>> FarlookStore::historyCSV(const QDateTime &since)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.historyCSV(since); });
+}
+
+QFuture<qint64> FarlookStore::pruneHistory(const QDateTime &before)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.pruneHistory(before); });
+}
+
+QFuture<std::optional<qint64>> FarlookStore::deleteAllHistory()
+{
+    return enqueue([](HistoryDatabase &db) { return db.deleteAllHistory(); });
+}
+
+QFuture<QList<TaskSummary>> FarlookStore::tasks()
+{
+    return enqueue([](HistoryDatabase &db) { return db.tasks(); });
+}
+
+QFuture<std::optional<TaskSummary>> FarlookStore::createTask(const QString &title,
+    const QString &notes, const std::optional<QDateTime> &dueOn, qint64 estimatedBreaks,
+    const QDateTime &now)
+{
+    return enqueue([=](HistoryDatabase &db) {
+        return db.createTask(title, notes, dueOn, estimatedBreaks, now);
+    });
+}
+
+QFuture<void> FarlookStore::setTaskCompleted(
+    PersistentIdentifier task, bool completed, const QDateTime &now)
+{
+    return enqueue([=](HistoryDatabase &db) { db.setTaskCompleted(task, completed, now); });
+}
+
+QFuture<void> FarlookStore::creditBreak(PersistentIdentifier task)
+{
+    return enqueue([=](HistoryDatabase &db) { db.creditBreak(task); });
+}
+
+QFuture<void> FarlookStore::deleteTask(PersistentIdentifier task)
+{
+    return enqueue([=](HistoryDatabase &db) { db.deleteTask(task); });
+}
+
+QFuture<qint64> FarlookStore::deleteCompletedTasks()
+{
+    return enqueue([](HistoryDatabase &db) { return db.deleteCompletedTasks(); });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "store/historydatabase.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+
+#include <memory>
+#include <type_traits>
+
+// The one gateway to the history. Owns a worker thread that owns the only
+// connection (a HistoryDatabase); every operation is queued to that thread
+// and runs whole, one at a time, in the order it was asked for. Each returns
+// a QFuture that is already running; take the result on your own thread with
+// `future.then(contextObject, ...)`. Failures never reach the caller: they are
+// logged and the neutral value is delivered (none for the export and the wipe).
+//
+// Owned by the application for the whole run and shared by the engine, the
+// tracker and the views; destroying it runs every queued operation first.
+class FarlookStore
+{
+public:
+    // Opens the history at `path`. A file that cannot be used (not a database,
+    // another program's, a newer schema, damaged) gives none, logged as
+    // "store unavailable: <reason>", and is left untouched; the application
+    // then runs without history.
+    static std::unique_ptr<FarlookStore> make(const QString &path = defaultPath());
+    // $XDG_DATA_HOME/farlook/Farlook.sqlite (~/.local/share/farlook/ by default).
+    static QString defaultPath();
+
+    ~FarlookStore();
+    FarlookStore(const FarlookStore &) = delete;
+    FarlookStore &operator=(const FarlookStore &) = delete;
+
+    QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
+        double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
+        const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart);
+    QFuture<void> addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
+        const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart);
+    QFuture<DaySummary> summary(const QDateTime &day);
+    QFuture<QList<DaySummary>> summaries(const QDateTime &since);
+    QFuture<QList<AppUsageSummary>> appUsage(const QDateTime &day, qint64 limit);
+    QFuture<QList<AppTotal>> appTotals(const QDateTime &since);
+    QFuture<void> addWebsiteTime(double seconds, const QString &domain, const QDateTime &dayStart);
+    QFuture<QList<WebsiteUsageSummary>> websiteUsage(const QDateTime &day, qint64 limit);
+    QFuture<QList<WebsiteTotal>> websiteTotals(const QDateTime &since);
+    QFuture<double> longestStretch(const QDateTime &day, const QDateTime &now);
+    QFuture<void> recordPause(
+        const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart);
+    QFuture<QList<HistoryEntry>> history(const QDateTime &since, qint64 limit);
+    QFuture<std::optional<QString>> historyCSV(const QDateTime &since);
+    QFuture<qint64> pruneHistory(const QDateTime &before);
+    QFuture<std::optional<qint64>> deleteAllHistory();
+    QFuture<QList<TaskSummary>> tasks();
+    QFuture<std::optional<TaskSummary>> createTask(const QString &title, const QString &notes,
+        const std::optional<QDateTime> &dueOn, qint64 estimatedBreaks, const QDateTime &now);
+    QFuture<void> setTaskCompleted(PersistentIdentifier task, bool completed, const QDateTime &now);
+    QFuture<void> creditBreak(PersistentIdentifier task);
+    QFuture<void> deleteTask(PersistentIdentifier task);
+    QFuture<qint64> deleteCompletedTasks();
+
+private:
+    explicit FarlookStore(std::unique_ptr<HistoryDatabase> database);
+
+    // Queues `operation(database)` on the worker thread behind everything
+    // queued before it.
+    template<typename Operation>
+    auto enqueue(Operation operation)
+        -> QFuture<std::invoke_result_t<Operation, HistoryDatabase &>>;
+    void post(std::function<void()> job);
+
+    std::unique_ptr<HistoryDatabase> m_database;
+    QThread m_thread;
+    // Lives on m_thread; receives the queued jobs.
+    std::unique_ptr<QObject> m_worker;
+};
+
+template<typename Operation>
+auto FarlookStore::enqueue(Operation operation)
+    -> QFuture<std::invoke_result_t<Operation, HistoryDatabase &>>
+{
+    using Result = std::invoke_result_t<Operation, HistoryDatabase &>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    HistoryDatabase *database = m_database.get();
+    post([promise, operation, database]() {
+        if constexpr (std::is_void_v<Result>) {
+            operation(*database);
+        } else {
+            promise->addResult(operation(*database));
+        }
+        promise->finish();
+    });
+    return future;
+}

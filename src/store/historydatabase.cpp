@@ -1,0 +1,380 @@
+#include "store/historydatabase.h"
+
+#include "store/farlookschema.h"
+#include "store/guarded.h"
+#include "store/sqliteconnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr qsizetype sqliteHeaderSize = 100;
+constexpr char sqliteMagic[] = "SQLite format 3";
+
+qint32 bigEndian32(const QByteArray &bytes, qsizetype offset)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData() + offset);
+    return qint32((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]);
+}
+
+// Decides from the file's first bytes alone, before SQLite touches it, whether
+// an existing file may be opened: SQLite would otherwise write to a foreign
+// database (journal mode, schema) or try to recover a file that is not one.
+// Returns an empty text when it is ours (or empty), else the reason.
+QString refusalFromHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    if (file.size() == 0)
+        return {};
+    const QByteArray header = file.read(sqliteHeaderSize);
+    if (header.size() < sqliteHeaderSize
+        || !header.startsWith(QByteArray(sqliteMagic, sizeof sqliteMagic)))
+        return QStringLiteral("%1 is not an SQLite database").arg(path);
+    if (bigEndian32(header, 68) != FarlookSchema::applicationID)
+        return QStringLiteral("%1 is not a Farlook history database").arg(path);
+    return {};
+}
+
+// Reads an existing file of ours without writing to it, so that a newer or
+// damaged file is refused untouched. With no write-ahead log pending the main
+// file is the whole database and is read as an immutable snapshot (no -wal or
+// -shm is created); with one pending, through an ordinary read-only connection.
+QString refusalFromContents(const QString &path)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const bool logPending = log.exists() && log.size() > 0;
+    SqliteConnection probe(
+        path, logPending ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::Snapshot);
+    const int version = int(probe.scalar("PRAGMA user_version"));
+    if (version > FarlookSchema::currentVersion) {
+        return QStringLiteral("%1 has schema version %2, newer than %3")
+            .arg(path, FarlookSchema::versionText(version),
+                FarlookSchema::versionText(FarlookSchema::currentVersion));
+    }
+    Query check = probe.query("PRAGMA quick_check(1)");
+    const QString result = check.next() ? check.text(0) : QString();
+    if (result != QLatin1String("ok"))
+        return QStringLiteral("%1 is damaged: %2").arg(path, result);
+    return {};
+}
+
+void configure(SqliteConnection &connection, bool isNew)
+{
+    if (isNew) {
+        // Marked ours in its own commit, before anything else is written, so
+        // every non-empty file we leave behind carries the mark in its header.
+        connection.execute(
+            ("PRAGMA application_id = " + std::to_string(FarlookSchema::applicationID)).c_str());
+    }
+    {
+        Query journal = connection.query("PRAGMA journal_mode = WAL");
+        if (!journal.next() || journal.text(0) != QLatin1String("wal"))
+            throw SqliteError("cannot switch to write-ahead logging");
+    }
+    // NORMAL keeps every committed write through a crash of the process; only
+    // a power loss may drop the last commits.
+    connection.execute(
+        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000;"
+        " PRAGMA temp_store = MEMORY");
+    if (connection.scalar("PRAGMA foreign_keys") != 1)
+        throw SqliteError("foreign keys are not supported");
+    Transaction transaction(connection);
+    const int version = int(connection.scalar("PRAGMA user_version"));
+    if (version != FarlookSchema::currentVersion)
+        FarlookSchema::upgrade(connection, version);
+    transaction.commit();
+}
+
+} // namespace
+
+HistoryDatabase::HistoryDatabase(std::unique_ptr<SqliteConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
+
+HistoryDatabase::~HistoryDatabase() = default;
+
+HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return {nullptr, QStringLiteral("cannot create the folder %1").arg(info.absolutePath())};
+    try {
+        const bool exists = info.exists();
+        if (exists && !info.isFile())
+            return {nullptr, QStringLiteral("%1 is not a file").arg(path)};
+        const bool isNew = !exists || info.size() == 0;
+        if (exists) {
+            if (QString refusal = refusalFromHeader(path); !refusal.isEmpty())
+                return {nullptr, refusal};
+            if (!isNew) {
+                if (QString refusal = refusalFromContents(path); !refusal.isEmpty())
+                    return {nullptr, refusal};
+            }
+        }
+        auto connection = std::make_unique<SqliteConnection>(path,
+            exists ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadWriteCreate);
+        configure(*connection, isNew);
+        return {std::unique_ptr<HistoryDatabase>(new HistoryDatabase(std::move(connection))), {}};
+    } catch (const std::exception &error) {
+        return {nullptr, QString::fromUtf8(error.what())};
+    }
+}
+
+std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
+{
+    Query q = m_connection->query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
+    q.bind(1, day);
+    if (!q.next())
+        return std::nullopt;
+    return q.integer(0);
+}
+
+qint64 HistoryDatabase::fetchOrCreateDay(const QDateTime &day)
+{
+    if (const std::optional<qint64> existing = fetchDay(day))
+        return *existing;
+    m_connection->query("INSERT INTO DayRecord (startOfDay) VALUES (?1)").bind(1, day).run();
+    return m_connection->lastInsertRowId();
+}
+
+DaySummary HistoryDatabase::daySummary(qint64 dayRow)
+{
+    Query q = m_connection->query(
+        "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
+        " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
+        "  AND b.outcomeRawValue <> 'skipped')"
+        " FROM DayRecord d WHERE d.id = ?1");
+    q.bind(1, dayRow);
+    if (!q.next())
+        throw SqliteError("day record vanished");
+    return DaySummary {
+        q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)};
+}
+
+DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plannedSeconds,
+    double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
+    const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
+{
+    return guarded("recordBreak", DaySummary::zero(dayStart), [&] {
+        Transaction transaction(*m_connection);
+        const qint64 day = fetchOrCreateDay(dayStart);
+        m_connection
+            ->query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
+                    " outcomeRawValue, displayCount, creditedTaskTitle, day)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+            .bind(1, startedAt)
+            .bind(2, plannedSeconds)
+            .bind(3, actualSeconds)
+            .bind(4, isLong)
+            .bind(5, rawValue(outcome))
+            .bind(6, displayCount)
+            .bind(7, creditedTaskTitle)
+            .bind(8, day)
+            .run();
+        const char *raiseCounter = outcome == BreakOutcome::skipped
+            ? "UPDATE DayRecord SET breaksSkipped = breaksSkipped + 1 WHERE id = ?1"
+            : "UPDATE DayRecord SET breaksCompleted = breaksCompleted + 1 WHERE id = ?1";
+        m_connection->query(raiseCounter).bind(1, day).run();
+        const DaySummary result = daySummary(day);
+        transaction.commit();
+        return result;
+    });
+}
+
+void HistoryDatabase::recordPause(
+    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
+{
+    if (!(seconds > 0))
+        return;
+    guarded("recordPause", [&] {
+        Transaction transaction(*m_connection);
+        const qint64 day = fetchOrCreateDay(dayStart);
+        m_connection
+            ->query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
+                    " VALUES (?1, ?2, ?3, ?4)")
+            .bind(1, startedAt)
+            .bind(2, seconds)
+            .bind(3, rawValue(kind))
+            .bind(4, day)
+            .run();
+        m_connection->query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
+            .bind(1, day)
+            .bind(2, seconds)
+            .run();
+        transaction.commit();
+    });
+}
+
+void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
+    const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart)
+{
+    if (!(seconds > 0))
+        return;
+    guarded("addActiveTime", [&] {
+        Transaction transaction(*m_connection);
+        const qint64 day = fetchOrCreateDay(dayStart);
+        m_connection->query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
+            .bind(1, day)
+            .bind(2, seconds)
+            .run();
+        if (bundleIdentifier) {
+            // A row keeps the name it was created with; without one, the
+            // identifier stands in so the row is never nameless.
+            m_connection
+                ->query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
+                        " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+                        " ON CONFLICT (day, bundleIdentifier, displayID)"
+                        " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+                .bind(1, *bundleIdentifier)
+                .bind(2, displayName.value_or(*bundleIdentifier))
+                .bind(3, displayID)
+                .bind(4, seconds)
+                .bind(5, day)
+                .run();
+        }
+        transaction.commit();
+    });
+}
+
+void HistoryDatabase::addWebsiteTime(
+    double seconds, const QString &domain, const QDateTime &dayStart)
+{
+    if (!(seconds > 0) || domain.isEmpty())
+        return;
+    guarded("addWebsiteTime", [&] {
+        Transaction transaction(*m_connection);
+        const qint64 day = fetchOrCreateDay(dayStart);
+        m_connection
+            ->query(
+                "INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT (day, domain)"
+                " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+            .bind(1, domain)
+            .bind(2, seconds)
+            .bind(3, day)
+            .run();
+        transaction.commit();
+    });
+}
+
+DaySummary HistoryDatabase::summary(const QDateTime &day)
+{
+    return guarded("summary", DaySummary::zero(day), [&] {
+        const std::optional<qint64> row = fetchDay(day);
+        return row ? daySummary(*row) : DaySummary::zero(day);
+    });
+}
+
+QList<DaySummary> HistoryDatabase::summaries(const QDateTime &since)
+{
+    return guarded("summaries", QList<DaySummary>(), [&] {
+        Query q = m_connection->query(
+            "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
+            " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
+            "  AND b.outcomeRawValue <> 'skipped')"
+            " FROM DayRecord d WHERE d.startOfDay >= ?1 ORDER BY d.startOfDay DESC LIMIT 366");
+        q.bind(1, since);
+        QList<DaySummary> result;
+        while (q.next())
+            result.append(
+                {q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)});
+        return result;
+    });
+}
+
+QList<AppUsageSummary> HistoryDatabase::appUsage(const QDateTime &day, qint64 limit)
+{
+    return guarded("appUsage", QList<AppUsageSummary>(), [&] {
+        // Equal seconds keep the order the rows were created in.
+        Query q = m_connection->query(
+            "SELECT a.bundleIdentifier, a.displayName, a.displayID, a.activeSeconds"
+            " FROM AppUsageRecord a JOIN DayRecord d ON a.day = d.id WHERE d.startOfDay = ?1"
+            " ORDER BY a.activeSeconds DESC, a.id LIMIT ?2");
+        q.bind(1, day).bind(2, std::max<qint64>(limit, 0));
+        QList<AppUsageSummary> result;
+        while (q.next())
+            result.append({q.text(0), q.text(1), q.integer(2), q.real(3)});
+        return result;
+    });
+}
+
+QList<WebsiteUsageSummary> HistoryDatabase::websiteUsage(const QDateTime &day, qint64 limit)
+{
+    return guarded("websiteUsage", QList<WebsiteUsageSummary>(), [&] {
+        Query q = m_connection->query(
+            "SELECT w.domain, w.activeSeconds"
+            " FROM WebsiteUsageRecord w JOIN DayRecord d ON w.day = d.id WHERE d.startOfDay = ?1"
+            " ORDER BY w.activeSeconds DESC, w.id LIMIT ?2");
+        q.bind(1, day).bind(2, std::max<qint64>(limit, 0));
+        QList<WebsiteUsageSummary> result;
+        while (q.next())
+            result.append({q.text(0), q.real(1)});
+        return result;
+    });
+}
+
+QList<AppTotal> HistoryDatabase::appTotals(const QDateTime &since)
+{
+    return guarded("appTotals", QList<AppTotal>(), [&] {
+        // With max() as the only min/max aggregate, SQLite takes the bare
+        // displayName from the row of the newest day: the latest name wins.
+        Query q = m_connection->query(
+            "SELECT a.bundleIdentifier, a.displayName, sum(a.activeSeconds) AS seconds,"
+            " count(DISTINCT a.displayID), max(d.startOfDay)"
+            " FROM DayRecord d CROSS JOIN AppUsageRecord a ON a.day = d.id WHERE d.startOfDay >= ?1"
+            " GROUP BY a.bundleIdentifier ORDER BY seconds DESC");
+        q.bind(1, since);
+        QList<AppTotal> result;
+        while (q.next())
+            result.append({q.text(0), q.text(1), q.real(2), q.integer(3)});
+        return result;
+    });
+}
+
+QList<WebsiteTotal> HistoryDatabase::websiteTotals(const QDateTime &since)
+{
+    return guarded("websiteTotals", QList<WebsiteTotal>(), [&] {
+        Query q = m_connection->query(
+            "SELECT w.domain, sum(w.activeSeconds) AS seconds, count(DISTINCT w.day)"
+            " FROM DayRecord d CROSS JOIN WebsiteUsageRecord w ON w.day = d.id WHERE d.startOfDay "
+            ">= ?1"
+            " GROUP BY w.domain ORDER BY seconds DESC");
+        q.bind(1, since);
+        QList<WebsiteTotal> result;
+        while (q.next())
+            result.append({q.text(0), q.real(1), q.integer(2)});
+        return result;
+    });
+}
+
+double HistoryDatabase::longestStretch(const QDateTime &day, const QDateTime &now)
+{
+    return guarded("longestStretch", 0.0, [&] {
+        // Any outcome text but "skipped" reads as completed.
+        Query q = m_connection->query("SELECT b.startedAt, b.actualSeconds FROM BreakRecord b JOIN "
+                                      "DayRecord d ON b.day = d.id"
+                                      " WHERE d.startOfDay = ?1 AND b.outcomeRawValue <> 'skipped' "
+                                      "ORDER BY b.startedAt, b.id");
+        q.bind(1, day);
+        if (!q.next())
+            return 0.0;
+        // Instants stay in milliseconds until the end so whole-second gaps come out exact.
+        double endMs = double(q.integer(0)) + q.real(1) * 1000.0;
+        double longestMs = 0;
+        while (q.next()) {
+            const double startMs = double(q.integer(0));
+            longestMs = std::max(longestMs, startMs - endMs);
+            endMs = startMs + q.real(1) * 1000.0;
+        }
+        const double tailMs = double(now.toMSecsSinceEpoch()) - endMs;
+        return std::max(longestMs, tailMs) / 1000.0;
+    });
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "store/breakoutcome.h"
+#include "store/historyentry.h"
+#include "store/pausekind.h"
+#include "store/persistentidentifier.h"
+#include "store/summaries.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SqliteConnection;
+
+// The synchronous core of the history store: owns the one SQLite connection
+// and runs every read and write on it, on whatever thread calls it (exactly
+// one thread at a time; FarlookStore gives it a worker thread of its own).
+//
+// Every operation catches its own failure, logs "<operation> failed: <reason>"
+// on the Store category and returns its neutral value; every write is one
+// transaction that is rolled back when any step of it fails. Days are keyed by
+// the caller's local-midnight instant, compared exactly, never computed here.
+class HistoryDatabase
+{
+public:
+    struct OpenResult {
+        std::unique_ptr<HistoryDatabase> database;
+        // Why the file could not be used, when `database` is null.
+        QString error;
+    };
+
+    // Opens the history at `path`, creating the file (and its folder) when it
+    // is missing. A file that is not an SQLite database, not ours, of a newer
+    // schema or damaged gives no database and is left as it was.
+    static OpenResult open(const QString &path);
+    ~HistoryDatabase();
+
+    // Recording. A pause, app or website time of seconds <= 0 (or an empty
+    // domain) is ignored without a write.
+    DaySummary recordBreak(const QDateTime &startedAt, double plannedSeconds, double actualSeconds,
+        bool isLong, BreakOutcome outcome, qint64 displayCount,
+        const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart);
+    void addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
+        const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart);
+    void addWebsiteTime(double seconds, const QString &domain, const QDateTime &dayStart);
+    void recordPause(
+        const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart);
+
+    // Day and range queries.
+    DaySummary summary(const QDateTime &day);
+    QList<DaySummary> summaries(const QDateTime &since);
+    QList<AppUsageSummary> appUsage(const QDateTime &day, qint64 limit);
+    QList<AppTotal> appTotals(const QDateTime &since);
+    QList<WebsiteUsageSummary> websiteUsage(const QDateTime &day, qint64 limit);
+    QList<WebsiteTotal> websiteTotals(const QDateTime &since);
+    double longestStretch(const QDateTime &day, const QDateTime &now);
+
+    // History list, export, pruning and wipe. The export and the wipe give
+    // none on failure so the person who asked can be told.
+    QList<HistoryEntry> history(const QDateTime &since, qint64 limit);
+    std::optional<QString> historyCSV(const QDateTime &since);
+    qint64 pruneHistory(const QDateTime &before);
+    std::optional<qint64> deleteAllHistory();
+
+    // The task list.
+    QList<TaskSummary> tasks();
+    std::optional<TaskSummary> createTask(const QString &title, const QString &notes,
+        const std::optional<QDateTime> &dueOn, qint64 estimatedBreaks, const QDateTime &now);
+    void setTaskCompleted(PersistentIdentifier task, bool completed, const QDateTime &now);
+    void creditBreak(PersistentIdentifier task);
+    void deleteTask(PersistentIdentifier task);
+    qint64 deleteCompletedTasks();
+
+    // The export caps the list at this many entries.
+    static constexpr qint64 exportLimit = 100000;
+
+private:
+    explicit HistoryDatabase(std::unique_ptr<SqliteConnection> connection);
+
+    std::optional<qint64> fetchDay(const QDateTime &day);
+    qint64 fetchOrCreateDay(const QDateTime &day);
+    DaySummary daySummary(qint64 dayRow);
+    QList<HistoryEntry> fetchHistory(const QDateTime &since, qint64 limit);
+    qint64 nextSortIndex();
+    std::optional<TaskSummary> fetchTask(qint64 rowID);
+
+    std::unique_ptr<SqliteConnection> m_connection;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/breakengine.h"
+#include "engine/settings.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakeidlesource.h"
+#include "platform/fake/faketicker.h"
+#include "support/logcapture.h"
+#include "support/qtprinters.h"
+#include "support/tempsettings.h"
+
+#include <QMetaEnum>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void PrintTo(const BreakState &state, std::ostream *os)
+{
+    *os << QMetaEnum::fromType<BreakState::Kind>().valueToKey(int(state.kind()));
+    if (state.endsAt().isValid())
+        *os << "(" << state.endsAt().toString(Qt::ISODateWithMs).toStdString() << ")";
+    if (state.isPaused())
+        *os << "(" << state.pauseReasonName().toStdString() << ")";
+}
+
+// An engine over a fake clock, ticker and idle source with settings in a
+// temporary file. Settings written before make() shape the first config.
+class EngineFixture : public ::testing::Test
+{
+protected:
+    // A wall-clock time in the test run's zone (Europe/Berlin), as UTC.
+    static QDateTime localTime(int y, int m, int d, int h, int min, int s = 0)
+    {
+        return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime).toUTC();
+    }
+
+    void make()
+    {
+        BreakEngineServices services;
+        services.clock = &clock;
+        services.ticker = &ticker;
+        services.idleSource = &idle;
+        services.displayCount = [this] { return displays; };
+        extendServices(services);
+        engine = std::make_unique<BreakEngine>(services);
+    }
+    virtual void extendServices(BreakEngineServices &) { }
+
+    // Moves the clock by `seconds` and ticks at the new time.
+    void step(double seconds)
+    {
+        clock.advance(seconds);
+        engine->tick(clock.now());
+    }
+    QDateTime at(double secondsFromNow) const
+    {
+        return clock.now().addMSecs(qint64(secondsFromNow * 1000));
+    }
+    void set(const QString &key, const QVariant &value) { Settings::setValue(key, value); }
+
+    TempSettings settings;
+    FakeClock clock {localTime(2026, 5, 4, 9, 0)}; // a Monday
+    FakeTicker ticker;
+    FakeIdleSource idle;
+    qint64 displays = 2;
+    LogCapture log {"org.farlook.Farlook.BreakEngine"};
+    std::unique_ptr<BreakEngine> engine;
+};

@@ -1,0 +1,70 @@
+#include "engine/formatters.h"
+#include "support/qtprinters.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+struct FormatRow {
+    double seconds;
+    const char *activeTime;
+    const char *duration;
+    const char *countdown;
+    const char *clockCountdown;
+    const char *spelled;
+};
+
+class FormattersTable : public ::testing::TestWithParam<FormatRow>
+{
+};
+
+TEST_P(FormattersTable, WorkedValues)
+{
+    const FormatRow &row = GetParam();
+    EXPECT_EQ(Formatters::activeTime(row.seconds), row.activeTime);
+    EXPECT_EQ(Formatters::duration(row.seconds), row.duration);
+    EXPECT_EQ(Formatters::countdown(row.seconds), row.countdown);
+    EXPECT_EQ(Formatters::clockCountdown(row.seconds), row.clockCountdown);
+    EXPECT_EQ(Formatters::spelled(row.seconds), row.spelled);
+}
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Formatters, FormattersTable,
+    ::testing::Values(FormatRow {-5, "0 s", "-5 s", "0:00", "00:00", "0 sec"},
+        FormatRow {-0.5, "0 s", "-1 s", "0:00", "00:00", "0 sec"},
+        FormatRow {0, "0 s", "0 s", "0:00", "00:00", "0 sec"},
+        FormatRow {0.2, "0 s", "0 s", "0:01", "00:01", "1 sec"},
+        FormatRow {0.4, "0 s", "0 s", "0:01", "00:01", "1 sec"},
+        FormatRow {20, "20 s", "20 s", "0:20", "00:20", "20 sec"},
+        FormatRow {59.2, "59 s", "59 s", "1:00", "01:00", "1 min"},
+        FormatRow {59.5, "1 m", "1 min", "1:00", "01:00", "1 min"},
+        FormatRow {65, "1 m", "1 min 5 s", "1:05", "01:05", "1 min 5 sec"},
+        FormatRow {125, "2 m", "2 min 5 s", "2:05", "02:05", "2 min 5 sec"},
+        FormatRow {1200, "20 m", "20 min", "20:00", "20:00", "20 min"},
+        FormatRow {3599, "59 m", "59 min 59 s", "59:59", "59:59", "59 min 59 sec"},
+        FormatRow {3599.5, "1 h 00 m", "60 min", "60:00", "60:00", "60 min"},
+        FormatRow {3660, "1 h 01 m", "61 min", "61:00", "61:00", "61 min"},
+        FormatRow {5400, "1 h 30 m", "90 min", "90:00", "90:00", "90 min"},
+        FormatRow {5999, "1 h 39 m", "99 min 59 s", "99:59", "99:59", "99 min 59 sec"},
+        FormatRow {6000, "1 h 40 m", "100 min", "100:00", "99:00", "100 min"},
+        FormatRow {6065, "1 h 41 m", "101 min 5 s", "101:05", "99:05", "101 min 5 sec"},
+        FormatRow {90000, "25 h 00 m", "1500 min", "1500:00", "99:00", "1500 min"},
+        // Not a number reads as 0; beyond the 64-bit range is held at its ends.
+        FormatRow {notANumber, "0 s", "0 s", "0:00", "00:00", "0 sec"},
+        FormatRow {-inf, "0 s", "-9223372036854775808 s", "0:00", "00:00", "0 sec"},
+        FormatRow {inf, "2562047788015215 h 30 m", "153722867280912930 min 7 s",
+            "153722867280912930:07", "99:07", "153722867280912930 min 7 sec"},
+        FormatRow {1e300, "2562047788015215 h 30 m", "153722867280912930 min 7 s",
+            "153722867280912930:07", "99:07", "153722867280912930 min 7 sec"}));
+
+TEST(Formatters, DayIsTheLocalCalendarDay)
+{
+    // TZ=Europe/Berlin: 22:30 UTC on 1 May is already 2 May locally.
+    EXPECT_EQ(
+        Formatters::day(QDateTime::fromString("2024-05-01T21:30:00Z", Qt::ISODate)), "2024-05-01");
+    EXPECT_EQ(
+        Formatters::day(QDateTime::fromString("2024-05-01T22:30:00Z", Qt::ISODate)), "2024-05-02");
+    EXPECT_EQ(Formatters::day(QDateTime()), "");
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/historydatabase.h"
+#include "store/sqliteconnection.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Collects the Store category's log lines while it lives.
+class StoreLogCapture
+{
+public:
+    StoreLogCapture();
+    ~StoreLogCapture();
+    // "error: <text>" / "info: <text>", in order.
+    QStringList lines() const;
+    void clear();
+};
+
+// Local instants in the pinned zone (Europe/Berlin), as UTC QDateTimes like the callers pass.
+QDateTime localDay(int year, int month, int day);
+QDateTime localTime(int year, int month, int day, int hour, int minute, int second = 0);
+
+// A fresh history file in a temporary folder, opened through HistoryDatabase,
+// and a second connection to look at (or sabotage) what it wrote.
+class StoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString path() const { return m_dir.filePath(QStringLiteral("Farlook.sqlite")); }
+    HistoryDatabase &db() { return *m_db; }
+    // Closes and reopens the store's own connection.
+    void reopen();
+    void closeStore() { m_db.reset(); }
+    // Runs SQL on a separate connection to the same file.
+    void sql(const char *statements);
+    qint64 scalar(const char *query);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HistoryDatabase> m_db;
+    std::unique_ptr<SqliteConnection> m_raw;
+    StoreLogCapture m_log;
+};
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

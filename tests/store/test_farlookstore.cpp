@@ -1,0 +1,84 @@
+#include "storefixture.h"
+
+#include "store/farlookstore.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace
+{
+const QDateTime march1 = localDay(2025, 3, 1);
+
+template<typename T> T resultOf(QFuture<T> future)
+{
+    future.waitForFinished();
+    return future.result();
+}
+} // namespace
+
+TEST(FarlookStoreThread, DeliversResultsOnTheCallersThreadAfterRunningOnItsOwn)
+{
+    QTemporaryDir dir;
+    auto store = FarlookStore::make(dir.filePath("Farlook.sqlite"));
+    ASSERT_TRUE(store);
+
+    QObject receiver;
+    QThread *deliveredOn = nullptr;
+    std::optional<DaySummary> delivered;
+    store->recordPause(march1.addSecs(60), 30, PauseKind::manual, march1);
+    store->summary(march1).then(&receiver, [&](const DaySummary &summary) {
+        deliveredOn = QThread::currentThread();
+        delivered = summary;
+    });
+    while (!delivered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(deliveredOn, QThread::currentThread());
+    EXPECT_EQ(delivered->pausedSeconds, 30);
+}
+
+TEST(FarlookStoreThread, RunsOperationsInTheOrderTheyWereAskedFor)
+{
+    QTemporaryDir dir;
+    auto store = FarlookStore::make(dir.filePath("Farlook.sqlite"));
+    ASSERT_TRUE(store);
+
+    QList<QFuture<DaySummary>> writes;
+    for (int i = 0; i < 200; ++i) {
+        writes << store->recordBreak(
+            march1.addSecs(i), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    }
+    const QFuture<DaySummary> read = store->summary(march1);
+    EXPECT_EQ(resultOf(read).breaksCompleted, 200);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(resultOf(writes[i]).breaksCompleted, i + 1);
+}
+
+TEST(FarlookStoreThread, DestroyingTheStoreFinishesEveryQueuedWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Farlook.sqlite");
+    QFuture<qint64> wipe;
+    {
+        auto store = FarlookStore::make(path);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 100; ++i)
+            store->addWebsiteTime(1, QStringLiteral("example.org"), march1);
+        wipe = store->deleteCompletedTasks();
+    }
+    EXPECT_TRUE(wipe.isFinished());
+    auto reopened = FarlookStore::make(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(resultOf(reopened->websiteUsage(march1, 1)).value(0).activeSeconds, 100);
+}
+
+TEST(FarlookStoreThread, TheExportAndTheWipeComeBackAsValues)
+{
+    QTemporaryDir dir;
+    auto store = FarlookStore::make(dir.filePath("Farlook.sqlite"));
+    ASSERT_TRUE(store);
+    store->recordPause(march1.addSecs(60), 30, PauseKind::userIdle, march1);
+    const std::optional<QString> csv = resultOf(store->historyCSV(march1));
+    ASSERT_TRUE(csv);
+    EXPECT_TRUE(csv->endsWith(u"Paused · idle,30,,\n"));
+    EXPECT_EQ(resultOf(store->deleteAllHistory()), 1);
+}
