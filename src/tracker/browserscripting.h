@@ -1,13 +1,48 @@
 #pragma once
 
-#include <QString>
+#include "tracker/automationpermission.h"
+#include "tracker/browser.h"
+#include "tracker/fronttabdomains.h"
 
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
 #include <optional>
 
-// Reading the front tab of a supported browser, and the consent to do so.
-class BrowserScripting
+class BrowserDocumentSource;
+class Ticker;
+class Workspace;
+
+// Reading the front tab of a supported browser, and the person's consent to it.
+//
+// The consent is asked by our own settings pane (never by a system dialog)
+// and kept per browser in the settings under "websiteStatsConsent." followed
+// by the browser's raw value, as "granted" or "denied". Only after a yes is the
+// session's accessibility layer switched on. Browsers are read through the
+// BrowserDocumentSource on one worker thread owned here, so a slow or hung
+// browser never holds up the GUI thread; a browser without consent is never
+// asked anything.
+//
+// Owned by the application; lives on the GUI thread. The destructor waits for
+// a running look-up, which the source's time budget bounds.
+class BrowserScripting : public QObject, public FrontTabDomains
 {
+    Q_OBJECT
 public:
+    // Starts `browser` in the background; false when it could not be started.
+    using Launcher = std::function<bool(Browser browser)>;
+
+    // `workspace` (not owned) tells which browsers run; `documents` is used
+    // only on the worker thread; `pollTicker` (not owned) paces the wait for
+    // a browser being started.
+    BrowserScripting(Workspace *workspace, std::unique_ptr<BrowserDocumentSource> documents,
+        Ticker *pollTicker, Launcher launcher = launchInBackground, QObject *parent = nullptr);
+    ~BrowserScripting() override;
+
     // The website a page address belongs to: the lower-case host of an http(s)
     // address, with one leading "www." removed. Port, path, query, fragment and
     // user information are dropped. Anything else (file:, about:, data:, no
@@ -15,4 +50,36 @@ public:
     // form whichever way the browser spelled them (Unicode where Qt's IDN
     // policy allows it, ACE otherwise), so one site never splits into two rows.
     static std::optional<QString> domain(const QString &from);
+
+    static QString consentKey(Browser browser);
+    // The stored answer: true granted, false denied, none never asked (or
+    // anything else stored there).
+    static std::optional<bool> storedConsent(Browser browser);
+
+    // The browser's state for the settings pane, without asking the person.
+    QFuture<AutomationPermission> determinePermission(Browser browser);
+    // Records the person's answer from our consent step. On yes: switches the
+    // session's accessibility on, starts the browser when it is not running
+    // (without activating it; launch errors are ignored), waits for it to
+    // appear for at most 20 polls a quarter second apart, then reports
+    // determinePermission whether or not it appeared.
+    QFuture<AutomationPermission> openAndRequestPermission(Browser browser, bool consented);
+    // The front tab's domain, for the tracker; none without consent.
+    QFuture<std::optional<QString>> frontmostDomain(Browser browser, qint64 pid) override;
+
+    // Starts the browser's executable (or its flatpak) detached, no shell.
+    static bool launchInBackground(Browser browser);
+
+private:
+    std::optional<qint64> runningPid(Browser browser) const;
+    void finishWaiting();
+
+    Workspace *m_workspace;
+    std::shared_ptr<BrowserDocumentSource> m_documents;
+    Ticker *m_pollTicker;
+    Launcher m_launcher;
+    QThreadPool m_worker;
+
+    struct Waiting;
+    std::unique_ptr<Waiting> m_waiting;
 };

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Placeholder until the dashboards land: the screen's title only.
+PlaceholderView {
+    objectName: "BreakHistoryView"
+    title: "Break History"
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Farlook.Kit
+import Farlook.App
+
+// The tray icon's popover: the timer's state with a countdown ring, three
+// quick actions, today's figures, the active task and the way out to the other
+// windows. Every text and decision comes from MenuBarModel; this file only
+// lays them out. PopoverController creates it for each opening and places it.
+Window {
+    id: popover
+
+    signal closeRequested()
+
+    objectName: "farlook.popover"
+    title: "Farlook"
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    color: "transparent"
+    width: 352
+    height: content.implicitHeight
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: Glass.hudFill
+        border.width: 1
+        border.color: Glass.hudBorder
+    }
+
+    Item {
+        anchors.fill: parent
+        focus: true
+        Keys.onEscapePressed: popover.closeRequested()
+    }
+
+    ColumnLayout {
+        id: content
+        width: parent.width
+        spacing: 0
+
+        PopoverHeader {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 22
+            Layout.bottomMargin: 18
+        }
+
+        RowLayout {
+            objectName: "actions"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.bottomMargin: 18
+            spacing: 8
+
+            PopoverActionButton {
+                objectName: "primaryAction"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: MenuBarModel.primaryTitle
+                onClicked: MenuBarModel.tapPrimary()
+            }
+            PopoverActionButton {
+                objectName: "secondaryAction"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: MenuBarModel.secondaryTitle
+                enabled: MenuBarModel.secondaryEnabled
+                onClicked: MenuBarModel.tapSecondary()
+            }
+            PopoverActionButton {
+                objectName: "tertiaryAction"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                prominent: true
+                text: MenuBarModel.tertiaryTitle
+                onClicked: MenuBarModel.tapTertiary()
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
+
+        PopoverToday {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 16
+            Layout.bottomMargin: 16
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Glass.rule
+            visible: MenuBarModel.hasActiveTask
+        }
+
+        PopoverActiveTask {
+            objectName: "activeTaskRow"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 14
+            Layout.bottomMargin: 14
+            visible: MenuBarModel.hasActiveTask
+        }
+
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
+
+        PopoverFooter {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+        }
+    }
+}

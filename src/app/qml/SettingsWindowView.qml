@@ -1,0 +1,7 @@
+import QtQuick
+
+// Placeholder until the settings panes land: the window's title only.
+PlaceholderView {
+    objectName: "SettingsWindowView"
+    title: "Settings"
+}

@@ -1,0 +1,187 @@
+#include "engine/smartpausemonitor.h"
+
+#include "engine/settings.h"
+#include "engine/settingskeys.h"
+#include "platform/workspace.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSmartPause, "org.farlook.Farlook.SmartPause")
+
+namespace
+{
+
+QSet<QString> listOf(SmartPauseKind::Value kind)
+{
+    const QStringList ids = SmartPauseKind::bundleIDs(kind);
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+} // namespace
+
+SmartPauseMonitor::SmartPauseMonitor(
+    const Workspace &workspace, const AudioActivitySource *audio, QObject *parent)
+    : QObject(parent)
+    , m_workspace(workspace)
+    , m_audio(audio)
+{
+}
+
+QString SmartPauseMonitor::activeKindRawValue() const
+{
+    return m_activeKind ? SmartPauseKind::rawValue(*m_activeKind) : QString();
+}
+
+std::optional<SmartPauseKind::Value> SmartPauseMonitor::sample(const QDateTime &now)
+{
+    // A wall clock set back must not freeze the snapshot or the settling: an
+    // instant before the last snapshot (or before the clear stretch began)
+    // takes a snapshot at once and starts the clear stretch again from now.
+    const bool clockWentBack
+        = (m_lastSampledAt && now < *m_lastSampledAt) || (m_clearSince && now < *m_clearSince);
+    refreshAudioIfDue(now, clockWentBack);
+    const std::optional<SmartPauseKind::Value> kind = detect();
+    if (kind != m_activeKind) {
+        qCInfo(lcSmartPause, "smart pause %s",
+            qUtf8Printable(kind ? SmartPauseKind::rawValue(*kind) : "clear"));
+        setActiveKind(kind);
+    }
+    if (kind)
+        m_clearSince.reset();
+    else if (!m_clearSince || clockWentBack)
+        m_clearSince = now;
+    return kind;
+}
+
+bool SmartPauseMonitor::hasSettled(const QDateTime &now) const
+{
+    if (m_activeKind)
+        return false;
+    if (!m_clearSince)
+        return true;
+    return m_clearSince->msecsTo(now) >= qint64(clearHysteresis * 1000);
+}
+
+void SmartPauseMonitor::refreshAudioIfDue(const QDateTime &now, bool clockWentBack)
+{
+    if (m_lastSampledAt && !clockWentBack
+        && m_lastSampledAt->msecsTo(now) < qint64(sampleInterval * 1000))
+        return;
+    m_lastSampledAt = now;
+    m_lastActivity = AudioActivity::current(m_audio);
+    setAudioProbeSupported(m_lastActivity.isSupported);
+}
+
+std::optional<SmartPauseKind::Value> SmartPauseMonitor::detect()
+{
+    struct Detector {
+        SmartPauseKind::Value kind;
+        std::optional<QString> (SmartPauseMonitor::*find)() const;
+    };
+    static constexpr Detector detectors[] = {
+        {SmartPauseKind::meetings, &SmartPauseMonitor::meetingApp},
+        {SmartPauseKind::video, &SmartPauseMonitor::videoApp},
+        {SmartPauseKind::screenSharing, &SmartPauseMonitor::captureApp},
+    };
+    for (const Detector &detector : detectors) {
+        if (std::optional<QString> app = (this->*detector.find)()) {
+            setActiveAppName(std::move(app));
+            return detector.kind;
+        }
+    }
+    if (Settings::boolValue(
+            SettingsKeys::smartPauseFocusApps, SettingsDefaults::smartPauseFocusApps)) {
+        if (std::optional<QString> app = frontmostName(listOf(SmartPauseKind::focusApps))) {
+            setActiveAppName(std::move(app));
+            return SmartPauseKind::focusApps;
+        }
+    }
+    setActiveAppName(std::nullopt);
+    return std::nullopt;
+}
+
+std::optional<QString> SmartPauseMonitor::meetingApp() const
+{
+    return audioApp(SmartPauseKind::meetings, SettingsKeys::smartPauseMeetings,
+        SettingsDefaults::smartPauseMeetings, m_lastActivity.usingInput);
+}
+
+std::optional<QString> SmartPauseMonitor::videoApp() const
+{
+    return audioApp(SmartPauseKind::video, SettingsKeys::smartPauseVideo,
+        SettingsDefaults::smartPauseVideo, m_lastActivity.usingOutput);
+}
+
+// The meeting and video detectors: a listed app using the audio direction,
+// or, without per-application audio information, a listed app in front.
+std::optional<QString> SmartPauseMonitor::audioApp(SmartPauseKind::Value kind,
+    const QString &switchKey, bool fallback, const QSet<QString> &using_) const
+{
+    if (!Settings::boolValue(switchKey, fallback))
+        return std::nullopt;
+    const QSet<QString> listed = listOf(kind);
+    if (!m_lastActivity.isSupported)
+        return frontmostName(listed);
+    for (const QString &bundleID : using_) {
+        if (listed.contains(bundleID))
+            return name(bundleID);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SmartPauseMonitor::captureApp() const
+{
+    if (!Settings::boolValue(
+            SettingsKeys::smartPauseScreenSharing, SettingsDefaults::smartPauseScreenSharing))
+        return std::nullopt;
+    const QSet<QString> listed = listOf(SmartPauseKind::screenSharing);
+    for (const RunningApp &app : m_workspace.runningApplications()) {
+        if (app.bundleIdentifier.isEmpty() || !listed.contains(app.bundleIdentifier))
+            continue;
+        if (app.localizedName.isEmpty())
+            return std::nullopt;
+        return app.localizedName;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SmartPauseMonitor::frontmostName(const QSet<QString> &bundleIDs) const
+{
+    const std::optional<RunningApp> front = m_workspace.frontmostApplication();
+    if (!front || front->bundleIdentifier.isEmpty() || !bundleIDs.contains(front->bundleIdentifier))
+        return std::nullopt;
+    return front->localizedName.isEmpty() ? front->bundleIdentifier : front->localizedName;
+}
+
+QString SmartPauseMonitor::name(const QString &bundleID) const
+{
+    for (const RunningApp &app : m_workspace.runningApplications()) {
+        if (app.bundleIdentifier == bundleID)
+            return app.localizedName.isEmpty() ? bundleID : app.localizedName;
+    }
+    return bundleID;
+}
+
+void SmartPauseMonitor::setActiveKind(std::optional<SmartPauseKind::Value> kind)
+{
+    if (kind == m_activeKind)
+        return;
+    m_activeKind = kind;
+    Q_EMIT activeKindChanged();
+}
+
+void SmartPauseMonitor::setActiveAppName(std::optional<QString> name)
+{
+    if (name == m_activeAppName)
+        return;
+    m_activeAppName = std::move(name);
+    Q_EMIT activeAppNameChanged();
+}
+
+void SmartPauseMonitor::setAudioProbeSupported(bool supported)
+{
+    if (supported == m_audioProbeSupported)
+        return;
+    m_audioProbeSupported = supported;
+    Q_EMIT audioProbeSupportedChanged();
+}

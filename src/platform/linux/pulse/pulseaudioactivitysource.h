@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/audioactivitysource.h"
+
+#include <QString>
+
+#include <memory>
+
+class DesktopEntryResolver;
+
+// Which applications record or play sound, from the sound server through
+// libpulse: an uncorked recording stream (source output) means the app uses
+// input, an uncorked playback stream (sink input) means it uses output.
+//
+// A libpulse threaded main loop keeps a live copy of the streams through the
+// server's change subscription; snapshot() only copies that state under a
+// mutex, so the GUI thread never waits on the server. Without a server the
+// snapshot is unsupported; a lost server is retried every five seconds.
+//
+// A stream's app id is, in order: the Flatpak app id the PipeWire portal
+// attached (a desktop-entry id already), its application.process.binary, or
+// the executable of its application.process.id, the last two resolved to a
+// desktop-entry id by `resolver` (falling back to the lower-cased file name).
+class PulseAudioActivitySource final : public AudioActivitySource
+{
+public:
+    // `server` as libpulse takes it ("unix:/path"); empty for the user's
+    // default server. `resolver` must outlive this object; it is read from
+    // the libpulse thread, which its immutability allows.
+    explicit PulseAudioActivitySource(
+        const DesktopEntryResolver &resolver, const QString &server = QString());
+    ~PulseAudioActivitySource() override;
+    PulseAudioActivitySource(const PulseAudioActivitySource &) = delete;
+    PulseAudioActivitySource &operator=(const PulseAudioActivitySource &) = delete;
+
+    AudioActivitySnapshot snapshot() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
