@@ -8,6 +8,8 @@
 #include "platform/fake/fakeidlesource.h"
 #include "platform/fake/fakeworkspace.h"
 #include "platform/linux/x11-display/x11displaylayout.h"
+#include "store/farlookstore.h"
+#include "tracker/farlookscreentimestore.h"
 #include "tracker/screentimetracker.h"
 #include "x11testwindows.h"
 
@@ -94,8 +96,26 @@ void BM_SampleCached(benchmark::State &state)
 }
 BENCHMARK(BM_SampleCached)->Unit(benchmark::kMicrosecond);
 
-// A flush of 60 app buckets and 50 domains into a store that answers at once:
-// the tracker's own cost (snapshot, ordered writes, continuations).
+// Fills the tracker with 60 app buckets, one per app.
+void fillPending(ScreenTimeTracker &tracker, FakeWorkspace &workspace, QDateTime &now)
+{
+    const BreakState working = BreakState::working(dayStart.addDays(1));
+    tracker.sample(now, working, 60);
+    for (int app = 0; app < 60; ++app) {
+        workspace.setFrontmost(RunningApp {QString::number(app), "App", 10 + app});
+        now = now.addMSecs(10);
+        tracker.sample(now, working, 60);
+    }
+}
+
+void waitFor(QFuture<void> future)
+{
+    while (!future.isFinished())
+        QCoreApplication::processEvents();
+}
+
+// A flush of 60 app buckets into a store that answers at once: the tracker's
+// own cost (snapshot, ordered writes, continuations).
 void BM_Flush(benchmark::State &state)
 {
     FakeWorkspace workspace;
@@ -104,31 +124,50 @@ void BM_Flush(benchmark::State &state)
     FakeScreenTimeStore store;
     for (auto _ : state) {
         state.PauseTiming();
-        store.started.clear();
         ScreenTimeTracker tracker(
             &store, dayStart, dayStart, {&workspace, nullptr, nullptr, &idle, nullptr});
-        const BreakState working = BreakState::working(dayStart.addDays(1));
         QDateTime now = dayStart;
-        tracker.sample(now, working, 60);
-        for (int app = 0; app < 60; ++app) {
-            workspace.setFrontmost(RunningApp {QString::number(app), "App", 10 + app});
-            now = now.addSecs(1);
-            tracker.sample(now, working, 60);
-        }
-        QCoreApplication::processEvents(); // drop the switch flushes' queued calls
+        fillPending(tracker, workspace, now);
+        QCoreApplication::processEvents(); // the app-switch flushes run here
+        fillPending(tracker, workspace, now);
         store.started.clear();
-        for (int app = 0; app < 60; ++app) {
-            workspace.setFrontmost(RunningApp {QString::number(app), "App", 10 + app});
-            now = now.addMSecs(10);
-            tracker.sample(now, working, 60);
-        }
         state.ResumeTiming();
-        QFuture<void> done = tracker.flush();
-        while (!done.isFinished())
-            QCoreApplication::processEvents();
+        waitFor(tracker.flush());
     }
 }
 BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond);
+
+// The same flush through the SQLite history store on its worker thread: each
+// of the 60 writes is its own transaction, awaited before the next starts.
+void BM_FlushToFarlookStore(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<FarlookStore> history = FarlookStore::make(dir.filePath("Farlook.sqlite"));
+    if (!history) {
+        state.SkipWithError("store unavailable");
+        return;
+    }
+    FarlookScreenTimeStore store(*history);
+    FakeWorkspace workspace;
+    FakeIdleSource idleSource;
+    IdleMonitor idle(&idleSource);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScreenTimeTracker tracker(
+            &store, dayStart, dayStart, {&workspace, nullptr, nullptr, &idle, nullptr});
+        QDateTime now = dayStart;
+        fillPending(tracker, workspace, now);
+        QCoreApplication::processEvents();
+        // Let the app-switch flushes land before timing this one.
+        waitFor(tracker.flush());
+        waitFor(store.addActiveTime(0, std::nullopt, QString(), 0, dayStart));
+        fillPending(tracker, workspace, now);
+        state.ResumeTiming();
+        waitFor(tracker.flush());
+    }
+    state.SetLabel("60 buckets");
+}
+BENCHMARK(BM_FlushToFarlookStore)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
