@@ -13,6 +13,10 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -377,4 +381,62 @@ TEST_F(ScreenTimeTrackerTest, WithoutAStoreTimeStillCounts)
     EXPECT_TRUE(tracker->hydrate().isFinished());
     EXPECT_EQ(tracker->todayActiveSeconds(), 2);
     EXPECT_TRUE(store.started.isEmpty());
+}
+
+namespace
+{
+
+QStringList screenTimeInfoLines;
+
+void recordScreenTimeLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtInfoMsg && QByteArray(context.category) == "org.farlook.Farlook.ScreenTime")
+        screenTimeInfoLines.append(text);
+}
+
+// Runs `body` with the process's standard output captured.
+template<typename Body> std::string capturingStdout(Body body)
+{
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    dup2(pipeFds[1], STDOUT_FILENO);
+    body();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(pipeFds[1]);
+    std::string captured;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        captured.append(buffer, std::size_t(n));
+    close(pipeFds[0]);
+    return captured;
+}
+
+} // namespace
+
+TEST_F(ScreenTimeTrackerTest, FlushReportsItsBucketsAndDebugEcho)
+{
+    Settings::setValue(QStringLiteral("debugFastCycle"), true);
+    makeTracker(&store); // the echo is fixed at creation
+    // One app under three names: three buckets, no app switch.
+    sampleAt({0, 1, 2});
+    workspace.setFrontmost(RunningApp {editor.bundleIdentifier, "Text Editor 2", editor.pid});
+    sampleAt({3, 4});
+    workspace.setFrontmost(RunningApp {editor.bundleIdentifier, "Text Editor 3", editor.pid});
+    sampleAt({5, 6, 6.2});
+
+    screenTimeInfoLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordScreenTimeLines);
+    const std::string echoed = capturingStdout([&] {
+        tracker->flush();
+        settle();
+    });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(echoed, "[Farlook] flushed 7 s across 3 bucket(s)\n");
+    EXPECT_EQ(screenTimeInfoLines, QStringList {"flushed 3 bucket(s)"});
 }
