@@ -19,7 +19,10 @@
 
 Q_LOGGING_CATEGORY(lcDelegate, "org.farlook.Farlook.AppDelegate")
 
-namespace {
+namespace
+{
+
+constexpr int kQuitFlushBoundMs = 3000;
 
 MenuBarIcon::Symbol symbolFor(BreakState::Kind kind)
 {
@@ -39,8 +42,8 @@ MenuBarIcon::Symbol symbolFor(BreakState::Kind kind)
 
 } // namespace
 
-AppDelegate::AppDelegate(Parts parts, const Clock &clock, Notifier &notifier,
-                         QQmlEngine *qmlEngine, QObject *parent)
+AppDelegate::AppDelegate(
+    Parts parts, const Clock &clock, Notifier &notifier, QQmlEngine *qmlEngine, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_store(std::move(parts.store))
@@ -57,19 +60,18 @@ AppDelegate::AppDelegate(Parts parts, const Clock &clock, Notifier &notifier,
     , m_housekeeping(
           notifier,
           [this] {
-              return DailyHousekeeping::DayFigures{m_engine->breaksCompletedToday(),
-                                                   m_engine->breaksSkippedToday(),
-                                                   m_tracker->todayActiveSeconds()};
+              return DailyHousekeeping::DayFigures {m_engine->breaksCompletedToday(),
+                  m_engine->breaksSkippedToday(), m_tracker->todayActiveSeconds()};
           },
           // No store: nothing to prune, and no marker written.
           m_store ? DailyHousekeeping::Pruner(
-                        [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
-                            m_store->pruneHistory(cutoff).then(this, std::move(done));
-                        })
+              [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
+                  m_store->pruneHistory(cutoff).then(this, std::move(done));
+              })
                   : DailyHousekeeping::Pruner())
 {
     m_quitBound.setSingleShot(true);
-    m_quitBound.setInterval(quitFlushBoundMs);
+    m_quitBound.setInterval(kQuitFlushBoundMs);
     connect(&m_quitBound, &QTimer::timeout, this, [this] { finishQuit(false); });
     // Every quit request, Qt.quit() from QML included, goes through requestQuit().
     QCoreApplication::instance()->installEventFilter(this);
@@ -126,8 +128,8 @@ void AppDelegate::observeEngineState()
             },
             Qt::QueuedConnection);
     });
-    connect(m_engine.get(), &BreakEngine::derivedValuesChanged, this,
-            &AppDelegate::updateStatusItem);
+    connect(
+        m_engine.get(), &BreakEngine::derivedValuesChanged, this, &AppDelegate::updateStatusItem);
 }
 
 void AppDelegate::updateStatusItem()
@@ -189,14 +191,13 @@ void AppDelegate::wireScreenTime()
     m_engine->onWorkIntervalCompleted = [this] {
         const std::optional<qint64> task = Settings::activeTaskID();
         if (task && m_store)
-            m_store->creditBreak(PersistentIdentifier{*task});
+            m_store->creditBreak(PersistentIdentifier {*task});
     };
 }
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit
-        && !m_terminated) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && !m_terminated) {
         requestQuit();
         return true;
     }
@@ -219,10 +220,9 @@ void AppDelegate::finishQuit(bool flushed)
         return;
     m_quitBound.stop();
     if (!flushed)
-        qCWarning(lcDelegate) << "screen time flush did not finish within" << quitFlushBoundMs
+        qCWarning(lcDelegate) << "screen time flush did not finish within" << m_quitBound.interval()
                               << "ms; quitting without it";
     applicationWillTerminate();
-    QCoreApplication::exit(0);
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/dailyhousekeeping.h"
+#include "app/trackerlink.h"
+#include "engine/breakengine.h"
+#include "store/farlookstore.h"
 
 #include <QObject>
 #include <QTimer>
@@ -8,14 +11,11 @@
 #include <memory>
 
 class AppRouter;
-class BreakEngine;
 class Clock;
-class FarlookStore;
 class Notifier;
 class OverlayWindowController;
 class QQmlEngine;
 class StatusItem;
-class TrackerLink;
 
 // The root of ownership of the running program: main() builds the history
 // store, the break engine and the tracker once and hands them over; the
@@ -34,7 +34,7 @@ public:
     };
 
     AppDelegate(Parts parts, const Clock &clock, Notifier &notifier, QQmlEngine *qmlEngine,
-                QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~AppDelegate() override;
 
     FarlookStore *store() const { return m_store.get(); }
@@ -54,15 +54,15 @@ public:
 
     // The one quit path (tray Quit, Qt.quit(), SIGTERM/SIGINT/SIGHUP): writes
     // the tracker's buffered seconds, then terminates; gives up waiting after
-    // quitFlushBoundMs. Further requests while quitting do nothing.
+    // the bound (3 s by default). Further requests while quitting do nothing.
     Q_INVOKABLE void requestQuit();
     bool isQuitting() const { return m_quitting; }
-    static constexpr int quitFlushBoundMs = 3000;
+    void setQuitFlushBound(int milliseconds) { m_quitBound.setInterval(milliseconds); }
 
 Q_SIGNALS:
     // The launch task has loaded today's counts and screen time and pruned.
     void launchTaskFinished();
-    // Teardown is done; the event loop is about to stop.
+    // Teardown is done; main() stops the event loop on it.
     void terminated();
 
 protected:

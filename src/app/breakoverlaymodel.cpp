@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr double kBalancedSkipDelaySeconds = 5;
 constexpr double kDefaultSnoozeSeconds = 300;
@@ -60,7 +61,7 @@ QString BreakOverlayModel::subtitle() const
     return isLong()
         ? QStringLiteral("Five minutes. Get water, look out a window, let your eyes refocus.")
         : QStringLiteral(
-              "Blink slowly. Roll your shoulders. Nothing is being counted as screen time.");
+            "Blink slowly. Roll your shoulders. Nothing is being counted as screen time.");
 }
 
 double BreakOverlayModel::ringShare() const
@@ -81,7 +82,7 @@ QVariantList BreakOverlayModel::snoozeOffers() const
         return offers;
     for (SnoozeOption::Value option : SnoozeOption::allCases) {
         const int minutes = SnoozeOption::minutes(option);
-        offers.append(QVariantMap{
+        offers.append(QVariantMap {
             {QStringLiteral("label"), QStringLiteral("+%1 min").arg(minutes)},
             {QStringLiteral("spokenLabel"), SnoozeOption::spokenLabel(option)},
             {QStringLiteral("seconds"), minutes * 60.0},
@@ -114,8 +115,8 @@ bool BreakOverlayModel::canSkip() const
 
 QString BreakOverlayModel::skipCountdownLabel() const
 {
-    const double wait =
-        EnforcementLevel::current() == EnforcementLevel::balanced ? kBalancedSkipDelaySeconds : 0;
+    const double wait
+        = EnforcementLevel::current() == EnforcementLevel::balanced ? kBalancedSkipDelaySeconds : 0;
     const double left = std::ceil(wait - m_engine.elapsedInCurrentBreak());
     return QStringLiteral("Skip in %1").arg(qMax<qint64>(0, qint64(left)));
 }
@@ -123,8 +124,8 @@ QString BreakOverlayModel::skipCountdownLabel() const
 QString BreakOverlayModel::coverageNote() const
 {
     const int displays = m_displayCount();
-    const QString displayPart = displays == 1 ? QStringLiteral("1 display")
-                                              : QStringLiteral("%1 displays").arg(displays);
+    const QString displayPart
+        = displays == 1 ? QStringLiteral("1 display") : QStringLiteral("%1 displays").arg(displays);
     QString escapePart;
     switch (DoubleEscapeAction::current()) {
     case DoubleEscapeAction::nothing:

@@ -32,7 +32,8 @@
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
 
-namespace {
+namespace
+{
 
 // X11 first (also XWayland sessions expose it), then the desktop's D-Bus idle
 // services; none: the engine treats the person as always active.
@@ -56,10 +57,7 @@ public:
     void sample(const QDateTime &, const BreakState &, double) override { }
     QFuture<void> flush() override { return QtFuture::makeReadyFuture(); }
     QFuture<void> hydrate() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> handleRollover(const QDateTime &) override
-    {
-        return QtFuture::makeReadyFuture();
-    }
+    QFuture<void> handleRollover(const QDateTime &) override { return QtFuture::makeReadyFuture(); }
     double todayActiveSeconds() const override { return 0; }
 };
 
@@ -91,9 +89,8 @@ int main(int argc, char **argv)
     services.store = parts.store.get();
     services.idleSource = idleSource.get();
     services.notifier = &notifier;
-    services.isApplicationActive = [] {
-        return QGuiApplication::applicationState() == Qt::ApplicationActive;
-    };
+    services.isApplicationActive
+        = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
     parts.tracker = std::make_unique<NoTrackerLink>();
@@ -103,7 +100,11 @@ int main(int argc, char **argv)
     AppDelegate delegate(std::move(parts), clock, notifier, &qmlEngine);
     installQmlSingletons(delegate);
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
-                     &AppDelegate::requestQuit);
+        &AppDelegate::requestQuit);
+    // The delegate has torn everything down; leave the event loop.
+    QObject::connect(
+        &delegate, &AppDelegate::terminated, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
 
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();

@@ -16,8 +16,8 @@ namespace
 constexpr int kWarningInset = 10;
 constexpr int kScreenChangeDelayMs = 250;
 
-const QUrl kBreakWindowUrl(QStringLiteral("qrc:/qt/qml/Farlook/App/qml/BreakOverlayWindow.qml"));
-const QUrl kWarningWindowUrl(QStringLiteral("qrc:/qt/qml/Farlook/App/qml/PreBreakWarningWindow.qml"));
+const QUrl kBreakWindowUrl(QStringLiteral("qrc:/qt/qml/Farlook/App/BreakOverlayWindow.qml"));
+const QUrl kWarningWindowUrl(QStringLiteral("qrc:/qt/qml/Farlook/App/PreBreakWarningWindow.qml"));
 
 // Frameless, above everything and, on X11, unmanaged by the window manager.
 constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
@@ -25,8 +25,8 @@ constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
 
 } // namespace
 
-OverlayWindowController::OverlayWindowController(QQmlEngine *qmlEngine, ModelFactory breakModel,
-                                                 ModelFactory warningModel, QObject *parent)
+OverlayWindowController::OverlayWindowController(
+    QQmlEngine *qmlEngine, ModelFactory breakModel, ModelFactory warningModel, QObject *parent)
     : QObject(parent)
     , m_qmlEngine(qmlEngine)
     , m_breakModel(std::move(breakModel))
@@ -57,9 +57,8 @@ QList<QScreen *> OverlayWindowController::orderedScreens()
     return screens;
 }
 
-QQuickWindow *OverlayWindowController::createWindow(QQmlComponent *component,
-                                                    const ModelFactory &makeModel,
-                                                    QScreen *screen)
+QQuickWindow *OverlayWindowController::createWindow(
+    QQmlComponent *component, const ModelFactory &makeModel, QScreen *screen)
 {
     // The model lives as long as its window: parented to it once created.
     QObject *model = makeModel(nullptr);
@@ -73,7 +72,8 @@ QQuickWindow *OverlayWindowController::createWindow(QQmlComponent *component,
     }
     model->setParent(window);
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
-    component->setInitialProperties(window, {{QStringLiteral("model"), QVariant::fromValue(model)}});
+    component->setInitialProperties(
+        window, {{QStringLiteral("model"), QVariant::fromValue(model)}});
     window->setScreen(screen);
     component->completeCreate();
     return window;
@@ -86,8 +86,8 @@ void OverlayWindowController::showWarning()
     if (!m_warningComponent)
         m_warningComponent = new QQmlComponent(m_qmlEngine, kWarningWindowUrl, this);
     const QList<QScreen *> screens = orderedScreens();
-    QQuickWindow *panel
-        = createWindow(m_warningComponent, m_warningModel, screens.isEmpty() ? nullptr : screens.first());
+    QQuickWindow *panel = createWindow(
+        m_warningComponent, m_warningModel, screens.isEmpty() ? nullptr : screens.first());
     if (!panel)
         return;
     panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);

@@ -33,7 +33,7 @@ public:
     using ModelFactory = std::function<QObject *(QObject *window)>;
 
     OverlayWindowController(QQmlEngine *qmlEngine, ModelFactory breakModel,
-                            ModelFactory warningModel, QObject *parent = nullptr);
+        ModelFactory warningModel, QObject *parent = nullptr);
     ~OverlayWindowController() override;
 
     // Shows the warning panel, placed by positionWarningWindow(); a shown
@@ -67,8 +67,8 @@ Q_SIGNALS:
     void warningWindowExposed();
 
 private:
-    QQuickWindow *createWindow(QQmlComponent *component, const ModelFactory &makeModel,
-                               QScreen *screen);
+    QQuickWindow *createWindow(
+        QQmlComponent *component, const ModelFactory &makeModel, QScreen *screen);
     void scheduleScreenRebuild();
     void rebuildForScreens();
     void watchScreen(QScreen *screen);

@@ -6,8 +6,8 @@ QByteArray PlatformChoice::preferredPlatform(const QProcessEnvironment &environm
 {
     if (environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         return {};
-    const bool wayland =
-        environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland")
+    const bool wayland
+        = environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland")
         || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     if (wayland && !environment.value(QStringLiteral("DISPLAY")).isEmpty())
         return QByteArrayLiteral("xcb");

@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-PreBreakWarningModel::PreBreakWarningModel(BreakEngine &engine, const Clock &clock,
-                                           QObject *parent)
+PreBreakWarningModel::PreBreakWarningModel(BreakEngine &engine, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
     , m_clock(clock)
@@ -42,7 +41,7 @@ QVariantList PreBreakWarningModel::snoozeOffers() const
         return offers;
     for (SnoozeOption::Value option : SnoozeOption::allCases) {
         const int minutes = SnoozeOption::minutes(option);
-        offers.append(QVariantMap{
+        offers.append(QVariantMap {
             {QStringLiteral("label"), QStringLiteral("+%1").arg(minutes)},
             {QStringLiteral("spokenLabel"), SnoozeOption::spokenLabel(option)},
             {QStringLiteral("seconds"), minutes * 60.0},

@@ -14,8 +14,7 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
-template<typename T>
-class SingletonInstance
+template<typename T> class SingletonInstance
 {
 public:
     static void install(T *object) { s_object = object; }
@@ -32,16 +31,14 @@ private:
     static inline T *s_object = nullptr;
 };
 
-struct AppRouterForeign : SingletonInstance<AppRouter>
-{
+struct AppRouterForeign : SingletonInstance<AppRouter> {
     Q_GADGET
     QML_FOREIGN(AppRouter)
     QML_NAMED_ELEMENT(AppRouter)
     QML_SINGLETON
 };
 
-struct BreakEngineForeign : SingletonInstance<BreakEngine>
-{
+struct BreakEngineForeign : SingletonInstance<BreakEngine> {
     Q_GADGET
     QML_FOREIGN(BreakEngine)
     QML_NAMED_ELEMENT(BreakEngine)
@@ -49,8 +46,7 @@ struct BreakEngineForeign : SingletonInstance<BreakEngine>
 };
 
 // The quit path (requestQuit) for the popover's Quit.
-struct AppDelegateForeign : SingletonInstance<AppDelegate>
-{
+struct AppDelegateForeign : SingletonInstance<AppDelegate> {
     Q_GADGET
     QML_FOREIGN(AppDelegate)
     QML_NAMED_ELEMENT(AppDelegate)
@@ -59,8 +55,7 @@ struct AppDelegateForeign : SingletonInstance<AppDelegate>
 
 // Settings for views bound to a key: storedValue(key), store(key, value),
 // valueChanged(key, value).
-struct SettingsForeign : SingletonInstance<Settings>
-{
+struct SettingsForeign : SingletonInstance<Settings> {
     Q_GADGET
     QML_FOREIGN(Settings)
     QML_NAMED_ELEMENT(Settings)

@@ -1,11 +1,34 @@
 // Entry point for app-shell tests that need windows: a QApplication (the
 // tray icon needs widgets) with the test's settings kept out of the home folder.
+// QML engines of these tests add "qrc:/qt/qml" to their import path.
 #include <QApplication>
+#include <QtGlobal>
+
 #include <QStandardPaths>
+#include <QtQml/QQmlExtensionPlugin>
+#include <cstdio>
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
+
+namespace
+{
+
+// A warning from QML (a failed binding, a missing property, an unknown type)
+// fails the running test: the views must load and bind cleanly.
+void failOnQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type >= QtWarningMsg && message.contains(QLatin1String(".qml:")))
+        ADD_FAILURE() << "QML warning: " << message.toStdString();
+    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(failOnQmlWarnings);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QStandardPaths::setTestModeEnabled(true);

@@ -1,4 +1,10 @@
+#include "app/breakoverlaymodel.h"
 #include "app/overlaywindowcontroller.h"
+#include "app/prebreakwarningmodel.h"
+#include "engine/breakengine.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/faketicker.h"
+#include "tempsettings.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -11,11 +17,27 @@
 namespace
 {
 
+BreakEngineServices servicesOf(FakeClock &clock, FakeTicker &ticker)
+{
+    BreakEngineServices services;
+    services.clock = &clock;
+    services.ticker = &ticker;
+    return services;
+}
+
 class OverlayWindowControllerTest : public ::testing::Test
 {
 protected:
-    QQmlEngine engine;
-    OverlayWindowController controller {&engine};
+    OverlayWindowControllerTest() { qml.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    TempSettings settings;
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngine breakEngine {servicesOf(clock, ticker)};
+    QQmlEngine qml;
+    OverlayWindowController controller {&qml,
+        [this](QObject *window) { return new BreakOverlayModel(breakEngine, clock, window); },
+        [this](QObject *window) { return new PreBreakWarningModel(breakEngine, clock, window); }};
 };
 
 } // namespace

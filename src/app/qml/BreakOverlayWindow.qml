@@ -1,4 +1,5 @@
 import QtQuick
+import Farlook.App
 
 // One break window; the OverlayWindowController sets its screen, geometry
 // and flags before showing it.

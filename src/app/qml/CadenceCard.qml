@@ -1,4 +1,5 @@
 import QtQuick
+import Farlook.App
 import QtQuick.Layouts
 import Farlook.Kit
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Farlook.App
 import QtQuick.Controls
 import QtQuick.Layouts
 import Farlook.Kit
@@ -100,7 +101,7 @@ Item {
                         Layout.fillWidth: true
                         text: "Find a stopping point. Dismissing keeps the break."
                         color: Glass.slate
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         wrapMode: Text.WordWrap
                     }
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Farlook.App
 
 // The warning panel: sized to its card, transparent around it, moved by
 // dragging the card (it has no title bar and no window manager frame).

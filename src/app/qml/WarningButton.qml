@@ -23,7 +23,7 @@ T.Button {
         text: control.text
         horizontalAlignment: Text.AlignHCenter
         color: control.prominent ? Glass.onAccent : Glass.ink
-        font.pixelSize: 12.5
+        font.pixelSize: 13
         font.weight: control.prominent || control.compact ? Font.DemiBold : Font.Medium
         font.family: control.compact ? Glass.monospaceFamily : Qt.application.font.family
     }

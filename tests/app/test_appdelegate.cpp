@@ -1,0 +1,241 @@
+#include "app/appdelegate.h"
+#include "app/overlaywindowcontroller.h"
+#include "app/statusitem.h"
+#include "engine/breakengine.h"
+#include "engine/settingskeys.h"
+#include "faketrackerlink.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/fakenotifier.h"
+#include "platform/fake/faketicker.h"
+#include "tempsettings.h"
+
+#include <QDeadlineTimer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Runs the event loop until `done` holds (continuations may also run at once).
+template<typename Predicate> bool eventually(Predicate done, int timeoutMs = 2000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QDateTime local(int y, int m, int d, int h, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime).toUTC();
+}
+
+// A delegate over a real engine with a fake clock and ticker, a fake tracker,
+// no history store, and the offscreen platform's two screens.
+class AppDelegateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+        BreakEngineServices services;
+        services.clock = &clock;
+        services.ticker = &ticker;
+        services.notifier = &notifier;
+        AppDelegate::Parts parts;
+        parts.engine = std::make_unique<BreakEngine>(services);
+        auto fakeTracker = std::make_unique<FakeTrackerLink>();
+        tracker = fakeTracker.get();
+        parts.tracker = std::move(fakeTracker);
+        delegate = std::make_unique<AppDelegate>(std::move(parts), clock, notifier, &qml);
+    }
+
+    void launch()
+    {
+        delegate->applicationDidFinishLaunching();
+        QCoreApplication::processEvents();
+    }
+    void step(double seconds)
+    {
+        clock.advance(seconds);
+        engine().tick(clock.now());
+        QCoreApplication::processEvents();
+    }
+    BreakEngine &engine() { return delegate->engine(); }
+    OverlayWindowController &overlays() { return delegate->overlays(); }
+
+    TempSettings settings;
+    FakeClock clock {local(2026, 5, 4, 9, 0)};
+    FakeTicker ticker;
+    FakeNotifier notifier;
+    QQmlEngine qml;
+    FakeTrackerLink *tracker = nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, LaunchStartsTheEngineOnlyAfterOnboarding)
+{
+    Settings::setValue(SettingsKeys::hasCompletedOnboarding, false);
+    launch();
+    EXPECT_EQ(engine().stateKind(), BreakState::Kind::idle);
+    EXPECT_TRUE(notifier.wasAuthorizationRequested());
+
+    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+    SetUp();
+    launch();
+    EXPECT_EQ(engine().stateKind(), BreakState::Kind::working);
+}
+
+TEST_F(AppDelegateTest, WindowsFollowTheEngineState)
+{
+    launch();
+    engine().beginBreak(clock.now());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlays().breakWindows().size(), 2);
+    EXPECT_TRUE(overlays().isObservingScreenChanges());
+    EXPECT_EQ(overlays().warningWindow(), nullptr);
+    const auto windows = overlays().breakWindows();
+
+    // Repeated presentation in the same state builds nothing twice.
+    engine().tick(clock.now());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlays().breakWindows(), windows);
+
+    step(6); // past the balanced level's first five seconds
+    engine().skipCurrentBreak();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine().stateKind(), BreakState::Kind::working);
+    EXPECT_TRUE(overlays().breakWindows().isEmpty());
+    EXPECT_FALSE(overlays().isObservingScreenChanges());
+}
+
+TEST_F(AppDelegateTest, WarningPanelFollowsItsSetting)
+{
+    launch();
+    // Default cadence: 1200 s of work, a warning 10 s before the break.
+    step(1191);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
+    EXPECT_NE(overlays().warningWindow(), nullptr);
+    step(10);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::onBreak);
+    EXPECT_EQ(overlays().warningWindow(), nullptr);
+    EXPECT_EQ(overlays().breakWindows().size(), 2);
+
+    Settings::setValue(SettingsKeys::warningHUDEnabled, false);
+    step(25);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::working);
+    step(1191);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
+    EXPECT_EQ(overlays().warningWindow(), nullptr);
+    EXPECT_TRUE(overlays().breakWindows().isEmpty());
+}
+
+TEST_F(AppDelegateTest, PausingDuringABreakClosesItsWindowsAndFlushesTheTracker)
+{
+    launch();
+    engine().beginBreak(clock.now());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(overlays().breakWindows().size(), 2);
+
+    engine().pauseManually();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(overlays().breakWindows().isEmpty());
+    EXPECT_FALSE(overlays().isObservingScreenChanges());
+    EXPECT_EQ(tracker->flushes, 1);
+}
+
+TEST_F(AppDelegateTest, EveryTickSamplesTheTrackerWithTheStateAfterItsTransition)
+{
+    launch();
+    step(1191);
+    ASSERT_FALSE(tracker->samples.isEmpty());
+    EXPECT_EQ(tracker->samples.last().at, clock.now());
+    EXPECT_EQ(tracker->samples.last().state.kind(), BreakState::Kind::preBreakWarning);
+    EXPECT_EQ(tracker->samples.last().idleThreshold, engine().config().idleThreshold);
+}
+
+TEST_F(AppDelegateTest, DailySummaryWaitsForTheLaunchTask)
+{
+    clock.set(local(2026, 5, 4, 21, 0));
+    tracker->holdHydrate = true;
+    tracker->activeSeconds = 3600;
+    launch();
+    step(1);
+    step(1);
+    EXPECT_TRUE(notifier.posted().isEmpty());
+
+    QSignalSpy finished(delegate.get(), &AppDelegate::launchTaskFinished);
+    tracker->finishHydrate();
+    ASSERT_TRUE(eventually([&] { return finished.count() == 1; }));
+    step(1);
+    step(1);
+    ASSERT_EQ(notifier.posted().size(), 1);
+    EXPECT_EQ(notifier.posted()[0].title, "Today on Farlook");
+    EXPECT_EQ(notifier.posted()[0].body, "0 breaks, 0 skipped, 1 h 00 m of screen time.");
+}
+
+TEST_F(AppDelegateTest, QuitWaitsForTheFlushThenStopsEverything)
+{
+    launch();
+    engine().beginBreak(clock.now());
+    QCoreApplication::processEvents();
+    tracker->holdFlush = true;
+    QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
+
+    delegate->requestQuit();
+    delegate->requestQuit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tracker->flushes, 1);
+    EXPECT_EQ(terminated.count(), 0);
+    EXPECT_EQ(overlays().breakWindows().size(), 2);
+
+    tracker->finishFlush();
+    ASSERT_TRUE(eventually([&] { return terminated.count() == 1; }));
+    EXPECT_TRUE(overlays().breakWindows().isEmpty());
+    EXPECT_EQ(engine().stateKind(), BreakState::Kind::idle);
+    EXPECT_FALSE(engine().nextBreakAt().isValid());
+}
+
+TEST_F(AppDelegateTest, QuitGivesUpOnAStuckFlushAfterTheBound)
+{
+    launch();
+    tracker->holdFlush = true;
+    delegate->setQuitFlushBound(50);
+    QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
+
+    delegate->requestQuit();
+    ASSERT_TRUE(eventually([&] { return terminated.count() == 1; }));
+    EXPECT_EQ(terminated.count(), 1);
+    // A later flush completion changes nothing.
+    tracker->finishFlush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(terminated.count(), 1);
+}
+
+TEST_F(AppDelegateTest, QtQuitRequestsGoThroughTheFlush)
+{
+    launch();
+    tracker->holdFlush = true;
+    // What QCoreApplication::quit() and Qt.quit() deliver to the application.
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_TRUE(delegate->isQuitting());
+    EXPECT_EQ(tracker->flushes, 1);
+}
+
+TEST_F(AppDelegateTest, TrayIconShowsTheStateAndCountdown)
+{
+    launch();
+    const QImage working = delegate->statusItem().shownImage();
+    engine().beginBreak(clock.now());
+    QCoreApplication::processEvents();
+    EXPECT_NE(delegate->statusItem().shownImage(), working);
+    EXPECT_EQ(delegate->statusItem().trayIcon()->toolTip(), engine().menuBarText());
+}
