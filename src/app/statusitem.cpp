@@ -7,7 +7,8 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-Q_LOGGING_CATEGORY(lcStatusItem, "org.farlook.Farlook.StatusItem")
+// The "StatusItem" category is defined with the tray click handling.
+Q_DECLARE_LOGGING_CATEGORY(lcStatusItem)
 
 namespace
 {

@@ -70,35 +70,56 @@ check() {
     echo "ok: $what"
 }
 
-# The warning comes 3 s before the break in the fast cadence.
+warning_shown() {
+    awk "BEGIN { exit !($(mean "$out/warning-L.png" 380x120+1520+20) > 0.3 \
+        && $(mean "$out/warning-L.png" 1400x1080+0+0) < 0.02 \
+        && $(mean "$out/warning-R.png" 1920x1080+0+0) < 0.02) }"
+}
+break_shown() {
+    for side in L R; do
+        awk "BEGIN { exit !($(black_share "$out/break-$side.png") < 0.001 \
+            && $(mean "$out/break-$side.png" 1920x1080+0+0) > 0.4) }" || return 1
+    done
+}
+nothing_shown() {
+    for side in L R; do
+        awk "BEGIN { exit !($(mean "$out/after-$side.png" 1920x1080+0+0) < 0.02) }" || return 1
+    done
+}
+# Photographs `name` until `condition` holds, for up to about 2.5 s: under
+# load, mapping and drawing a window may lag behind the engine's log line.
+shoot_until() {
+    local name="$1" condition="$2" tries=0
+    while :; do
+        shoot "$name"
+        if "$condition"; then
+            echo "ok: $name"
+            return 0
+        fi
+        tries=$((tries + 1))
+        if [ "$tries" -ge 8 ]; then
+            echo "overlay-screenshots: FAILED: $name ($condition)" >&2
+            exit 1
+        fi
+        sleep 0.3
+    done
+}
+
+# The warning comes 3 s before the break in the fast cadence; the panel sits
+# in the top-right corner of L and nothing else is drawn.
 wait_for_line '\] [0-9:]+ pre-break warning' 1
-sleep 0.8
-shoot warning
-panel_mean="$(mean "$out/warning-L.png" 380x120+1520+20)"
-rest_mean="$(mean "$out/warning-L.png" 1400x1080+0+0)"
-right_mean="$(mean "$out/warning-R.png" 1920x1080+0+0)"
-check "warning panel drawn in the top-right corner of L" "$panel_mean > 0.3"
-check "nothing else on L during the warning" "$rest_mean < 0.02"
-check "nothing on R during the warning" "$right_mean < 0.02"
+sleep 0.5
+shoot_until warning warning_shown
 
+# The break (5 s) covers all of both monitors.
 wait_for_line '\] [0-9:]+ break [0-9]' 1
-sleep 1.2
-shoot break
-for side in L R; do
-    share="$(black_share "$out/break-$side.png")"
-    brightness="$(mean "$out/break-$side.png" 1920x1080+0+0)"
-    check "break covers all of $side" "$share < 0.001"
-    check "break overlay drawn on $side" "$brightness > 0.4"
-done
+sleep 0.8
+shoot_until break break_shown
 
-# The break ends after 5 s and the next work interval begins.
+# Then the next work interval begins and no overlay is left.
 wait_for_line '\] [0-9:]+ work [0-9]' 2
-sleep 1.0
-shoot after
-for side in L R; do
-    brightness="$(mean "$out/after-$side.png" 1920x1080+0+0)"
-    check "no overlay left on $side after the break" "$brightness < 0.02"
-done
+sleep 0.5
+shoot_until after nothing_shown
 
 started=$(date +%s%N)
 kill -TERM "$app_pid"
