@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcStatusItem, "org.farlook.Farlook.StatusItem")
+Q_LOGGING_CATEGORY(lcStatusItemClicks, "org.farlook.Farlook.StatusItem")
 
 StatusItemClicks::StatusItemClicks(TrayProbe probe, Scheduler schedule, QObject *parent)
     : QObject(parent)
@@ -24,7 +24,7 @@ void StatusItemClicks::enableRightClick(int retries, double delay)
         return;
     if (m_probe()) {
         m_rightClickEnabled = true;
-        qCInfo(lcStatusItem, "right click enabled on the status item");
+        qCInfo(lcStatusItemClicks, "right click enabled on the status item");
         emit rightClickEnabledChanged();
         return;
     }
@@ -36,7 +36,7 @@ void StatusItemClicks::enableRightClick(int retries, double delay)
         });
         return;
     }
-    qCCritical(lcStatusItem, "status bar button never appeared; right click stays inert");
+    qCCritical(lcStatusItemClicks, "status bar button never appeared; right click stays inert");
     emit trayNeverAppeared();
 }
 
