@@ -7,8 +7,10 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-// The "StatusItem" category is defined with the tray click handling.
-Q_DECLARE_LOGGING_CATEGORY(lcStatusItem)
+namespace
+{
+Q_LOGGING_CATEGORY(lcStatusItem, "org.farlook.Farlook.StatusItem")
+} // namespace
 
 namespace
 {
