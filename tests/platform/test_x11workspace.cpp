@@ -8,16 +8,15 @@
 #include "support/qtprinters.h"
 #include "xvfbserver.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 void PrintTo(const RunningApp &app, std::ostream *os)
@@ -110,14 +109,21 @@ protected:
             "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=firefox-esr %u\n");
         writeFile(m_data.filePath("applications/org.gnome.TextEditor.desktop"),
             "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
-        // The test binary itself stands for an app without windows.
+        // A windowless app: a copy of sleep under a name no other process has
+        // (the same test may run in another build tree at the same time).
+        m_recorderName = "recorder-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        const QString binary = m_data.filePath(m_recorderName);
+        ASSERT_TRUE(QFile::copy("/bin/sleep", binary));
+        ASSERT_TRUE(m_recorder.start(binary, {"600"}));
         writeFile(m_data.filePath("applications/org.example.Recorder.desktop"),
-            "[Desktop Entry]\nType=Application\nName=Recorder\nExec="
-                + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n");
+            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + m_recorderName.toUtf8()
+                + "\n");
     }
 
     XvfbServer m_x;
     QTemporaryDir m_data;
+    QString m_recorderName;
+    PeerProcess m_recorder;
 };
 
 TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
@@ -162,8 +168,9 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
     EXPECT_EQ(running[0].bundleIdentifier, "firefox-esr"); // client-list order, one entry per app
     EXPECT_EQ(running[1].bundleIdentifier, "org.gnome.TextEditor");
     EXPECT_EQ(running[2].bundleIdentifier, "xterm");
-    EXPECT_EQ(
-        running[3], (RunningApp {"org.example.Recorder", "Recorder", getpid()})); // from /proc
+    EXPECT_EQ(running[3],
+        (RunningApp {
+            "org.example.Recorder", "Recorder", m_recorder.process().processId()})); // from /proc
 }
 
 TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)

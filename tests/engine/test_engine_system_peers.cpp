@@ -1,0 +1,111 @@
+// The break engine wired to the real logind backends against python3-dbusmock's
+// logind double (a private bus standing in for the system bus): the ordering
+// of the sleep pause and the sleep delay, and the screen lock at break start.
+// test_engine_peers covers the plain pause and resume paths and the
+// notification. Tick time is a fake clock; only D-Bus deliveries are waited for.
+#include "dbusmock.h"
+#include "engine/breakengine.h"
+#include "engine/settingskeys.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/faketicker.h"
+#include "platform/linux/logind/logindscreenlocker.h"
+#include "platform/linux/logind/logindsessionevents.h"
+#include "support/qtprinters.h"
+#include "support/tempsettings.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+
+const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
+
+class EngineSystemPeersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_systemBus.isValid());
+        ASSERT_TRUE(m_logind.isReady());
+        ASSERT_EQ(m_logind
+                      .control(managerPath, "AddSession",
+                          {"c1", "seat0", uint(getuid()), "farlook", true})
+                      .type(),
+            QDBusMessage::ReplyMessage);
+
+        BreakEngineServices services;
+        services.clock = &m_clock;
+        services.ticker = &m_ticker;
+        services.sessionEvents = {&m_sessionEvents};
+        services.screenLocker = &m_locker;
+        m_engine = std::make_unique<BreakEngine>(services);
+        m_engine->start();
+        ASSERT_TRUE(m_engine->state().isWorking());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_sessionEvents.holdsSleepDelay(); }, 10'000));
+    }
+
+    bool waitForState(const BreakState &expected)
+    {
+        return QTest::qWaitFor([&] { return m_engine->state() == expected; }, 10'000);
+    }
+    bool emitFromLogind(const QString &path, const QString &interface, const QString &signal,
+        const QString &signature, const QVariantList &args)
+    {
+        return m_logind.emitSignal(path, interface, signal, signature, args);
+    }
+
+    TempSettings m_settings;
+    PrivateBus m_systemBus;
+    DBusMock m_logind {m_systemBus, DBusMock::Role::SystemBus, "logind", "org.freedesktop.login1"};
+    LogindSessionEvents m_sessionEvents {m_systemBus.connect("engine-system"), "c1"};
+    LogindScreenLocker m_locker {m_systemBus.connect("engine-locker"), "c1"};
+    FakeClock m_clock;
+    FakeTicker m_ticker;
+    std::unique_ptr<BreakEngine> m_engine;
+};
+
+TEST_F(EngineSystemPeersTest, PrepareForSleepPausesBeforeSleepAndWakeResumes)
+{
+    bool pausedWhileDelayHeld = false;
+    QObject::connect(&m_sessionEvents, &SessionEvents::machineWillSleep, m_engine.get(),
+        [this, &pausedWhileDelayHeld] {
+            // Connected after the engine: runs once the engine has taken its pause.
+            pausedWhileDelayHeld
+                = m_engine->state().isPaused() && m_sessionEvents.holdsSleepDelay();
+        });
+    ASSERT_TRUE(emitFromLogind(
+        managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {true}));
+    ASSERT_TRUE(waitForState(BreakState::paused(PauseReason::systemSleep)));
+    EXPECT_TRUE(pausedWhileDelayHeld);
+    EXPECT_FALSE(m_sessionEvents.holdsSleepDelay()); // the machine may sleep now
+
+    m_clock.advance(3600);
+    ASSERT_TRUE(emitFromLogind(
+        managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {false}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_engine->state().isWorking(); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_sessionEvents.holdsSleepDelay(); }, 10'000));
+}
+
+TEST_F(EngineSystemPeersTest, SleepPauseSwitchedOffStillReleasesTheDelay)
+{
+    Settings::setValue(SettingsKeys::pauseOnSystemSleep, false);
+    ASSERT_TRUE(emitFromLogind(
+        managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {true}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_sessionEvents.holdsSleepDelay(); }, 10'000));
+    EXPECT_TRUE(m_engine->state().isWorking());
+}
+
+TEST_F(EngineSystemPeersTest, LockOnBreakStartLocksTheSessionThroughLogind)
+{
+    Settings::setValue(SettingsKeys::lockOnBreakStart, true);
+    m_engine->beginBreak(m_clock.now());
+    EXPECT_EQ(m_logind.calls("Lock").size(), 1); // the reply was awaited, so the call is in the log
+    // The session's own Lock signal then pauses the break, as a lock does.
+    EXPECT_TRUE(waitForState(BreakState::paused(PauseReason::screenLocked)));
+}
+
+} // namespace
