@@ -103,6 +103,10 @@ int main(int argc, char **argv)
     installSceneSingletons(delegate.scenes());
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
+    // The delegate has torn everything down; leave the event loop.
+    QObject::connect(
+        &delegate, &AppDelegate::terminated, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
 
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();

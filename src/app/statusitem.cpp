@@ -7,7 +7,10 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+namespace
+{
 Q_LOGGING_CATEGORY(lcStatusItem, "org.farlook.Farlook.StatusItem")
+} // namespace
 
 namespace
 {

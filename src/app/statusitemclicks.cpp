@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace
+{
 Q_LOGGING_CATEGORY(lcStatusItemClicks, "org.farlook.Farlook.StatusItem")
+} // namespace
 
 StatusItemClicks::StatusItemClicks(TrayProbe probe, Scheduler schedule, QObject *parent)
     : QObject(parent)

@@ -5,9 +5,12 @@
 
 #include "engine/breakenginetime.h"
 #include "engine/formatters.h"
+#include "engine/screenlock.h"
 #include "engine/settings.h"
 #include "engine/settingskeys.h"
+#include "engine/smartpausemonitor.h"
 #include "engine/storedenums.h"
+#include "engine/systemeventmonitor.h"
 #include "platform/clock.h"
 #include "platform/ticker.h"
 
@@ -38,14 +41,14 @@ BreakEngine::BreakEngine(const BreakEngineServices &services, QObject *parent)
     // Guards read settings (quotas, enforcement), so a settings write may move them.
     connect(
         Settings::instance(), &Settings::valueChanged, this, &BreakEngine::derivedValuesChanged);
-    wireServices();
+    makeServices();
 }
 
 BreakEngine::~BreakEngine()
 {
     if (m_started)
         m_services.ticker->stop();
-    unwireServices();
+    stopSystemEvents();
 }
 
 QDateTime BreakEngine::currentTime() const

@@ -13,33 +13,44 @@
 #include <functional>
 #include <optional>
 
+#include <QList>
+
+#include <memory>
+
+class AudioActivitySource;
 class Clock;
-class Ticker;
-class IdleSource;
 class FarlookStore;
-class SmartPauseMonitor;
-class SystemEventMonitor;
+class IdleSource;
 class Notifier;
 class ScreenLock;
+class ScreenLocker;
+class SessionEvents;
+class SmartPauseMonitor;
+class SystemEventMonitor;
+class Ticker;
+class Workspace;
 
 Q_DECLARE_LOGGING_CATEGORY(lcBreakEngine)
 
-// What the engine is given by its owner. Only clock and ticker are required;
-// every other service may be absent, and the engine then behaves as if the
-// service reported nothing (no store: nothing recorded or loaded; no idle
-// source: never idle; no smart-pause monitor: nothing detected and always
-// settled; no system-event monitor: no system pauses; no notifier: no
-// break-start notification; no screen lock: lockOnBreakStart does nothing).
-// The engine does not own any of these objects.
+// What the engine is given by its owner, the composition root, which keeps
+// every object alive longer than the engine. Only clock and ticker are
+// required; any other may be absent, and the engine then behaves as if that
+// service reported nothing: no store, nothing recorded or loaded; no idle
+// source, never idle; no workspace, no smart pause (nothing detected, always
+// settled); no audio source, smart pause without the audio probe; no session
+// events, no system pauses; no notifier, no break-start notification; no
+// screen locker, "lockOnBreakStart" only logs that it could not lock.
 struct BreakEngineServices {
     Clock *clock = nullptr;
     Ticker *ticker = nullptr;
     FarlookStore *store = nullptr;
     IdleSource *idleSource = nullptr;
-    SmartPauseMonitor *smartPause = nullptr;
-    SystemEventMonitor *systemEvents = nullptr;
+    Workspace *workspace = nullptr;
+    AudioActivitySource *audio = nullptr;
+    // Sleep, display and lock events; several sources may report the same event.
+    QList<SessionEvents *> sessionEvents;
     Notifier *notifier = nullptr;
-    ScreenLock *screenLock = nullptr;
+    ScreenLocker *screenLocker = nullptr;
     // Whether the application is frontmost; the break-start notification is
     // posted only while it is not. Absent: never frontmost (headless).
     std::function<bool()> isApplicationActive;
@@ -54,7 +65,8 @@ struct BreakEngineServices {
 // properties and call its operations, which check their own guards.
 //
 // One instance, created by the application's composition root and kept for
-// the whole run; owns its DayRollover and IdleMonitor. Main thread only.
+// the whole run; owns its DayRollover, IdleMonitor, SystemEventMonitor,
+// SmartPauseMonitor and ScreenLock. Main thread only.
 // Observable properties notify only when their value changes; the derived
 // values and guards are recomputed on every read and announced together by
 // derivedValuesChanged after any tick, operation or settings write that may
@@ -127,6 +139,8 @@ public:
     QDateTime currentDayStart() const { return m_rollover.currentDayStart(); }
     const DayRollover &rollover() const { return m_rollover; }
     bool isStarted() const { return m_started; }
+    // The smart-pause detector the settings pane shows; none without a workspace.
+    SmartPauseMonitor *smartPause() const { return m_smartPause.get(); }
 
     // Derived values, measured from now(), in seconds.
     double breakRemaining() const;
@@ -205,8 +219,7 @@ private:
     void completeBreak(const QDateTime &at);
     void startRunning();
     void onTicked();
-    void wireServices();
-    void unwireServices();
+    void makeServices();
     void startSystemEvents();
     void stopSystemEvents();
     // The smart-pause then idle checks of working and the warning; true when paused.
@@ -240,6 +253,9 @@ private:
 
     BreakEngineServices m_services;
     IdleMonitor m_idle;
+    std::unique_ptr<SystemEventMonitor> m_systemEvents;
+    std::unique_ptr<SmartPauseMonitor> m_smartPause;
+    std::unique_ptr<ScreenLock> m_screenLock;
     DayRollover m_rollover;
     const bool m_verboseLogging;
 

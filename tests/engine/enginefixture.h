@@ -2,9 +2,15 @@
 
 #include "engine/breakengine.h"
 #include "engine/settings.h"
+#include "platform/fake/fakeaudioactivitysource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakeidlesource.h"
+#include "platform/fake/fakenotifier.h"
+#include "platform/fake/fakescreenlocker.h"
+#include "platform/fake/fakesessionevents.h"
 #include "platform/fake/faketicker.h"
+#include "platform/fake/fakeworkspace.h"
+#include "store/farlookstore.h"
 #include "support/logcapture.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
@@ -24,8 +30,10 @@ inline void PrintTo(const BreakState &state, std::ostream *os)
         *os << "(" << state.pauseReasonName().toStdString() << ")";
 }
 
-// An engine over a fake clock, ticker and idle source with settings in a
-// temporary file. Settings written before make() shape the first config.
+// An engine over the fake platform (clock, ticker, idle source, workspace,
+// audio, session events, notifier, screen locker) with settings in a
+// temporary file; openStore() adds a real history store in a temporary
+// folder. Settings written before make() shape the first config.
 class EngineFixture : public ::testing::Test
 {
 protected:
@@ -41,6 +49,13 @@ protected:
         services.clock = &clock;
         services.ticker = &ticker;
         services.idleSource = &idle;
+        services.workspace = &workspace;
+        services.audio = &audio;
+        services.sessionEvents = {&sessionEvents};
+        services.notifier = &notifier;
+        services.screenLocker = &screenLocker;
+        services.store = store.get();
+        services.isApplicationActive = [this] { return applicationActive; };
         services.displayCount = [this] { return displays; };
         extendServices(services);
         engine = std::make_unique<BreakEngine>(services);
@@ -59,11 +74,30 @@ protected:
     }
     void set(const QString &key, const QVariant &value) { Settings::setValue(key, value); }
 
+    void openStore()
+    {
+        store = FarlookStore::make(settings.dir() + QStringLiteral("/Farlook.sqlite"));
+        ASSERT_TRUE(store);
+    }
+    // Waits for the store's worker to run everything queued so far.
+    template<typename T> static T await(QFuture<T> future)
+    {
+        future.waitForFinished();
+        return future.result();
+    }
+
     TempSettings settings;
     FakeClock clock {localTime(2026, 5, 4, 9, 0)}; // a Monday
     FakeTicker ticker;
     FakeIdleSource idle;
+    FakeWorkspace workspace;
+    FakeAudioActivitySource audio;
+    FakeSessionEvents sessionEvents;
+    FakeNotifier notifier;
+    FakeScreenLocker screenLocker;
+    bool applicationActive = false;
     qint64 displays = 2;
+    std::unique_ptr<FarlookStore> store;
     LogCapture log {"org.farlook.Farlook.BreakEngine"};
     std::unique_ptr<BreakEngine> engine;
 };

@@ -1,5 +1,5 @@
 #include "engine/screenlock.h"
-#include "logcapture.h"
+#include "leveledlogcapture.h"
 #include "platform/fake/fakescreenlocker.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(ScreenLock, LogsSuccessOnlyWhenTheLockWasAccepted)
         FakeScreenLocker locker;
         locker.setFailure(c.failure);
         ScreenLock screenLock(c.hasLocker ? &locker : nullptr);
-        LogCapture log("org.farlook.Farlook.ScreenLock");
+        LeveledLogCapture log("org.farlook.Farlook.ScreenLock");
         EXPECT_EQ(screenLock.lock(), c.expected) << c.scenario;
         ASSERT_EQ(log.lines().size(), 1) << c.scenario;
         EXPECT_EQ(log.lines()[0].type, c.level) << c.scenario;

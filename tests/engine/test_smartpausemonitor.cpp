@@ -1,6 +1,6 @@
 #include "engine/settingskeys.h"
 #include "engine/smartpausemonitor.h"
-#include "logcapture.h"
+#include "leveledlogcapture.h"
 #include "platform/fake/fakeaudioactivitysource.h"
 #include "platform/fake/fakeworkspace.h"
 #include "support/qtprinters.h"
@@ -175,7 +175,7 @@ TEST_F(SmartPauseMonitorTest, ClockSetBackDuringTheClearStretchRestartsIt)
 
 TEST_F(SmartPauseMonitorTest, LogsAndNotifiesOnlyChanges)
 {
-    LogCapture log("org.farlook.Farlook.SmartPause");
+    LeveledLogCapture log("org.farlook.Farlook.SmartPause");
     QSignalSpy kindChanged(&m_monitor, &SmartPauseMonitor::activeKindChanged);
     QSignalSpy nameChanged(&m_monitor, &SmartPauseMonitor::activeAppNameChanged);
     QSignalSpy probeChanged(&m_monitor, &SmartPauseMonitor::audioProbeSupportedChanged);

@@ -1,39 +1,51 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects the messages of one logging category while alive (and lets the
-// others through to the previous handler). Main thread; one at a time.
+// Collects the messages of one logging category while alive; messages no
+// capture wants go on to the handler that was installed before. Several
+// captures (of different categories) may be alive at once. Main thread.
 class LogCapture
 {
 public:
     explicit LogCapture(const char *category)
+        : m_category(category)
     {
-        s_category = category;
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-        s_previous = m_previous;
+        if (s_active.isEmpty())
+            s_previous = qInstallMessageHandler(&LogCapture::handle);
+        s_active.append(this);
     }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    ~LogCapture()
+    {
+        s_active.removeOne(this);
+        if (s_active.isEmpty())
+            qInstallMessageHandler(s_previous);
+    }
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 
-    QStringList lines() const { return s_lines; }
-    void clear() { s_lines.clear(); }
+    QStringList lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (context.category && s_category == context.category)
-            s_lines.append(message);
-        else if (s_previous)
+        bool taken = false;
+        for (LogCapture *capture : std::as_const(s_active)) {
+            if (context.category && capture->m_category == context.category) {
+                capture->m_lines.append(message);
+                taken = true;
+            }
+        }
+        if (!taken && s_previous)
             s_previous(type, context, message);
     }
 
-    QtMessageHandler m_previous = nullptr;
-    static inline QByteArray s_category;
-    static inline QStringList s_lines;
+    QByteArray m_category;
+    QStringList m_lines;
+    static inline QList<LogCapture *> s_active;
     static inline QtMessageHandler s_previous = nullptr;
 };

@@ -63,21 +63,23 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
 
 TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
 {
-    using Spec = X11TestWindows::Spec;
-    const auto editorLeft = windows.create(Spec {.pid = 4242, .bounds = {100, 100, 800, 600}});
-    const auto editorRight = windows.create(
-        Spec {.pid = 4242, .bounds = {2000, 100, 800, 600}, .type = "_NET_WM_WINDOW_TYPE_NORMAL"});
-    const auto panel = windows.create(
-        Spec {.pid = 5555, .bounds = {1920, 0, 1920, 30}, .type = "_NET_WM_WINDOW_TYPE_DOCK"});
-    const auto minimized
-        = windows.create(Spec {.pid = 6000, .bounds = {2100, 200, 400, 300}, .hidden = true});
-    const auto unmapped
-        = windows.create(Spec {.pid = 6100, .bounds = {2100, 200, 400, 300}, .mapped = false});
+    using WindowSetup = X11TestWindows::WindowSetup;
+    const auto editorLeft
+        = windows.create(WindowSetup {.pid = 4242, .bounds = {100, 100, 800, 600}});
+    const auto editorRight = windows.create(WindowSetup {
+        .pid = 4242, .bounds = {2000, 100, 800, 600}, .type = "_NET_WM_WINDOW_TYPE_NORMAL"});
+    const auto panel = windows.create(WindowSetup {
+        .pid = 5555, .bounds = {1920, 0, 1920, 30}, .type = "_NET_WM_WINDOW_TYPE_DOCK"});
+    const auto minimized = windows.create(
+        WindowSetup {.pid = 6000, .bounds = {2100, 200, 400, 300}, .hidden = true});
+    const auto unmapped = windows.create(
+        WindowSetup {.pid = 6100, .bounds = {2100, 200, 400, 300}, .mapped = false});
     // Centre at x = 1950: the seam belongs to the right monitor.
-    const auto straddling = windows.create(Spec {.pid = 7000, .bounds = {1500, 0, 900, 500}});
-    const auto dialogBehindMenu = windows.create(
-        Spec {.pid = 8000, .bounds = {200, 200, 300, 200}, .type = "_NET_WM_WINDOW_TYPE_DIALOG"});
-    const auto menuOnTop = windows.create(Spec {
+    const auto straddling
+        = windows.create(WindowSetup {.pid = 7000, .bounds = {1500, 0, 900, 500}});
+    const auto dialogBehindMenu = windows.create(WindowSetup {
+        .pid = 8000, .bounds = {200, 200, 300, 200}, .type = "_NET_WM_WINDOW_TYPE_DIALOG"});
+    const auto menuOnTop = windows.create(WindowSetup {
         .pid = 8000, .bounds = {2500, 200, 300, 200}, .type = "_NET_WM_WINDOW_TYPE_POPUP_MENU"});
     windows.setStacking({editorLeft, panel, minimized, unmapped, straddling, dialogBehindMenu,
         menuOnTop, editorRight});

@@ -35,18 +35,18 @@ void X11TestWindows::setWindowProperty(
         values.size(), values.constData());
 }
 
-xcb_window_t X11TestWindows::create(const Spec &spec)
+xcb_window_t X11TestWindows::create(const WindowSetup &setup)
 {
     const xcb_window_t window = xcb_generate_id(m_connection);
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_screen->root, spec.bounds.x(),
-        spec.bounds.y(), spec.bounds.width(), spec.bounds.height(), 0,
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_screen->root, setup.bounds.x(),
+        setup.bounds.y(), setup.bounds.width(), setup.bounds.height(), 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, 0, nullptr);
-    setWindowProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, {quint32(spec.pid)});
-    if (!spec.type.isEmpty())
-        setWindowProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {atom(spec.type)});
-    if (spec.hidden)
+    setWindowProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, {quint32(setup.pid)});
+    if (!setup.type.isEmpty())
+        setWindowProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {atom(setup.type)});
+    if (setup.hidden)
         setWindowProperty(window, "_NET_WM_STATE", XCB_ATOM_ATOM, {atom("_NET_WM_STATE_HIDDEN")});
-    if (spec.mapped)
+    if (setup.mapped)
         xcb_map_window(m_connection, window);
     sync();
     return window;

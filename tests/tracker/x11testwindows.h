@@ -13,7 +13,7 @@
 class X11TestWindows
 {
 public:
-    struct Spec {
+    struct WindowSetup {
         qint64 pid = 0;
         QRect bounds;
         QByteArray type = {}; // e.g. "_NET_WM_WINDOW_TYPE_DOCK"; empty: no type property
@@ -25,7 +25,7 @@ public:
     ~X11TestWindows();
     bool isConnected() const { return m_connection != nullptr; }
 
-    xcb_window_t create(const Spec &spec);
+    xcb_window_t create(const WindowSetup &setup);
     // Bottom-to-top order, as the window manager keeps it.
     void setStacking(const QList<xcb_window_t> &bottomToTop);
     void setActive(xcb_window_t window);

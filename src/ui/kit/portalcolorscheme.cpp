@@ -68,12 +68,14 @@ void PortalColorScheme::onSettingChanged(
 void PortalColorScheme::apply(const QVariant &value)
 {
     const QVariant plain = unwrapped(value);
-    bool ok = false;
-    const uint raw = plain.toUInt(&ok);
-    const bool known = ok && plain.metaType() == QMetaType::fromType<uint>() && raw <= 2;
+    // The portal sends a uint32; a signed integer is taken too, text or anything else not.
+    const bool integral = plain.metaType() == QMetaType::fromType<uint>()
+        || plain.metaType() == QMetaType::fromType<int>();
+    const qint64 raw = integral ? plain.toLongLong() : -1;
+    const bool known = raw >= 0 && raw <= 2;
     if (!known)
         qCDebug(lcColorScheme) << "ignoring unknown colour scheme value" << plain;
-    const Scheme scheme = known ? Scheme(raw) : Scheme::NoPreference;
+    const Scheme scheme = known ? Scheme(int(raw)) : Scheme::NoPreference;
     if (scheme == m_scheme)
         return;
     m_scheme = scheme;

@@ -1,5 +1,8 @@
 #include "ui/kit/theme.h"
 
+#include "engine/settings.h"
+#include "engine/settingskeys.h"
+#include "engine/storedenums.h"
 #include "ui/kit/portalcolorscheme.h"
 
 #include <QDBusConnection>
@@ -38,7 +41,9 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
         QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
         return theme;
     }
-    return new Theme(new PortalColorScheme(QDBusConnection::sessionBus()));
+    auto *theme = new Theme(new PortalColorScheme(QDBusConnection::sessionBus()));
+    theme->followSettings();
+    return theme;
 }
 
 void Theme::install(Theme *theme)
@@ -55,6 +60,20 @@ void Theme::setAppearance(const QString &appearance)
     m_appearance = value;
     emit appearanceChanged();
     update();
+}
+
+void Theme::followSettings()
+{
+    if (m_followsSettings)
+        return;
+    m_followsSettings = true;
+    const auto applyStored
+        = [this] { setAppearance(AppAppearance::rawValue(AppAppearance::current())); };
+    connect(Settings::instance(), &Settings::valueChanged, this, [applyStored](const QString &key) {
+        if (key == SettingsKeys::appearance)
+            applyStored();
+    });
+    applyStored();
 }
 
 bool Theme::eventFilter(QObject *watched, QEvent *event)

@@ -9,12 +9,14 @@ class QJSEngine;
 class QQmlEngine;
 
 // Decides whether the windows draw light or dark. Holds the application's appearance
-// ("system", "light" or "dark", the stored setting's case names) and, for "system",
+// ("system", "light" or "dark", the case names of the stored "appearance" setting,
+// followed live once followSettings() was called) and, for "system",
 // follows the desktop portal's colour scheme live, falling back to the lightness of the
 // application palette's window colour when the portal states no preference or is absent.
 // The Glass palette follows `dark`, so every open window follows a change at once.
 // One per process on the GUI thread: the composition root makes it and hands it to QML
-// with install(); a QML engine without an installed Theme gets its own.
+// with install(); a QML engine without an installed Theme gets its own, which follows
+// the settings and the session bus's portal.
 class Theme : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     QString appearance() const { return m_appearance; }
     // Text naming no case applies "system", as a stored setting's reader does.
     void setAppearance(const QString &appearance);
+    // Applies the stored "appearance" setting now and after every write of it.
+    void followSettings();
 
     bool isDark() const { return m_dark; }
 
@@ -50,4 +54,5 @@ private:
     PortalColorScheme *m_systemScheme = nullptr;
     QString m_appearance = QStringLiteral("system");
     bool m_dark = false;
+    bool m_followsSettings = false;
 };

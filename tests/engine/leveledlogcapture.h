@@ -4,17 +4,18 @@
 #include <QLoggingCategory>
 #include <QString>
 
-// Collects the messages of one logging category while alive (main thread).
-class LogCapture
+// Collects the messages of one logging category with their levels while
+// alive (main thread).
+class LeveledLogCapture
 {
 public:
-    explicit LogCapture(const char *category)
+    explicit LeveledLogCapture(const char *category)
     {
         s_category = category;
         s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
+        m_previous = qInstallMessageHandler(&LeveledLogCapture::handle);
     }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    ~LeveledLogCapture() { qInstallMessageHandler(m_previous); }
 
     struct Line {
         QtMsgType type;

@@ -1,0 +1,301 @@
+#include "tracker/screentimetracker.h"
+
+#include "engine/breakstate.h"
+#include "engine/idlemonitor.h"
+#include "engine/settings.h"
+#include "platform/displaylayout.h"
+#include "platform/displaypower.h"
+#include "platform/workspace.h"
+#include "tracker/fronttabdomains.h"
+#include "tracker/screentimestore.h"
+
+#include <QLoggingCategory>
+#include <QPromise>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcScreenTime, "org.farlook.Farlook.ScreenTime")
+
+namespace
+{
+
+const QString unattributed = QStringLiteral("Unattributed");
+
+double secondsBetween(const QDateTime &from, const QDateTime &to)
+{
+    return double(from.msecsTo(to)) / 1000.0;
+}
+
+using Write = std::function<QFuture<void>()>;
+
+// Runs the writes one after another, each started when the previous one has
+// finished, and finishes `done` after the last. Continuations run on
+// `context`'s thread.
+void runInOrder(QObject *context, std::shared_ptr<QList<Write>> writes, qsizetype next,
+    std::shared_ptr<QPromise<void>> done, std::function<void()> afterLast)
+{
+    if (next >= writes->size()) {
+        afterLast();
+        done->finish();
+        return;
+    }
+    (*writes)[next]().then(
+        context, [=] { runInOrder(context, writes, next + 1, done, afterLast); });
+}
+
+} // namespace
+
+ScreenTimeTracker::ScreenTimeTracker(ScreenTimeStore *store, const QDateTime &dayStart,
+    const QDateTime &now, Sources sources, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_sources(sources)
+    , m_verboseLogging(Settings::boolValue(QStringLiteral("debugFastCycle"), false))
+    , m_dayStart(dayStart)
+    , m_lastFlushAt(now)
+{
+}
+
+ScreenTimeTracker::~ScreenTimeTracker() = default;
+
+void ScreenTimeTracker::setTodayActiveSeconds(double seconds)
+{
+    if (seconds == m_todayActiveSeconds)
+        return;
+    m_todayActiveSeconds = seconds;
+    Q_EMIT todayActiveSecondsChanged();
+}
+
+bool ScreenTimeTracker::shouldAccrue(const BreakState &state, double idleThreshold) const
+{
+    const bool displayAwake
+        = !m_sources.displayPower || m_sources.displayPower->isMainDisplayAwake();
+    const auto activeInput = [&] {
+        const double idle = m_sources.idle ? m_sources.idle->secondsSinceLastInput() : 0.0;
+        // A NaN threshold never passes.
+        return idle <= idleThreshold;
+    };
+    switch (state.kind()) {
+    case BreakState::Kind::onBreak:
+    case BreakState::Kind::idle:
+        return false;
+    case BreakState::Kind::paused:
+        switch (state.reason()) {
+        case PauseReason::systemSleep:
+        case PauseReason::screenLocked:
+        case PauseReason::displaySleep:
+        case PauseReason::userIdle:
+            return false;
+        case PauseReason::meeting:
+        case PauseReason::videoPlayback:
+        case PauseReason::screenSharing:
+        case PauseReason::focusApp:
+            // Watching or presenting without touching the input counts.
+            return displayAwake;
+        case PauseReason::manual:
+            return displayAwake && activeInput();
+        }
+        return false;
+    case BreakState::Kind::working:
+    case BreakState::Kind::preBreakWarning:
+        return displayAwake && activeInput();
+    }
+    return false;
+}
+
+void ScreenTimeTracker::startFlush()
+{
+    // As a separate task on this thread: the sample never waits for the store.
+    QMetaObject::invokeMethod(
+        this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void ScreenTimeTracker::sample(const QDateTime &now, const BreakState &state, double idleThreshold)
+{
+    if (!shouldAccrue(state, idleThreshold)) {
+        if (!m_lastSampleAt)
+            return;
+        // The end of an active stretch is written promptly.
+        m_lastSampleAt.reset();
+        startFlush();
+        return;
+    }
+
+    const std::optional<RunningApp> app
+        = m_sources.workspace ? m_sources.workspace->frontmostApplication() : std::nullopt;
+
+    const double gap = m_lastSampleAt ? secondsBetween(*m_lastSampleAt, now) : std::nan("");
+    if (!m_lastSampleAt || !(gap > 0) || gap > maxCredibleGap) {
+        // The first sample of a stretch only starts the clock; a hole of more
+        // than a few seconds (stalled timer, clock change) is not counted.
+        m_lastSampleAt = now;
+        flushIfDue(now);
+        return;
+    }
+
+    Bucket bucket;
+    bucket.bundleIdentifier = app ? app->bundleIdentifier : QString();
+    bucket.displayName = app && !app->localizedName.isEmpty() ? app->localizedName : unattributed;
+    bucket.displayID = app ? displayID(app->pid, now) : 0;
+
+    m_pending[bucket] += gap;
+    setTodayActiveSeconds(m_todayActiveSeconds + gap);
+
+    // The same seconds count once more for the website, never for the day's total.
+    if (app) {
+        if (const std::optional<QString> domain
+            = currentDomain(app->bundleIdentifier, app->pid, now)) {
+            m_pendingWebsites[*domain] += gap;
+        }
+    }
+
+    // An app switch is written promptly; the new app's first seconds go with it.
+    if (m_lastBundleIdentifier && *m_lastBundleIdentifier != bucket.bundleIdentifier)
+        startFlush();
+
+    m_lastBundleIdentifier = bucket.bundleIdentifier;
+    m_lastSampleAt = now;
+    flushIfDue(now);
+}
+
+void ScreenTimeTracker::flushIfDue(const QDateTime &now)
+{
+    // A clock set back waits until it passes the last flush again.
+    if (secondsBetween(m_lastFlushAt, now) >= flushInterval) {
+        m_lastFlushAt = now;
+        startFlush();
+    }
+}
+
+qint64 ScreenTimeTracker::displayID(qint64 pid, const QDateTime &now)
+{
+    if (m_cachedDisplay && m_cachedDisplay->pid == pid
+        && secondsBetween(m_cachedDisplay->resolvedAt, now) < displayCacheLifetime) {
+        return m_cachedDisplay->displayID;
+    }
+    const qint64 id = resolveDisplayID(pid);
+    m_cachedDisplay = CachedDisplay {pid, id, now};
+    return id;
+}
+
+qint64 ScreenTimeTracker::resolveDisplayID(qint64 pid)
+{
+    if (!m_sources.displays)
+        return 0;
+    const std::optional<QRect> window = m_sources.displays->frontWindowBounds(pid);
+    if (!window)
+        return 0;
+    return displayContaining(m_sources.displays->displays(), QRectF(*window).center()).value_or(0);
+}
+
+std::optional<QString> ScreenTimeTracker::currentDomain(
+    const QString &bundleIdentifier, qint64 pid, const QDateTime &now)
+{
+    if (bundleIdentifier.isEmpty() || !m_sources.domains)
+        return std::nullopt;
+    const std::optional<Browser> browser = Browser::matching(bundleIdentifier);
+    if (!browser)
+        return std::nullopt;
+    if (!Settings::boolValue(browser->settingsKey(), false))
+        return std::nullopt;
+
+    const bool cachedForThisBrowser = m_cachedDomain && m_cachedDomain->browser == *browser;
+    if (cachedForThisBrowser
+        && secondsBetween(m_cachedDomain->resolvedAt, now) < domainCacheLifetime) {
+        return m_cachedDomain->domain;
+    }
+
+    // The look-up runs off this thread; until it answers, this browser's last
+    // known domain stands in (a browser just switched to has none yet).
+    if (!m_domainLookupInFlight) {
+        m_domainLookupInFlight = true;
+        const Browser asked = *browser;
+        m_sources.domains->frontmostDomain(asked, pid)
+            .then(this, [this, asked, now](const std::optional<QString> &domain) {
+                m_domainLookupInFlight = false;
+                m_cachedDomain = CachedDomain {asked, domain, now};
+            });
+    }
+    return cachedForThisBrowser ? m_cachedDomain->domain : std::nullopt;
+}
+
+QFuture<void> ScreenTimeTracker::flush()
+{
+    if (!m_store)
+        return QtFuture::makeReadyFuture();
+    if (m_pending.isEmpty() && m_pendingWebsites.isEmpty())
+        return QtFuture::makeReadyFuture();
+
+    // Snapshot and empty both tables before the first write: seconds credited
+    // while this flush writes go to a later flush, never twice.
+    const QDateTime day = m_dayStart;
+    const QHash<Bucket, double> apps = std::exchange(m_pending, {});
+    const QHash<QString, double> websites = std::exchange(m_pendingWebsites, {});
+
+    auto writes = std::make_shared<QList<Write>>();
+    ScreenTimeStore *store = m_store;
+    for (auto it = websites.cbegin(); it != websites.cend(); ++it) {
+        const QString domain = it.key();
+        const double seconds = it.value();
+        writes->append([=] { return store->addWebsiteTime(seconds, domain, day); });
+    }
+    double appSeconds = 0;
+    for (auto it = apps.cbegin(); it != apps.cend(); ++it) {
+        const Bucket bucket = it.key();
+        const double seconds = it.value();
+        appSeconds += seconds;
+        const std::optional<QString> bundleIdentifier = bucket.bundleIdentifier.isEmpty()
+            ? std::nullopt
+            : std::optional<QString>(bucket.bundleIdentifier);
+        writes->append([=] {
+            return store->addActiveTime(
+                seconds, bundleIdentifier, bucket.displayName, bucket.displayID, day);
+        });
+    }
+
+    const qsizetype bucketCount = apps.size();
+    const bool verbose = m_verboseLogging;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    runInOrder(this, writes, 0, done, [bucketCount, appSeconds, verbose] {
+        if (verbose) {
+            std::printf("[Farlook] flushed %lld s across %lld bucket(s)\n",
+                static_cast<long long>(std::max(0.0, std::ceil(appSeconds))),
+                static_cast<long long>(bucketCount));
+            std::fflush(stdout);
+        }
+        qCInfo(lcScreenTime, "flushed %lld bucket(s)", static_cast<long long>(bucketCount));
+    });
+    return done->future();
+}
+
+QFuture<void> ScreenTimeTracker::handleRollover(const QDateTime &newDayStart)
+{
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    // Everything counted so far, including the seconds between midnight and
+    // the moment the engine noticed, is written under the old day.
+    flush().then(this, [this, newDayStart, done] {
+        m_dayStart = newDayStart;
+        setTodayActiveSeconds(0);
+        // Seconds credited while the flush above was writing stay pending, app
+        // and website time alike, and go to the new day with the next flush.
+        m_lastSampleAt.reset();
+        hydrate().then(this, [done] { done->finish(); });
+    });
+    return done->future();
+}
+
+QFuture<void> ScreenTimeTracker::hydrate()
+{
+    if (!m_store)
+        return QtFuture::makeReadyFuture();
+    // Replaced, not added to: seconds credited while waiting are in the store
+    // or still pending, never lost.
+    return m_store->activeSeconds(m_dayStart).then(this, [this](double seconds) {
+        setTodayActiveSeconds(seconds);
+    });
+}

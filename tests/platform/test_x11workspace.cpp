@@ -1,0 +1,230 @@
+// X11Workspace against a private Xvfb where the test plays the window
+// manager (root properties) and the applications (window properties); and
+// the /proc scan over a hand-made process tree.
+#include "platform/desktopentryresolver.h"
+#include "platform/linux/dpms/dpmsdisplayevents.h"
+#include "platform/linux/x11-workspace/procapps.h"
+#include "platform/linux/x11-workspace/x11workspace.h"
+#include "support/qtprinters.h"
+#include "xvfbserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+void PrintTo(const RunningApp &app, std::ostream *os)
+{
+    *os << '{' << app.bundleIdentifier.toStdString() << ", " << app.localizedName.toStdString()
+        << ", " << app.pid << '}';
+}
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Windows with application properties, and the window manager's root lists.
+class FakeDesktop
+{
+public:
+    explicit FakeDesktop(const QString &display)
+    {
+        m_c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~FakeDesktop() { xcb_disconnect(m_c); }
+
+    struct App {
+        QByteArray wmClass; // "instance\0class\0"
+        QByteArray gtkApplicationId;
+        uint32_t pid = 0;
+    };
+
+    xcb_window_t create(const App &app)
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 100, 100, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        if (!app.wmClass.isEmpty())
+            set(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, app.wmClass.size(),
+                app.wmClass.constData());
+        if (!app.gtkApplicationId.isEmpty())
+            set(w, atom("_GTK_APPLICATION_ID"), atom("UTF8_STRING"), 8, app.gtkApplicationId.size(),
+                app.gtkApplicationId.constData());
+        if (app.pid)
+            set(w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &app.pid);
+        return w;
+    }
+    void setClientList(const QList<xcb_window_t> &windows)
+    {
+        set(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32, windows.size(),
+            windows.constData());
+    }
+    void setActive(xcb_window_t window)
+    {
+        set(m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
+    }
+    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(
+            m_c, xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply->atom;
+        std::free(reply);
+        return a;
+    }
+    void set(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format, qsizetype count,
+        const void *data)
+    {
+        xcb_change_property(
+            m_c, XCB_PROP_MODE_REPLACE, w, property, type, format, uint32_t(count), data);
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_root;
+};
+
+class X11WorkspaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.isReady());
+        writeFile(m_data.filePath("applications/firefox-esr.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=firefox-esr %u\n");
+        writeFile(m_data.filePath("applications/org.gnome.TextEditor.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
+        // The test binary itself stands for an app without windows.
+        writeFile(m_data.filePath("applications/org.example.Recorder.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Recorder\nExec="
+                + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n");
+    }
+
+    XvfbServer m_x;
+    QTemporaryDir m_data;
+};
+
+TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
+{
+    FakeDesktop desktop(m_x.display());
+    const xcb_window_t editor
+        = desktop.create({"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
+    const xcb_window_t browser
+        = desktop.create({QByteArray("Navigator\0firefox-esr\0", 22), "", 4002});
+    const xcb_window_t browser2
+        = desktop.create({QByteArray("Navigator\0firefox-esr\0", 22), "", 4002});
+    const xcb_window_t terminal = desktop.create({QByteArray("xterm\0XTerm\0", 12), "", 4003});
+    const xcb_window_t nameless = desktop.create({});
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    X11Workspace workspace(resolver, m_x.display());
+
+    desktop.sync();
+    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt); // no active window yet
+
+    struct Case {
+        const char *scenario;
+        xcb_window_t active;
+        std::optional<RunningApp> expected;
+    };
+    const Case cases[] = {
+        {"GTK application id", editor, RunningApp {"org.gnome.TextEditor", "Text Editor", 4001}},
+        {"WM_CLASS matched to an entry", browser, RunningApp {"firefox-esr", "Firefox ESR", 4002}},
+        {"no entry: class lower-cased, class as name", terminal,
+            RunningApp {"xterm", "XTerm", 4003}},
+        {"a window naming nothing", nameless, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        desktop.setActive(c.active);
+        desktop.sync();
+        EXPECT_EQ(workspace.frontmostApplication(), c.expected) << c.scenario;
+    }
+
+    desktop.setClientList({browser, editor, browser2, terminal, nameless});
+    desktop.sync();
+    const QList<RunningApp> running = workspace.runningApplications();
+    ASSERT_GE(running.size(), 4);
+    EXPECT_EQ(running[0].bundleIdentifier, "firefox-esr"); // client-list order, one entry per app
+    EXPECT_EQ(running[1].bundleIdentifier, "org.gnome.TextEditor");
+    EXPECT_EQ(running[2].bundleIdentifier, "xterm");
+    EXPECT_EQ(
+        running[3], (RunningApp {"org.example.Recorder", "Recorder", getpid()})); // from /proc
+}
+
+TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)
+{
+    const DesktopEntryResolver resolver {QStringList()};
+    X11Workspace workspace(resolver, ":9999");
+    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
+    EXPECT_TRUE(workspace.runningApplications().isEmpty()); // no entries: no apps
+}
+
+TEST(ProcApps, OwnAppsOncePerIdOldestFirst)
+{
+    QTemporaryDir proc;
+    QTemporaryDir data;
+    writeFile(data.filePath("applications/vlc.desktop"),
+        "[Desktop Entry]\nType=Application\nName=VLC\nExec=vlc %U\n");
+    writeFile(data.filePath("applications/org.example.Tool.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool.py\n");
+    const DesktopEntryResolver resolver {QStringList {data.path()}};
+    struct Process {
+        qint64 pid;
+        const char *exe;
+        const char *comm;
+        int started;
+    };
+    const Process processes[] = {
+        {300, "/usr/bin/vlc", "vlc", 50},
+        {200, "/usr/bin/vlc", "vlc", 90}, // a second VLC: listed once, under the older
+        {400, "/usr/bin/python3.11", "tool.py", 10}, // a script: named by its command name
+        {500, "/usr/bin/bash", "bash", 5}, // no entry: not an app
+        {600, "/usr/bin/vlc (deleted)", "vlc", 70},
+    };
+    for (const Process &p : processes) {
+        const QString dir = proc.filePath(QString::number(p.pid));
+        QDir().mkpath(dir);
+        QFile::link(p.exe, dir + "/exe");
+        writeFile(dir + "/comm", QByteArray(p.comm) + "\n");
+        // pid (comm with spaces) state ppid … field 22 is the start time.
+        QByteArray stat = QByteArray::number(p.pid) + " (a (weird) name) S";
+        for (int field = 4; field <= 21; ++field)
+            stat += " 0";
+        stat += " " + QByteArray::number(p.started) + " 0 0\n";
+        writeFile(dir + "/stat", stat);
+    }
+    writeFile(proc.filePath("self-not-a-pid/stat"), "x");
+
+    const QList<RunningApp> apps = scanProcApps(resolver, proc.path());
+    EXPECT_EQ(apps, (QList<RunningApp> {{"org.example.Tool", "Tool", 400}, {"vlc", "VLC", 300}}));
+}
+
+TEST(DpmsDisplayEvents, WithoutDpmsDisplaysCountAsAwakeAndStaySilent)
+{
+    XvfbServer x; // Xvfb has no DPMS extension
+    ASSERT_TRUE(x.isReady());
+    for (const QString &display : {x.display(), QStringLiteral(":9999")}) {
+        DpmsDisplayEvents events(display);
+        events.start();
+        events.poll();
+        EXPECT_FALSE(events.isSupported());
+        EXPECT_TRUE(events.isMainDisplayAwake());
+    }
+}
+
+} // namespace
