@@ -51,15 +51,7 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="farlook-tray-")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        if not ready:
-            raise Failure("Xvfb did not report a display")
-        self.display = ":" + os.read(read_end, 64).decode().strip()
-        os.close(read_end)
+        self.display = self.start_x_server()
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.bus_address = bus.stdout.readline().decode().strip()
@@ -82,6 +74,25 @@ class Session:
             line = self.watcher.stdout.readline().decode().strip()
             if line != "ready":
                 raise Failure("watcher double did not start: " + line)
+
+    def start_x_server(self):
+        """Xvfb on a display it picks itself; tried again when a server started
+        by a parallel test took the same display at the same moment."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1280x800x24", "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            ready, _, _ = select.select([read_end], [], [], 20)
+            number = os.read(read_end, 64).decode().strip() if ready else ""
+            os.close(read_end)
+            if number and subprocess.run(["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
+                                         capture_output=True).returncode == 0 and server.poll() is None:
+                return ":" + number
+            server.terminate()
+            server.wait()
+        raise Failure("Xvfb did not start")
 
     def start(self, argv, **kwargs):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
@@ -150,10 +161,10 @@ class App:
             raise Failure("farlook ended early (%s):\n%s" % (self.process.returncode, self.log()))
 
 
-def tray_item(session):
-    ready, _, _ = select.select([session.watcher.stdout], [], [], 20)
+def tray_item(session, app):
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
     if not ready:
-        raise Failure("the tray icon did not register")
+        raise Failure("the tray icon did not register:\n" + app.log())
     line = session.watcher.stdout.readline().decode().strip()
     parts = line.split()
     if parts[0] != "registered":
@@ -172,7 +183,7 @@ def new_user_run(binary, screenshots):
     session = Session(with_tray=True)
     try:
         app = App(session, binary)
-        item = tray_item(session)
+        item = tray_item(session, app)
         print("tray icon registered as", item)
         wait_for("the right-click line", lambda: "right click enabled on the status item" in app.log())
 
@@ -184,6 +195,7 @@ def new_user_run(binary, screenshots):
         call_item(session, item, "Activate")
         popover = wait_for("the popover", lambda: session.popover())[0]
         print("left click opened the popover:", popover)
+        time.sleep(1)  # let it draw its first frame
         session.screenshot(os.path.join(screenshots, "tray-popover-xvfb.png"))
 
         call_item(session, item, "Activate")
