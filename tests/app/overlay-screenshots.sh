@@ -14,7 +14,7 @@ set -euo pipefail
 farlook="$1"
 out="$2"
 mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out"/warning*.png "$out"/break*.png "$out"/after*.png
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-shots.XXXXXX")"
 app_pid=""
