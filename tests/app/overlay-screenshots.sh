@@ -14,14 +14,19 @@ set -euo pipefail
 farlook="$1"
 out="$2"
 mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out"/warning*.png "$out"/break*.png "$out"/after*.png
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-shots.XXXXXX")"
 app_pid=""
+bus_pid=""
+watcher_pid=""
 cleanup() {
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
         kill -KILL "$app_pid" 2>/dev/null || true
     fi
+    for pid in $watcher_pid $bus_pid; do
+        kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,6 +34,16 @@ trap cleanup EXIT
 mkdir -p "$work/config/farlook" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
 echo '{"debugFastCycle": true, "hasCompletedOnboarding": true}' >"$work/config/farlook/settings.json"
+
+# A tray host on a private session bus: without one the app opens its main
+# window so it is not invisible, and that window would be in the pictures.
+coproc BUS { exec dbus-daemon --session --nofork --print-address=1 2>/dev/null; }
+bus_pid=$BUS_PID
+read -r -t 10 bus_address <&"${BUS[0]}"
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+/usr/bin/python3 "$(dirname "$0")/../support/sni-watcher.py" >"$work/watcher" 2>/dev/null &
+watcher_pid=$!
+for _ in $(seq 100); do grep -q ready "$work/watcher" && break; sleep 0.1; done
 
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \

@@ -51,17 +51,9 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="farlook-tray-")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        if not ready:
-            raise Failure("Xvfb did not report a display")
-        self.display = ":" + os.read(read_end, 64).decode().strip()
-        os.close(read_end)
+        self.display = self.start_x_server()
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE)
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.bus_address = bus.stdout.readline().decode().strip()
         self.env = dict(os.environ,
                         DISPLAY=self.display,
@@ -82,6 +74,25 @@ class Session:
             line = self.watcher.stdout.readline().decode().strip()
             if line != "ready":
                 raise Failure("watcher double did not start: " + line)
+
+    def start_x_server(self):
+        """Xvfb on a display it picks itself; tried again when a server started
+        by a parallel test took the same display at the same moment."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1280x800x24", "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            ready, _, _ = select.select([read_end], [], [], 20)
+            number = os.read(read_end, 64).decode().strip() if ready else ""
+            os.close(read_end)
+            if number and subprocess.run(["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
+                                         capture_output=True).returncode == 0 and server.poll() is None:
+                return ":" + number
+            server.terminate()
+            server.wait()
+        raise Failure("Xvfb did not start")
 
     def start(self, argv, **kwargs):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
@@ -114,7 +125,11 @@ class Session:
         return found
 
     def shown(self, title):
-        return [w for w in self.windows() if w[1] == title and w[6]]
+        return [w for w in self.windows() if w[1] == title and w[6] and w[4] != 352]
+
+    def popover(self):
+        """The popover: the shown window titled Farlook that is 352 wide."""
+        return [w for w in self.windows() if w[1] == "Farlook" and w[6] and w[4] == 352]
 
     def x11(self, *args):
         subprocess.run([PYTHON, os.path.join(SUPPORT, "x11-input.py")] + [str(a) for a in args],
@@ -146,9 +161,11 @@ class App:
             raise Failure("farlook ended early (%s):\n%s" % (self.process.returncode, self.log()))
 
 
-def tray_item(session):
-    line = wait_for("the tray icon to register",
-                    lambda: session.watcher.stdout.readline().decode().strip(), 20)
+def tray_item(session, app):
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    if not ready:
+        raise Failure("the tray icon did not register:\n" + app.log())
+    line = session.watcher.stdout.readline().decode().strip()
     parts = line.split()
     if parts[0] != "registered":
         raise Failure("unexpected watcher output: " + line)
@@ -166,7 +183,7 @@ def new_user_run(binary, screenshots):
     session = Session(with_tray=True)
     try:
         app = App(session, binary)
-        item = tray_item(session)
+        item = tray_item(session, app)
         print("tray icon registered as", item)
         wait_for("the right-click line", lambda: "right click enabled on the status item" in app.log())
 
@@ -176,21 +193,20 @@ def new_user_run(binary, screenshots):
         print("main window open at launch:", main)
 
         call_item(session, item, "Activate")
-        popover = wait_for("the popover", lambda: session.shown("Farlook Popover"))[0]
+        popover = wait_for("the popover", lambda: session.popover())[0]
         print("left click opened the popover:", popover)
-        if popover[4] != 352:
-            raise Failure("popover is %d wide" % popover[4])
+        time.sleep(1)  # let it draw its first frame
         session.screenshot(os.path.join(screenshots, "tray-popover-xvfb.png"))
 
         call_item(session, item, "Activate")
-        wait_for("the popover to close on a second click", lambda: not session.shown("Farlook Popover"))
+        wait_for("the popover to close on a second click", lambda: not session.popover())
         print("second click closed it")
 
         call_item(session, item, "ContextMenu")
-        popover = wait_for("the popover on right click", lambda: session.shown("Farlook Popover"))[0]
+        popover = wait_for("the popover on right click", lambda: session.popover())[0]
         print("right click opened it")
         session.x11("key", "Escape")
-        wait_for("Escape to close the popover", lambda: not session.shown("Farlook Popover"))
+        wait_for("Escape to close the popover", lambda: not session.popover())
         print("Escape closed it")
 
         session.x11("close", main[0])
@@ -200,18 +216,19 @@ def new_user_run(binary, screenshots):
         print("closing the last window keeps the app running")
 
         call_item(session, item, "Activate")
-        popover = wait_for("the popover", lambda: session.shown("Farlook Popover"))[0]
+        popover = wait_for("the popover", lambda: session.popover())[0]
         _, _, x, y, width, height, _ = popover
         # Footer: 12 in, 30-wide buttons 2 apart, 26 high, 8 above the bottom.
         session.x11("click", x + 12 + 4 * 32 + 15, y + height - 8 - 13)
-        settings = wait_for("the settings window", lambda: session.shown("Settings"))[0]
+        # Qt adds the application's display name to other titles.
+        settings = wait_for("the settings window", lambda: session.shown("Settings — Farlook"))[0]
         print("the popover's settings button opened", settings)
-        wait_for("the popover to close after navigating", lambda: not session.shown("Farlook Popover"))
+        wait_for("the popover to close after navigating", lambda: not session.popover())
         session.x11("close", settings[0])
-        wait_for("the settings window to close", lambda: not session.shown("Settings"))
+        wait_for("the settings window to close", lambda: not session.shown("Settings — Farlook"))
 
         call_item(session, item, "Activate")
-        popover = wait_for("the popover", lambda: session.shown("Farlook Popover"))[0]
+        popover = wait_for("the popover", lambda: session.popover())[0]
         _, _, x, y, width, height, _ = popover
         session.x11("click", x + width - 12 - 15, y + height - 8 - 13)
         try:
@@ -257,4 +274,5 @@ def main():
 
 
 if __name__ == "__main__":
+    sys.stdout.reconfigure(line_buffering=True)
     sys.exit(main())
