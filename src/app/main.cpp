@@ -4,21 +4,37 @@
 #include "app/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
 #include "app/qmlsingletons.h"
+#include "app/screentimetrackerlink.h"
 #include "app/terminationsignals.h"
 #include "app/trackerlink.h"
 #include "engine/breakengine.h"
+#include "engine/idlemonitor.h"
 #include "engine/settings.h"
 #include "platform/clock.h"
+#include "platform/desktopentryresolver.h"
+#include "platform/displaylayout.h"
+#include "platform/displaypower.h"
 #include "platform/idlesource.h"
 #include "platform/linux/notifications/dbusnotifier.h"
 #include "platform/timerticker.h"
+#include "platform/workspace.h"
 #include "store/farlookstore.h"
+#include "tracker/farlookscreentimestore.h"
 
 #ifdef HAVE_FARLOOK_IDLE_XSS
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
 #endif
 #ifdef HAVE_FARLOOK_IDLE_DBUS
 #include "platform/linux/dbus-idle/dbusidlesource.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
+#include "platform/linux/x11-workspace/x11workspace.h"
+#endif
+#ifdef HAVE_FARLOOK_X11_DISPLAY
+#include "platform/linux/x11-display/x11displaylayout.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_DPMS
+#include "platform/linux/dpms/dpmsdisplayevents.h"
 #endif
 
 #include <QApplication>
@@ -49,17 +65,6 @@ std::unique_ptr<IdleSource> makeIdleSource()
 #endif
     return nullptr;
 }
-
-// Until the screen-time tracker is wired: counts nothing, finishes at once.
-class NoTrackerLink final : public TrackerLink
-{
-public:
-    void sample(const QDateTime &, const BreakState &, double) override { }
-    QFuture<void> flush() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> hydrate() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> handleRollover(const QDateTime &) override { return QtFuture::makeReadyFuture(); }
-    double todayActiveSeconds() const override { return 0; }
-};
 
 } // namespace
 
@@ -93,7 +98,32 @@ int main(int argc, char **argv)
         = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
-    parts.tracker = std::make_unique<NoTrackerLink>();
+
+    // The tracker's sources; each is absent when its backend was not built.
+    DesktopEntryResolver desktopEntries;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<DisplayLayout> displayLayout;
+    std::unique_ptr<DisplayPower> displayPower;
+#ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
+    workspace = std::make_unique<X11Workspace>(desktopEntries);
+#endif
+#ifdef HAVE_FARLOOK_X11_DISPLAY
+    displayLayout = std::make_unique<X11DisplayLayout>();
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_DPMS
+    displayPower = std::make_unique<DpmsDisplayEvents>();
+#endif
+    IdleMonitor trackerIdle(idleSource.get());
+    std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
+    if (parts.store)
+        screenTimeStore = std::make_unique<FarlookScreenTimeStore>(*parts.store);
+    ScreenTimeTracker::Sources sources;
+    sources.workspace = workspace.get();
+    sources.displays = displayLayout.get();
+    sources.displayPower = displayPower.get();
+    sources.idle = &trackerIdle;
+    parts.tracker = std::make_unique<ScreenTimeTrackerLink>(std::make_unique<ScreenTimeTracker>(
+        screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources));
 
     QQmlApplicationEngine qmlEngine;
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));

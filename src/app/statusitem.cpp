@@ -7,8 +7,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-// The "StatusItem" category is defined with the tray click handling.
-Q_DECLARE_LOGGING_CATEGORY(lcStatusItem)
+Q_LOGGING_CATEGORY(lcStatusIcon, "org.farlook.Farlook.StatusItem")
 
 namespace
 {
@@ -36,7 +35,7 @@ StatusItem::StatusItem(QObject *parent)
     connect(m_tray, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason) { Q_EMIT activated(); });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusItem) << "no system tray host yet; the icon appears when one starts";
+        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
 }
 
 StatusItem::~StatusItem() = default;
