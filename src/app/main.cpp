@@ -10,12 +10,15 @@
 #include "engine/breakengine.h"
 #include "engine/idlemonitor.h"
 #include "engine/settings.h"
+#include "platform/audioactivitysource.h"
 #include "platform/clock.h"
 #include "platform/desktopentryresolver.h"
 #include "platform/displaylayout.h"
 #include "platform/displaypower.h"
 #include "platform/idlesource.h"
 #include "platform/linux/notifications/dbusnotifier.h"
+#include "platform/screenlocker.h"
+#include "platform/sessionevents.h"
 #include "platform/timerticker.h"
 #include "platform/workspace.h"
 #include "store/farlookstore.h"
@@ -35,6 +38,16 @@
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
 #include "platform/linux/dpms/dpmsdisplayevents.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_LOGIND
+#include "platform/linux/logind/logindscreenlocker.h"
+#include "platform/linux/logind/logindsessionevents.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
+#include "platform/linux/screensaver/screensaversessionevents.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_PULSE
+#include "platform/linux/pulse/pulseaudioactivitysource.h"
 #endif
 
 #include <QApplication>
@@ -86,24 +99,15 @@ int main(int argc, char **argv)
     std::unique_ptr<IdleSource> idleSource = makeIdleSource();
     DBusNotifier notifier(QDBusConnection::sessionBus());
 
-    AppDelegate::Parts parts;
-    parts.store = FarlookStore::make();
-    BreakEngineServices services;
-    services.clock = &clock;
-    services.ticker = &ticker;
-    services.store = parts.store.get();
-    services.idleSource = idleSource.get();
-    services.notifier = &notifier;
-    services.isApplicationActive
-        = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
-    services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
-    parts.engine = std::make_unique<BreakEngine>(services);
-
-    // The tracker's sources; each is absent when its backend was not built.
+    // Platform sources; each is absent when its backend was not built, and
+    // the engine and tracker then behave as if it reported nothing.
     DesktopEntryResolver desktopEntries;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<DisplayLayout> displayLayout;
-    std::unique_ptr<DisplayPower> displayPower;
+    DisplayPower *displayPower = nullptr;
+    QList<SessionEvents *> sessionSources;
+    ScreenLocker *screenLocker = nullptr;
+    AudioActivitySource *audio = nullptr;
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
     workspace = std::make_unique<X11Workspace>(desktopEntries);
 #endif
@@ -111,8 +115,43 @@ int main(int argc, char **argv)
     displayLayout = std::make_unique<X11DisplayLayout>();
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
-    displayPower = std::make_unique<DpmsDisplayEvents>();
+    DpmsDisplayEvents dpms;
+    displayPower = &dpms;
+    sessionSources.append(&dpms);
 #endif
+#ifdef HAVE_FARLOOK_PLATFORM_LOGIND
+    const QString sessionId = qEnvironmentVariable("XDG_SESSION_ID");
+    LogindSessionEvents logind(QDBusConnection::systemBus(), sessionId);
+    sessionSources.append(&logind);
+    LogindScreenLocker logindLocker(QDBusConnection::systemBus(), sessionId);
+    screenLocker = &logindLocker;
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
+    ScreenSaverSessionEvents screenSaver(QDBusConnection::sessionBus());
+    sessionSources.append(&screenSaver);
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_PULSE
+    PulseAudioActivitySource pulse(desktopEntries);
+    audio = &pulse;
+#endif
+
+    AppDelegate::Parts parts;
+    parts.store = FarlookStore::make();
+    BreakEngineServices services;
+    services.clock = &clock;
+    services.ticker = &ticker;
+    services.store = parts.store.get();
+    services.idleSource = idleSource.get();
+    services.workspace = workspace.get();
+    services.audio = audio;
+    services.sessionEvents = sessionSources;
+    services.notifier = &notifier;
+    services.screenLocker = screenLocker;
+    services.isApplicationActive
+        = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
+    parts.engine = std::make_unique<BreakEngine>(services);
+
     IdleMonitor trackerIdle(idleSource.get());
     std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
     if (parts.store)
@@ -120,7 +159,7 @@ int main(int argc, char **argv)
     ScreenTimeTracker::Sources sources;
     sources.workspace = workspace.get();
     sources.displays = displayLayout.get();
-    sources.displayPower = displayPower.get();
+    sources.displayPower = displayPower;
     sources.idle = &trackerIdle;
     parts.tracker = std::make_unique<ScreenTimeTrackerLink>(std::make_unique<ScreenTimeTracker>(
         screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources));
