@@ -5,21 +5,50 @@
 #include "app/platformchoice.h"
 #include "app/qmlsingletons.h"
 #include "app/scenesingletons.h"
+#include "app/screentimetrackerlink.h"
 #include "app/terminationsignals.h"
 #include "app/trackerlink.h"
 #include "engine/breakengine.h"
+#include "engine/idlemonitor.h"
 #include "engine/settings.h"
+#include "platform/audioactivitysource.h"
 #include "platform/clock.h"
+#include "platform/desktopentryresolver.h"
+#include "platform/displaylayout.h"
+#include "platform/displaypower.h"
 #include "platform/idlesource.h"
 #include "platform/linux/notifications/dbusnotifier.h"
+#include "platform/screenlocker.h"
+#include "platform/sessionevents.h"
 #include "platform/timerticker.h"
+#include "platform/workspace.h"
 #include "store/farlookstore.h"
+#include "tracker/farlookscreentimestore.h"
 
 #ifdef HAVE_FARLOOK_IDLE_XSS
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
 #endif
 #ifdef HAVE_FARLOOK_IDLE_DBUS
 #include "platform/linux/dbus-idle/dbusidlesource.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
+#include "platform/linux/x11-workspace/x11workspace.h"
+#endif
+#ifdef HAVE_FARLOOK_X11_DISPLAY
+#include "platform/linux/x11-display/x11displaylayout.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_DPMS
+#include "platform/linux/dpms/dpmsdisplayevents.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_LOGIND
+#include "platform/linux/logind/logindscreenlocker.h"
+#include "platform/linux/logind/logindsessionevents.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
+#include "platform/linux/screensaver/screensaversessionevents.h"
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_PULSE
+#include "platform/linux/pulse/pulseaudioactivitysource.h"
 #endif
 
 #include <QApplication>
@@ -51,17 +80,6 @@ std::unique_ptr<IdleSource> makeIdleSource()
     return nullptr;
 }
 
-// Until the screen-time tracker is wired: counts nothing, finishes at once.
-class NoTrackerLink final : public TrackerLink
-{
-public:
-    void sample(const QDateTime &, const BreakState &, double) override { }
-    QFuture<void> flush() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> hydrate() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> handleRollover(const QDateTime &) override { return QtFuture::makeReadyFuture(); }
-    double todayActiveSeconds() const override { return 0; }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,6 +100,42 @@ int main(int argc, char **argv)
     std::unique_ptr<IdleSource> idleSource = makeIdleSource();
     DBusNotifier notifier(QDBusConnection::sessionBus());
 
+    // Platform sources; each is absent when its backend was not built, and
+    // the engine and tracker then behave as if it reported nothing.
+    DesktopEntryResolver desktopEntries;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<DisplayLayout> displayLayout;
+    DisplayPower *displayPower = nullptr;
+    QList<SessionEvents *> sessionSources;
+    ScreenLocker *screenLocker = nullptr;
+    AudioActivitySource *audio = nullptr;
+#ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
+    workspace = std::make_unique<X11Workspace>(desktopEntries);
+#endif
+#ifdef HAVE_FARLOOK_X11_DISPLAY
+    displayLayout = std::make_unique<X11DisplayLayout>();
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_DPMS
+    DpmsDisplayEvents dpms;
+    displayPower = &dpms;
+    sessionSources.append(&dpms);
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_LOGIND
+    const QString sessionId = qEnvironmentVariable("XDG_SESSION_ID");
+    LogindSessionEvents logind(QDBusConnection::systemBus(), sessionId);
+    sessionSources.append(&logind);
+    LogindScreenLocker logindLocker(QDBusConnection::systemBus(), sessionId);
+    screenLocker = &logindLocker;
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
+    ScreenSaverSessionEvents screenSaver(QDBusConnection::sessionBus());
+    sessionSources.append(&screenSaver);
+#endif
+#ifdef HAVE_FARLOOK_PLATFORM_PULSE
+    PulseAudioActivitySource pulse(desktopEntries);
+    audio = &pulse;
+#endif
+
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make();
     BreakEngineServices services;
@@ -89,12 +143,27 @@ int main(int argc, char **argv)
     services.ticker = &ticker;
     services.store = parts.store.get();
     services.idleSource = idleSource.get();
+    services.workspace = workspace.get();
+    services.audio = audio;
+    services.sessionEvents = sessionSources;
     services.notifier = &notifier;
+    services.screenLocker = screenLocker;
     services.isApplicationActive
         = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
-    parts.tracker = std::make_unique<NoTrackerLink>();
+
+    IdleMonitor trackerIdle(idleSource.get());
+    std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
+    if (parts.store)
+        screenTimeStore = std::make_unique<FarlookScreenTimeStore>(*parts.store);
+    ScreenTimeTracker::Sources sources;
+    sources.workspace = workspace.get();
+    sources.displays = displayLayout.get();
+    sources.displayPower = displayPower;
+    sources.idle = &trackerIdle;
+    parts.tracker = std::make_unique<ScreenTimeTrackerLink>(std::make_unique<ScreenTimeTracker>(
+        screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources));
 
     QQmlApplicationEngine qmlEngine;
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));

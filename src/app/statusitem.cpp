@@ -9,7 +9,7 @@
 
 namespace
 {
-Q_LOGGING_CATEGORY(lcStatusItem, "org.farlook.Farlook.StatusItem")
+Q_LOGGING_CATEGORY(lcStatusIcon, "org.farlook.Farlook.StatusItem")
 } // namespace
 
 namespace
@@ -38,7 +38,7 @@ StatusItem::StatusItem(QObject *parent)
     connect(m_tray, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason) { Q_EMIT activated(); });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusItem) << "no system tray host yet; the icon appears when one starts";
+        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
 }
 
 StatusItem::~StatusItem() = default;

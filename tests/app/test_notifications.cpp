@@ -98,8 +98,7 @@ TEST_F(AppNotificationsTest, DailySummaryGoesOutOnceOnADay)
         << calls[0].toStdString();
 }
 
-// Enabled once the engine posts its break-start notification.
-TEST_F(AppNotificationsTest, DISABLED_BreakStartNotifiesWhileTheAppIsInactive)
+TEST_F(AppNotificationsTest, BreakStartNotifiesWhileTheAppIsInactive)
 {
     Settings::setValue(SettingsKeys::dailySummaryEnabled, false);
     ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
