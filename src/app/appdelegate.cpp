@@ -1,6 +1,7 @@
 #include "app/appdelegate.h"
 
 #include "app/approuter.h"
+#include "app/appscenes.h"
 #include "app/breakoverlaymodel.h"
 #include "app/overlaywindowcontroller.h"
 #include "app/prebreakwarningmodel.h"
@@ -57,6 +58,10 @@ AppDelegate::AppDelegate(
           [this](QObject *window) { return new PreBreakWarningModel(*m_engine, m_clock, window); },
           this))
     , m_statusItem(new StatusItem(this))
+    , m_scenes(new AppScenes(
+          {qmlEngine, m_engine.get(), m_store.get(), m_router, &m_clock, m_statusItem->trayIcon(),
+              [this] { return m_tracker->todayActiveSeconds(); }},
+          this))
     , m_housekeeping(
           notifier,
           [this] {
@@ -70,6 +75,7 @@ AppDelegate::AppDelegate(
               })
                   : DailyHousekeeping::Pruner())
 {
+    connect(m_scenes, &AppScenes::quitRequested, this, &AppDelegate::requestQuit);
     m_quitBound.setSingleShot(true);
     m_quitBound.setInterval(kQuitFlushBoundMs);
     connect(&m_quitBound, &QTimer::timeout, this, [this] { finishQuit(false); });
@@ -86,16 +92,18 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // Appearance (the Theme follows "appearance" live), window visibility and
-    // the tray's right click belong to the window glue and are wired there.
+    // The appearance is applied by the Theme, which follows "appearance" live.
+    m_scenes->observeWindowVisibility();
     m_housekeeping.requestNotificationAuthorizationIfNeeded();
     observeEngineState();
     syncOverlayPresentation();
     wireScreenTime();
     updateStatusItem();
+    m_scenes->enableRightClick();
     QTimer::singleShot(0, this, &AppDelegate::runLaunchTask);
     if (Settings::boolValue(SettingsKeys::hasCompletedOnboarding, false))
         m_engine->start();
+    m_scenes->openMainWindowUnlessOnboarded();
 }
 
 void AppDelegate::runLaunchTask()

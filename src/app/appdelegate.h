@@ -11,6 +11,7 @@
 #include <memory>
 
 class AppRouter;
+class AppScenes;
 class Clock;
 class Notifier;
 class OverlayWindowController;
@@ -43,6 +44,7 @@ public:
     AppRouter *router() const { return m_router; }
     OverlayWindowController &overlays() const { return *m_overlays; }
     StatusItem &statusItem() const { return *m_statusItem; }
+    AppScenes &scenes() const { return *m_scenes; }
     QQmlEngine *qmlEngine() const { return m_qmlEngine; }
     DailyHousekeeping &housekeeping() { return m_housekeeping; }
 
@@ -86,6 +88,7 @@ private:
     AppRouter *m_router;
     OverlayWindowController *m_overlays;
     StatusItem *m_statusItem;
+    AppScenes *m_scenes;
     DailyHousekeeping m_housekeeping;
     bool m_syncQueued = false;
     bool m_quitting = false;

@@ -4,6 +4,7 @@
 #include "app/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
 #include "app/qmlsingletons.h"
+#include "app/scenesingletons.h"
 #include "app/screentimetrackerlink.h"
 #include "app/terminationsignals.h"
 #include "app/trackerlink.h"
@@ -168,6 +169,7 @@ int main(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, notifier, &qmlEngine);
     installQmlSingletons(delegate);
+    installSceneSingletons(delegate.scenes());
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // The delegate has torn everything down; leave the event loop.

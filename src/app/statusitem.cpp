@@ -7,7 +7,10 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-Q_LOGGING_CATEGORY(lcStatusIcon, "org.farlook.Farlook.StatusItem")
+namespace
+{
+Q_LOGGING_CATEGORY(lcStatusItem, "org.farlook.Farlook.StatusItem")
+} // namespace
 
 namespace
 {
@@ -35,7 +38,7 @@ StatusItem::StatusItem(QObject *parent)
     connect(m_tray, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason) { Q_EMIT activated(); });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
+        qCInfo(lcStatusItem) << "no system tray host yet; the icon appears when one starts";
 }
 
 StatusItem::~StatusItem() = default;

@@ -6,7 +6,6 @@
 
 namespace
 {
-// Same category as the status item itself; kept local so both files can define it.
 Q_LOGGING_CATEGORY(lcStatusItemClicks, "org.farlook.Farlook.StatusItem")
 } // namespace
 

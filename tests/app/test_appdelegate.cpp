@@ -1,5 +1,7 @@
 #include "app/appdelegate.h"
 #include "app/overlaywindowcontroller.h"
+#include "app/qmlsingletons.h"
+#include "app/scenesingletons.h"
 #include "app/statusitem.h"
 #include "engine/breakengine.h"
 #include "engine/settingskeys.h"
@@ -53,6 +55,9 @@ protected:
         tracker = fakeTracker.get();
         parts.tracker = std::move(fakeTracker);
         delegate = std::make_unique<AppDelegate>(std::move(parts), clock, notifier, &qml);
+        // A first launch opens the main window, which reads these.
+        installQmlSingletons(*delegate);
+        installSceneSingletons(delegate->scenes());
     }
 
     void launch()

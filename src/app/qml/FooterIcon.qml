@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Farlook.Kit
 
 // The footer's small pictures, drawn from plain shapes so they need no icon
@@ -20,8 +21,7 @@ Item {
             "usageDetail": "\u2630",
             "tasks": "\u2611",
             "breaks": "\u21BB",
-            "settings": "\u2699",
-            "quit": "\u23FB"
+            "settings": "\u2699"
         })[icon.item] ?? ""
         text: glyph
         font.pointSize: Glass.points(13)
@@ -43,6 +43,29 @@ Item {
                 radius: 1
                 color: icon.tint
             }
+        }
+    }
+
+    // The power sign: a ring open at the top with a bar through the gap.
+    Shape {
+        visible: icon.item === "quit"
+        anchors.centerIn: parent
+        width: 14
+        height: 14
+        ShapePath {
+            strokeColor: icon.tint
+            strokeWidth: 1.6
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            startX: 3.5; startY: 3.2
+            PathArc { x: 10.5; y: 3.2; radiusX: 5.5; radiusY: 5.5; useLargeArc: true; direction: PathArc.Counterclockwise }
+        }
+        ShapePath {
+            strokeColor: icon.tint
+            strokeWidth: 1.6
+            capStyle: ShapePath.RoundCap
+            startX: 7; startY: 0.8
+            PathLine { x: 7; y: 6.5 }
         }
     }
 }

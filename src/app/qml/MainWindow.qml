@@ -58,7 +58,7 @@ Window {
                 objectName: "meta"
                 text: MainWindowModel.statusText
                 textFormat: Text.PlainText
-                font.family: Theme.monospaceFamily
+                font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10.5)
                 color: Glass.slate
             }

@@ -19,10 +19,6 @@ Window {
     color: "transparent"
     width: 352
     height: content.implicitHeight
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
 
     Rectangle {
         anchors.fill: parent

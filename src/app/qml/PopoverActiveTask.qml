@@ -44,7 +44,7 @@ RowLayout {
         Layout.leftMargin: 8
         text: MenuBarModel.activeTaskCount
         textFormat: Text.PlainText
-        font.family: Theme.monospaceFamily
+        font.family: Glass.monospaceFamily
         font.pointSize: Glass.points(12)
         font.weight: Font.DemiBold
         color: Glass.ink

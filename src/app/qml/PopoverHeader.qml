@@ -47,7 +47,7 @@ RowLayout {
             Layout.fillWidth: true
             // Two lines are reserved also for a one-line caption, so the
             // popover does not change height between states.
-            Layout.preferredHeight: fontMetrics.lineSpacing * 2
+            Layout.preferredHeight: Math.max(implicitHeight, fontMetrics.lineSpacing * 2)
             text: MenuBarModel.headerCaption
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12.5)
