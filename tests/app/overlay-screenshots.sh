@@ -85,9 +85,11 @@ check() {
     echo "ok: $what"
 }
 
+# Without a tray host the app also opens its main window at launch (top
+# left of L, at most 1100 x 700), so the checks look around it.
 warning_shown() {
     awk "BEGIN { exit !($(mean "$out/warning-L.png" 380x120+1520+20) > 0.3 \
-        && $(mean "$out/warning-L.png" 1400x1080+0+0) < 0.02 \
+        && $(mean "$out/warning-L.png" 800x300+1120+760) < 0.02 \
         && $(mean "$out/warning-R.png" 1920x1080+0+0) < 0.02) }"
 }
 break_shown() {
@@ -97,9 +99,8 @@ break_shown() {
     done
 }
 nothing_shown() {
-    for side in L R; do
-        awk "BEGIN { exit !($(mean "$out/after-$side.png" 1920x1080+0+0) < 0.02) }" || return 1
-    done
+    awk "BEGIN { exit !($(mean "$out/after-L.png" 800x1080+1120+0) < 0.02 \
+        && $(mean "$out/after-R.png" 1920x1080+0+0) < 0.02) }"
 }
 # Photographs `name` until `condition` holds, for up to about 2.5 s: under
 # load, mapping and drawing a window may lag behind the engine's log line.
