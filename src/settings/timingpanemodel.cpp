@@ -119,7 +119,16 @@ void TimingPaneModel::refresh()
     m_values = values;
     emit valuesChanged();
     // Whoever changed a length (a stepper, the onboarding, a hand edit), the
-    // rules hold again before control returns to them.
-    if (lengthsChanged)
-        reconcile();
+    // rules are applied right after. Queued, so every listener sees the change
+    // before its repair rather than the repair first and the stale value last.
+    if (lengthsChanged && !m_repairPending) {
+        m_repairPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_repairPending = false;
+                reconcile();
+            },
+            Qt::QueuedConnection);
+    }
 }

@@ -8,9 +8,9 @@
 
 // The Timing pane's state: its five steppers bound to their settings keys and
 // the cross-field repair. Built with the pane and dropped with it. Follows
-// every write of the keys, whoever made it; after a change of any of the four
-// lengths (and when built) it repairs the stored values with reconcile(), so
-// they are consistent again right after each change. The login-item switch is
+// every write of the keys, whoever made it. When built, and from the event
+// loop right after any change of the four lengths, it repairs the stored
+// values with reconcile(); until then the offending row reads invalid. The login-item switch is
 // a LoginItemSwitch of its own. Main thread.
 class TimingPaneModel : public QObject
 {
@@ -64,4 +64,5 @@ private:
     void step(const QString &field, int direction);
 
     TimingValues m_values;
+    bool m_repairPending = false;
 };

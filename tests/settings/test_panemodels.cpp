@@ -9,6 +9,7 @@
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,12 @@ public:
 private:
     QSignalSpy m_spy;
 };
+
+// Lets the Timing pane's queued repair run.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -66,6 +73,7 @@ TEST(TimingPaneModel, RepairsWhateverChangedALength)
     Settings::setValue(SettingsKeys::longBreakDurationSeconds, 300.0);
     QSignalSpy redraws(&pane, &TimingPaneModel::valuesChanged);
     Settings::setValue(SettingsKeys::breakDurationSeconds, 260.0);
+    settle();
     EXPECT_EQ(Settings::doubleValue(SettingsKeys::longBreakDurationSeconds, 0), 320);
     EXPECT_EQ(pane.longBreak().text, "5 min 20 s");
     EXPECT_FALSE(redraws.isEmpty());
@@ -82,6 +90,8 @@ TEST(TimingPaneModel, InvalidForTheMomentBetweenAChangeAndItsRepair)
         &pane, &TimingPaneModel::valuesChanged, [&] { invalidSeen << pane.longBreak().invalid; });
     WriteLog log;
     pane.decrement("longBreak");
+    EXPECT_TRUE(pane.longBreakCaption().warns) << "until the repair runs";
+    settle();
     EXPECT_EQ(
         log.writes(), (QStringList {"longBreakDurationSeconds=5", "longBreakDurationSeconds=65"}));
     EXPECT_EQ(invalidSeen, (QList<bool> {true, false}));
@@ -96,6 +106,8 @@ TEST(TimingPaneModel, LeadCannotPassTheWorkInterval)
     TimingPaneModel pane;
     WriteLog log;
     pane.increment("warningLead");
+    EXPECT_TRUE(pane.warningLeadCaption().warns);
+    settle();
     EXPECT_EQ(log.writes(),
         (QStringList {"preBreakWarningLeadSeconds=64", "preBreakWarningLeadSeconds=59"}));
     EXPECT_FALSE(pane.workInterval().canDecrement);
@@ -110,6 +122,7 @@ TEST(TimingPaneModel, CountStepperChangesNothingElse)
     pane.increment("longBreakEvery");
     pane.decrement("longBreakEvery");
     pane.decrement("noSuchStepper");
+    settle();
     EXPECT_EQ(log.writes(), (QStringList {"longBreakEvery=11"}))
         << "plus is disabled at 12 and an unknown name writes nothing";
     EXPECT_EQ(pane.longBreakEvery().text, "11 cycles");

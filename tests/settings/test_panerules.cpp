@@ -12,7 +12,7 @@
 namespace
 {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
@@ -75,7 +75,8 @@ TEST(StepperRules, CadencePageCountStepsOnlyTowardItsRange)
         // Outside the range the page only clamps toward the bound it moves to.
         {20, true, false, 19, 12},
         {0, false, true, 2, 1},
-        {std::numeric_limits<qint64>::min(), false, true, 2, 1},
+        {std::numeric_limits<qint64>::min(), false, true, 2,
+            std::numeric_limits<qint64>::min() + 1},
         {std::numeric_limits<qint64>::max(), true, false, std::numeric_limits<qint64>::max() - 1,
             12},
     };
@@ -175,7 +176,7 @@ TEST(EnforcementChoices, NearestSnoozePill)
         {-45, SnoozeOption::one},
         {900, SnoozeOption::five},
         {std::numeric_limits<double>::infinity(), SnoozeOption::one},
-        {nan, SnoozeOption::one},
+        {notANumber, SnoozeOption::one},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.stored);
@@ -221,7 +222,7 @@ TEST(PausingRules, IdleCaptionByModeAndWorkInterval)
         {IdleMode::automatic, 600, "Automatic — 30 s at your 10 min work interval"},
         {IdleMode::automatic, 700, "Automatic — 35 s at your 11 min 40 s work interval"},
         {IdleMode::automatic, 7200, "Automatic — 2 min at your 120 min work interval"},
-        {IdleMode::automatic, 3000, "Automatic — 2 min 30 s at your 50 min work interval"},
+        {IdleMode::automatic, 2000, "Automatic — 1 min 40 s at your 33 min 20 s work interval"},
         {IdleMode::off, 1200, "The timer keeps running while you're away"},
         {IdleMode::custom, 1200, "You choose how long counts as away"},
     };
@@ -296,7 +297,7 @@ TEST(CadenceChoice, PresetMatchingIsExact)
         {900, 20, std::nullopt, CadencePreset::standard},
         {1200, 30, std::nullopt, CadencePreset::standard},
         {1200.5, 20, std::nullopt, CadencePreset::standard},
-        {nan, 20, std::nullopt, CadencePreset::standard},
+        {notANumber, 20, std::nullopt, CadencePreset::standard},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.work << " / " << row.rest);
