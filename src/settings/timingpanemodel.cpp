@@ -95,8 +95,7 @@ void TimingPaneModel::step(const QString &field, int direction)
 
 void TimingPaneModel::reconcile()
 {
-    // Each rule reads the values stored at that moment: a repair is itself a
-    // change that runs this again, and the outer call must not undo it.
+    // The rules run in order, each on the values stored at that moment.
     const TimingValues before = storedValues();
     const double longBreak = TimingRules::longBreakFloor(before.breakDuration, before.longBreak);
     if (longBreak != before.longBreak)
