@@ -228,6 +228,11 @@ QFuture<void> ScreenTimeTracker::flush()
         return QtFuture::makeReadyFuture();
     if (m_pending.isEmpty() && m_pendingWebsites.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (!m_store->acceptsWrites()) {
+        m_pending.clear();
+        m_pendingWebsites.clear();
+        return QtFuture::makeReadyFuture();
+    }
 
     // Snapshot and empty both tables before the first write: seconds credited
     // while this flush writes go to a later flush, never twice.

@@ -3,6 +3,7 @@
 #include "engine/settings.h"
 #include "fakefronttabdomains.h"
 #include "fakescreentimestore.h"
+#include "logcapture.h"
 #include "platform/fake/fakedisplaylayout.h"
 #include "platform/fake/fakedisplaypower.h"
 #include "platform/fake/fakeidlesource.h"
@@ -381,6 +382,24 @@ TEST_F(ScreenTimeTrackerTest, WithoutAStoreTimeStillCounts)
     EXPECT_TRUE(tracker->hydrate().isFinished());
     EXPECT_EQ(tracker->todayActiveSeconds(), 2);
     EXPECT_TRUE(store.started.isEmpty());
+}
+
+// Nothing is asked of a history that can only be read, and no flush is
+// reported; the day's time still counts and its stored total is still read.
+TEST_F(ScreenTimeTrackerTest, AReadOnlyHistoryGetsNoWrites)
+{
+    store.writable = false;
+    store.dayTotals[day1] = 100;
+    LogCapture log("org.farlook.Farlook.ScreenTime");
+    tracker->hydrate();
+    settle();
+    sampleAt({0, 1, 2});
+    tracker->flush();
+    settle();
+    EXPECT_TRUE(store.started.isEmpty());
+    EXPECT_EQ(tracker->todayActiveSeconds(), 102);
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.startsWith("flushed")) << qPrintable(line);
 }
 
 namespace
