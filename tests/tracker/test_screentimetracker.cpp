@@ -224,6 +224,37 @@ TEST_F(ScreenTimeTrackerTest, BucketsByAppNameAndDisplay)
     EXPECT_EQ(store.dayTotals.value(day1), 9);
 }
 
+// The front window decides unless its centre lies on no display; then the
+// next window of the app, front to back, that does.
+TEST_F(ScreenTimeTrackerTest, DisplayIsThatOfTheFirstWindowOnADisplay)
+{
+    struct Row {
+        const char *scenario;
+        QList<QRect> windows;
+        qint64 display;
+    };
+    const Row rows[] = {
+        {"front window decides", {{2000, 100, 800, 600}, {100, 100, 800, 600}}, rightDisplay},
+        {"front window parked off-screen",
+            {{-5000, -5000, 800, 600}, {2000, 100, 800, 600}, {100, 100, 800, 600}}, rightDisplay},
+        {"front window's centre beyond the right edge", {{3500, 0, 800, 600}, {100, 100, 800, 600}},
+            leftDisplay},
+        {"no window on any display", {{-5000, 0, 100, 100}, {9000, 0, 100, 100}}, 0},
+        {"no window", {}, 0},
+    };
+    double offset = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        displays.setWindows(editor.pid, row.windows);
+        offset += 10; // past the display cache
+        sampleAt({offset, offset + 1});
+        tracker->flush();
+        settle();
+        ASSERT_FALSE(store.started.isEmpty());
+        EXPECT_EQ(store.started.last().displayID, row.display);
+    }
+}
+
 TEST_F(ScreenTimeTrackerTest, DisplayLookupsAreCachedPerProcess)
 {
     sampleAt({0, 1, 2, 3, 4, 5});
