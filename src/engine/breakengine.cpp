@@ -17,6 +17,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 Q_LOGGING_CATEGORY(lcBreakEngine, "org.farlook.Farlook.BreakEngine")
@@ -70,6 +71,8 @@ void BreakEngine::startRunning()
     if (m_started)
         return;
     m_started = true;
+    m_clockSteps.reset();
+    m_clockSteps.check(currentTime(), m_services.clock->bootSeconds());
     startSystemEvents();
     m_services.ticker->start(1000);
 }
@@ -88,9 +91,31 @@ void BreakEngine::stop()
     Q_EMIT derivedValuesChanged();
 }
 
+// Deadlines are wall-clock instants; a step of the wall clock between two
+// ticks would otherwise stretch or cut the running phase by its size.
 void BreakEngine::onTicked()
 {
-    tick(currentTime());
+    const QDateTime at = currentTime();
+    if (const std::optional<double> step = m_clockSteps.check(at, m_services.clock->bootSeconds()))
+        followClockStep(*step);
+    tick(at);
+}
+
+void BreakEngine::followClockStep(double seconds)
+{
+    const auto moved
+        = [seconds](const QDateTime &at) { return at.isValid() ? plusSeconds(at, seconds) : at; };
+    if (m_state.isWorking())
+        setState(BreakState::working(moved(m_state.endsAt())));
+    else if (m_state.isOnBreak())
+        setState(BreakState::onBreak(moved(m_state.endsAt())));
+    setNextBreakAt(moved(m_nextBreakAt));
+    setPausedUntil(moved(m_pausedUntil));
+    m_currentBreakStartedAt = moved(m_currentBreakStartedAt);
+    m_pauseStartedAt = moved(m_pauseStartedAt);
+    logTransition(QStringLiteral("clock set %1 by %2; deadlines moved with it")
+                      .arg(seconds < 0 ? QStringLiteral("back") : QStringLiteral("forward"),
+                          Formatters::duration(std::abs(seconds))));
 }
 
 void BreakEngine::tick(const QDateTime &atAnyZone)

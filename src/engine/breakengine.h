@@ -2,6 +2,7 @@
 
 #include "engine/breakengineconfig.h"
 #include "engine/breakstate.h"
+#include "engine/clockstepdetector.h"
 #include "engine/dayrollover.h"
 #include "engine/idlemonitor.h"
 #include "engine/pausereason.h"
@@ -219,6 +220,9 @@ private:
     void completeBreak(const QDateTime &at);
     void startRunning();
     void onTicked();
+    // Moves every pending instant of the running phase by a wall-clock step,
+    // so the phase keeps its real length and records their real durations.
+    void followClockStep(double seconds);
     void makeServices();
     void startSystemEvents();
     void stopSystemEvents();
@@ -257,6 +261,7 @@ private:
     std::unique_ptr<SmartPauseMonitor> m_smartPause;
     std::unique_ptr<ScreenLock> m_screenLock;
     DayRollover m_rollover;
+    ClockStepDetector m_clockSteps;
     const bool m_verboseLogging;
 
     BreakState m_state;

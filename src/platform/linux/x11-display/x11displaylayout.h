@@ -27,7 +27,7 @@ public:
     bool isConnected() const { return m_connection != nullptr; }
 
     QList<DisplayInfo> displays() override;
-    std::optional<QRect> frontWindowBounds(qint64 pid) override;
+    QList<QRect> windowBounds(qint64 pid) override;
 
 private:
     enum Atom {
