@@ -88,6 +88,7 @@ void BreakEngine::stop()
     setNextBreakAt(QDateTime());
     // A stale deadline must not lift a later manual pause.
     setPausedUntil(QDateTime());
+    m_stretchStartedAt = QDateTime();
     Q_EMIT derivedValuesChanged();
 }
 
@@ -164,6 +165,10 @@ void BreakEngine::tick(const QDateTime &atAnyZone)
 void BreakEngine::startWorkInterval(const QDateTime &at)
 {
     setConfig(Config::fromDefaults());
+    if (!m_stretchStartedAt.isValid()) {
+        m_stretchStartedAt = at;
+        m_stretchPausedSeconds = 0;
+    }
     const QDateTime endsAt = plusSeconds(at, m_config.workInterval);
     setNextBreakAt(endsAt);
     setCurrentPhaseTotal(m_config.workInterval);
@@ -180,6 +185,7 @@ void BreakEngine::beginBreak(const QDateTime &atAnyZone)
     const QDateTime at = atAnyZone.toUTC();
     if (m_state.isPaused()) {
         setPausedUntil(QDateTime());
+        excludePauseFromStretch(at);
         recordPause(m_state.reason(), at);
     }
     const bool isLong = isNextBreakLong();
@@ -209,6 +215,8 @@ void BreakEngine::completeBreak(const QDateTime &at)
     setBreaksCompletedToday(m_breaksCompletedToday + 1);
     ++m_completedSinceHydrate;
     recordBreakOutcome(true, at);
+    m_stretchStartedAt = at;
+    m_stretchPausedSeconds = 0;
     if (onWorkIntervalCompleted)
         onWorkIntervalCompleted();
     advanceCadence();
@@ -254,6 +262,14 @@ double BreakEngine::timeUntilNextBreak() const
     if (m_nextBreakAt.isValid())
         return std::max(0.0, secondsBetween(m_now, m_nextBreakAt));
     return 0;
+}
+
+double BreakEngine::currentStretch() const
+{
+    if (!(m_state.isWorking() || m_state.isPreBreakWarning()) || !m_stretchStartedAt.isValid())
+        return 0;
+    const double worked = secondsBetween(m_stretchStartedAt, m_now) - m_stretchPausedSeconds;
+    return worked > 0 ? worked : 0;
 }
 
 double BreakEngine::phaseProgress() const
