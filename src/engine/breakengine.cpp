@@ -114,6 +114,7 @@ void BreakEngine::followClockStep(double seconds)
     setPausedUntil(moved(m_pausedUntil));
     m_currentBreakStartedAt = moved(m_currentBreakStartedAt);
     m_pauseStartedAt = moved(m_pauseStartedAt);
+    m_stretchStartedAt = moved(m_stretchStartedAt);
     logTransition(QStringLiteral("clock set %1 by %2; deadlines moved with it")
                       .arg(seconds < 0 ? QStringLiteral("back") : QStringLiteral("forward"),
                           Formatters::duration(std::abs(seconds))));

@@ -134,6 +134,7 @@ TEST_P(EngineClockSteps, ThePhaseEndsAfterItsRealLengthAndRecordsSaySo)
         stepTheClock(c.step);
         EXPECT_EQ(engine->timeUntilNextBreak(), 1200 - elapsed);
         EXPECT_EQ(engine->menuBarText(), "18:19");
+        EXPECT_EQ(engine->currentStretch(), elapsed) << "the stretch keeps its real length";
         break;
     case Kind::preBreakWarning:
         run(Kind::working);
