@@ -3,14 +3,14 @@
 // QML views. Run it on a display with two monitors, e.g.
 //   tests/support/with-two-monitors.sh build/bin/bench_app_overlays
 #include "app/appdelegate.h"
-#include "app/overlaywindowcontroller.h"
-#include "app/trackerlink.h"
+#include "app/overlays/overlaywindowcontroller.h"
 #include "engine/breakengine.h"
 #include "engine/settings.h"
 #include "engine/settingskeys.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
+#include "tracker/screentimetracker.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -22,20 +22,13 @@
 #include <benchmark/benchmark.h>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
 namespace
 {
-
-class IdleTracker final : public TrackerLink
-{
-public:
-    void sample(const QDateTime &, const BreakState &, double) override { }
-    QFuture<void> flush() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> hydrate() override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> handleRollover(const QDateTime &) override { return QtFuture::makeReadyFuture(); }
-    double todayActiveSeconds() const override { return 0; }
-};
 
 template<typename Predicate> bool runUntil(Predicate done, int timeoutMs = 10'000)
 {
@@ -60,7 +53,9 @@ void BM_TickToOverlaysExposed(benchmark::State &state)
     services.ticker = &ticker;
     AppDelegate::Parts parts;
     parts.engine = std::make_unique<BreakEngine>(services);
-    parts.tracker = std::make_unique<IdleTracker>();
+    // No store and no sources: the tracker only counts, and writes nothing.
+    parts.tracker = std::make_unique<ScreenTimeTracker>(
+        nullptr, parts.engine->currentDayStart(), clock.now(), ScreenTimeTracker::Sources {});
     QQmlEngine qml;
     qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, notifier, &qml);

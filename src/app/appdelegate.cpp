@@ -1,16 +1,17 @@
 #include "app/appdelegate.h"
 
-#include "app/approuter.h"
 #include "app/appscenes.h"
-#include "app/breakoverlaymodel.h"
-#include "app/overlaywindowcontroller.h"
-#include "app/prebreakwarningmodel.h"
-#include "app/statusitem.h"
-#include "app/trackerlink.h"
+#include "app/overlays/breakoverlaymodel.h"
+#include "app/overlays/overlaywindowcontroller.h"
+#include "app/overlays/prebreakwarningmodel.h"
+#include "app/tray/statusitem.h"
 #include "engine/breakengine.h"
 #include "engine/settings.h"
 #include "engine/settingskeys.h"
 #include "platform/clock.h"
+#include "shell/activetask.h"
+#include "shell/approuter.h"
+#include "shell/windowfactory.h"
 #include "store/farlookstore.h"
 #include "store/persistentidentifier.h"
 
@@ -25,20 +26,20 @@ namespace
 
 constexpr int kQuitFlushBoundMs = 3000;
 
-MenuBarIcon::Symbol symbolFor(BreakState::Kind kind)
+StatusItemIcon::Symbol symbolFor(BreakState::Kind kind)
 {
     switch (kind) {
     case BreakState::Kind::working:
     case BreakState::Kind::idle:
-        return MenuBarIcon::Symbol::eye;
+        return StatusItemIcon::Symbol::eye;
     case BreakState::Kind::preBreakWarning:
-        return MenuBarIcon::Symbol::eyeWarning;
+        return StatusItemIcon::Symbol::eyeWarning;
     case BreakState::Kind::onBreak:
-        return MenuBarIcon::Symbol::eyeSlash;
+        return StatusItemIcon::Symbol::eyeSlash;
     case BreakState::Kind::paused:
-        return MenuBarIcon::Symbol::pauseCircle;
+        return StatusItemIcon::Symbol::pauseCircle;
     }
-    return MenuBarIcon::Symbol::eye;
+    return StatusItemIcon::Symbol::eye;
 }
 
 } // namespace
@@ -51,16 +52,17 @@ AppDelegate::AppDelegate(
     , m_engine(std::move(parts.engine))
     , m_tracker(std::move(parts.tracker))
     , m_qmlEngine(qmlEngine)
+    , m_windowFactory(new WindowFactory(qmlEngine, this))
     , m_router(new AppRouter(this))
+    , m_activeTask(new ActiveTask(m_store.get(), *m_engine, this))
     , m_overlays(new OverlayWindowController(
-          qmlEngine,
+          *m_windowFactory,
           [this](QObject *window) { return new BreakOverlayModel(*m_engine, m_clock, window); },
           [this](QObject *window) { return new PreBreakWarningModel(*m_engine, m_clock, window); },
           this))
     , m_statusItem(new StatusItem(this))
-    , m_scenes(new AppScenes(
-          {qmlEngine, m_engine.get(), m_store.get(), m_router, &m_clock, m_statusItem->trayIcon(),
-              [this] { return m_tracker->todayActiveSeconds(); }},
+    , m_scenes(new AppScenes({m_windowFactory, m_engine.get(), m_router, m_activeTask,
+                                 m_tracker.get(), &m_clock, m_statusItem->trayIcon()},
           this))
     , m_housekeeping(
           notifier,

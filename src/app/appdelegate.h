@@ -1,15 +1,16 @@
 #pragma once
 
 #include "app/dailyhousekeeping.h"
-#include "app/trackerlink.h"
 #include "engine/breakengine.h"
 #include "store/farlookstore.h"
+#include "tracker/screentimetracker.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
 
+class ActiveTask;
 class AppRouter;
 class AppScenes;
 class Clock;
@@ -17,12 +18,13 @@ class Notifier;
 class OverlayWindowController;
 class QQmlEngine;
 class StatusItem;
+class WindowFactory;
 
 // The root of ownership of the running program: main() builds the history
 // store, the break engine and the tracker once and hands them over; the
-// delegate owns them with the router, the overlay windows and the tray icon
-// for the whole run, wires them together, presents the windows that follow
-// the engine's state, and drives start-up and the bounded quit. Main thread.
+// delegate owns them with the router, the active task, the overlay windows and
+// the tray icon for the whole run, wires them together, presents the windows
+// that follow the engine's state, and drives start-up and the bounded quit. Main thread.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     struct Parts {
         std::unique_ptr<FarlookStore> store; // none when the history failed to open
         std::unique_ptr<BreakEngine> engine;
-        std::unique_ptr<TrackerLink> tracker;
+        std::unique_ptr<ScreenTimeTracker> tracker;
     };
 
     AppDelegate(Parts parts, const Clock &clock, Notifier &notifier, QQmlEngine *qmlEngine,
@@ -40,7 +42,8 @@ public:
 
     FarlookStore *store() const { return m_store.get(); }
     BreakEngine &engine() const { return *m_engine; }
-    TrackerLink &screenTime() const { return *m_tracker; }
+    ScreenTimeTracker &screenTime() const { return *m_tracker; }
+    ActiveTask *activeTask() const { return m_activeTask; }
     AppRouter *router() const { return m_router; }
     OverlayWindowController &overlays() const { return *m_overlays; }
     StatusItem &statusItem() const { return *m_statusItem; }
@@ -83,9 +86,11 @@ private:
     const Clock &m_clock;
     std::unique_ptr<FarlookStore> m_store;
     std::unique_ptr<BreakEngine> m_engine;
-    std::unique_ptr<TrackerLink> m_tracker;
+    std::unique_ptr<ScreenTimeTracker> m_tracker;
     QQmlEngine *m_qmlEngine;
+    WindowFactory *m_windowFactory;
     AppRouter *m_router;
+    ActiveTask *m_activeTask;
     OverlayWindowController *m_overlays;
     StatusItem *m_statusItem;
     AppScenes *m_scenes;

@@ -1,24 +1,24 @@
 #include "app/appscenes.h"
 
-#include "app/dockpresence.h"
-#include "app/mainwindowmodel.h"
-#include "app/menubarmodel.h"
-#include "app/popovercontroller.h"
-#include "app/scenewindows.h"
-#include "app/statusitemclicks.h"
+#include "app/tray/popovercontroller.h"
+#include "app/tray/popovermodel.h"
+#include "app/tray/statusitemclicks.h"
+#include "app/windows/mainwindowmodel.h"
+#include "app/windows/scenewindows.h"
+#include "app/windows/taskbarpresence.h"
 #include "engine/settings.h"
 
 #include <QSystemTrayIcon>
 
 AppScenes::AppScenes(const Services &services, QObject *parent)
     : QObject(parent)
-    , m_windows(new SceneWindows(services.qmlEngine, this))
-    , m_popover(new PopoverController(services.qmlEngine, *services.clock, this))
-    , m_menuBar(new MenuBarModel({services.engine, services.store, services.router, m_windows,
-                                     services.clock, services.todayActiveSeconds},
+    , m_windows(new SceneWindows(*services.windowFactory, this))
+    , m_popover(new PopoverController(*services.windowFactory, *services.clock, this))
+    , m_popoverModel(new PopoverModel({services.engine, services.activeTask, services.tracker,
+                                          services.router, m_windows, services.clock},
           this))
     , m_mainWindow(new MainWindowModel(services.engine, services.router, m_windows, this))
-    , m_dock(new DockPresence(this))
+    , m_taskbar(new TaskbarPresence(this))
     , m_clicks(new StatusItemClicks(
           [tray = services.trayIcon] {
               return tray && tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
@@ -33,9 +33,10 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
             });
     }
     connect(m_popover, &PopoverController::openChanged, this,
-        [this] { m_menuBar->setShown(m_popover->isOpen()); });
-    connect(m_menuBar, &MenuBarModel::navigated, m_popover, &PopoverController::close);
-    connect(m_menuBar, &MenuBarModel::quitRequested, this, [this] {
+        [this] { m_popoverModel->setShown(m_popover->isOpen()); });
+    connect(m_popoverModel, &PopoverModel::navigated, m_popover, &PopoverController::close);
+    connect(m_popoverModel, &PopoverModel::closeRequested, m_popover, &PopoverController::close);
+    connect(m_popoverModel, &PopoverModel::quitRequested, this, [this] {
         m_popover->close();
         emit quitRequested();
     });
@@ -47,7 +48,7 @@ AppScenes::~AppScenes() = default;
 
 void AppScenes::observeWindowVisibility()
 {
-    m_dock->observeWindowVisibility();
+    m_taskbar->observeWindowVisibility();
 }
 
 void AppScenes::enableRightClick()

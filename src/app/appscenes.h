@@ -2,20 +2,19 @@
 
 #include <QObject>
 
-#include <functional>
-
+class ActiveTask;
 class AppRouter;
 class BreakEngine;
 class Clock;
-class DockPresence;
-class FarlookStore;
+class TaskbarPresence;
 class MainWindowModel;
-class MenuBarModel;
+class PopoverModel;
 class PopoverController;
-class QQmlEngine;
 class QSystemTrayIcon;
 class SceneWindows;
+class ScreenTimeTracker;
 class StatusItemClicks;
+class WindowFactory;
 
 // The application's scenes and their glue: the main and settings windows, the
 // tray icon's popover with its view-model, the main window's view-model, the
@@ -27,13 +26,13 @@ class AppScenes : public QObject
     Q_OBJECT
 public:
     struct Services {
-        QQmlEngine *qmlEngine = nullptr;
+        WindowFactory *windowFactory = nullptr;
         BreakEngine *engine = nullptr;
-        FarlookStore *store = nullptr; // may be absent
         AppRouter *router = nullptr;
+        ActiveTask *activeTask = nullptr;
+        ScreenTimeTracker *tracker = nullptr; // may be absent: no screen time shown
         const Clock *clock = nullptr;
         QSystemTrayIcon *trayIcon = nullptr; // may be absent (no tray support at all)
-        std::function<double()> todayActiveSeconds; // seconds
     };
 
     explicit AppScenes(const Services &services, QObject *parent = nullptr);
@@ -41,9 +40,9 @@ public:
 
     SceneWindows *windows() const { return m_windows; }
     PopoverController *popover() const { return m_popover; }
-    MenuBarModel *menuBarModel() const { return m_menuBar; }
+    PopoverModel *popoverModel() const { return m_popoverModel; }
     MainWindowModel *mainWindowModel() const { return m_mainWindow; }
-    DockPresence *dockPresence() const { return m_dock; }
+    TaskbarPresence *taskbarPresence() const { return m_taskbar; }
     StatusItemClicks *statusItemClicks() const { return m_clicks; }
 
     // Launch step: watch the windows for the taskbar presence and apply it once.
@@ -63,8 +62,8 @@ signals:
 private:
     SceneWindows *m_windows;
     PopoverController *m_popover;
-    MenuBarModel *m_menuBar;
+    PopoverModel *m_popoverModel;
     MainWindowModel *m_mainWindow;
-    DockPresence *m_dock;
+    TaskbarPresence *m_taskbar;
     StatusItemClicks *m_clicks;
 };

@@ -1,13 +1,10 @@
 // Composition root: chooses the platform, builds every service once, hands
 // the long-lived parts to the AppDelegate and runs the event loop.
 #include "app/appdelegate.h"
-#include "app/overlaywindowcontroller.h"
+#include "app/appsingletons.h"
+#include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
-#include "app/qmlsingletons.h"
-#include "app/scenesingletons.h"
-#include "app/screentimetrackerlink.h"
 #include "app/terminationsignals.h"
-#include "app/trackerlink.h"
 #include "engine/breakengine.h"
 #include "engine/idlemonitor.h"
 #include "engine/settings.h"
@@ -24,6 +21,7 @@
 #include "platform/workspace.h"
 #include "store/farlookstore.h"
 #include "tracker/farlookscreentimestore.h"
+#include "tracker/screentimetracker.h"
 
 #ifdef HAVE_FARLOOK_IDLE_XSS
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
@@ -60,7 +58,10 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
 namespace
 {
@@ -162,14 +163,13 @@ int main(int argc, char **argv)
     sources.displays = displayLayout.get();
     sources.displayPower = displayPower;
     sources.idle = &trackerIdle;
-    parts.tracker = std::make_unique<ScreenTimeTrackerLink>(std::make_unique<ScreenTimeTracker>(
-        screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources));
+    parts.tracker = std::make_unique<ScreenTimeTracker>(
+        screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources);
 
     QQmlApplicationEngine qmlEngine;
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, notifier, &qmlEngine);
     installQmlSingletons(delegate);
-    installSceneSingletons(delegate.scenes());
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // The delegate has torn everything down; leave the event loop.

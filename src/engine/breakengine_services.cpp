@@ -35,10 +35,30 @@ PauseReason reasonFor(SmartPauseKind::Value kind)
     return PauseReason::focusApp;
 }
 
+// Case by case, so a reason added without its history kind fails to compile.
 PauseKind pauseKindFor(PauseReason reason)
 {
-    // The two enumerations list the same nine cases in the same order.
-    return static_cast<PauseKind>(static_cast<int>(reason));
+    switch (reason) {
+    case PauseReason::manual:
+        return PauseKind::manual;
+    case PauseReason::systemSleep:
+        return PauseKind::systemSleep;
+    case PauseReason::screenLocked:
+        return PauseKind::screenLocked;
+    case PauseReason::displaySleep:
+        return PauseKind::displaySleep;
+    case PauseReason::userIdle:
+        return PauseKind::userIdle;
+    case PauseReason::meeting:
+        return PauseKind::meeting;
+    case PauseReason::videoPlayback:
+        return PauseKind::videoPlayback;
+    case PauseReason::screenSharing:
+        return PauseKind::screenSharing;
+    case PauseReason::focusApp:
+        return PauseKind::focusApp;
+    }
+    return PauseKind::manual;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Entry point for app-shell tests that need windows: a QApplication (the
-// tray icon needs widgets) with the test's settings kept out of the home folder.
-// QML engines of these tests add "qrc:/qt/qml" to their import path.
+// Entry point for the GoogleTest suites that need windows: a QApplication (the
+// tray icon needs widgets) with the test's settings and data kept out of the
+// home folder. QML engines of these tests add "qrc:/qt/qml" to their import path.
 #include <QApplication>
 #include <QtGlobal>
 
@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
 namespace
 {

@@ -1,15 +1,15 @@
 #include "app/appdelegate.h"
-#include "app/overlaywindowcontroller.h"
-#include "app/qmlsingletons.h"
-#include "app/scenesingletons.h"
-#include "app/statusitem.h"
+#include "app/appsingletons.h"
+#include "app/overlays/overlaywindowcontroller.h"
+#include "app/tray/statusitem.h"
 #include "engine/breakengine.h"
 #include "engine/settingskeys.h"
-#include "faketrackerlink.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
 #include "tempsettings.h"
+#include "tracker/fakescreentimestore.h"
+#include "tracker/screentimetracker.h"
 
 #include <QDeadlineTimer>
 #include <QQmlEngine>
@@ -36,8 +36,9 @@ QDateTime local(int y, int m, int d, int h, int min = 0, int s = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime).toUTC();
 }
 
-// A delegate over a real engine with a fake clock and ticker, a fake tracker,
-// no history store, and the offscreen platform's two screens.
+// A delegate over a real engine with a fake clock and ticker, the real tracker
+// writing to a screen-time store whose writes and reads the test may hold, no
+// history store, and the offscreen platform's two screens.
 class AppDelegateTest : public ::testing::Test
 {
 protected:
@@ -51,13 +52,11 @@ protected:
         services.notifier = &notifier;
         AppDelegate::Parts parts;
         parts.engine = std::make_unique<BreakEngine>(services);
-        auto fakeTracker = std::make_unique<FakeTrackerLink>();
-        tracker = fakeTracker.get();
-        parts.tracker = std::move(fakeTracker);
+        parts.tracker = std::make_unique<ScreenTimeTracker>(
+            &store, parts.engine->currentDayStart(), clock.now(), ScreenTimeTracker::Sources {});
         delegate = std::make_unique<AppDelegate>(std::move(parts), clock, notifier, &qml);
         // A first launch opens the main window, which reads these.
         installQmlSingletons(*delegate);
-        installSceneSingletons(delegate->scenes());
     }
 
     void launch()
@@ -72,6 +71,18 @@ protected:
         QCoreApplication::processEvents();
     }
     BreakEngine &engine() { return delegate->engine(); }
+    ScreenTimeTracker &tracker() { return delegate->screenTime(); }
+    // Counts a second of work after the launch task's read, so the next
+    // flush has something to write.
+    void creditASecond()
+    {
+        ASSERT_TRUE(eventually([&] { return !store.holdReads; }));
+        QCoreApplication::processEvents();
+        const double before = tracker().todayActiveSeconds();
+        step(1);
+        step(1);
+        ASSERT_EQ(tracker().todayActiveSeconds(), before + 1);
+    }
     OverlayWindowController &overlays() { return delegate->overlays(); }
 
     TempSettings settings;
@@ -79,7 +90,7 @@ protected:
     FakeTicker ticker;
     FakeNotifier notifier;
     QQmlEngine qml;
-    FakeTrackerLink *tracker = nullptr;
+    FakeScreenTimeStore store;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -145,6 +156,7 @@ TEST_F(AppDelegateTest, WarningPanelFollowsItsSetting)
 TEST_F(AppDelegateTest, PausingDuringABreakClosesItsWindowsAndFlushesTheTracker)
 {
     launch();
+    creditASecond();
     engine().beginBreak(clock.now());
     QCoreApplication::processEvents();
     ASSERT_EQ(overlays().breakWindows().size(), 2);
@@ -153,31 +165,45 @@ TEST_F(AppDelegateTest, PausingDuringABreakClosesItsWindowsAndFlushesTheTracker)
     QCoreApplication::processEvents();
     EXPECT_TRUE(overlays().breakWindows().isEmpty());
     EXPECT_FALSE(overlays().isObservingScreenChanges());
-    EXPECT_EQ(tracker->flushes, 1);
+    ASSERT_EQ(store.started.size(), 1);
+    EXPECT_EQ(store.started[0].seconds, 1);
 }
 
 TEST_F(AppDelegateTest, EveryTickSamplesTheTrackerWithTheStateAfterItsTransition)
 {
     launch();
-    step(1191);
-    ASSERT_FALSE(tracker->samples.isEmpty());
-    EXPECT_EQ(tracker->samples.last().at, clock.now());
-    EXPECT_EQ(tracker->samples.last().state.kind(), BreakState::Kind::preBreakWarning);
-    EXPECT_EQ(tracker->samples.last().idleThreshold, engine().config().idleThreshold);
+    step(engine().timeUntilNextBreak() - 2);
+    step(1);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
+    const double beforeBreak = tracker().todayActiveSeconds();
+    step(1);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::onBreak);
+    EXPECT_EQ(tracker().todayActiveSeconds(), beforeBreak) << "the break's first tick counted";
+
+    // Work again after the break: the seconds count once more.
+    step(6); // past the balanced level's first five seconds
+    EXPECT_EQ(tracker().todayActiveSeconds(), beforeBreak);
+    engine().skipCurrentBreak();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::working);
+    step(1);
+    step(1);
+    EXPECT_EQ(tracker().todayActiveSeconds(), beforeBreak + 1);
 }
 
 TEST_F(AppDelegateTest, DailySummaryWaitsForTheLaunchTask)
 {
     clock.set(local(2026, 5, 4, 21, 0));
-    tracker->holdHydrate = true;
-    tracker->activeSeconds = 3600;
+    store.holdReads = true;
+    store.dayTotals[engine().currentDayStart()] = 3600;
     launch();
     step(1);
     step(1);
     EXPECT_TRUE(notifier.posted().isEmpty());
 
     QSignalSpy finished(delegate.get(), &AppDelegate::launchTaskFinished);
-    tracker->finishHydrate();
+    store.holdReads = false;
+    store.releaseReads();
     ASSERT_TRUE(eventually([&] { return finished.count() == 1; }));
     step(1);
     step(1);
@@ -189,19 +215,20 @@ TEST_F(AppDelegateTest, DailySummaryWaitsForTheLaunchTask)
 TEST_F(AppDelegateTest, QuitWaitsForTheFlushThenStopsEverything)
 {
     launch();
+    creditASecond();
     engine().beginBreak(clock.now());
     QCoreApplication::processEvents();
-    tracker->holdFlush = true;
+    store.holdWrites = true;
     QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
 
     delegate->requestQuit();
     delegate->requestQuit();
     QCoreApplication::processEvents();
-    EXPECT_EQ(tracker->flushes, 1);
+    EXPECT_EQ(store.heldCount(), 1);
     EXPECT_EQ(terminated.count(), 0);
     EXPECT_EQ(overlays().breakWindows().size(), 2);
 
-    tracker->finishFlush();
+    store.releaseOne();
     ASSERT_TRUE(eventually([&] { return terminated.count() == 1; }));
     EXPECT_TRUE(overlays().breakWindows().isEmpty());
     EXPECT_EQ(engine().stateKind(), BreakState::Kind::idle);
@@ -211,7 +238,8 @@ TEST_F(AppDelegateTest, QuitWaitsForTheFlushThenStopsEverything)
 TEST_F(AppDelegateTest, QuitGivesUpOnAStuckFlushAfterTheBound)
 {
     launch();
-    tracker->holdFlush = true;
+    creditASecond();
+    store.holdWrites = true;
     delegate->setQuitFlushBound(50);
     QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
 
@@ -219,7 +247,7 @@ TEST_F(AppDelegateTest, QuitGivesUpOnAStuckFlushAfterTheBound)
     ASSERT_TRUE(eventually([&] { return terminated.count() == 1; }));
     EXPECT_EQ(terminated.count(), 1);
     // A later flush completion changes nothing.
-    tracker->finishFlush();
+    store.releaseOne();
     QCoreApplication::processEvents();
     EXPECT_EQ(terminated.count(), 1);
 }
@@ -227,12 +255,13 @@ TEST_F(AppDelegateTest, QuitGivesUpOnAStuckFlushAfterTheBound)
 TEST_F(AppDelegateTest, QtQuitRequestsGoThroughTheFlush)
 {
     launch();
-    tracker->holdFlush = true;
+    creditASecond();
+    store.holdWrites = true;
     // What QCoreApplication::quit() and Qt.quit() deliver to the application.
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     EXPECT_TRUE(delegate->isQuitting());
-    EXPECT_EQ(tracker->flushes, 1);
+    EXPECT_EQ(store.heldCount(), 1);
 }
 
 TEST_F(AppDelegateTest, TrayIconShowsTheStateAndCountdown)

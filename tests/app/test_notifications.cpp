@@ -2,12 +2,13 @@
 #include "dbusmock.h"
 #include "engine/breakengine.h"
 #include "engine/settingskeys.h"
-#include "faketrackerlink.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/linux/notifications/dbusnotifier.h"
 #include "privatebus.h"
 #include "tempsettings.h"
+#include "tracker/fakescreentimestore.h"
+#include "tracker/screentimetracker.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -43,9 +44,9 @@ protected:
             = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
         AppDelegate::Parts parts;
         parts.engine = std::make_unique<BreakEngine>(services);
-        auto tracker = std::make_unique<FakeTrackerLink>();
-        tracker->activeSeconds = 5400;
-        parts.tracker = std::move(tracker);
+        store.dayTotals[parts.engine->currentDayStart()] = 5400;
+        parts.tracker = std::make_unique<ScreenTimeTracker>(
+            &store, parts.engine->currentDayStart(), clock.now(), ScreenTimeTracker::Sources {});
         qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
         delegate = std::make_unique<AppDelegate>(std::move(parts), clock, notifier, &qml);
         delegate->applicationDidFinishLaunching();
@@ -85,6 +86,7 @@ protected:
     FakeTicker ticker;
     DBusNotifier notifier {bus.connect("app")};
     QQmlEngine qml;
+    FakeScreenTimeStore store;
     std::unique_ptr<AppDelegate> delegate;
 };
 

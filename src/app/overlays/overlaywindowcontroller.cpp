@@ -1,0 +1,232 @@
+#include "app/overlays/overlaywindowcontroller.h"
+
+#include "shell/windowfactory.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcOverlay, "org.farlook.Farlook.Overlay")
+
+namespace
+{
+
+constexpr int kWarningInset = 10;
+constexpr int kScreenChangeDelayMs = 250;
+
+const QString kModule = QStringLiteral("Farlook.App");
+const QString kBreakWindowType = QStringLiteral("BreakOverlayWindow");
+const QString kWarningWindowType = QStringLiteral("PreBreakWarningWindow");
+
+// Frameless, above everything and, on X11, unmanaged by the window manager.
+constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
+    | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+
+} // namespace
+
+OverlayWindowController::OverlayWindowController(WindowFactory &windowFactory,
+    ModelFactory breakModel, ModelFactory warningModel, QObject *parent)
+    : QObject(parent)
+    , m_windowFactory(windowFactory)
+    , m_breakModel(std::move(breakModel))
+    , m_warningModel(std::move(warningModel))
+{
+    m_screenChangeDelay.setSingleShot(true);
+    m_screenChangeDelay.setInterval(kScreenChangeDelayMs);
+    connect(
+        &m_screenChangeDelay, &QTimer::timeout, this, &OverlayWindowController::rebuildForScreens);
+}
+
+OverlayWindowController::~OverlayWindowController()
+{
+    stopObservingScreenChanges();
+    tearDownBreakWindows();
+    hideWarning();
+}
+
+QList<QScreen *> OverlayWindowController::orderedScreens()
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    // Qt's offscreen/xcb platforms report a placeholder screen with no
+    // geometry when no display is attached; it covers nothing.
+    screens.removeIf([](QScreen *screen) { return screen->geometry().isEmpty(); });
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary && screens.removeOne(primary))
+        screens.prepend(primary);
+    return screens;
+}
+
+QQuickWindow *OverlayWindowController::createWindow(
+    const QString &type, const ModelFactory &makeModel, QScreen *screen)
+{
+    // The model lives as long as its window: parented to it once created.
+    QObject *model = makeModel(nullptr);
+    QQuickWindow *window = m_windowFactory.create(
+        kModule, type, {{QStringLiteral("model"), QVariant::fromValue(model)}}, screen);
+    if (!window) {
+        delete model;
+        return nullptr;
+    }
+    model->setParent(window);
+    return window;
+}
+
+void OverlayWindowController::showWarning()
+{
+    if (m_warningWindow)
+        return;
+    const QList<QScreen *> screens = orderedScreens();
+    QQuickWindow *panel = createWindow(
+        kWarningWindowType, m_warningModel, screens.isEmpty() ? nullptr : screens.first());
+    if (!panel)
+        return;
+    panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    panel->setColor(Qt::transparent);
+    connect(panel, &QQuickWindow::frameSwapped, this,
+        &OverlayWindowController::warningWindowExposed, Qt::SingleShotConnection);
+    m_warningWindow = panel;
+    positionWarningWindow();
+    panel->show();
+}
+
+void OverlayWindowController::hideWarning()
+{
+    if (!m_warningWindow)
+        return;
+    QQuickWindow *panel = m_warningWindow;
+    m_warningWindow = nullptr;
+    panel->hide();
+    panel->close();
+    // Deferred: the panel's own button may be the caller, inside its event.
+    panel->deleteLater();
+}
+
+void OverlayWindowController::positionWarningWindow()
+{
+    if (!m_warningWindow)
+        return;
+    const QList<QScreen *> screens = orderedScreens();
+    if (screens.isEmpty())
+        return;
+    QScreen *screen = screens.first();
+    const QRect area = screen->availableGeometry();
+    QQuickWindow *panel = m_warningWindow;
+    if (panel->screen() != screen)
+        panel->setScreen(screen);
+    panel->setPosition(
+        area.right() + 1 - panel->width() - kWarningInset, area.top() + kWarningInset);
+}
+
+void OverlayWindowController::buildBreakWindows()
+{
+    if (!m_breakWindows.isEmpty())
+        return;
+
+    const QList<QScreen *> screens = orderedScreens();
+    if (screens.isEmpty()) {
+        qCInfo(lcOverlay) << "no display to cover";
+        return;
+    }
+    // The display under the pointer takes the keyboard so Escape reaches its
+    // overlay; the others stay passive.
+    QScreen *focusScreen = QGuiApplication::screenAt(QCursor::pos());
+    if (!focusScreen || !screens.contains(focusScreen))
+        focusScreen = screens.first();
+
+    QQuickWindow *focusWindow = nullptr;
+    for (QScreen *screen : screens) {
+        QQuickWindow *window = createWindow(kBreakWindowType, m_breakModel, screen);
+        if (!window)
+            continue;
+        Qt::WindowFlags flags = kOverlayFlags;
+        if (screen != focusScreen)
+            flags |= Qt::WindowDoesNotAcceptFocus;
+        else
+            focusWindow = window;
+        window->setFlags(flags);
+        window->setGeometry(screen->geometry());
+        m_unexposedBreakWindows.append(window);
+        connect(window, &QQuickWindow::frameSwapped, this,
+            [this, window] { noteBreakWindowExposed(window); });
+        m_breakWindows.append(window);
+    }
+    for (QQuickWindow *window : std::as_const(m_breakWindows))
+        window->show();
+    if (focusWindow)
+        focusWindow->requestActivate();
+}
+
+void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)
+{
+    disconnect(window, &QQuickWindow::frameSwapped, this, nullptr);
+    if (m_unexposedBreakWindows.removeOne(window) && m_unexposedBreakWindows.isEmpty())
+        Q_EMIT breakWindowsExposed();
+}
+
+void OverlayWindowController::tearDownBreakWindows()
+{
+    m_unexposedBreakWindows.clear();
+    const QList<QQuickWindow *> windows = std::exchange(m_breakWindows, {});
+    for (QQuickWindow *window : windows) {
+        disconnect(window, nullptr, this, nullptr);
+        window->hide();
+        window->close();
+        // Deferred: an overlay button may be the caller, inside its event.
+        window->deleteLater();
+    }
+}
+
+void OverlayWindowController::observeScreenChanges()
+{
+    if (m_observingScreens)
+        return;
+    m_observingScreens = true;
+    auto *app = qGuiApp;
+    connect(app, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+        watchScreen(screen);
+        scheduleScreenRebuild();
+    });
+    connect(app, &QGuiApplication::screenRemoved, this,
+        &OverlayWindowController::scheduleScreenRebuild);
+    connect(app, &QGuiApplication::primaryScreenChanged, this,
+        &OverlayWindowController::scheduleScreenRebuild);
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        watchScreen(screen);
+}
+
+void OverlayWindowController::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::geometryChanged, this,
+        &OverlayWindowController::scheduleScreenRebuild, Qt::UniqueConnection);
+}
+
+void OverlayWindowController::stopObservingScreenChanges()
+{
+    if (!m_observingScreens)
+        return;
+    m_observingScreens = false;
+    m_screenChangeDelay.stop();
+    disconnect(qGuiApp, nullptr, this, nullptr);
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        disconnect(screen, nullptr, this, nullptr);
+}
+
+void OverlayWindowController::scheduleScreenRebuild()
+{
+    if (m_observingScreens)
+        m_screenChangeDelay.start();
+}
+
+void OverlayWindowController::rebuildForScreens()
+{
+    if (!m_observingScreens)
+        return;
+    qCInfo(lcOverlay) << "displays changed during a break; covering" << orderedScreens().size();
+    tearDownBreakWindows();
+    buildBreakWindows();
+    positionWarningWindow();
+}

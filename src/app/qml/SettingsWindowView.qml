@@ -1,7 +1,0 @@
-import QtQuick
-
-// Placeholder until the settings panes land: the window's title only.
-PlaceholderView {
-    objectName: "SettingsWindowView"
-    title: "Settings"
-}

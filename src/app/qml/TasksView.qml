@@ -1,7 +1,0 @@
-import QtQuick
-
-// Placeholder until the dashboards land: the screen's title only.
-PlaceholderView {
-    objectName: "TasksView"
-    title: "Tasks"
-}

@@ -1,0 +1,90 @@
+#include "app/tray/popovercontroller.h"
+
+#include "app/tray/popoverplacement.h"
+#include "platform/clock.h"
+#include "shell/windowfactory.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QScreen>
+
+namespace
+{
+// How long after a focus-loss close a tray click counts as the closing click.
+constexpr qint64 secondClickWindowMs = 400;
+} // namespace
+
+PopoverController::PopoverController(WindowFactory &factory, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_factory(factory)
+    , m_clock(clock)
+{
+}
+
+PopoverController::~PopoverController()
+{
+    delete m_window.data();
+}
+
+void PopoverController::toggle()
+{
+    if (isOpen()) {
+        close();
+        return;
+    }
+    if (m_focusLossCloseAt.isValid()
+        && m_focusLossCloseAt.msecsTo(m_clock.now()) < secondClickWindowMs) {
+        m_focusLossCloseAt = {};
+        return;
+    }
+    open();
+}
+
+void PopoverController::open()
+{
+    if (isOpen()) {
+        m_window->requestActivate();
+        return;
+    }
+    QQuickWindow *window
+        = m_factory.create(QStringLiteral("Farlook.App"), QStringLiteral("Popover"));
+    if (!window)
+        return;
+    m_window = window;
+    m_focusLossCloseAt = {};
+
+    const QPoint pointer = QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        window->setScreen(screen);
+        window->setPosition(
+            PopoverPlacement::topLeft(pointer, window->size(), screen->availableGeometry()));
+    }
+
+    connect(window, &QWindow::activeChanged, this, [this, window] {
+        if (!window->isActive() && window == m_window)
+            closeOnFocusLoss();
+    });
+    WindowFactory::present(window);
+    emit openChanged();
+}
+
+void PopoverController::close()
+{
+    if (!isOpen())
+        return;
+    QQuickWindow *window = m_window;
+    m_window.clear();
+    window->hide();
+    window->deleteLater();
+    emit openChanged();
+}
+
+void PopoverController::closeOnFocusLoss()
+{
+    m_focusLossCloseAt = m_clock.now();
+    close();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+class Clock;
+class WindowFactory;
+
+// Opens and closes the tray icon's popover (Popover.qml), a frameless window
+// placed by the pointer inside the work area of the screen under it. A click
+// on the tray icon toggles it; Escape and losing the focus close it. The
+// window is built for each opening and destroyed on closing, so its content
+// (and the active-task lookup) starts fresh each time. Owned by the
+// application delegate; main thread.
+class PopoverController : public QObject
+{
+    Q_OBJECT
+public:
+    PopoverController(WindowFactory &factory, const Clock &clock, QObject *parent = nullptr);
+    ~PopoverController() override;
+
+    // A tray activation. The click that lands on the tray icon while the
+    // popover is open first takes the focus from it (closing it); that same
+    // click must not open it again, so a toggle shortly after a focus-loss
+    // close does nothing.
+    void toggle();
+    void open();
+    void close();
+    bool isOpen() const { return !m_window.isNull(); }
+    QQuickWindow *window() const { return m_window; }
+
+signals:
+    void openChanged();
+
+private:
+    void closeOnFocusLoss();
+
+    WindowFactory &m_factory;
+    const Clock &m_clock;
+    QPointer<QQuickWindow> m_window;
+    QDateTime m_focusLossCloseAt;
+};

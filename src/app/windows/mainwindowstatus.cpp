@@ -1,0 +1,33 @@
+#include "app/windows/mainwindowstatus.h"
+
+#include "engine/formatters.h"
+
+QString MainWindowStatus::text(
+    const BreakState &state, double breakRemaining, double timeUntilNextBreak)
+{
+    switch (state.kind()) {
+    case BreakState::Kind::onBreak:
+        return QStringLiteral("on break ") + Formatters::countdown(breakRemaining);
+    case BreakState::Kind::paused:
+        return rawValue(state.reason());
+    case BreakState::Kind::idle:
+        return QStringLiteral("idle");
+    case BreakState::Kind::working:
+    case BreakState::Kind::preBreakWarning:
+        return QStringLiteral("next break ") + Formatters::countdown(timeUntilNextBreak);
+    }
+    return {};
+}
+
+QString MainWindowStatus::tabTitle(AppRouter::MainTab tab)
+{
+    switch (tab) {
+    case AppRouter::MainTab::screenTime:
+        return QStringLiteral("Screen Time");
+    case AppRouter::MainTab::breaks:
+        return QStringLiteral("Breaks");
+    case AppRouter::MainTab::tasks:
+        return QStringLiteral("Tasks");
+    }
+    return {};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/breakstate.h"
+#include "shell/approuter.h"
+
+#include <QString>
+
+// The main window's top-bar texts, decided from plain values.
+namespace MainWindowStatus
+{
+// "on break 0:14", a pause reason's raw value, "idle" or "next break 19:42".
+QString text(const BreakState &state, double breakRemaining, double timeUntilNextBreak);
+// "Screen Time", "Breaks", "Tasks".
+QString tabTitle(AppRouter::MainTab tab);
+} // namespace MainWindowStatus

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Farlook.Kit
+import Farlook.Shell
+import Farlook.Dashboards
+import Farlook.Settings
+import Farlook.App
+
+// The main window ("farlook.main"): the onboarding until it is finished, then
+// the three dashboards under a thin top bar. SceneWindows creates one for each
+// opening and destroys it when it closes.
+Window {
+    id: window
+
+    objectName: "farlook.main"
+    title: "Farlook"
+    width: 1040
+    height: 660
+    minimumWidth: 900
+    minimumHeight: 560
+    color: Glass.wallpaper2
+
+    Backdrop {
+        anchors.fill: parent
+        variant: Backdrop.MainWindow
+    }
+
+    Loader {
+        objectName: "onboardingLoader"
+        anchors.fill: parent
+        active: !MainWindowModel.hasCompletedOnboarding
+        sourceComponent: OnboardingView {
+            onFinished: MainWindowModel.finishOnboarding()
+        }
+    }
+
+    ColumnLayout {
+        objectName: "app"
+        anchors.fill: parent
+        spacing: 0
+        visible: MainWindowModel.hasCompletedOnboarding
+
+        RowLayout {
+            objectName: "chrome"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 16
+
+            SegmentedPills {
+                objectName: "tabPills"
+                options: MainWindowModel.tabs
+                selection: AppRouter.mainTab
+                accentSelection: false
+                onActivated: value => AppRouter.mainTab = value
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            Text {
+                objectName: "meta"
+                text: MainWindowModel.statusText
+                textFormat: Text.PlainText
+                font.family: Glass.monospaceFamily
+                font.pointSize: Glass.points(10.5)
+                color: Glass.slate
+            }
+            SettingsButton {
+                objectName: "settingsButton"
+                onClicked: MainWindowModel.openSettings()
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
+
+        // Built afresh for each tab so a dashboard starts with nothing loaded.
+        Loader {
+            objectName: "dashboard"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: MainWindowModel.hasCompletedOnboarding
+            sourceComponent: AppRouter.mainTab === "breaks" ? breaks
+                           : AppRouter.mainTab === "tasks" ? tasks : screenTime
+        }
+    }
+
+    Component { id: screenTime; ScreenTimeView {} }
+    Component { id: breaks; BreakHistoryView {} }
+    Component { id: tasks; TasksView {} }
+}

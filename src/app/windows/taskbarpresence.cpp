@@ -1,0 +1,129 @@
+#include "app/windows/taskbarpresence.h"
+
+#include "app/windows/taskbarhint.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcTaskbar, "org.farlook.Farlook.Taskbar")
+
+TaskbarPresence::TaskbarPresence(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TaskbarPresence::~TaskbarPresence()
+{
+    if (m_observing && qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool TaskbarPresence::countsForTaskbar(const WindowTraits &window)
+{
+    return window.visible && window.titled && !window.panel;
+}
+
+ActivationPolicy TaskbarPresence::desiredPolicy(const QList<WindowTraits> &windows)
+{
+    for (const WindowTraits &window : windows) {
+        if (countsForTaskbar(window))
+            return ActivationPolicy::regular;
+    }
+    return ActivationPolicy::accessory;
+}
+
+WindowTraits TaskbarPresence::traitsOf(const QWindow &window)
+{
+    const Qt::WindowFlags flags = window.flags();
+    const Qt::WindowType type = window.type();
+    WindowTraits traits;
+    traits.visible = window.isVisible();
+    const bool undecoratedType = type == Qt::Popup || type == Qt::ToolTip
+        || type == Qt::SplashScreen || type == Qt::Desktop;
+    traits.titled = !undecoratedType && !(flags & Qt::FramelessWindowHint)
+        && !(flags & Qt::X11BypassWindowManagerHint);
+    traits.panel = type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip
+        || type == Qt::SplashScreen || type == Qt::Drawer;
+    return traits;
+}
+
+ActivationPolicy TaskbarPresence::apply()
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    QList<WindowTraits> traits;
+    traits.reserve(windows.size());
+    for (const QWindow *window : windows)
+        traits.append(traitsOf(*window));
+
+    const ActivationPolicy desired = desiredPolicy(traits);
+    if (desired == m_policy)
+        return desired;
+
+    m_policy = desired;
+    qCDebug(lcTaskbar) << "taskbar policy"
+                    << (desired == ActivationPolicy::regular ? "regular" : "accessory");
+    if (desired == ActivationPolicy::regular) {
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            if (countsForTaskbar(traits.at(i))) {
+                windows.at(i)->requestActivate();
+                break;
+            }
+        }
+    }
+    emit policyChanged(desired);
+    return desired;
+}
+
+void TaskbarPresence::observeWindowVisibility()
+{
+    if (!m_observing) {
+        qApp->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            &TaskbarPresence::scheduleTaskbarPresenceUpdate);
+        m_observing = true;
+    }
+    apply();
+}
+
+void TaskbarPresence::scheduleTaskbarPresenceUpdate()
+{
+    if (m_updateQueued)
+        return;
+    m_updateQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateQueued = false;
+            apply();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TaskbarPresence::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWindowType())
+        return false;
+    auto *window = static_cast<QWindow *>(watched);
+    switch (event->type()) {
+    case QEvent::Show:
+        // Sent before the native window is mapped: the last moment its taskbar
+        // state can be set without asking the window manager.
+        {
+            WindowTraits traits = traitsOf(*window);
+            traits.visible = true;
+            if (!countsForTaskbar(traits))
+                TaskbarHint::skipTaskbar(*window);
+        }
+        scheduleTaskbarPresenceUpdate();
+        break;
+    case QEvent::Close:
+    case QEvent::Hide:
+        scheduleTaskbarPresenceUpdate();
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Farlook.Shell
+
+// Placeholder until the dashboards land: the screen's title only.
+PlaceholderView {
+    objectName: "BreakHistoryView"
+    title: "Break History"
+}

@@ -1,0 +1,47 @@
+#include "shell/activetask.h"
+
+#include "engine/breakengine.h"
+#include "engine/settings.h"
+#include "store/farlookstore.h"
+
+ActiveTask::ActiveTask(FarlookStore *store, BreakEngine &engine, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_engine(engine)
+{
+}
+
+void ActiveTask::reload()
+{
+    const std::optional<qint64> activeID = Settings::activeTaskID();
+    if (!m_store || !activeID) {
+        publish(false, 0, QString(), 0);
+        m_engine.setActiveTaskTitle(QString());
+        return;
+    }
+    m_store->tasks().then(this, [this, id = *activeID](const QList<TaskSummary> &tasks) {
+        const auto task = std::find_if(tasks.cbegin(), tasks.cend(),
+            [id](const TaskSummary &summary) { return summary.id.rowID == id; });
+        if (task == tasks.cend())
+            publish(false, 0, QString(), 0);
+        else
+            publish(true, id, task->title, task->completedBreaks);
+        m_engine.setActiveTaskTitle(m_title);
+    });
+}
+
+void ActiveTask::forget()
+{
+    publish(false, 0, QString(), 0);
+}
+
+void ActiveTask::publish(bool isSet, qint64 id, const QString &title, qint64 completedBreaks)
+{
+    if (isSet == m_isSet && id == m_id && title == m_title && completedBreaks == m_completedBreaks)
+        return;
+    m_isSet = isSet;
+    m_id = id;
+    m_title = title;
+    m_completedBreaks = completedBreaks;
+    Q_EMIT changed();
+}

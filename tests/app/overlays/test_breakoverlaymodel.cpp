@@ -1,0 +1,203 @@
+#include "app/overlays/breakoverlaymodel.h"
+#include "app/overlays/prebreakwarningmodel.h"
+#include "engine/breakengine.h"
+#include "engine/settingskeys.h"
+#include "engine/storedenums.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/faketicker.h"
+#include "tempsettings.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class BreakOverlayModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BreakEngineServices services;
+        services.clock = &clock;
+        services.ticker = &ticker;
+        engine = std::make_unique<BreakEngine>(services);
+        model = std::make_unique<BreakOverlayModel>(*engine, clock);
+        model->setDisplayCountSource([this] { return displays; });
+    }
+    void step(double seconds)
+    {
+        clock.advance(seconds);
+        engine->tick(clock.now());
+    }
+
+    TempSettings settings;
+    FakeClock clock;
+    FakeTicker ticker;
+    std::unique_ptr<BreakEngine> engine;
+    std::unique_ptr<BreakOverlayModel> model;
+    int displays = 1;
+};
+
+} // namespace
+
+TEST_F(BreakOverlayModelTest, DefaultShortBreakOffersSnoozeAndSkipAfterFiveSeconds)
+{
+    engine->start();
+    engine->beginBreak(clock.now());
+    EXPECT_FALSE(model->isLong());
+    EXPECT_EQ(model->title(), "Look 20 feet away");
+    EXPECT_EQ(model->ringLabel(), "0:20");
+    EXPECT_DOUBLE_EQ(model->ringShare(), 1.0);
+    ASSERT_EQ(model->snoozeOffers().size(), 3);
+    EXPECT_EQ(model->snoozeOffers()[1].toMap()["label"], "+3 min");
+    EXPECT_FALSE(model->showEndBreak());
+    EXPECT_TRUE(model->showSkipGroup());
+    EXPECT_FALSE(model->canSkip());
+    EXPECT_EQ(model->skipCountdownLabel(), "Skip in 5");
+    EXPECT_EQ(model->coverageNote(), "covering 1 display · esc does nothing");
+
+    step(4.2);
+    EXPECT_EQ(model->skipCountdownLabel(), "Skip in 1");
+    step(1);
+    EXPECT_TRUE(model->canSkip());
+}
+
+TEST_F(BreakOverlayModelTest, SkipOffersFollowEnforcementAndTheSetting)
+{
+    struct Row {
+        EnforcementLevel::Value level;
+        bool showSkipButton;
+        bool group;
+    };
+    for (const Row row :
+        {Row {EnforcementLevel::casual, true, true}, Row {EnforcementLevel::balanced, true, true},
+            Row {EnforcementLevel::hardcore, true, false},
+            Row {EnforcementLevel::casual, false, false}}) {
+        EnforcementLevel::store(row.level);
+        Settings::setValue(SettingsKeys::showSkipButton, row.showSkipButton);
+        EXPECT_EQ(model->showSkipGroup(), row.group) << int(row.level) << row.showSkipButton;
+    }
+    EnforcementLevel::store(EnforcementLevel::casual);
+    Settings::setValue(SettingsKeys::showSkipButton, true);
+    EXPECT_EQ(model->skipCountdownLabel(), "Skip in 0");
+}
+
+TEST_F(BreakOverlayModelTest, LongBreakShowsItsCadenceCard)
+{
+    Settings::setValue(SettingsKeys::longBreakEvery, 6);
+    engine->start();
+    // Complete short breaks until the cadence calls for the long one.
+    for (int i = 0; i < 8 && !engine->currentBreakIsLong(); ++i) {
+        engine->beginBreak(clock.now());
+        if (!engine->currentBreakIsLong())
+            step(21);
+    }
+    ASSERT_TRUE(engine->currentBreakIsLong());
+    EXPECT_EQ(model->caption(), "LONG BREAK · EVERY 4TH CYCLE");
+    EXPECT_EQ(model->title(), "Stand up and walk");
+    EXPECT_EQ(model->ringLabel(), "5:00");
+    EXPECT_EQ(model->cadenceDots(), 6);
+    EXPECT_EQ(model->cadenceText(), "6 work intervals since the last long break");
+}
+
+TEST_F(BreakOverlayModelTest, CoverageNoteNamesDisplaysAndTheEscapeAction)
+{
+    displays = 3;
+    DoubleEscapeAction::store(DoubleEscapeAction::skip);
+    EXPECT_EQ(model->coverageNote(), "covering 3 displays · esc twice to skip");
+    DoubleEscapeAction::store(DoubleEscapeAction::snooze);
+    EXPECT_EQ(model->coverageNote(), "covering 3 displays · esc twice to snooze");
+}
+
+TEST_F(BreakOverlayModelTest, DoubleEscapePairsPressesWithinOneSecond)
+{
+    DoubleEscapeAction::store(DoubleEscapeAction::snooze);
+    Settings::setValue(SettingsKeys::snoozeDurationSeconds, 120);
+    engine->start();
+    engine->beginBreak(clock.now());
+
+    // Exactly 1.0 s apart: the second press starts a new pair.
+    model->escapePressed();
+    clock.advance(1.0);
+    model->escapePressed();
+    EXPECT_EQ(engine->stateKind(), BreakState::Kind::onBreak);
+
+    clock.advance(0.6);
+    model->escapePressed();
+    EXPECT_EQ(engine->stateKind(), BreakState::Kind::working);
+    EXPECT_EQ(engine->nextBreakAt(), clock.now().addSecs(120));
+}
+
+TEST_F(BreakOverlayModelTest, DoubleEscapeSkipRespectsTheEngineGuard)
+{
+    DoubleEscapeAction::store(DoubleEscapeAction::skip);
+    engine->start();
+    engine->beginBreak(clock.now());
+
+    step(4);
+    model->escapePressed();
+    step(0.5);
+    model->escapePressed(); // refused: the first 5 s of a balanced break
+    EXPECT_EQ(engine->stateKind(), BreakState::Kind::onBreak);
+    step(0.5);
+    model->escapePressed(); // only remembered: the pair was used up
+    step(0.4);
+    model->escapePressed();
+    EXPECT_EQ(engine->stateKind(), BreakState::Kind::working);
+    EXPECT_EQ(engine->breaksSkippedToday(), 1);
+}
+
+TEST_F(BreakOverlayModelTest, EscapeDoesNothingByDefault)
+{
+    engine->start();
+    engine->beginBreak(clock.now());
+    for (int i = 0; i < 3; ++i)
+        model->escapePressed();
+    EXPECT_EQ(engine->stateKind(), BreakState::Kind::onBreak);
+}
+
+TEST(PreBreakWarningModel, CountsUpwardRoundedAndFillsOverTheLead)
+{
+    TempSettings settings;
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngineServices services;
+    services.clock = &clock;
+    services.ticker = &ticker;
+    BreakEngine engine(services);
+    PreBreakWarningModel model(engine, clock);
+
+    engine.start();
+    clock.advance(1190.8);
+    engine.tick(clock.now());
+    ASSERT_EQ(engine.stateKind(), BreakState::Kind::preBreakWarning);
+    EXPECT_EQ(model.secondsLeft(), 10);
+    EXPECT_EQ(model.title(), "Break in 10 seconds");
+    EXPECT_NEAR(model.progress(), 0.08, 1e-9);
+    EXPECT_EQ(model.snoozeOffers().size(), 3);
+
+    clock.advance(8.8);
+    engine.tick(clock.now());
+    EXPECT_EQ(model.counterText(), "1");
+
+    model.snooze(180);
+    EXPECT_EQ(engine.stateKind(), BreakState::Kind::working);
+    EXPECT_EQ(engine.nextBreakAt(), clock.now().addSecs(180));
+}
+
+TEST(PreBreakWarningModel, StartNowBeginsTheBreak)
+{
+    TempSettings settings;
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngineServices services;
+    services.clock = &clock;
+    services.ticker = &ticker;
+    BreakEngine engine(services);
+    PreBreakWarningModel model(engine, clock);
+    engine.start();
+    clock.advance(1193);
+    engine.tick(clock.now());
+    model.startNow();
+    EXPECT_EQ(engine.stateKind(), BreakState::Kind::onBreak);
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import Farlook.App
+import Farlook.Shell
+import ShellTest
+
+// The main and settings windows: sizes and minimums, the onboarding in front
+// until it is finished, the top bar, the gear, and windows destroyed on close.
+ShellTestCase {
+    name: "MainWindow"
+
+    function openMain() {
+        Driver.openWindow("farlook.main")
+        const window = Driver.window("farlook.main")
+        verify(window, "main window built")
+        verify(waitForRendering(window.contentItem))
+        return window
+    }
+
+    function test_sizes() {
+        const main = openMain()
+        compare([main.width, main.height, main.minimumWidth, main.minimumHeight],
+                [1040, 660, 900, 560])
+        Driver.openWindow("farlook.settings")
+        const settings = Driver.window("farlook.settings")
+        compare([settings.width, settings.height, settings.minimumWidth, settings.minimumHeight],
+                [860, 600, 780, 520])
+        compare(settings.title, "Settings")
+    }
+
+    function test_onboardingUntilFinished() {
+        const window = openMain()
+        const onboarding = child(window, "OnboardingView")
+        verify(!child(window, "app").visible)
+        compare(Driver.stateName(), "idle")
+        verify(Driver.screenshot(window, "main-window-onboarding"))
+
+        mouseClick(child(onboarding, "finishButton"))
+        compare(Driver.setting("hasCompletedOnboarding"), true)
+        compare(Driver.stateName(), "working")
+        verify(child(window, "app").visible)
+        compare(child(window, "meta").text, "next break 20:00")
+        compare(child(window, "placeholderTitle").text, "Screen Time")
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "main-window"))
+    }
+
+    function test_statusText_data() {
+        return [
+            { tag: "idle", state: "idle", text: "idle" },
+            { tag: "working", state: "working", text: "next break 20:00" },
+            { tag: "warning", state: "preBreakWarning", text: "next break 0:05" },
+            { tag: "break", state: "onBreak", text: "on break 0:20" },
+            { tag: "screenLocked", state: "paused:screenLocked", text: "screenLocked" },
+            { tag: "manual", state: "paused:manual", text: "manual" },
+        ]
+    }
+
+    function test_statusText(data) {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        const window = openMain()
+        Driver.setState(data.state)
+        compare(child(window, "meta").text, data.text)
+    }
+
+    function test_tabsFollowTheRouter() {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        const window = openMain()
+        const pills = child(window, "tabPills")
+        compare(pills.options.map(o => o.label), ["Screen Time", "Breaks", "Tasks"])
+        pills.activated("breaks")
+        compare(AppRouter.mainTab, "breaks")
+        compare(child(window, "placeholderTitle").text, "Break History")
+        AppRouter.mainTab = "tasks"
+        compare(pills.selection, "tasks")
+        compare(child(window, "placeholderTitle").text, "Tasks")
+    }
+
+    function test_gearOpensOrFocusesSettingsOnTiming() {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        const window = openMain()
+        AppRouter.settingsPane = "about"
+        mouseClick(child(window, "settingsButton"))
+        compare(AppRouter.settingsPane, "timing")
+        compare(Driver.windowNames(), ["farlook.main", "farlook.settings"])
+        tryCompare(Driver.window("farlook.settings"), "active", true)
+
+        Driver.openWindow("farlook.main")
+        tryCompare(window, "active", true)
+        AppRouter.settingsPane = "appearance"
+        mouseClick(child(window, "settingsButton"))
+        compare(AppRouter.settingsPane, "timing")
+        compare(Driver.windowNames(), ["farlook.main", "farlook.settings"])
+        tryCompare(Driver.window("farlook.settings"), "active", true)
+    }
+
+    // Closing destroys the window: focusing then finds nothing, and the next
+    // opening builds a fresh one.
+    function test_closedWindowsAreDestroyed() {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        openMain()
+        AppRouter.mainTab = "tasks"
+        Driver.closeWindow("farlook.main")
+        compare(Driver.windowNames(), [])
+        tryVerify(() => Driver.existingWindowNames().length === 0, 2000, "window destroyed")
+        const reopened = openMain()
+        compare(child(reopened, "placeholderTitle").text, "Tasks")
+    }
+}

@@ -1,0 +1,278 @@
+#!/usr/bin/python3
+"""The tray icon, its popover and the windows, on a real X server.
+
+Starts its own Xvfb (-displayfd), a private session bus with the
+StatusNotifierWatcher double, and the farlook binary as a new user (empty
+settings), then: the tray icon registers; activating it (left click) and the
+context request (right click) open the popover; a second activation and Escape
+close it; the main window opens at launch with the onboarding; closing every
+window keeps the app running; the popover's settings button opens the
+settings window; the popover's quit button ends the app cleanly. A second run
+with onboarding done and no tray host at all shows the fallback: the main
+window opens by itself once the tries run out.
+
+usage: tray-test.py FARLOOK_BINARY SCREENSHOT_DIR
+"""
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SUPPORT = os.path.join(HERE, "..", "support")
+PYTHON = "/usr/bin/python3"
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, predicate, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise Failure("timed out waiting for " + what)
+
+
+class Session:
+    """Xvfb, a session bus and (optionally) the tray watcher, torn down in reverse."""
+
+    def __init__(self, with_tray):
+        self.processes = []
+        self.home = tempfile.mkdtemp(prefix="farlook-tray-")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.display = self.start_x_server()
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.bus_address = bus.stdout.readline().decode().strip()
+        self.env = dict(os.environ,
+                        DISPLAY=self.display,
+                        DBUS_SESSION_BUS_ADDRESS=self.bus_address,
+                        XDG_RUNTIME_DIR=runtime,
+                        HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                        QT_QPA_PLATFORM="xcb",
+                        QT_LOGGING_RULES="org.farlook.Farlook.*.info=true",
+                        TZ="Europe/Berlin", LC_ALL="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.watcher = None
+        if with_tray:
+            self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
+                                      stdout=subprocess.PIPE, env=self.env)
+            line = self.watcher.stdout.readline().decode().strip()
+            if line != "ready":
+                raise Failure("watcher double did not start: " + line)
+
+    def start_x_server(self):
+        """Xvfb on a display it picks itself; tried again when a server started
+        by a parallel test took the same display at the same moment."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1280x800x24", "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            ready, _, _ = select.select([read_end], [], [], 20)
+            number = os.read(read_end, 64).decode().strip() if ready else ""
+            os.close(read_end)
+            if number and subprocess.run(["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
+                                         capture_output=True).returncode == 0 and server.poll() is None:
+                return ":" + number
+            server.terminate()
+            server.wait()
+        raise Failure("Xvfb did not start")
+
+    def start(self, argv, **kwargs):
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def windows(self):
+        """Top-level windows by title: [(id, title, x, y, width, height, viewable)]."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
+                              capture_output=True, text=True).stdout
+        found = []
+        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "([^"]*)":.*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)',
+                                 tree, re.M):
+            window_id, title = match.group(1), match.group(2)
+            info = subprocess.run(["xwininfo", "-id", window_id], env=self.env,
+                                  capture_output=True, text=True).stdout
+            found.append((window_id, title, int(match.group(5)), int(match.group(6)),
+                          int(match.group(3)), int(match.group(4)), "IsViewable" in info))
+        return found
+
+    def shown(self, title):
+        return [w for w in self.windows() if w[1] == title and w[6] and w[4] != 352]
+
+    def popover(self):
+        """The popover: the shown window titled Farlook that is 352 wide."""
+        return [w for w in self.windows() if w[1] == "Farlook" and w[6] and w[4] == 352]
+
+    def x11(self, *args):
+        subprocess.run([PYTHON, os.path.join(SUPPORT, "x11-input.py")] + [str(a) for a in args],
+                       env=self.env, check=True)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                       env=self.env, check=True)
+
+
+class App:
+    def __init__(self, session, binary, settings=None):
+        if settings is not None:
+            folder = os.path.join(session.env["XDG_CONFIG_HOME"], "farlook")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "settings.json"), "w") as f:
+                json.dump(settings, f)
+        self.log_path = os.path.join(session.home, "farlook.log")
+        self.log_file = open(self.log_path, "w")
+        self.process = session.start([binary], env=session.env, stdout=self.log_file,
+                                     stderr=subprocess.STDOUT)
+
+    def log(self):
+        with open(self.log_path) as f:
+            return f.read()
+
+    def require_running(self):
+        if self.process.poll() is not None:
+            raise Failure("farlook ended early (%s):\n%s" % (self.process.returncode, self.log()))
+
+
+def tray_item(session, app):
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    if not ready:
+        raise Failure("the tray icon did not register:\n" + app.log())
+    line = session.watcher.stdout.readline().decode().strip()
+    parts = line.split()
+    if parts[0] != "registered":
+        raise Failure("unexpected watcher output: " + line)
+    return parts[1], parts[2]
+
+
+def call_item(session, item, method):
+    service, path = item
+    subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + service, path,
+                    "org.kde.StatusNotifierItem." + method, "int32:0", "int32:0"],
+                   env=session.env, check=True)
+
+
+def new_user_run(binary, screenshots):
+    session = Session(with_tray=True)
+    try:
+        app = App(session, binary)
+        item = tray_item(session, app)
+        print("tray icon registered as", item)
+        wait_for("the right-click line", lambda: "right click enabled on the status item" in app.log())
+
+        main = wait_for("the main window with the onboarding", lambda: session.shown("Farlook"))[0]
+        if (main[4], main[5]) != (1040, 660):
+            raise Failure("main window is %dx%d" % (main[4], main[5]))
+        print("main window open at launch:", main)
+
+        call_item(session, item, "Activate")
+        popover = wait_for("the popover", lambda: session.popover())[0]
+        print("left click opened the popover:", popover)
+        time.sleep(1)  # let it draw its first frame
+        session.screenshot(os.path.join(screenshots, "tray-popover-xvfb.png"))
+
+        call_item(session, item, "Activate")
+        wait_for("the popover to close on a second click", lambda: not session.popover())
+        print("second click closed it")
+
+        call_item(session, item, "ContextMenu")
+        popover = wait_for("the popover on right click", lambda: session.popover())[0]
+        print("right click opened it")
+        session.x11("key", "Escape")
+        wait_for("Escape to close the popover", lambda: not session.popover())
+        print("Escape closed it")
+
+        session.x11("close", main[0])
+        wait_for("the main window to close", lambda: not session.shown("Farlook"))
+        time.sleep(0.5)
+        app.require_running()
+        print("closing the last window keeps the app running")
+
+        call_item(session, item, "Activate")
+        popover = wait_for("the popover", lambda: session.popover())[0]
+        _, _, x, y, width, height, _ = popover
+        # Footer: 12 in, 30-wide buttons 2 apart, 26 high, 8 above the bottom.
+        session.x11("click", x + 12 + 4 * 32 + 15, y + height - 8 - 13)
+        # Qt adds the application's display name to other titles.
+        settings = wait_for("the settings window", lambda: session.shown("Settings — Farlook"))[0]
+        print("the popover's settings button opened", settings)
+        wait_for("the popover to close after navigating", lambda: not session.popover())
+        session.x11("close", settings[0])
+        wait_for("the settings window to close", lambda: not session.shown("Settings — Farlook"))
+
+        call_item(session, item, "Activate")
+        popover = wait_for("the popover", lambda: session.popover())[0]
+        _, _, x, y, width, height, _ = popover
+        session.x11("click", x + width - 12 - 15, y + height - 8 - 13)
+        try:
+            code = app.process.wait(15)
+        except subprocess.TimeoutExpired:
+            raise Failure("quit from the popover did not end the app:\n" + app.log())
+        if code != 0:
+            raise Failure("farlook exited with %d:\n%s" % (code, app.log()))
+        print("quit from the popover ended the app with 0")
+    finally:
+        session.close()
+
+
+def no_tray_run(binary):
+    session = Session(with_tray=False)
+    try:
+        app = App(session, binary, settings={"hasCompletedOnboarding": True})
+        time.sleep(1)
+        app.require_running()
+        if session.shown("Farlook"):
+            raise Failure("main window opened before the tries ran out")
+        wait_for("the fallback main window", lambda: session.shown("Farlook"), 15)
+        if "status bar button never appeared; right click stays inert" not in app.log():
+            raise Failure("missing the never-appeared line:\n" + app.log())
+        print("no tray host: main window opened after the last try")
+        app.process.send_signal(signal.SIGTERM)
+        app.process.wait(15)
+    finally:
+        session.close()
+
+
+def main():
+    binary, screenshots = sys.argv[1], sys.argv[2]
+    os.makedirs(screenshots, exist_ok=True)
+    try:
+        new_user_run(binary, screenshots)
+        no_tray_run(binary)
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.stdout.reconfigure(line_buffering=True)
+    sys.exit(main())

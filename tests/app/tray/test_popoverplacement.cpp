@@ -1,0 +1,41 @@
+#include "app/tray/popoverplacement.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(PopoverPlacement, HangsByThePointerInsideTheWorkArea)
+{
+    // A 1280x800 screen with a 32-pixel panel at the top (work area below it)
+    // or at the bottom (work area above it).
+    const QRect belowTopPanel(0, 32, 1280, 768);
+    const QRect aboveBottomPanel(0, 0, 1280, 768);
+    const QSize size(352, 420);
+    struct Row {
+        const char *name;
+        QPoint pointer;
+        QRect workArea;
+        QPoint topLeft;
+    };
+    const Row rows[] = {
+        {"top panel, middle", {640, 16}, belowTopPanel, {464, 40}},
+        {"top panel, right corner", {1270, 16}, belowTopPanel, {1280 - 8 - 352, 40}},
+        {"top panel, left corner", {5, 16}, belowTopPanel, {8, 40}},
+        {"bottom panel, middle", {640, 784}, aboveBottomPanel, {464, 768 - 8 - 420}},
+        {"bottom panel, right corner", {1279, 790}, aboveBottomPanel,
+            {1280 - 8 - 352, 768 - 8 - 420}},
+        {"pointer in the upper half", {300, 200}, belowTopPanel, {124, 208}},
+        {"second screen to the right", {1920 + 100, 10}, QRect(1920, 28, 1920, 1052),
+            {1920 + 8, 36}},
+        {"work area smaller than the popover", {50, 10}, QRect(0, 0, 300, 200), {8, 8}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QPoint topLeft = PopoverPlacement::topLeft(row.pointer, size, row.workArea);
+        EXPECT_EQ(topLeft.x(), row.topLeft.x());
+        EXPECT_EQ(topLeft.y(), row.topLeft.y());
+    }
+}
+
+} // namespace

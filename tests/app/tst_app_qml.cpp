@@ -1,0 +1,256 @@
+// Qt Quick tests of the popover, the main window and the settings window with
+// a real BreakEngine on a FakeClock and FakeTicker, settings in a temporary
+// file and the real scene glue (AppScenes). Every TestCase fails on any
+// warning (ShellTestCase.qml). Screenshots of the popover per state and of the
+// main window go to FARLOOK_SCREENSHOT_DIR.
+#include "app/appscenes.h"
+#include "app/appsingletons.h"
+#include "app/tray/popovercontroller.h"
+#include "app/windows/scenewindows.h"
+#include "engine/breakengine.h"
+#include "engine/settings.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/faketicker.h"
+#include "shell/activetask.h"
+#include "shell/approuter.h"
+#include "shell/windowfactory.h"
+#include "tracker/fakescreentimestore.h"
+#include "tracker/screentimetracker.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
+
+// What the tests reach beyond the views: the engine's state, time, the
+// application's windows and the quit request. Registered as the singleton
+// ShellTest.Driver.
+class ShellTestDriver : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int quitRequests READ quitRequests NOTIFY quitRequestsChanged)
+public:
+    ShellTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker, AppRouter &router,
+        AppScenes &scenes)
+        : m_engine(engine)
+        , m_clock(clock)
+        , m_ticker(ticker)
+        , m_router(router)
+        , m_scenes(scenes)
+    {
+        connect(&scenes, &AppScenes::quitRequested, this, [this] {
+            ++m_quitRequests;
+            emit quitRequestsChanged();
+        });
+    }
+
+    int quitRequests() const { return m_quitRequests; }
+
+    // Back to a fresh run: no windows, an idle engine, default settings and router.
+    Q_INVOKABLE void reset()
+    {
+        m_scenes.popover()->close();
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->objectName().startsWith(QLatin1String("farlook.")))
+                delete window;
+        }
+        m_engine.stop();
+        // Removing announces the change, so views bound to a key follow.
+        for (const char *key : {"hasCompletedOnboarding", "snoozeDurationSeconds"})
+            Settings::remove(QString::fromLatin1(key));
+        m_router.setMainTab(AppRouter::MainTab::screenTime);
+        m_router.setSettingsPane(AppRouter::SettingsPane::timing);
+        m_router.setPendingUsageDetail(std::nullopt);
+        m_quitRequests = 0;
+        emit quitRequestsChanged();
+    }
+
+    // "idle", "working", "preBreakWarning", "onBreak" or "paused:<reason>".
+    Q_INVOKABLE void setState(const QString &name)
+    {
+        m_engine.stop();
+        if (name == QLatin1String("idle"))
+            return;
+        m_engine.start();
+        if (name == QLatin1String("preBreakWarning")) {
+            advance(m_engine.timeUntilNextBreak() - 5);
+        } else if (name == QLatin1String("onBreak")) {
+            m_engine.beginBreak(m_clock.now());
+        } else if (name.startsWith(QLatin1String("paused:"))) {
+            m_engine.pause(*pauseReasonFromRawValue(name.mid(7)));
+        }
+    }
+
+    // Runs into tomorrow, so the day's counts start again from zero, and
+    // leaves the engine idle.
+    Q_INVOKABLE void startNewDay()
+    {
+        m_engine.start();
+        advance(24 * 3600);
+        m_engine.stop();
+    }
+
+    // Moves the clock and lets the engine tick at the new time.
+    Q_INVOKABLE void advance(double seconds)
+    {
+        m_clock.advance(seconds);
+        m_ticker.fire();
+    }
+
+    Q_INVOKABLE QString stateName() const
+    {
+        const BreakState state = m_engine.state();
+        const QString kind = QString::fromLatin1(
+            QMetaEnum::fromType<BreakState::Kind>().valueToKey(int(state.kind())));
+        return state.isPaused() ? kind + QLatin1Char(':') + state.pauseReasonName() : kind;
+    }
+    Q_INVOKABLE int breaksSkippedToday() const { return int(m_engine.breaksSkippedToday()); }
+    Q_INVOKABLE double timeUntilNextBreak() const { return m_engine.timeUntilNextBreak(); }
+
+    Q_INVOKABLE QQuickWindow *openPopover()
+    {
+        m_scenes.popover()->open();
+        return m_scenes.popover()->window();
+    }
+    Q_INVOKABLE bool popoverOpen() const { return m_scenes.popover()->isOpen(); }
+    Q_INVOKABLE void openWindow(const QString &identifier)
+    {
+        m_scenes.windows()->focusOrOpen(identifier);
+    }
+
+    // The identifiers of the application's shown windows.
+    Q_INVOKABLE QStringList windowNames() const { return names(true); }
+    // The identifiers of every window that exists, shown or not.
+    Q_INVOKABLE QStringList existingWindowNames() const { return names(false); }
+    Q_INVOKABLE QQuickWindow *window(const QString &identifier) const
+    {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->objectName() == identifier)
+                return qobject_cast<QQuickWindow *>(window);
+        }
+        return nullptr;
+    }
+    Q_INVOKABLE QString focusWindowName() const
+    {
+        QWindow *focus = QGuiApplication::focusWindow();
+        return focus ? focus->objectName() : QString();
+    }
+    Q_INVOKABLE void closeWindow(const QString &identifier)
+    {
+        if (QQuickWindow *target = window(identifier))
+            target->close();
+    }
+
+    Q_INVOKABLE QVariant setting(const QString &key) const { return Settings::value(key); }
+    Q_INVOKABLE void setSetting(const QString &key, const QVariant &value)
+    {
+        Settings::setValue(key, value);
+    }
+
+    // Saves the window's picture as <FARLOOK_SCREENSHOT_DIR>/<name>.png.
+    Q_INVOKABLE bool screenshot(QQuickWindow *window, const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("FARLOOK_SCREENSHOT_DIR");
+        if (folder.isEmpty() || !window)
+            return folder.isEmpty();
+        QDir().mkpath(folder);
+        return window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+signals:
+    void quitRequestsChanged();
+
+private:
+    QStringList names(bool shownOnly) const
+    {
+        QStringList names;
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->objectName().startsWith(QLatin1String("farlook."))
+                && (!shownOnly || window->isVisible()))
+                names.append(window->objectName());
+        }
+        names.sort();
+        return names;
+    }
+
+    BreakEngine &m_engine;
+    FakeClock &m_clock;
+    FakeTicker &m_ticker;
+    AppRouter &m_router;
+    AppScenes &m_scenes;
+    int m_quitRequests = 0;
+};
+
+class AppTestSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        Settings::useFile(m_settingsDir.filePath(QStringLiteral("settings.json")));
+    }
+
+    void qmlEngineAvailable(QQmlEngine *qmlEngine)
+    {
+        qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qmlEngine->addImportPath(QStringLiteral("qrc:/"));
+
+        BreakEngineServices services;
+        services.clock = &m_clock;
+        services.ticker = &m_ticker;
+        m_engine = std::make_unique<BreakEngine>(services);
+        m_router = std::make_unique<AppRouter>();
+        m_activeTask = std::make_unique<ActiveTask>(nullptr, *m_engine);
+        // Today's screen time as stored: 1 h 23 min.
+        m_screenTimeStore.dayTotals[m_engine->currentDayStart()] = 4980;
+        m_tracker = std::make_unique<ScreenTimeTracker>(&m_screenTimeStore,
+            m_engine->currentDayStart(), m_clock.now(), ScreenTimeTracker::Sources {});
+        m_tracker->hydrate();
+        m_windowFactory = std::make_unique<WindowFactory>(qmlEngine);
+        m_scenes = std::make_unique<AppScenes>(
+            AppScenes::Services {m_windowFactory.get(), m_engine.get(), m_router.get(),
+                m_activeTask.get(), m_tracker.get(), &m_clock, nullptr});
+        installShellSingletons(
+            {m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get()});
+        installSceneSingletons(*m_scenes);
+        m_driver
+            = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router, *m_scenes);
+        qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
+    }
+
+    void cleanupTestCase()
+    {
+        m_driver->reset();
+        m_driver.reset();
+        m_scenes.reset();
+        m_windowFactory.reset();
+    }
+
+private:
+    QTemporaryDir m_settingsDir;
+    FakeClock m_clock {QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC)};
+    FakeTicker m_ticker;
+    std::unique_ptr<BreakEngine> m_engine;
+    std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<ActiveTask> m_activeTask;
+    FakeScreenTimeStore m_screenTimeStore;
+    std::unique_ptr<ScreenTimeTracker> m_tracker;
+    std::unique_ptr<WindowFactory> m_windowFactory;
+    std::unique_ptr<AppScenes> m_scenes;
+    std::unique_ptr<ShellTestDriver> m_driver;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(app, AppTestSetup)
+
+#include "tst_app_qml.moc"
