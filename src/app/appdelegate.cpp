@@ -7,9 +7,9 @@
 #include "app/prebreakwarningmodel.h"
 #include "app/statusitem.h"
 #include "app/trackerlink.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "platform/clock.h"
 #include "store/farlookstore.h"
 #include "store/persistentidentifier.h"
@@ -101,7 +101,7 @@ void AppDelegate::applicationDidFinishLaunching()
     updateStatusItem();
     m_scenes->enableRightClick();
     QTimer::singleShot(0, this, &AppDelegate::runLaunchTask);
-    if (Settings::boolValue(SettingsKeys::hasCompletedOnboarding, false))
+    if (Settings::value(SettingsKeys::hasCompletedOnboarding))
         m_engine->start();
     m_scenes->openMainWindowUnlessOnboarded();
 }
@@ -167,7 +167,7 @@ void AppDelegate::syncOverlayPresentation()
         break;
     case BreakState::Kind::preBreakWarning:
         removeBreakWindows();
-        if (Settings::boolValue(SettingsKeys::warningHUDEnabled, true))
+        if (Settings::value(SettingsKeys::warningHUDEnabled))
             m_overlays->showWarning();
         else
             m_overlays->hideWarning();

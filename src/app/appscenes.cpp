@@ -6,7 +6,8 @@
 #include "app/popovercontroller.h"
 #include "app/scenewindows.h"
 #include "app/statusitemclicks.h"
-#include "engine/settings.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 
 #include <QSystemTrayIcon>
 
@@ -57,6 +58,6 @@ void AppScenes::enableRightClick()
 
 void AppScenes::openMainWindowUnlessOnboarded()
 {
-    if (!Settings::boolValue(QStringLiteral("hasCompletedOnboarding"), false))
+    if (!Settings::value(SettingsKeys::hasCompletedOnboarding))
         m_windows->focusOrOpen(SceneWindows::mainIdentifier);
 }

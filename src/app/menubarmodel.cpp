@@ -2,8 +2,9 @@
 
 #include "app/approuter.h"
 #include "app/scenewindows.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 #include "platform/clock.h"
 #include "store/farlookstore.h"
 
@@ -105,8 +106,8 @@ void MenuBarModel::tapSecondary()
     if (engine.state().isPaused())
         return;
     if (engine.canSnooze())
-        engine.snooze(Settings::doubleValue(QStringLiteral("snoozeDurationSeconds"), 300),
-            m_services.clock->now());
+        engine.snooze(
+            Settings::value(SettingsKeys::snoozeDurationSeconds), m_services.clock->now());
     else
         engine.skipNextBreak();
 }

@@ -7,8 +7,8 @@
 
 #include "app/appdelegate.h"
 #include "app/approuter.h"
+#include "config/settingsproperties.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -53,11 +53,10 @@ struct AppDelegateForeign : SingletonInstance<AppDelegate> {
     QML_SINGLETON
 };
 
-// Settings for views bound to a key: storedValue(key), store(key, value),
-// valueChanged(key, value).
-struct SettingsForeign : SingletonInstance<Settings> {
+// Settings for views: one typed property per key, notifying whoever wrote it.
+struct SettingsForeign : SingletonInstance<SettingsProperties> {
     Q_GADGET
-    QML_FOREIGN(Settings)
+    QML_FOREIGN(SettingsProperties)
     QML_NAMED_ELEMENT(Settings)
     QML_SINGLETON
 };
@@ -68,5 +67,5 @@ inline void installQmlSingletons(AppDelegate &delegate)
     AppRouterForeign::install(delegate.router());
     BreakEngineForeign::install(&delegate.engine());
     AppDelegateForeign::install(&delegate);
-    SettingsForeign::install(Settings::instance());
+    SettingsForeign::install(new SettingsProperties(&delegate));
 }

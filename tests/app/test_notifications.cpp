@@ -1,7 +1,7 @@
 #include "app/appdelegate.h"
+#include "config/settingskeys.h"
 #include "dbusmock.h"
 #include "engine/breakengine.h"
-#include "engine/settingskeys.h"
 #include "faketrackerlink.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -34,7 +34,7 @@ protected:
     {
         ASSERT_TRUE(bus.isValid());
         ASSERT_TRUE(daemon.isReady());
-        Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
         BreakEngineServices services;
         services.clock = &clock;
         services.ticker = &ticker;
@@ -100,7 +100,7 @@ TEST_F(AppNotificationsTest, DailySummaryGoesOutOnceOnADay)
 
 TEST_F(AppNotificationsTest, BreakStartNotifiesWhileTheAppIsInactive)
 {
-    Settings::setValue(SettingsKeys::dailySummaryEnabled, false);
+    Settings::setRawValue(SettingsKeys::dailySummaryEnabled, false);
     ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
     delegate->engine().beginBreak(clock.now());
     const QStringList calls = notificationsSoFar();

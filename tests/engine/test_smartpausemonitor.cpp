@@ -1,4 +1,4 @@
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "engine/smartpausemonitor.h"
 #include "leveledlogcapture.h"
 #include "platform/fake/fakeaudioactivitysource.h"
@@ -92,7 +92,7 @@ TEST_F(SmartPauseMonitorTest, DetectorsRunInOrderWithTheirSwitchesAndLists)
     for (const Case &c : cases) {
         TempSettings settings;
         for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
-            Settings::setValue(it.key(), it.value());
+            Settings::setRawValue(it.key(), it.value());
         m_audio.setSnapshot(c.audio);
         m_workspace.setFrontmost(c.front);
         m_workspace.setRunning(c.running);
