@@ -51,8 +51,8 @@ TEST_F(SmartPauseMonitorTest, DetectorsRunInOrderWithTheirSwitchesAndLists)
         std::optional<SmartPauseKind::Value> kind;
         QString name;
     };
-    const QVariantMap focusOn {{SettingsKeys::smartPauseFocusApps, true},
-        {SettingsKeys::focusAppBundleIDs, QStringList {"org.gnome.TextEditor"}}};
+    const QVariantMap focusOn {{SettingsKeys::smartPauseFocusApps.name, true},
+        {SettingsKeys::focusAppBundleIDs.name, QStringList {"org.gnome.TextEditor"}}};
     const Case cases[] = {
         {"meeting wins over video", {}, audio({"zoom"}, {"firefox-esr"}), firefox, {zoom, firefox},
             SmartPauseKind::meetings, "Zoom"},
@@ -72,16 +72,16 @@ TEST_F(SmartPauseMonitorTest, DetectorsRunInOrderWithTheirSwitchesAndLists)
             SmartPauseKind::screenSharing, "Screenshot"},
         {"capture app without a name", {}, silence, editor,
             {RunningApp {"org.gnome.Screenshot", "", 9}}, std::nullopt, ""},
-        {"meetings switched off", {{SettingsKeys::smartPauseMeetings, false}}, audio({"zoom"}, {}),
-            zoom, {zoom}, std::nullopt, ""},
-        {"video switched off falls through to capture", {{SettingsKeys::smartPauseVideo, false}},
-            audio({}, {"vlc"}), vlc, {vlc, screenshot}, SmartPauseKind::screenSharing,
-            "Screenshot"},
+        {"meetings switched off", {{SettingsKeys::smartPauseMeetings.name, false}},
+            audio({"zoom"}, {}), zoom, {zoom}, std::nullopt, ""},
+        {"video switched off falls through to capture",
+            {{SettingsKeys::smartPauseVideo.name, false}}, audio({}, {"vlc"}), vlc,
+            {vlc, screenshot}, SmartPauseKind::screenSharing, "Screenshot"},
         {"stored meeting list replaces the built-in one",
-            {{SettingsKeys::meetingAppBundleIDs, QStringList {"org.jitsi.jitsi-meet"}}},
+            {{SettingsKeys::meetingAppBundleIDs.name, QStringList {"org.jitsi.jitsi-meet"}}},
             audio({"zoom"}, {}), zoom, {zoom}, std::nullopt, ""},
         {"focus apps off by default",
-            {{SettingsKeys::focusAppBundleIDs, QStringList {"org.gnome.TextEditor"}}}, silence,
+            {{SettingsKeys::focusAppBundleIDs.name, QStringList {"org.gnome.TextEditor"}}}, silence,
             editor, {editor}, std::nullopt, ""},
         {"focus app in front", focusOn, silence, editor, {editor}, SmartPauseKind::focusApps,
             "Text Editor"},
