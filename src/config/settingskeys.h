@@ -110,9 +110,10 @@ inline SettingKey<QString> websiteStatsConsent(const QString &browserRawValue)
 inline const SettingKey<bool> warningHUDEnabled {QStringLiteral("warningHUDEnabled"), true};
 inline const SettingKey<bool> soundOnBreakStart {QStringLiteral("soundOnBreakStart"), false};
 inline const SettingKey<bool> dailySummaryEnabled {QStringLiteral("dailySummaryEnabled"), true};
-// Local hour of the day.
+// Local hour of the day from which the summary may go out; 24 means never.
+// An hour outside 0 to 24 acts as the nearest of the two, as it always has.
 inline const SettingKey<qint64> dailySummaryHour {
-    QStringLiteral("dailySummaryHour"), 18, SettingBounds {0, 23}};
+    QStringLiteral("dailySummaryHour"), 18, SettingBounds {0, 24, OutOfBounds::clamp}};
 // Instants; an invalid QDateTime when none is stored.
 inline const SettingKey<QDateTime> lastDailySummaryDay {
     QStringLiteral("lastDailySummaryDay"), QDateTime()};

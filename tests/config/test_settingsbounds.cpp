@@ -147,7 +147,9 @@ TEST(SettingsBounds, TimingKeysByName)
         {"long break every zero clamps", every, 0, 2},
         {"long break every huge clamps", every, 1e12, 12},
         {"long break every fraction truncates", every, 4.9, 4},
-        {"summary hour 24", hour, 24, 18},
+        {"summary hour 24 means never", hour, 24, 24},
+        {"summary hour 30 clamps", hour, 30, 24},
+        {"summary hour as text", hour, QStringLiteral("18:00"), 18},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
