@@ -4,9 +4,9 @@
 //   tests/support/with-two-monitors.sh build/bin/bench_app_overlays
 #include "app/appdelegate.h"
 #include "app/overlays/overlaywindowcontroller.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
@@ -42,8 +42,8 @@ void BM_TickToOverlaysExposed(benchmark::State &state)
 {
     QTemporaryDir dir;
     Settings::useFile(dir.filePath(QStringLiteral("settings.json")));
-    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
-    Settings::setValue(SettingsKeys::warningHUDEnabled, false);
+    Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
+    Settings::setRawValue(SettingsKeys::warningHUDEnabled, false);
 
     FakeClock clock;
     FakeTicker ticker;

@@ -3,7 +3,7 @@
 // queries alone, and the per-second refresh of the cards without a query.
 #include "dashboards/screentimeviewmodel.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
+#include "config/settings.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "store/farlookstore.h"

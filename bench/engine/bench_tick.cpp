@@ -1,9 +1,9 @@
 // One engine tick in `working` over the fake platform: the state step with
 // its smart-pause sample (no app detected), idle check and deadline
 // comparisons, the day check and the derived-values notification.
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "platform/fake/fakeaudioactivitysource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakeidlesource.h"
@@ -20,7 +20,7 @@ static void engineTickWhileWorking(benchmark::State &state)
     QTemporaryDir dir;
     Settings::useFile(dir.filePath(QStringLiteral("settings.json")));
     // Long enough that a million 1 ms steps never reach the warning.
-    Settings::setValue(SettingsKeys::workIntervalSeconds, 7200.0);
+    Settings::setRawValue(SettingsKeys::workIntervalSeconds, 7200.0);
 
     FakeClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::LocalTime).toUTC());
     FakeTicker ticker;

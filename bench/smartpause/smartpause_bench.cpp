@@ -1,7 +1,7 @@
 // What smart pause costs the one-second tick: a detection step over a busy
 // workspace, and the two slower reads behind it (desktop entries at start-up,
 // the /proc scan every five seconds).
-#include "engine/settings.h"
+#include "config/settings.h"
 #include "engine/smartpausemonitor.h"
 #include "platform/desktopentryresolver.h"
 #include "platform/fake/fakeaudioactivitysource.h"

@@ -1,8 +1,8 @@
 // One screen-time sample against a real X server, and one flush.
 //   tests/support/with-two-monitors.sh build/bin/bench_tracker
+#include "config/settings.h"
 #include "engine/breakstate.h"
 #include "engine/idlemonitor.h"
-#include "engine/settings.h"
 #include "fakescreentimestore.h"
 #include "platform/fake/fakedisplaypower.h"
 #include "platform/fake/fakeidlesource.h"

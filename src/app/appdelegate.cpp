@@ -5,9 +5,9 @@
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/prebreakwarningmodel.h"
 #include "app/tray/statusitem.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "platform/clock.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
@@ -103,7 +103,7 @@ void AppDelegate::applicationDidFinishLaunching()
     updateStatusItem();
     m_scenes->enableRightClick();
     QTimer::singleShot(0, this, &AppDelegate::runLaunchTask);
-    if (Settings::boolValue(SettingsKeys::hasCompletedOnboarding, false))
+    if (Settings::value(SettingsKeys::hasCompletedOnboarding))
         m_engine->start();
     m_scenes->openMainWindowUnlessOnboarded();
 }
@@ -169,7 +169,7 @@ void AppDelegate::syncOverlayPresentation()
         break;
     case BreakState::Kind::preBreakWarning:
         removeBreakWindows();
-        if (Settings::boolValue(SettingsKeys::warningHUDEnabled, true))
+        if (Settings::value(SettingsKeys::warningHUDEnabled))
             m_overlays->showWarning();
         else
             m_overlays->hideWarning();

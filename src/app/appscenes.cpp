@@ -6,7 +6,8 @@
 #include "app/windows/mainwindowmodel.h"
 #include "app/windows/scenewindows.h"
 #include "app/windows/taskbarpresence.h"
-#include "engine/settings.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 
 #include <QSystemTrayIcon>
 
@@ -58,6 +59,6 @@ void AppScenes::enableRightClick()
 
 void AppScenes::openMainWindowUnlessOnboarded()
 {
-    if (!Settings::boolValue(QStringLiteral("hasCompletedOnboarding"), false))
+    if (!Settings::value(SettingsKeys::hasCompletedOnboarding))
         m_windows->focusOrOpen(SceneWindows::mainIdentifier);
 }

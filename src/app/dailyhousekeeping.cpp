@@ -1,9 +1,9 @@
 #include "app/dailyhousekeeping.h"
 
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/formatters.h"
 #include "engine/historyretention.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "platform/localday.h"
 #include "platform/notifier.h"
 
@@ -11,14 +11,6 @@
 #include <QTimeZone>
 
 Q_LOGGING_CATEGORY(lcRetention, "org.farlook.Farlook.Retention")
-
-namespace
-{
-
-constexpr qint64 kDefaultSummaryHour = 18;
-constexpr qint64 kDefaultRetentionDays = 365;
-
-} // namespace
 
 DailyHousekeeping::DailyHousekeeping(Notifier &notifier, FiguresSource figures, Pruner pruner)
     : m_notifier(notifier)
@@ -29,7 +21,7 @@ DailyHousekeeping::DailyHousekeeping(Notifier &notifier, FiguresSource figures, 
 
 void DailyHousekeeping::requestNotificationAuthorizationIfNeeded()
 {
-    if (Settings::boolValue(SettingsKeys::didRequestNotificationAuthorization, false))
+    if (Settings::value(SettingsKeys::didRequestNotificationAuthorization))
         return;
     Settings::setValue(SettingsKeys::didRequestNotificationAuthorization, true);
     m_notifier.requestAuthorization();
@@ -47,13 +39,13 @@ void DailyHousekeeping::postDailySummaryIfDue(const QDateTime &at)
 {
     if (!m_todayLoaded)
         return;
-    if (!Settings::boolValue(SettingsKeys::dailySummaryEnabled, true))
+    if (!Settings::value(SettingsKeys::dailySummaryEnabled))
         return;
     const int hour = at.toLocalTime().time().hour();
-    if (hour < Settings::intValue(SettingsKeys::dailySummaryHour, kDefaultSummaryHour))
+    if (hour < Settings::value(SettingsKeys::dailySummaryHour))
         return;
     const QDateTime today = LocalDay::startOf(at);
-    if (Settings::dateValue(SettingsKeys::lastDailySummaryDay) == today)
+    if (Settings::value(SettingsKeys::lastDailySummaryDay) == today)
         return;
     Settings::setValue(SettingsKeys::lastDailySummaryDay, today);
     m_notifier.post(QStringLiteral("Today on Farlook"), summaryBody(m_figures()), false);
@@ -63,9 +55,9 @@ void DailyHousekeeping::pruneHistoryIfDue(const QDateTime &dayStart)
 {
     if (!m_pruner)
         return;
-    const auto retention = HistoryRetention::fromRawValue(
-        Settings::intValue(SettingsKeys::historyRetentionDays, kDefaultRetentionDays))
-                               .value_or(HistoryRetention::oneYear);
+    const auto retention
+        = HistoryRetention::fromRawValue(Settings::value(SettingsKeys::historyRetentionDays))
+              .value_or(HistoryRetention::oneYear);
     if (retention == HistoryRetention::forever)
         return;
     const qint64 daysKept = HistoryRetention::days(retention);
@@ -73,7 +65,7 @@ void DailyHousekeeping::pruneHistoryIfDue(const QDateTime &dayStart)
     const QDateTime cutoff = LocalDay::startOf(dayStart.toLocalTime().addDays(-daysKept));
     if (!cutoff.isValid())
         return;
-    if (Settings::dateValue(SettingsKeys::lastPrunedDayStart) == dayStart)
+    if (Settings::value(SettingsKeys::lastPrunedDayStart) == dayStart)
         return;
     Settings::setValue(SettingsKeys::lastPrunedDayStart, dayStart);
     m_pruner(cutoff, [daysKept](qint64 removed) {

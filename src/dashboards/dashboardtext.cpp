@@ -1,7 +1,7 @@
 #include "dashboards/dashboardtext.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 
 #include <cmath>
 
@@ -40,23 +40,13 @@ QString DashboardText::counted(qint64 count, const QString &noun)
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-namespace
-{
-double finiteSetting(const QString &key, double fallback)
-{
-    const double value = Settings::doubleValue(key, fallback);
-    return std::isfinite(value) ? value : fallback;
-}
-} // namespace
 
 double DashboardTargets::screenTime()
 {
-    return finiteSetting(
-        SettingsKeys::dailyScreenTimeTargetSeconds, SettingsDefaults::dailyScreenTimeTargetSeconds);
+    return Settings::value(SettingsKeys::dailyScreenTimeTargetSeconds);
 }
 
 double DashboardTargets::stretch()
 {
-    return finiteSetting(
-        SettingsKeys::longestStretchTargetSeconds, SettingsDefaults::longestStretchTargetSeconds);
+    return Settings::value(SettingsKeys::longestStretchTargetSeconds);
 }

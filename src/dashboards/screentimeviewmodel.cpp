@@ -2,7 +2,7 @@
 
 #include "dashboards/reloadtoken.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
+#include "config/settings.h"
 #include "platform/localday.h"
 #include "store/farlookstore.h"
 #include "tracker/screentimetracker.h"

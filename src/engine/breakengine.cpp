@@ -3,13 +3,13 @@
 // actions and records live in breakengine_*.cpp.
 #include "engine/breakengine.h"
 
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "engine/breakenginetime.h"
 #include "engine/formatters.h"
 #include "engine/screenlock.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "engine/smartpausemonitor.h"
-#include "engine/storedenums.h"
 #include "engine/systemeventmonitor.h"
 #include "platform/clock.h"
 #include "platform/ticker.h"
@@ -29,8 +29,7 @@ BreakEngine::BreakEngine(const BreakEngineServices &services, QObject *parent)
     , m_services(services)
     , m_idle(services.idleSource)
     , m_rollover(services.clock->now())
-    , m_verboseLogging(
-          Settings::boolValue(SettingsKeys::debugFastCycle, SettingsDefaults::debugFastCycle))
+    , m_verboseLogging(Settings::value(SettingsKeys::debugFastCycle))
     , m_now(services.clock->now().toUTC())
     , m_config(Config::fromDefaults())
 {
@@ -206,7 +205,7 @@ void BreakEngine::beginBreak(const QDateTime &atAnyZone)
                       .arg(isLong ? QStringLiteral("long break") : QStringLiteral("break"),
                           Formatters::duration(duration), shortTime(endsAt)));
     postBreakNotification(isLong, duration);
-    if (Settings::boolValue(SettingsKeys::lockOnBreakStart, SettingsDefaults::lockOnBreakStart))
+    if (Settings::value(SettingsKeys::lockOnBreakStart))
         lockScreen();
     Q_EMIT derivedValuesChanged();
 }

@@ -1,12 +1,12 @@
 // User actions with their guards and quotas, and the long-break cadence.
 #include "engine/breakengine.h"
 
+#include "config/dailycounter.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "engine/breakenginetime.h"
-#include "engine/dailycounter.h"
 #include "engine/formatters.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
 
 using namespace BreakEngineTime;
 
@@ -22,9 +22,9 @@ bool quotaAllows(qint64 quota, qint64 used)
     return used < quota;
 }
 
-qint64 quota(const QString &key)
+qint64 quota(const SettingKey<qint64> &key)
 {
-    return Settings::intValue(key, -1);
+    return Settings::value(key);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ bool BreakEngine::canSkipCurrentBreak() const
 {
     if (!m_state.isOnBreak())
         return false;
-    if (!Settings::boolValue(SettingsKeys::showSkipButton, SettingsDefaults::showSkipButton))
+    if (!Settings::value(SettingsKeys::showSkipButton))
         return false;
     switch (EnforcementLevel::current()) {
     case EnforcementLevel::casual:
@@ -75,8 +75,7 @@ bool BreakEngine::canEndBreakEarly() const
 {
     if (!m_state.isOnBreak())
         return false;
-    if (!Settings::boolValue(
-            SettingsKeys::allowEndBreakEarly, SettingsDefaults::allowEndBreakEarly))
+    if (!Settings::value(SettingsKeys::allowEndBreakEarly))
         return false;
     return m_currentPhaseTotal >= 60 && breakRemaining() <= 0.25 * m_currentPhaseTotal;
 }

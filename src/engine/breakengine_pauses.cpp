@@ -3,11 +3,11 @@
 // in the tick, and the pause record.
 #include "engine/breakengine.h"
 
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "engine/breakenginetime.h"
 #include "engine/formatters.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,28 +20,21 @@ bool BreakEngine::isEnabledInSettings(PauseReason reason) const
     case PauseReason::manual:
         return true;
     case PauseReason::systemSleep:
-        return Settings::boolValue(
-            SettingsKeys::pauseOnSystemSleep, SettingsDefaults::pauseOnSystemSleep);
+        return Settings::value(SettingsKeys::pauseOnSystemSleep);
     case PauseReason::screenLocked:
-        return Settings::boolValue(
-            SettingsKeys::pauseOnScreenLock, SettingsDefaults::pauseOnScreenLock);
+        return Settings::value(SettingsKeys::pauseOnScreenLock);
     case PauseReason::displaySleep:
-        return Settings::boolValue(
-            SettingsKeys::pauseOnDisplaySleep, SettingsDefaults::pauseOnDisplaySleep);
+        return Settings::value(SettingsKeys::pauseOnDisplaySleep);
     case PauseReason::userIdle:
         return IdleMode::current() != IdleMode::off;
     case PauseReason::meeting:
-        return Settings::boolValue(
-            SettingsKeys::smartPauseMeetings, SettingsDefaults::smartPauseMeetings);
+        return Settings::value(SettingsKeys::smartPauseMeetings);
     case PauseReason::videoPlayback:
-        return Settings::boolValue(
-            SettingsKeys::smartPauseVideo, SettingsDefaults::smartPauseVideo);
+        return Settings::value(SettingsKeys::smartPauseVideo);
     case PauseReason::screenSharing:
-        return Settings::boolValue(
-            SettingsKeys::smartPauseScreenSharing, SettingsDefaults::smartPauseScreenSharing);
+        return Settings::value(SettingsKeys::smartPauseScreenSharing);
     case PauseReason::focusApp:
-        return Settings::boolValue(
-            SettingsKeys::smartPauseFocusApps, SettingsDefaults::smartPauseFocusApps);
+        return Settings::value(SettingsKeys::smartPauseFocusApps);
     }
     return false;
 }
@@ -137,8 +130,7 @@ void BreakEngine::excludePauseFromStretch(const QDateTime &endedAt)
 
 void BreakEngine::systemResume(PauseReason signal)
 {
-    if (!Settings::boolValue(
-            SettingsKeys::resumeAutomatically, SettingsDefaults::resumeAutomatically))
+    if (!Settings::value(SettingsKeys::resumeAutomatically))
         return;
     if (!m_state.isPaused() || !isAutomatic(m_state.reason()))
         return;
@@ -171,10 +163,8 @@ bool BreakEngine::autoPauseIfIdle()
 
 void BreakEngine::autoResume(const QDateTime &at, PauseReason reason)
 {
-    const auto resumeAutomatically = [] {
-        return Settings::boolValue(
-            SettingsKeys::resumeAutomatically, SettingsDefaults::resumeAutomatically);
-    };
+    const auto resumeAutomatically
+        = [] { return Settings::value(SettingsKeys::resumeAutomatically); };
     if (isSmartPause(reason)) {
         sampleSmartPause(at);
         if (resumeAutomatically() && smartPauseHasSettled(at))

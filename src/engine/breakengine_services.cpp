@@ -3,11 +3,11 @@
 // lock, smart pause and system events.
 #include "engine/breakengine.h"
 
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakenginetime.h"
 #include "engine/formatters.h"
 #include "engine/screenlock.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
 #include "engine/smartpausemonitor.h"
 #include "engine/systemeventmonitor.h"
 #include "platform/notifier.h"
@@ -188,6 +188,5 @@ void BreakEngine::postBreakNotification(bool isLong, double duration)
         ? QStringLiteral("Stand up and step away for %1.").arg(Formatters::duration(duration))
         : QStringLiteral("Focus on something about 20 feet away for %1.")
               .arg(Formatters::duration(duration));
-    m_services.notifier->post(title, body,
-        Settings::boolValue(SettingsKeys::soundOnBreakStart, SettingsDefaults::soundOnBreakStart));
+    m_services.notifier->post(title, body, Settings::value(SettingsKeys::soundOnBreakStart));
 }

@@ -1,29 +1,14 @@
 #include "engine/breakengineconfig.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace
 {
-
-// A stored length that is not a finite positive number reads as absent: a
-// work interval of 0 would otherwise begin and complete a break every tick.
-double positiveSeconds(const QString &key, double fallback)
-{
-    const double seconds = Settings::doubleValue(key, fallback);
-    return std::isfinite(seconds) && seconds > 0 ? seconds : fallback;
-}
-
-double finiteSeconds(const QString &key, double fallback)
-{
-    const double seconds = Settings::doubleValue(key, fallback);
-    return std::isfinite(seconds) ? seconds : fallback;
-}
 
 double idleThresholdForMode()
 {
@@ -32,15 +17,13 @@ double idleThresholdForMode()
         return std::numeric_limits<double>::max();
     case IdleMode::automatic: {
         // The stored interval, also while the debug cadence shortens the interval itself.
-        const double work = positiveSeconds(
-            SettingsKeys::workIntervalSeconds, SettingsDefaults::workIntervalSeconds);
+        const double work = Settings::value(SettingsKeys::workIntervalSeconds);
         return std::min(std::max(0.05 * work, 30.0), 120.0);
     }
     case IdleMode::custom:
-        return Settings::doubleValue(
-            SettingsKeys::idleThresholdSeconds, SettingsDefaults::idleThresholdSeconds);
+        return Settings::value(SettingsKeys::idleThresholdSeconds);
     }
-    return SettingsDefaults::idleThresholdSeconds;
+    return SettingsKeys::idleThresholdSeconds.defaultValue;
 }
 
 } // namespace
@@ -48,23 +31,19 @@ double idleThresholdForMode()
 BreakEngineConfig BreakEngineConfig::fromDefaults()
 {
     BreakEngineConfig config;
-    if (Settings::boolValue(SettingsKeys::debugFastCycle, SettingsDefaults::debugFastCycle)) {
+    if (Settings::value(SettingsKeys::debugFastCycle)) {
         config.workInterval = 10;
         config.breakDuration = 5;
         config.longBreakDuration = 8;
         config.preBreakWarningLead = 3;
     } else {
-        config.workInterval = positiveSeconds(
-            SettingsKeys::workIntervalSeconds, SettingsDefaults::workIntervalSeconds);
-        config.breakDuration = positiveSeconds(
-            SettingsKeys::breakDurationSeconds, SettingsDefaults::breakDurationSeconds);
-        config.longBreakDuration = positiveSeconds(
-            SettingsKeys::longBreakDurationSeconds, SettingsDefaults::longBreakDurationSeconds);
-        config.preBreakWarningLead = finiteSeconds(
-            SettingsKeys::preBreakWarningLeadSeconds, SettingsDefaults::preBreakWarningLeadSeconds);
+        config.workInterval = Settings::value(SettingsKeys::workIntervalSeconds);
+        config.breakDuration = Settings::value(SettingsKeys::breakDurationSeconds);
+        config.longBreakDuration = Settings::value(SettingsKeys::longBreakDurationSeconds);
+        config.preBreakWarningLead = Settings::value(SettingsKeys::preBreakWarningLeadSeconds);
     }
-    config.longBreakEvery = std::max<qint64>(
-        2, Settings::intValue(SettingsKeys::longBreakEvery, SettingsDefaults::longBreakEvery));
+    // The key's bounds raise the cadence to at least 2.
+    config.longBreakEvery = Settings::value(SettingsKeys::longBreakEvery);
     config.idleThreshold = idleThresholdForMode();
     return config;
 }

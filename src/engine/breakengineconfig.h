@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/settingskeys.h"
+
 #include <QObject>
 
 // The engine's timing for one work interval, read from the settings at every
@@ -15,17 +17,16 @@ class BreakEngineConfig
     Q_PROPERTY(double preBreakWarningLead MEMBER preBreakWarningLead)
     Q_PROPERTY(double idleThreshold MEMBER idleThreshold)
 public:
-    double workInterval = 1200;
-    double breakDuration = 20;
-    double longBreakDuration = 300;
-    qint64 longBreakEvery = 4;
-    double preBreakWarningLead = 10;
-    double idleThreshold = 60;
+    double workInterval = SettingsKeys::workIntervalSeconds.defaultValue;
+    double breakDuration = SettingsKeys::breakDurationSeconds.defaultValue;
+    double longBreakDuration = SettingsKeys::longBreakDurationSeconds.defaultValue;
+    qint64 longBreakEvery = SettingsKeys::longBreakEvery.defaultValue;
+    double preBreakWarningLead = SettingsKeys::preBreakWarningLeadSeconds.defaultValue;
+    double idleThreshold = SettingsKeys::idleThresholdSeconds.defaultValue;
 
     // The regular cadence from the settings, or with "debugFastCycle" the fast
-    // one (10 s work, 5 s break, 8 s long break, 3 s warning). A stored work
-    // interval or break length that is not a finite positive number, or a
-    // warning lead that is not finite, is treated as absent.
+    // one (10 s work, 5 s break, 8 s long break, 3 s warning). Stored values
+    // that make no sense read as their keys' defaults (see settingskeys.h).
     static BreakEngineConfig fromDefaults();
 
     bool operator==(const BreakEngineConfig &) const = default;

@@ -1,7 +1,7 @@
 #include "engine/cadencepreset.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 
 #include <QMetaEnum>
 
@@ -37,10 +37,8 @@ QString CadencePreset::headline(Value preset)
 
 std::optional<CadencePreset::Value> CadencePreset::current()
 {
-    const double work = Settings::doubleValue(
-        SettingsKeys::workIntervalSeconds, SettingsDefaults::workIntervalSeconds);
-    const double rest = Settings::doubleValue(
-        SettingsKeys::breakDurationSeconds, SettingsDefaults::breakDurationSeconds);
+    const double work = Settings::value(SettingsKeys::workIntervalSeconds);
+    const double rest = Settings::value(SettingsKeys::breakDurationSeconds);
     for (Value preset : allCases) {
         if (workIntervalSeconds(preset) == work && breakSeconds(preset) == rest)
             return preset;

@@ -1,7 +1,7 @@
 #include "engine/smartpausekind.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 
 #include <QMetaEnum>
 
@@ -21,7 +21,7 @@ std::optional<SmartPauseKind::Value> SmartPauseKind::fromRawValue(const QString 
     return std::nullopt;
 }
 
-QString SmartPauseKind::listKey(Value kind)
+const SettingKey<QStringList> &SmartPauseKind::listKey(Value kind)
 {
     switch (kind) {
     case meetings:
@@ -36,31 +36,14 @@ QString SmartPauseKind::listKey(Value kind)
     return SettingsKeys::focusAppBundleIDs;
 }
 
-// The same apps as the other desktop's built-in lists, by their Linux
-// desktop-entry ids; apps without a Linux build are left out, and an app
-// shipped under two ids (Mozilla's and Debian's Firefox) is listed under both.
 QStringList SmartPauseKind::defaultBundleIDs(Value kind)
 {
-    switch (kind) {
-    case meetings:
-        return {QStringLiteral("zoom"), QStringLiteral("teams"), QStringLiteral("webex"),
-            QStringLiteral("slack"), QStringLiteral("discord"), QStringLiteral("skypeforlinux")};
-    case video:
-        return {QStringLiteral("google-chrome"), QStringLiteral("firefox"),
-            QStringLiteral("firefox-esr"), QStringLiteral("brave-browser"), QStringLiteral("vlc"),
-            QStringLiteral("tv.plex.PlexDesktop")};
-    case screenSharing:
-        // The desktop's own screen-capture tool.
-        return {QStringLiteral("org.gnome.Screenshot"), QStringLiteral("org.kde.spectacle")};
-    case focusApps:
-        return {};
-    }
-    return {};
+    return listKey(kind).defaultValue;
 }
 
 QStringList SmartPauseKind::bundleIDs(Value kind)
 {
-    return Settings::stringListValue(listKey(kind)).value_or(defaultBundleIDs(kind));
+    return Settings::value(listKey(kind));
 }
 
 void SmartPauseKind::setBundleIDs(Value kind, const QStringList &ids)

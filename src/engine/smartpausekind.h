@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/settingkey.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -20,8 +22,9 @@ public:
 
     static QString rawValue(Value kind);
     static std::optional<Value> fromRawValue(const QString &text);
-    // The settings key of the kind's app list, e.g. "meetingAppBundleIDs".
-    static QString listKey(Value kind);
+    // The settings key of the kind's app list, e.g. "meetingAppBundleIDs",
+    // whose default is the built-in list.
+    static const SettingKey<QStringList> &listKey(Value kind);
     // The built-in list, in order. Empty for focusApps.
     static QStringList defaultBundleIDs(Value kind);
     // The stored list, or the built-in one when none is stored.

@@ -1,7 +1,7 @@
 #include "engine/smartpausemonitor.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "platform/workspace.h"
 
 #include <QLoggingCategory>
@@ -89,8 +89,7 @@ std::optional<SmartPauseKind::Value> SmartPauseMonitor::detect()
             return detector.kind;
         }
     }
-    if (Settings::boolValue(
-            SettingsKeys::smartPauseFocusApps, SettingsDefaults::smartPauseFocusApps)) {
+    if (Settings::value(SettingsKeys::smartPauseFocusApps)) {
         if (std::optional<QString> app = frontmostName(listOf(SmartPauseKind::focusApps))) {
             setActiveAppName(std::move(app));
             return SmartPauseKind::focusApps;
@@ -102,22 +101,22 @@ std::optional<SmartPauseKind::Value> SmartPauseMonitor::detect()
 
 std::optional<QString> SmartPauseMonitor::meetingApp() const
 {
-    return audioApp(SmartPauseKind::meetings, SettingsKeys::smartPauseMeetings,
-        SettingsDefaults::smartPauseMeetings, m_lastActivity.usingInput);
+    return audioApp(
+        SmartPauseKind::meetings, SettingsKeys::smartPauseMeetings, m_lastActivity.usingInput);
 }
 
 std::optional<QString> SmartPauseMonitor::videoApp() const
 {
-    return audioApp(SmartPauseKind::video, SettingsKeys::smartPauseVideo,
-        SettingsDefaults::smartPauseVideo, m_lastActivity.usingOutput);
+    return audioApp(
+        SmartPauseKind::video, SettingsKeys::smartPauseVideo, m_lastActivity.usingOutput);
 }
 
 // The meeting and video detectors: a listed app using the audio direction,
 // or, without per-application audio information, a listed app in front.
 std::optional<QString> SmartPauseMonitor::audioApp(SmartPauseKind::Value kind,
-    const QString &switchKey, bool fallback, const QSet<QString> &using_) const
+    const SettingKey<bool> &switchKey, const QSet<QString> &using_) const
 {
-    if (!Settings::boolValue(switchKey, fallback))
+    if (!Settings::value(switchKey))
         return std::nullopt;
     const QSet<QString> listed = listOf(kind);
     if (!m_lastActivity.isSupported)
@@ -131,8 +130,7 @@ std::optional<QString> SmartPauseMonitor::audioApp(SmartPauseKind::Value kind,
 
 std::optional<QString> SmartPauseMonitor::captureApp() const
 {
-    if (!Settings::boolValue(
-            SettingsKeys::smartPauseScreenSharing, SettingsDefaults::smartPauseScreenSharing))
+    if (!Settings::value(SettingsKeys::smartPauseScreenSharing))
         return std::nullopt;
     const QSet<QString> listed = listOf(SmartPauseKind::screenSharing);
     for (const RunningApp &app : m_workspace.runningApplications()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/settingkey.h"
 #include "engine/audioactivity.h"
 #include "engine/smartpausekind.h"
 
@@ -63,8 +64,8 @@ private:
     std::optional<QString> meetingApp() const;
     std::optional<QString> videoApp() const;
     std::optional<QString> captureApp() const;
-    std::optional<QString> audioApp(SmartPauseKind::Value kind, const QString &switchKey,
-        bool fallback, const QSet<QString> &using_) const;
+    std::optional<QString> audioApp(SmartPauseKind::Value kind, const SettingKey<bool> &switchKey,
+        const QSet<QString> &using_) const;
     std::optional<QString> frontmostName(const QSet<QString> &bundleIDs) const;
     QString name(const QString &bundleID) const;
 

@@ -1,26 +1,42 @@
 #include "settings/boundsettings.h"
 
-#include "engine/settings.h"
+#include "config/settings.h"
 
 #include <cmath>
 
 namespace BoundSettings
 {
 
-double seconds(const QString &key, double fallback)
+namespace
 {
-    const double value = Settings::doubleValue(key, fallback);
-    return std::isfinite(value) ? value : fallback;
+// The stored number as the person wrote it, or nothing when it is no finite number.
+std::optional<double> storedNumber(const QString &name)
+{
+    const QVariant stored = Settings::rawValue(name);
+    bool isNumber = false;
+    const double value = stored.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+double seconds(const SettingKey<double> &key)
+{
+    return storedNumber(key.name).value_or(key.defaultValue);
 }
 
-qint64 count(const QString &key, qint64 fallback)
+qint64 count(const SettingKey<qint64> &key)
 {
-    return Settings::intValue(key, fallback);
+    const std::optional<double> stored = storedNumber(key.name);
+    if (!stored || std::abs(*stored) > 9007199254740992.0)
+        return key.defaultValue;
+    return static_cast<qint64>(std::trunc(*stored));
 }
 
-bool flag(const QString &key, bool fallback)
+bool flag(const SettingKey<bool> &key)
 {
-    return Settings::boolValue(key, fallback);
+    return Settings::value(key);
 }
 
 } // namespace BoundSettings

@@ -1,7 +1,7 @@
 #include "settings/cadencechoice.h"
 
 #include "engine/formatters.h"
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "settings/timingrules.h"
 
 namespace
@@ -92,7 +92,7 @@ QString ordinal(qint64 n)
 QString longBreakCaption(qint64 longBreakEvery)
 {
     return QStringLiteral("A %1 break on the %2 cycle")
-        .arg(Formatters::duration(SettingsDefaults::longBreakDurationSeconds),
+        .arg(Formatters::duration(SettingsKeys::longBreakDurationSeconds.defaultValue),
             ordinal(longBreakEvery));
 }
 

@@ -1,7 +1,7 @@
 #include "settings/cadencepagemodel.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "settings/boundsettings.h"
 #include "settings/cadencechoice.h"
 #include "settings/paneoption.h"
@@ -12,10 +12,8 @@ namespace
 CadencePreset::Value storedPreset()
 {
     // The exact stored pair: a hand-edited "nan" matches no preset either way.
-    return CadenceChoice::initialPreset(Settings::doubleValue(SettingsKeys::workIntervalSeconds,
-                                            SettingsDefaults::workIntervalSeconds),
-        Settings::doubleValue(
-            SettingsKeys::breakDurationSeconds, SettingsDefaults::breakDurationSeconds));
+    return CadenceChoice::initialPreset(Settings::value(SettingsKeys::workIntervalSeconds),
+        Settings::value(SettingsKeys::breakDurationSeconds));
 }
 
 } // namespace
@@ -24,9 +22,9 @@ CadencePageModel::CadencePageModel(QObject *parent)
     : QObject(parent)
     , m_preset(storedPreset())
     , m_longBreakEvery(
-          BoundSettings::count(SettingsKeys::longBreakEvery, SettingsDefaults::longBreakEvery))
+          BoundSettings::count(SettingsKeys::longBreakEvery))
     , m_allowSkip(
-          BoundSettings::flag(SettingsKeys::showSkipButton, SettingsDefaults::showSkipButton))
+          BoundSettings::flag(SettingsKeys::showSkipButton))
 {
     connect(Settings::instance(), &Settings::valueChanged, this, &CadencePageModel::refresh);
 }
@@ -100,9 +98,9 @@ void CadencePageModel::startFirstInterval()
 void CadencePageModel::refresh()
 {
     const qint64 count
-        = BoundSettings::count(SettingsKeys::longBreakEvery, SettingsDefaults::longBreakEvery);
+        = BoundSettings::count(SettingsKeys::longBreakEvery);
     const bool allowSkip
-        = BoundSettings::flag(SettingsKeys::showSkipButton, SettingsDefaults::showSkipButton);
+        = BoundSettings::flag(SettingsKeys::showSkipButton);
     if (count == m_longBreakEvery && allowSkip == m_allowSkip)
         return;
     m_longBreakEvery = count;

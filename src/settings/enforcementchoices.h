@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/snoozeoption.h"
-#include "engine/storedenums.h"
+#include "config/storedenums.h"
 
 #include <QString>
 #include <QtGlobal>

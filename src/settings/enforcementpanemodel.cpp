@@ -1,8 +1,8 @@
 #include "settings/enforcementpanemodel.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "settings/boundsettings.h"
 #include "settings/enforcementchoices.h"
 #include "settings/paneoption.h"
@@ -139,16 +139,14 @@ EnforcementPaneModel::Values EnforcementPaneModel::storedValues()
 {
     // Only the pill the stored length chooses matters here; a length that is
     // not a number chooses the shortest.
-    const double snooze = Settings::doubleValue(
-        SettingsKeys::snoozeDurationSeconds, SettingsDefaults::snoozeDurationSeconds);
+    const double snooze = Settings::value(SettingsKeys::snoozeDurationSeconds);
     return {
         EnforcementChoices::snoozeSeconds(EnforcementChoices::nearestSnoozeOption(snooze)),
-        BoundSettings::count(SettingsKeys::snoozesPerDay, SettingsDefaults::snoozesPerDay),
-        BoundSettings::count(SettingsKeys::snoozesPerBreak, SettingsDefaults::snoozesPerBreak),
-        BoundSettings::count(
-            SettingsKeys::advanceSkipsPerDay, SettingsDefaults::advanceSkipsPerDay),
-        BoundSettings::flag(SettingsKeys::showSkipButton, SettingsDefaults::showSkipButton),
-        BoundSettings::flag(SettingsKeys::allowEndBreakEarly, SettingsDefaults::allowEndBreakEarly),
-        BoundSettings::flag(SettingsKeys::lockOnBreakStart, SettingsDefaults::lockOnBreakStart),
+        BoundSettings::count(SettingsKeys::snoozesPerDay),
+        BoundSettings::count(SettingsKeys::snoozesPerBreak),
+        BoundSettings::count(SettingsKeys::advanceSkipsPerDay),
+        BoundSettings::flag(SettingsKeys::showSkipButton),
+        BoundSettings::flag(SettingsKeys::allowEndBreakEarly),
+        BoundSettings::flag(SettingsKeys::lockOnBreakStart),
     };
 }

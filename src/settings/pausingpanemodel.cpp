@@ -1,8 +1,8 @@
 #include "settings/pausingpanemodel.h"
 
 #include "engine/formatters.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "settings/boundsettings.h"
 #include "settings/paneoption.h"
 #include "settings/pausingrules.h"
@@ -142,15 +142,11 @@ void PausingPaneModel::refresh()
 PausingPaneModel::Values PausingPaneModel::storedValues()
 {
     return {
-        BoundSettings::seconds(
-            SettingsKeys::idleThresholdSeconds, SettingsDefaults::idleThresholdSeconds),
-        BoundSettings::seconds(
-            SettingsKeys::workIntervalSeconds, SettingsDefaults::workIntervalSeconds),
-        BoundSettings::flag(SettingsKeys::pauseOnScreenLock, SettingsDefaults::pauseOnScreenLock),
-        BoundSettings::flag(
-            SettingsKeys::pauseOnDisplaySleep, SettingsDefaults::pauseOnDisplaySleep),
-        BoundSettings::flag(SettingsKeys::pauseOnSystemSleep, SettingsDefaults::pauseOnSystemSleep),
-        BoundSettings::flag(
-            SettingsKeys::resumeAutomatically, SettingsDefaults::resumeAutomatically),
+        BoundSettings::seconds(SettingsKeys::idleThresholdSeconds),
+        BoundSettings::seconds(SettingsKeys::workIntervalSeconds),
+        BoundSettings::flag(SettingsKeys::pauseOnScreenLock),
+        BoundSettings::flag(SettingsKeys::pauseOnDisplaySleep),
+        BoundSettings::flag(SettingsKeys::pauseOnSystemSleep),
+        BoundSettings::flag(SettingsKeys::resumeAutomatically),
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/storedenums.h"
+#include "config/storedenums.h"
 #include "settings/stepperrule.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "settings/timingpanemodel.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "settings/boundsettings.h"
 
 #include <QLoggingCategory>
@@ -13,7 +13,7 @@ Q_LOGGING_CATEGORY(lcTimingPane, "org.farlook.Farlook.TimingPane")
 
 struct SecondsField {
     const char *name;
-    const QString &key;
+    const SettingKey<double> &key;
     double TimingValues::*member;
     const StepperRule &rule;
 };
@@ -42,15 +42,11 @@ TimingPaneModel::TimingPaneModel(QObject *parent)
 TimingValues TimingPaneModel::storedValues()
 {
     return {
-        BoundSettings::seconds(
-            SettingsKeys::workIntervalSeconds, SettingsDefaults::workIntervalSeconds),
-        BoundSettings::seconds(
-            SettingsKeys::breakDurationSeconds, SettingsDefaults::breakDurationSeconds),
-        BoundSettings::seconds(
-            SettingsKeys::longBreakDurationSeconds, SettingsDefaults::longBreakDurationSeconds),
-        BoundSettings::count(SettingsKeys::longBreakEvery, SettingsDefaults::longBreakEvery),
-        BoundSettings::seconds(
-            SettingsKeys::preBreakWarningLeadSeconds, SettingsDefaults::preBreakWarningLeadSeconds),
+        BoundSettings::seconds(SettingsKeys::workIntervalSeconds),
+        BoundSettings::seconds(SettingsKeys::breakDurationSeconds),
+        BoundSettings::seconds(SettingsKeys::longBreakDurationSeconds),
+        BoundSettings::count(SettingsKeys::longBreakEvery),
+        BoundSettings::seconds(SettingsKeys::preBreakWarningLeadSeconds),
     };
 }
 

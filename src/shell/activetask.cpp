@@ -1,7 +1,7 @@
 #include "shell/activetask.h"
 
 #include "engine/breakengine.h"
-#include "engine/settings.h"
+#include "config/settings.h"
 #include "store/farlookstore.h"
 
 ActiveTask::ActiveTask(FarlookStore *store, BreakEngine &engine, QObject *parent)

@@ -6,8 +6,9 @@
 // deletes them. The engine's, store's and tracker's own headers stay free of
 // QtQml. Main thread.
 
+#include "config/settings.h"
+#include "config/settingsproperties.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
 #include "tracker/screentimetracker.h"
@@ -47,11 +48,10 @@ struct BreakEngineForeign : SingletonInstance<BreakEngine> {
     QML_SINGLETON
 };
 
-// Settings for views bound to a key: storedValue(key), store(key, value),
-// valueChanged(key, value).
-struct SettingsForeign : SingletonInstance<Settings> {
+// Settings for views: one typed property per key, notifying whoever wrote it.
+struct SettingsForeign : SingletonInstance<SettingsProperties> {
     Q_GADGET
-    QML_FOREIGN(Settings)
+    QML_FOREIGN(SettingsProperties)
     QML_NAMED_ELEMENT(Settings)
     QML_SINGLETON
 };
@@ -78,13 +78,13 @@ struct ShellSingletons {
     ActiveTask *activeTask = nullptr;
 };
 
-// Installs every singleton above (Settings is process-wide); call before any
-// QML loads.
+// Installs every singleton above; call before any QML loads. The settings'
+// properties object lives as long as the process-wide Settings facade.
 inline void installShellSingletons(const ShellSingletons &objects)
 {
     AppRouterForeign::install(objects.router);
     BreakEngineForeign::install(objects.engine);
-    SettingsForeign::install(Settings::instance());
+    SettingsForeign::install(new SettingsProperties(Settings::instance()));
     ScreenTimeTrackerForeign::install(objects.tracker);
     ActiveTaskForeign::install(objects.activeTask);
 }

@@ -1,5 +1,7 @@
 #include "tracker/browser.h"
 
+#include "config/settingskeys.h"
+
 #include <QStandardPaths>
 
 namespace
@@ -98,9 +100,9 @@ QString Browser::displayName() const
     return QString::fromLatin1(row(*this).displayName);
 }
 
-QString Browser::settingsKey() const
+SettingKey<bool> Browser::settingsKey() const
 {
-    return QStringLiteral("websiteStats.") + rawValue();
+    return SettingsKeys::websiteStats(rawValue());
 }
 
 QStringList Browser::desktopIds() const

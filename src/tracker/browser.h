@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/settingkey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,7 +61,7 @@ public:
     QString displayName() const;
     // "websiteStats." followed by the raw value: the on/off switch of the
     // browser's website statistics.
-    QString settingsKey() const;
+    SettingKey<bool> settingsKey() const;
 
     // Desktop-entry ids (without ".desktop"), native first, then flatpak.
     QStringList desktopIds() const;

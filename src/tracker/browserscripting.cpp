@@ -1,6 +1,7 @@
 #include "tracker/browserscripting.h"
 
-#include "engine/settings.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "platform/browserdocumentsource.h"
 #include "platform/ticker.h"
 #include "platform/workspace.h"
@@ -92,14 +93,14 @@ std::optional<QString> BrowserScripting::domain(const QString &from)
     return host;
 }
 
-QString BrowserScripting::consentKey(Browser browser)
+SettingKey<QString> BrowserScripting::consentKey(Browser browser)
 {
-    return QStringLiteral("websiteStatsConsent.") + browser.rawValue();
+    return SettingsKeys::websiteStatsConsent(browser.rawValue());
 }
 
 std::optional<bool> BrowserScripting::storedConsent(Browser browser)
 {
-    const std::optional<QString> stored = Settings::stringValue(consentKey(browser));
+    const QString stored = Settings::value(consentKey(browser));
     if (stored == QLatin1String("granted"))
         return true;
     if (stored == QLatin1String("denied"))

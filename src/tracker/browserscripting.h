@@ -51,7 +51,7 @@ public:
     // policy allows it, ACE otherwise), so one site never splits into two rows.
     static std::optional<QString> domain(const QString &from);
 
-    static QString consentKey(Browser browser);
+    static SettingKey<QString> consentKey(Browser browser);
     // The stored answer: true granted, false denied, none never asked (or
     // anything else stored there).
     static std::optional<bool> storedConsent(Browser browser);

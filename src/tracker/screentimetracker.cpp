@@ -1,8 +1,9 @@
 #include "tracker/screentimetracker.h"
 
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakstate.h"
 #include "engine/idlemonitor.h"
-#include "engine/settings.h"
 #include "platform/displaylayout.h"
 #include "platform/displaypower.h"
 #include "platform/workspace.h"
@@ -53,7 +54,7 @@ ScreenTimeTracker::ScreenTimeTracker(ScreenTimeStore *store, const QDateTime &da
     : QObject(parent)
     , m_store(store)
     , m_sources(sources)
-    , m_verboseLogging(Settings::boolValue(QStringLiteral("debugFastCycle"), false))
+    , m_verboseLogging(Settings::value(SettingsKeys::debugFastCycle))
     , m_dayStart(dayStart)
     , m_lastFlushAt(now)
 {
@@ -206,7 +207,7 @@ std::optional<QString> ScreenTimeTracker::currentDomain(
     const std::optional<Browser> browser = Browser::matching(bundleIdentifier);
     if (!browser)
         return std::nullopt;
-    if (!Settings::boolValue(browser->settingsKey(), false))
+    if (!Settings::value(browser->settingsKey()))
         return std::nullopt;
 
     const bool cachedForThisBrowser = m_cachedDomain && m_cachedDomain->browser == *browser;

@@ -2,8 +2,8 @@
 #include "app/appsingletons.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/tray/statusitem.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settingskeys.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
         BreakEngineServices services;
         services.clock = &clock;
         services.ticker = &ticker;
@@ -98,12 +98,12 @@ protected:
 
 TEST_F(AppDelegateTest, LaunchStartsTheEngineOnlyAfterOnboarding)
 {
-    Settings::setValue(SettingsKeys::hasCompletedOnboarding, false);
+    Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, false);
     launch();
     EXPECT_EQ(engine().stateKind(), BreakState::Kind::idle);
     EXPECT_TRUE(notifier.wasAuthorizationRequested());
 
-    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+    Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
     SetUp();
     launch();
     EXPECT_EQ(engine().stateKind(), BreakState::Kind::working);
@@ -144,7 +144,7 @@ TEST_F(AppDelegateTest, WarningPanelFollowsItsSetting)
     EXPECT_EQ(overlays().warningWindow(), nullptr);
     EXPECT_EQ(overlays().breakWindows().size(), 2);
 
-    Settings::setValue(SettingsKeys::warningHUDEnabled, false);
+    Settings::setRawValue(SettingsKeys::warningHUDEnabled, false);
     step(25);
     ASSERT_EQ(engine().stateKind(), BreakState::Kind::working);
     step(1191);

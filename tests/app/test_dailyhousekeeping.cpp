@@ -1,6 +1,6 @@
 #include "app/dailyhousekeeping.h"
 
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/localday.h"
 #include "tempsettings.h"
@@ -63,7 +63,7 @@ TEST_F(DailyHousekeepingTest, SummaryGoesOutOncePerDayFromTheChosenHour)
     EXPECT_EQ(notifier.posted().size(), 1);
     housekeeping.postDailySummaryIfDue(local(2026, 3, 29, 18, 0));
     EXPECT_EQ(notifier.posted().size(), 2);
-    EXPECT_EQ(Settings::dateValue(SettingsKeys::lastDailySummaryDay),
+    EXPECT_EQ(Settings::value(SettingsKeys::lastDailySummaryDay),
         LocalDay::startOf(local(2026, 3, 29, 12)));
 }
 
@@ -102,9 +102,9 @@ TEST_F(DailyHousekeepingTest, SummarySettingsDecideWhetherAndWhen)
             rowNotifier, [] { return DailyHousekeeping::DayFigures {}; }, {});
         housekeeping.todayLoaded();
         if (row.enabled.isValid())
-            Settings::setValue(SettingsKeys::dailySummaryEnabled, row.enabled);
+            Settings::setRawValue(SettingsKeys::dailySummaryEnabled, row.enabled);
         if (row.hour.isValid())
-            Settings::setValue(SettingsKeys::dailySummaryHour, row.hour);
+            Settings::setRawValue(SettingsKeys::dailySummaryHour, row.hour);
         housekeeping.postDailySummaryIfDue(local(2026, 6, 1, row.tickHour, 0, 1));
         EXPECT_EQ(rowNotifier.posted().size(), row.posts ? 1 : 0) << row.name;
         EXPECT_EQ(Settings::contains(SettingsKeys::lastDailySummaryDay), row.posts) << row.name;
@@ -117,16 +117,16 @@ TEST_F(DailyHousekeepingTest, PrunesOncePerDayStartWithTheRetentionCutoff)
     const QDateTime dayStart = LocalDay::startOf(local(2026, 4, 10, 12));
     removed = 2;
 
-    Settings::setValue(SettingsKeys::historyRetentionDays, 30);
+    Settings::setRawValue(SettingsKeys::historyRetentionDays, 30);
     housekeeping.pruneHistoryIfDue(dayStart);
     housekeeping.pruneHistoryIfDue(dayStart);
     ASSERT_EQ(cutoffs.size(), 1);
     // 30 calendar days back across the spring-forward change: still midnight.
     EXPECT_EQ(cutoffs[0], LocalDay::startOf(local(2026, 3, 11, 12)));
-    EXPECT_EQ(Settings::dateValue(SettingsKeys::lastPrunedDayStart), dayStart);
+    EXPECT_EQ(Settings::value(SettingsKeys::lastPrunedDayStart), dayStart);
 
     // Not a retention value: one year.
-    Settings::setValue(SettingsKeys::historyRetentionDays, 45);
+    Settings::setRawValue(SettingsKeys::historyRetentionDays, 45);
     housekeeping.pruneHistoryIfDue(LocalDay::startOfNext(dayStart));
     ASSERT_EQ(cutoffs.size(), 2);
     EXPECT_EQ(cutoffs[1], LocalDay::startOf(local(2025, 4, 11, 12)));
@@ -134,7 +134,7 @@ TEST_F(DailyHousekeepingTest, PrunesOncePerDayStartWithTheRetentionCutoff)
 
 TEST_F(DailyHousekeepingTest, ForeverAndMissingStoreLeaveNoMarker)
 {
-    Settings::setValue(SettingsKeys::historyRetentionDays, 0);
+    Settings::setRawValue(SettingsKeys::historyRetentionDays, 0);
     const QDateTime dayStart = LocalDay::startOf(local(2026, 4, 10, 12));
     makeHousekeeping().pruneHistoryIfDue(dayStart);
     EXPECT_TRUE(cutoffs.isEmpty());
@@ -150,7 +150,7 @@ TEST_F(DailyHousekeepingTest, AsksForNotificationPermissionOnce)
     DailyHousekeeping housekeeping = makeHousekeeping();
     housekeeping.requestNotificationAuthorizationIfNeeded();
     EXPECT_TRUE(notifier.wasAuthorizationRequested());
-    EXPECT_TRUE(Settings::boolValue(SettingsKeys::didRequestNotificationAuthorization, false));
+    EXPECT_TRUE(Settings::value(SettingsKeys::didRequestNotificationAuthorization));
 
     FakeNotifier second;
     DailyHousekeeping later(second, [] { return DailyHousekeeping::DayFigures {}; }, {});

@@ -1,7 +1,8 @@
 #include "app/appdelegate.h"
+#include "config/settingskeys.h"
 #include "dbusmock.h"
 #include "engine/breakengine.h"
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/linux/notifications/dbusnotifier.h"
@@ -35,7 +36,7 @@ protected:
     {
         ASSERT_TRUE(bus.isValid());
         ASSERT_TRUE(daemon.isReady());
-        Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
         BreakEngineServices services;
         services.clock = &clock;
         services.ticker = &ticker;
@@ -102,7 +103,7 @@ TEST_F(AppNotificationsTest, DailySummaryGoesOutOnceOnADay)
 
 TEST_F(AppNotificationsTest, BreakStartNotifiesWhileTheAppIsInactive)
 {
-    Settings::setValue(SettingsKeys::dailySummaryEnabled, false);
+    Settings::setRawValue(SettingsKeys::dailySummaryEnabled, false);
     ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
     delegate->engine().beginBreak(clock.now());
     const QStringList calls = notificationsSoFar();

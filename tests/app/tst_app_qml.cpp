@@ -7,8 +7,8 @@
 #include "app/appsingletons.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/scenewindows.h"
+#include "config/settings.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "shell/activetask.h"
@@ -67,8 +67,8 @@ public:
         }
         m_engine.stop();
         // Removing announces the change, so views bound to a key follow.
-        for (const char *key : {"hasCompletedOnboarding", "snoozeDurationSeconds"})
-            Settings::remove(QString::fromLatin1(key));
+        Settings::remove(SettingsKeys::hasCompletedOnboarding);
+        Settings::remove(SettingsKeys::snoozeDurationSeconds);
         m_router.setMainTab(AppRouter::MainTab::screenTime);
         m_router.setSettingsPane(AppRouter::SettingsPane::timing);
         m_router.setPendingUsageDetail(std::nullopt);
@@ -152,10 +152,10 @@ public:
             target->close();
     }
 
-    Q_INVOKABLE QVariant setting(const QString &key) const { return Settings::value(key); }
+    Q_INVOKABLE QVariant setting(const QString &key) const { return Settings::rawValue(key); }
     Q_INVOKABLE void setSetting(const QString &key, const QVariant &value)
     {
-        Settings::setValue(key, value);
+        Settings::setRawValue(key, value);
     }
 
     // Saves the window's picture as <FARLOOK_SCREENSHOT_DIR>/<name>.png.

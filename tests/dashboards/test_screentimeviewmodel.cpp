@@ -1,7 +1,7 @@
 #include "dashboards/screentimeviewmodel.h"
 #include "engine/breakenginetime.h"
 #include "engine/enginefixture.h"
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "tracker/screentimetracker.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "config/settings.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 #include "platform/fake/fakeaudioactivitysource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakeidlesource.h"
@@ -72,7 +72,10 @@ protected:
     {
         return clock.now().addMSecs(qint64(secondsFromNow * 1000));
     }
-    void set(const QString &key, const QVariant &value) { Settings::setValue(key, value); }
+    template<typename T> void set(const SettingKey<T> &key, const QVariant &value)
+    {
+        Settings::setRawValue(key, value);
+    }
 
     void openStore()
     {

@@ -1,6 +1,6 @@
-#include "engine/dailycounter.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
+#include "config/dailycounter.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "enginefixture.h"
 
 using Kind = BreakState::Kind;
@@ -95,7 +95,7 @@ TEST_F(EngineActions, QuotaValues)
     const Row rows[] = {
         {-1, -1, 5}, // unlimited (5 is just how many the test tries)
         {0, -1, 0},
-        {-2, -1, 0},
+        {-2, -1, 5}, // outside the choices: the default, no limit
         {2, -1, 2},
         {-1, 0, 0},
         {-1, 1, 5}, // one per break; each new break allows one again
@@ -116,7 +116,7 @@ TEST_F(EngineActions, QuotaValues)
             ASSERT_TRUE(engine->state().isOnBreak());
         }
         EXPECT_EQ(snoozes, row.allowedSnoozes);
-        Settings::remove("snoozesPerDay.day");
+        Settings::remove(SettingsKeys::snoozesPerDayCounter.day);
     }
 }
 

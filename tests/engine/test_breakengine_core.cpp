@@ -1,4 +1,4 @@
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "enginefixture.h"
 
 #include <QSignalSpy>
@@ -70,12 +70,9 @@ TEST_F(EngineCore, WarningLeadIncludesEquality)
         Kind expected;
     };
     const Row rows[] = {
-        {10, 10, Kind::preBreakWarning},
-        {10, 10.5, Kind::working},
-        {10, 0.001, Kind::preBreakWarning},
-        {0, 0.5, Kind::working},
-        {0, 0, Kind::onBreak},
-        {-5, 0.5, Kind::working},
+        {10, 10, Kind::preBreakWarning}, {10, 10.5, Kind::working},
+        {10, 0.001, Kind::preBreakWarning}, {0, 0.5, Kind::working}, {0, 0, Kind::onBreak},
+        {-5, 0.5, Kind::preBreakWarning}, // a negative lead reads as the default 10 s
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "lead " << row.lead << ", " << row.tickBeforeEnd);
@@ -232,7 +229,7 @@ TEST_F(EngineCore, PausedMenuBarShowsTheFrozenRemainder)
     EXPECT_EQ(engine->menuBarText(), "00:00");
 }
 
-// A timing setting that is not a finite positive number reads as absent.
+// A timing setting that makes no sense reads as absent.
 TEST_F(EngineCore, NonsenseTimingSettingsUseTheFallback)
 {
     struct Row {
@@ -250,13 +247,14 @@ TEST_F(EngineCore, NonsenseTimingSettingsUseTheFallback)
         {"breakDurationSeconds", 0, &BreakEngineConfig::breakDuration, 20},
         {"longBreakDurationSeconds", "-inf", &BreakEngineConfig::longBreakDuration, 300},
         {"preBreakWarningLeadSeconds", "nan", &BreakEngineConfig::preBreakWarningLead, 10},
-        {"preBreakWarningLeadSeconds", -5, &BreakEngineConfig::preBreakWarningLead, -5},
+        {"preBreakWarningLeadSeconds", -5, &BreakEngineConfig::preBreakWarningLead, 10},
+        {"preBreakWarningLeadSeconds", "5", &BreakEngineConfig::preBreakWarningLead, 10},
         {"preBreakWarningLeadSeconds", 0, &BreakEngineConfig::preBreakWarningLead, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.key << " = " << row.stored.toString().toStdString());
         TempSettings scoped;
-        Settings::setValue(row.key, row.stored);
+        Settings::setRawValue(row.key, row.stored);
         EXPECT_EQ(BreakEngineConfig::fromDefaults().*row.field, row.expected);
     }
 }
@@ -295,12 +293,23 @@ TEST_F(EngineCore, ConfigFromDefaults)
         {"custom", {{"idleMode", "custom"}, {"idleThresholdSeconds", 45}},
             {1200, 20, 300, 4, 10, 45}},
         {"custom default", {{"idleMode", "custom"}}, {1200, 20, 300, 4, 10, 60}},
+        {"custom not a number", {{"idleMode", "custom"}, {"idleThresholdSeconds", "60s"}},
+            {1200, 20, 300, 4, 10, 60}},
+        {"custom null",
+            {{"idleMode", "custom"}, {"idleThresholdSeconds", QVariant::fromValue(nullptr)}},
+            {1200, 20, 300, 4, 10, 60}},
+        {"custom zero", {{"idleMode", "custom"}, {"idleThresholdSeconds", 0}},
+            {1200, 20, 300, 4, 10, 60}},
+        {"custom negative", {{"idleMode", "custom"}, {"idleThresholdSeconds", -5}},
+            {1200, 20, 300, 4, 10, 60}},
+        {"cadence not a number", {{"longBreakEvery", "every"}}, {1200, 20, 300, 4, 10, 60}},
+        {"cadence above 12", {{"longBreakEvery", 40}}, {1200, 20, 300, 12, 10, 60}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         TempSettings scoped;
         for (auto it = row.stored.begin(); it != row.stored.end(); ++it)
-            Settings::setValue(it.key(), it.value());
+            Settings::setRawValue(it.key(), it.value());
         const BreakEngineConfig config = BreakEngineConfig::fromDefaults();
         EXPECT_EQ(config.workInterval, row.expected.workInterval);
         EXPECT_EQ(config.breakDuration, row.expected.breakDuration);

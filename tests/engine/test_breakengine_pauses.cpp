@@ -1,4 +1,4 @@
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "enginefixture.h"
 
 using Kind = BreakState::Kind;
@@ -206,7 +206,7 @@ TEST_F(EnginePauses, SystemPausesFollowTheirSettings)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.key);
         TempSettings scoped;
-        Settings::setValue(row.key, row.enabled);
+        Settings::setRawValue(row.key, row.enabled);
         make();
         engine->start();
         Q_EMIT(sessionEvents.*row.signal)();

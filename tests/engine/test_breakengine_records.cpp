@@ -1,4 +1,4 @@
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "enginefixture.h"
 #include "platform/localday.h"
 

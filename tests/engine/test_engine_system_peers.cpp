@@ -3,9 +3,9 @@
 // of the sleep pause and the sleep delay, and the screen lock at break start.
 // test_engine_peers covers the plain pause and resume paths and the
 // notification. Tick time is a fake clock; only D-Bus deliveries are waited for.
+#include "config/settingskeys.h"
 #include "dbusmock.h"
 #include "engine/breakengine.h"
-#include "engine/settingskeys.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/linux/logind/logindscreenlocker.h"
@@ -92,7 +92,7 @@ TEST_F(EngineSystemPeersTest, PrepareForSleepPausesBeforeSleepAndWakeResumes)
 
 TEST_F(EngineSystemPeersTest, SleepPauseSwitchedOffStillReleasesTheDelay)
 {
-    Settings::setValue(SettingsKeys::pauseOnSystemSleep, false);
+    Settings::setRawValue(SettingsKeys::pauseOnSystemSleep, false);
     ASSERT_TRUE(emitFromLogind(
         managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {true}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_sessionEvents.holdsSleepDelay(); }, 10'000));
@@ -101,7 +101,7 @@ TEST_F(EngineSystemPeersTest, SleepPauseSwitchedOffStillReleasesTheDelay)
 
 TEST_F(EngineSystemPeersTest, LockOnBreakStartLocksTheSessionThroughLogind)
 {
-    Settings::setValue(SettingsKeys::lockOnBreakStart, true);
+    Settings::setRawValue(SettingsKeys::lockOnBreakStart, true);
     m_engine->beginBreak(m_clock.now());
     EXPECT_EQ(m_logind.calls("Lock").size(), 1); // the reply was awaited, so the call is in the log
     // The session's own Lock signal then pauses the break, as a lock does.

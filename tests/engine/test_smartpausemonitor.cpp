@@ -1,4 +1,4 @@
-#include "engine/settingskeys.h"
+#include "config/settingskeys.h"
 #include "engine/smartpausemonitor.h"
 #include "leveledlogcapture.h"
 #include "platform/fake/fakeaudioactivitysource.h"
@@ -51,8 +51,8 @@ TEST_F(SmartPauseMonitorTest, DetectorsRunInOrderWithTheirSwitchesAndLists)
         std::optional<SmartPauseKind::Value> kind;
         QString name;
     };
-    const QVariantMap focusOn {{SettingsKeys::smartPauseFocusApps, true},
-        {SettingsKeys::focusAppBundleIDs, QStringList {"org.gnome.TextEditor"}}};
+    const QVariantMap focusOn {{SettingsKeys::smartPauseFocusApps.name, true},
+        {SettingsKeys::focusAppBundleIDs.name, QStringList {"org.gnome.TextEditor"}}};
     const Case cases[] = {
         {"meeting wins over video", {}, audio({"zoom"}, {"firefox-esr"}), firefox, {zoom, firefox},
             SmartPauseKind::meetings, "Zoom"},
@@ -72,16 +72,16 @@ TEST_F(SmartPauseMonitorTest, DetectorsRunInOrderWithTheirSwitchesAndLists)
             SmartPauseKind::screenSharing, "Screenshot"},
         {"capture app without a name", {}, silence, editor,
             {RunningApp {"org.gnome.Screenshot", "", 9}}, std::nullopt, ""},
-        {"meetings switched off", {{SettingsKeys::smartPauseMeetings, false}}, audio({"zoom"}, {}),
-            zoom, {zoom}, std::nullopt, ""},
-        {"video switched off falls through to capture", {{SettingsKeys::smartPauseVideo, false}},
-            audio({}, {"vlc"}), vlc, {vlc, screenshot}, SmartPauseKind::screenSharing,
-            "Screenshot"},
+        {"meetings switched off", {{SettingsKeys::smartPauseMeetings.name, false}},
+            audio({"zoom"}, {}), zoom, {zoom}, std::nullopt, ""},
+        {"video switched off falls through to capture",
+            {{SettingsKeys::smartPauseVideo.name, false}}, audio({}, {"vlc"}), vlc,
+            {vlc, screenshot}, SmartPauseKind::screenSharing, "Screenshot"},
         {"stored meeting list replaces the built-in one",
-            {{SettingsKeys::meetingAppBundleIDs, QStringList {"org.jitsi.jitsi-meet"}}},
+            {{SettingsKeys::meetingAppBundleIDs.name, QStringList {"org.jitsi.jitsi-meet"}}},
             audio({"zoom"}, {}), zoom, {zoom}, std::nullopt, ""},
         {"focus apps off by default",
-            {{SettingsKeys::focusAppBundleIDs, QStringList {"org.gnome.TextEditor"}}}, silence,
+            {{SettingsKeys::focusAppBundleIDs.name, QStringList {"org.gnome.TextEditor"}}}, silence,
             editor, {editor}, std::nullopt, ""},
         {"focus app in front", focusOn, silence, editor, {editor}, SmartPauseKind::focusApps,
             "Text Editor"},
@@ -92,7 +92,7 @@ TEST_F(SmartPauseMonitorTest, DetectorsRunInOrderWithTheirSwitchesAndLists)
     for (const Case &c : cases) {
         TempSettings settings;
         for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
-            Settings::setValue(it.key(), it.value());
+            Settings::setRawValue(it.key(), it.value());
         m_audio.setSnapshot(c.audio);
         m_workspace.setFrontmost(c.front);
         m_workspace.setRunning(c.running);

@@ -1,5 +1,5 @@
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "settings/appearancepanemodel.h"
 #include "settings/cadencepagemodel.h"
 #include "settings/enforcementpanemodel.h"
@@ -64,7 +64,7 @@ TEST(TimingPaneModel, RepairsWhateverChangedALength)
     Settings::setValue(SettingsKeys::workIntervalSeconds, 60.0);
     Settings::setValue(SettingsKeys::preBreakWarningLeadSeconds, 300.0);
     TimingPaneModel pane;
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::preBreakWarningLeadSeconds, 0), 59)
+    EXPECT_EQ(Settings::value(SettingsKeys::preBreakWarningLeadSeconds), 59)
         << "values written elsewhere are repaired when the pane is shown";
     EXPECT_EQ(pane.warningLead().text, "59 s");
 
@@ -74,7 +74,7 @@ TEST(TimingPaneModel, RepairsWhateverChangedALength)
     QSignalSpy redraws(&pane, &TimingPaneModel::valuesChanged);
     Settings::setValue(SettingsKeys::breakDurationSeconds, 260.0);
     settle();
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::longBreakDurationSeconds, 0), 320);
+    EXPECT_EQ(Settings::value(SettingsKeys::longBreakDurationSeconds), 320);
     EXPECT_EQ(pane.longBreak().text, "5 min 20 s");
     EXPECT_FALSE(redraws.isEmpty());
 }
@@ -136,7 +136,7 @@ TEST(TimingPaneModel, LengthThatIsNoNumberReadsAsItsDefault)
     EXPECT_EQ(pane.workInterval().text, "20 min");
     EXPECT_TRUE(pane.workInterval().canDecrement);
     pane.decrement("workInterval");
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::workIntervalSeconds, 0), 1140);
+    EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1140);
 }
 
 TEST(EnforcementPaneModel, NothingStoredShowsDefaultsAndWritesNothing)
@@ -268,10 +268,10 @@ TEST(PausingPaneModel, ThresholdStepperAndTheNeverPausesNotice)
     EXPECT_EQ(pane.idleMode(), "off");
     EXPECT_EQ(pane.idleThreshold().text, "20 s");
     pane.decrementIdleThreshold();
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::idleThresholdSeconds, 0), 15);
+    EXPECT_EQ(Settings::value(SettingsKeys::idleThresholdSeconds), 15);
     EXPECT_FALSE(pane.idleThreshold().canDecrement);
     pane.incrementIdleThreshold();
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::idleThresholdSeconds, 0), 30);
+    EXPECT_EQ(Settings::value(SettingsKeys::idleThresholdSeconds), 30);
 
     pane.setPauseOnScreenLock(false);
     pane.setPauseOnDisplaySleep(false);
@@ -285,8 +285,8 @@ TEST(PausingPaneModel, ThresholdStepperAndTheNeverPausesNotice)
     Settings::setValue(SettingsKeys::pauseOnScreenLock, false);
     pane.chooseIdleMode("automatic");
     EXPECT_TRUE(pane.anyTriggerEnabled());
-    EXPECT_EQ(Settings::stringValue(SettingsKeys::idleMode), "automatic");
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::idleThresholdSeconds, 0), 30)
+    EXPECT_EQ(Settings::rawValue(SettingsKeys::idleMode.name).toString(), "automatic");
+    EXPECT_EQ(Settings::value(SettingsKeys::idleThresholdSeconds), 30)
         << "the custom threshold stays for a later return";
 }
 
@@ -384,7 +384,7 @@ TEST(OnboardingFlow, PagesWriteNothingAndTheDefaultsWriteOnlyThePair)
     EXPECT_EQ(log.writes(), (QStringList {"workIntervalSeconds=1200", "breakDurationSeconds=20"}))
         << "written even when already stored";
     EXPECT_EQ(finished.size(), 1);
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::longBreakDurationSeconds, 0), 600);
+    EXPECT_EQ(Settings::value(SettingsKeys::longBreakDurationSeconds), 600);
     EXPECT_FALSE(Settings::contains(SettingsKeys::hasCompletedOnboarding))
         << "the main window's finish action marks onboarding complete";
 }

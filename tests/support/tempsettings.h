@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/settings.h"
+#include "config/settings.h"
 
 #include <QTemporaryDir>
 
 // Points Settings at a fresh settings.json in a temporary folder for the life
 // of the object, so tests running in parallel never share a file. Link
-// farlook_engine to use it.
+// farlook_config to use it.
 class TempSettings
 {
 public:

@@ -15,9 +15,9 @@ TEST(BrowserTable, CasesKeysAndOrder)
     EXPECT_EQ(raw,
         QStringList({"safari", "chrome", "brave", "edge", "arc", "vivaldi", "opera", "comet",
             "firefox", "chromium"}));
-    EXPECT_EQ(Browser(Browser::firefox).settingsKey(), "websiteStats.firefox");
-    EXPECT_EQ(Browser(Browser::chromium).settingsKey(), "websiteStats.chromium");
-    EXPECT_EQ(Browser(Browser::safari).settingsKey(), "websiteStats.safari");
+    EXPECT_EQ(Browser(Browser::firefox).settingsKey().name, "websiteStats.firefox");
+    EXPECT_EQ(Browser(Browser::chromium).settingsKey().name, "websiteStats.chromium");
+    EXPECT_EQ(Browser(Browser::safari).settingsKey().name, "websiteStats.safari");
     EXPECT_EQ(Browser::fromRawValue("chrome"), Browser(Browser::chrome));
     EXPECT_EQ(Browser::fromRawValue("Chrome"), std::nullopt);
     EXPECT_EQ(Browser(Browser::firefox).documentUrlAttribute(), "DocURL");

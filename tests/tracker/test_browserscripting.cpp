@@ -1,4 +1,4 @@
-#include "engine/settings.h"
+#include "config/settings.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
@@ -75,16 +75,16 @@ TEST_F(BrowserScriptingTest, PermissionStates)
     runChromium();
     EXPECT_EQ(
         result(scripting->determinePermission(chromium)), AutomationPermission::notDetermined);
-    Settings::setValue(BrowserScripting::consentKey(chromium), "denied");
+    Settings::setRawValue(BrowserScripting::consentKey(chromium), "denied");
     EXPECT_EQ(result(scripting->determinePermission(chromium)), AutomationPermission::denied);
     // Consented, but the browser exposes no accessible tree (yet).
-    Settings::setValue(BrowserScripting::consentKey(chromium), "granted");
+    Settings::setRawValue(BrowserScripting::consentKey(chromium), "granted");
     EXPECT_EQ(
         result(scripting->determinePermission(chromium)), AutomationPermission::notDetermined);
     source->expose(chromiumPid, QStringLiteral("https://example.com/"));
     EXPECT_EQ(result(scripting->determinePermission(chromium)), AutomationPermission::granted);
     // A hand-edited consent is no consent.
-    Settings::setValue(BrowserScripting::consentKey(chromium), true);
+    Settings::setRawValue(BrowserScripting::consentKey(chromium), true);
     EXPECT_EQ(
         result(scripting->determinePermission(chromium)), AutomationPermission::notDetermined);
 }
@@ -94,11 +94,11 @@ TEST_F(BrowserScriptingTest, FrontTabIsReadOnlyWithConsent)
     runChromium();
     source->expose(chromiumPid, QStringLiteral("https://www.Example.com:8080/x"));
     EXPECT_EQ(result(scripting->frontmostDomain(Browser::chromium, chromiumPid)), std::nullopt);
-    Settings::setValue(BrowserScripting::consentKey(Browser::chromium), "denied");
+    Settings::setRawValue(BrowserScripting::consentKey(Browser::chromium), "denied");
     EXPECT_EQ(result(scripting->frontmostDomain(Browser::chromium, chromiumPid)), std::nullopt);
     EXPECT_EQ(source->lookups(), 0);
 
-    Settings::setValue(BrowserScripting::consentKey(Browser::chromium), "granted");
+    Settings::setRawValue(BrowserScripting::consentKey(Browser::chromium), "granted");
     EXPECT_EQ(result(scripting->frontmostDomain(Browser::chromium, chromiumPid)), "example.com");
     source->expose(chromiumPid, QStringLiteral("about:blank"));
     EXPECT_EQ(result(scripting->frontmostDomain(Browser::chromium, chromiumPid)), std::nullopt);

@@ -1,6 +1,6 @@
+#include "config/settings.h"
 #include "engine/breakstate.h"
 #include "engine/idlemonitor.h"
-#include "engine/settings.h"
 #include "fakefronttabdomains.h"
 #include "fakescreentimestore.h"
 #include "logcapture.h"
@@ -274,7 +274,7 @@ TEST_F(ScreenTimeTrackerTest, WebsiteTimeFromEnabledBrowsersOnly)
     sampleAt({0, 1});
     EXPECT_TRUE(domains.requests.isEmpty()) << "statistics for Firefox are off";
 
-    Settings::setValue(Browser(Browser::firefox).settingsKey(), true);
+    Settings::setRawValue(Browser(Browser::firefox).settingsKey(), true);
     sampleAt({2});
     ASSERT_EQ(domains.requests.size(), 1);
     EXPECT_EQ(domains.requests[0].browser, Browser(Browser::firefox));
@@ -296,8 +296,8 @@ TEST_F(ScreenTimeTrackerTest, WebsiteTimeFromEnabledBrowsersOnly)
 
 TEST_F(ScreenTimeTrackerTest, AHungBrowserNeitherBlocksNorStacksLookups)
 {
-    Settings::setValue(Browser(Browser::firefox).settingsKey(), true);
-    Settings::setValue(Browser(Browser::chromium).settingsKey(), true);
+    Settings::setRawValue(Browser(Browser::firefox).settingsKey(), true);
+    Settings::setRawValue(Browser(Browser::chromium).settingsKey(), true);
     workspace.setFrontmost(firefox);
     sampleAt({0, 1});
     domains.answer(QStringLiteral("docs.example.org"));
@@ -321,7 +321,7 @@ TEST_F(ScreenTimeTrackerTest, AHungBrowserNeitherBlocksNorStacksLookups)
 
 TEST_F(ScreenTimeTrackerTest, FlushWritesWebsitesThenAppsOneAtATime)
 {
-    Settings::setValue(Browser(Browser::firefox).settingsKey(), true);
+    Settings::setRawValue(Browser(Browser::firefox).settingsKey(), true);
     workspace.setFrontmost(firefox);
     sampleAt({0, 1});
     domains.answer(QStringLiteral("example.com"));
@@ -358,7 +358,7 @@ TEST_F(ScreenTimeTrackerTest, FlushWritesWebsitesThenAppsOneAtATime)
 
 TEST_F(ScreenTimeTrackerTest, RolloverKeepsSecondsCreditedWhileTheOldDayIsWritten)
 {
-    Settings::setValue(Browser(Browser::firefox).settingsKey(), true);
+    Settings::setRawValue(Browser(Browser::firefox).settingsKey(), true);
     store.dayTotals[day2] = 0;
     workspace.setFrontmost(firefox);
     sampleAt({0, 1});
@@ -471,7 +471,7 @@ template<typename Body> std::string capturingStdout(Body body)
 
 TEST_F(ScreenTimeTrackerTest, FlushReportsItsBucketsAndDebugEcho)
 {
-    Settings::setValue(QStringLiteral("debugFastCycle"), true);
+    Settings::setRawValue(QStringLiteral("debugFastCycle"), true);
     makeTracker(&store); // the echo is fixed at creation
     // One app under three names: three buckets, no app switch.
     sampleAt({0, 1, 2});

@@ -2,11 +2,11 @@
 
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/snoozeoffers.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "engine/breakengine.h"
 #include "engine/formatters.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
 #include "platform/clock.h"
 
 #include <cmath>
@@ -15,7 +15,6 @@ namespace
 {
 
 constexpr double kBalancedSkipDelaySeconds = 5;
-constexpr double kDefaultSnoozeSeconds = 300;
 constexpr qint64 kDoubleEscapeWindowMs = 1000;
 
 } // namespace
@@ -87,7 +86,7 @@ bool BreakOverlayModel::showEndBreak() const
 
 bool BreakOverlayModel::skipAllowedBySettings() const
 {
-    return Settings::boolValue(SettingsKeys::showSkipButton, true);
+    return Settings::value(SettingsKeys::showSkipButton);
 }
 
 bool BreakOverlayModel::showSkipGroup() const
@@ -172,9 +171,7 @@ void BreakOverlayModel::escapePressed()
         if (action == DoubleEscapeAction::skip)
             m_engine.skipCurrentBreak();
         else
-            m_engine.snooze(
-                Settings::doubleValue(SettingsKeys::snoozeDurationSeconds, kDefaultSnoozeSeconds),
-                now);
+            m_engine.snooze(Settings::value(SettingsKeys::snoozeDurationSeconds), now);
         return;
     }
     m_lastEscapePress = now;

@@ -1,8 +1,9 @@
 #include "app/tray/popovermodel.h"
 
 #include "app/windows/scenewindows.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 #include "platform/clock.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
@@ -113,8 +114,8 @@ void PopoverModel::tapSecondary()
     if (engine.state().isPaused())
         return;
     if (engine.canSnooze())
-        engine.snooze(Settings::doubleValue(QStringLiteral("snoozeDurationSeconds"), 300),
-            m_services.clock->now());
+        engine.snooze(
+            Settings::value(SettingsKeys::snoozeDurationSeconds), m_services.clock->now());
     else
         engine.skipNextBreak();
 }

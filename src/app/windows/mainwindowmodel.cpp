@@ -2,16 +2,12 @@
 
 #include "app/windows/mainwindowstatus.h"
 #include "app/windows/scenewindows.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
-#include "engine/settings.h"
 #include "shell/approuter.h"
 
 #include <QVariantMap>
-
-namespace
-{
-const QString onboardingKey = QStringLiteral("hasCompletedOnboarding");
-}
 
 MainWindowModel::MainWindowModel(
     BreakEngine *engine, AppRouter *router, SceneWindows *scenes, QObject *parent)
@@ -21,7 +17,7 @@ MainWindowModel::MainWindowModel(
     , m_scenes(scenes)
 {
     connect(Settings::instance(), &Settings::valueChanged, this, [this](const QString &key) {
-        if (key == onboardingKey)
+        if (key == SettingsKeys::hasCompletedOnboarding.name)
             refreshOnboarding();
     });
     connect(engine, &BreakEngine::stateChanged, this, &MainWindowModel::refreshStatus);
@@ -43,7 +39,7 @@ QVariantList MainWindowModel::tabs() const
 
 void MainWindowModel::finishOnboarding()
 {
-    Settings::setValue(onboardingKey, true);
+    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
     m_engine->start();
 }
 
@@ -65,7 +61,7 @@ void MainWindowModel::refreshStatus()
 
 void MainWindowModel::refreshOnboarding()
 {
-    const bool done = Settings::boolValue(onboardingKey, false);
+    const bool done = Settings::value(SettingsKeys::hasCompletedOnboarding);
     if (done == m_hasCompletedOnboarding)
         return;
     m_hasCompletedOnboarding = done;

@@ -1,8 +1,8 @@
 #include "ui/kit/theme.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "ui/kit/portalcolorscheme.h"
 
 #include <QDBusConnection>
@@ -70,7 +70,7 @@ void Theme::followSettings()
     const auto applyStored
         = [this] { setAppearance(AppAppearance::rawValue(AppAppearance::current())); };
     connect(Settings::instance(), &Settings::valueChanged, this, [applyStored](const QString &key) {
-        if (key == SettingsKeys::appearance)
+        if (key == SettingsKeys::appearance.name)
             applyStored();
     });
     applyStored();

@@ -1,8 +1,8 @@
 #include "app/overlays/breakoverlaymodel.h"
 #include "app/overlays/prebreakwarningmodel.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "engine/breakengine.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "tempsettings.h"
@@ -74,17 +74,17 @@ TEST_F(BreakOverlayModelTest, SkipOffersFollowEnforcementAndTheSetting)
             Row {EnforcementLevel::hardcore, true, false},
             Row {EnforcementLevel::casual, false, false}}) {
         EnforcementLevel::store(row.level);
-        Settings::setValue(SettingsKeys::showSkipButton, row.showSkipButton);
+        Settings::setRawValue(SettingsKeys::showSkipButton, row.showSkipButton);
         EXPECT_EQ(model->showSkipGroup(), row.group) << int(row.level) << row.showSkipButton;
     }
     EnforcementLevel::store(EnforcementLevel::casual);
-    Settings::setValue(SettingsKeys::showSkipButton, true);
+    Settings::setRawValue(SettingsKeys::showSkipButton, true);
     EXPECT_EQ(model->skipCountdownLabel(), "Skip in 0");
 }
 
 TEST_F(BreakOverlayModelTest, LongBreakShowsItsCadenceCard)
 {
-    Settings::setValue(SettingsKeys::longBreakEvery, 6);
+    Settings::setRawValue(SettingsKeys::longBreakEvery, 6);
     engine->start();
     // Complete short breaks until the cadence calls for the long one.
     for (int i = 0; i < 8 && !engine->currentBreakIsLong(); ++i) {
@@ -112,7 +112,7 @@ TEST_F(BreakOverlayModelTest, CoverageNoteNamesDisplaysAndTheEscapeAction)
 TEST_F(BreakOverlayModelTest, DoubleEscapePairsPressesWithinOneSecond)
 {
     DoubleEscapeAction::store(DoubleEscapeAction::snooze);
-    Settings::setValue(SettingsKeys::snoozeDurationSeconds, 120);
+    Settings::setRawValue(SettingsKeys::snoozeDurationSeconds, 120);
     engine->start();
     engine->beginBreak(clock.now());
 

@@ -1,10 +1,10 @@
 // Theme and PortalColorScheme against a mocked desktop portal on a private session
 // bus (python3-dbusmock with the portal_settings template), with a QGuiApplication so
 // the palette fallback is real.
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "config/storedenums.h"
 #include "dbusmock.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
-#include "engine/storedenums.h"
 #include "privatebus.h"
 #include "tempsettings.h"
 #include "ui/kit/portalcolorscheme.h"
@@ -263,7 +263,7 @@ TEST(Theme, FollowsTheStoredAppearanceSetting)
     EXPECT_FALSE(theme.isDark());
 
     // Hand-edited text naming no case, or a removed key, reads as the default.
-    Settings::setValue(SettingsKeys::appearance, QStringLiteral("Dark"));
+    Settings::setRawValue(SettingsKeys::appearance, QStringLiteral("Dark"));
     EXPECT_EQ(theme.appearance(), QStringLiteral("system"));
     AppAppearance::store(AppAppearance::dark);
     Settings::remove(SettingsKeys::appearance);
@@ -271,7 +271,7 @@ TEST(Theme, FollowsTheStoredAppearanceSetting)
     EXPECT_EQ(appearanceChanged.count(), 4);
 
     // Another key's write changes nothing.
-    Settings::setValue(QStringLiteral("hasCompletedOnboarding"), true);
+    Settings::setRawValue(QStringLiteral("hasCompletedOnboarding"), true);
     EXPECT_EQ(appearanceChanged.count(), 4);
 }
 

@@ -1,6 +1,6 @@
 // Qt Quick tests of the interface kit. Every TestCase fails on any warning (see
 // KitTestCase.qml); the engine finds Farlook.Kit in the statically linked plugin.
-#include "engine/settings.h"
+#include "config/settings.h"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "config/settingskeys.h"
+
 #include <QDateTime>
-#include <QString>
 
 // Per-day usage counts kept in the settings under the counter's name followed
 // by ".day" (the day start the count belongs to) and ".count". A count stored
@@ -9,13 +10,14 @@
 namespace DailyCounter
 {
 
-// The names of the two counters, equal to their quota keys.
-inline const QString snoozesPerDay = QStringLiteral("snoozesPerDay");
-inline const QString advanceSkipsPerDay = QStringLiteral("advanceSkipsPerDay");
+// The two counters, named after their quota keys.
+inline const SettingsKeys::DailyCounterKeys &snoozesPerDay = SettingsKeys::snoozesPerDayCounter;
+inline const SettingsKeys::DailyCounterKeys &advanceSkipsPerDay
+    = SettingsKeys::advanceSkipsPerDayCounter;
 
 // The count for the day starting at `dayStart` (exact instant equality).
-qint64 used(const QString &name, const QDateTime &dayStart);
+qint64 used(const SettingsKeys::DailyCounterKeys &counter, const QDateTime &dayStart);
 // Adds one to the day's count; a count of another day restarts at 1.
-void increment(const QString &name, const QDateTime &dayStart);
+void increment(const SettingsKeys::DailyCounterKeys &counter, const QDateTime &dayStart);
 
 } // namespace DailyCounter

@@ -6,11 +6,12 @@
 #include <array>
 #include <optional>
 
-// The settings choices stored as their case name under one key each. Each type
-// is a gadget holding its enum `Value` (registered with Q_ENUM so views can
-// use the names), with `current()` (the stored case, or the default when
-// nothing or no case name is stored; the key is never rewritten) and
-// `store()`. Reads and writes go through Settings; main thread.
+// The settings choices stored as their case name under one key each (their
+// keys and defaults are in settingskeys.h). Each type is a gadget holding its
+// enum `Value` (registered with Q_ENUM so views can use the names), with
+// `current()` (the stored case, or the key's default when nothing or no case
+// name is stored; the key is never rewritten) and `store()`. Reads and writes
+// go through Settings; main thread.
 
 class EnforcementLevel
 {
@@ -19,7 +20,6 @@ public:
     enum Value { casual, balanced, hardcore };
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {casual, balanced, hardcore};
-    static constexpr Value defaultValue = balanced;
 
     static QString rawValue(Value value);
     static std::optional<Value> fromRawValue(const QString &text);
@@ -34,7 +34,6 @@ public:
     enum Value { nothing, snooze, skip };
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {nothing, snooze, skip};
-    static constexpr Value defaultValue = nothing;
 
     static QString rawValue(Value value);
     static std::optional<Value> fromRawValue(const QString &text);
@@ -52,7 +51,6 @@ public:
     enum Value { off, automatic, custom };
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {off, automatic, custom};
-    static constexpr Value defaultValue = automatic;
 
     static QString rawValue(Value value);
     static std::optional<Value> fromRawValue(const QString &text);
@@ -67,7 +65,6 @@ public:
     enum Value { system, light, dark };
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {system, light, dark};
-    static constexpr Value defaultValue = system;
 
     static QString rawValue(Value value);
     static std::optional<Value> fromRawValue(const QString &text);

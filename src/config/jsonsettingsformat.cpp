@@ -1,4 +1,4 @@
-#include "engine/jsonsettingsformat.h"
+#include "config/jsonsettingsformat.h"
 
 #include <QFile>
 #include <QJsonArray>

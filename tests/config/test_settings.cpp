@@ -1,7 +1,7 @@
-#include "engine/dailycounter.h"
-#include "engine/jsonsettingsformat.h"
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/dailycounter.h"
+#include "config/jsonsettingsformat.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 
@@ -49,57 +49,63 @@ class TypedReaders : public ::testing::TestWithParam<ReaderCase>
 {
 };
 
-// Fallbacks are true / 7.5 / -1, so a result equal to them shows the fallback applied.
-TEST_P(TypedReaders, FallbackOnlyWhenAbsent)
+// Defaults are true / 7.5 / -1, so a result equal to them shows the default
+// applied. Booleans convert as a settings store converts them; a number key
+// holding anything but a number reads as its default.
+TEST_P(TypedReaders, BoolsConvertNumbersFallBack)
 {
     TempSettings temp;
     const ReaderCase &row = GetParam();
     if (!row.json.isEmpty())
         writeFile(temp.path(), "{\"k\": " + row.json + "}");
     Settings::useFile(temp.path());
-    EXPECT_EQ(Settings::boolValue("k", true), row.boolResult);
-    EXPECT_EQ(Settings::doubleValue("k", 7.5), row.doubleResult);
-    EXPECT_EQ(Settings::intValue("k", -1), row.intResult);
+    EXPECT_EQ(Settings::value(SettingKey<bool> {"k", true}), row.boolResult);
+    EXPECT_EQ(Settings::value(SettingKey<double> {"k", 7.5}), row.doubleResult);
+    EXPECT_EQ(Settings::value(SettingKey<qint64> {"k", -1}), row.intResult);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TypedReaders,
     ::testing::Values(ReaderCase {"absent", "", true, 7.5, -1},
-        ReaderCase {"zero", "0", false, 0, 0}, ReaderCase {"false", "false", false, 0, 0},
-        ReaderCase {"true", "true", true, 1, 1}, ReaderCase {"fraction", "2.75", true, 2.75, 2},
+        ReaderCase {"zero", "0", false, 0, 0}, ReaderCase {"false", "false", false, 7.5, -1},
+        ReaderCase {"true", "true", true, 7.5, -1}, ReaderCase {"fraction", "2.75", true, 2.75, 2},
         ReaderCase {"negative", "-3", true, -3, -3},
-        ReaderCase {"boolAsText", "\"true\"", true, 0, 0},
-        ReaderCase {"numberAsText", "\"12.5\"", true, 12.5, 12},
-        ReaderCase {"otherText", "\"soon\"", false, 0, 0},
-        ReaderCase {"instant", "\"2026-05-01T22:00:00.000Z\"", false, 0, 0},
-        ReaderCase {"list", "[1]", false, 0, 0}, ReaderCase {"map", "{\"a\": 1}", false, 0, 0},
-        ReaderCase {"null", "null", false, 0, 0}),
+        ReaderCase {"boolAsText", "\"true\"", true, 7.5, -1},
+        ReaderCase {"numberAsText", "\"12.5\"", true, 7.5, -1},
+        ReaderCase {"otherText", "\"soon\"", false, 7.5, -1},
+        ReaderCase {"instant", "\"2026-05-01T22:00:00.000Z\"", false, 7.5, -1},
+        ReaderCase {"list", "[1]", false, 7.5, -1},
+        ReaderCase {"map", "{\"a\": 1}", false, 7.5, -1},
+        ReaderCase {"null", "null", false, 7.5, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Settings, ValuesRoundTripThroughTheFile)
 {
     TempSettings temp;
     const QDateTime instant = QDateTime::fromMSecsSinceEpoch(1'777'000'000'123, Qt::UTC);
-    Settings::setValue("emptyList", QStringList());
-    Settings::setValue("oneItem", QStringList {"zoom"});
-    Settings::setValue("map", QVariantMap {{"code", "Development"}});
-    Settings::setValue("boolAsText", QStringLiteral("true"));
-    Settings::setValue("flag", false);
-    Settings::setValue("seconds", 1200.5);
-    Settings::setValue("count", QVariant::fromValue<qint64>(3));
-    Settings::setValue("when", instant);
+    Settings::setRawValue("emptyList", QStringList());
+    Settings::setRawValue("oneItem", QStringList {"zoom"});
+    Settings::setRawValue("map", QVariantMap {{"code", "Development"}});
+    Settings::setRawValue("boolAsText", QStringLiteral("true"));
+    Settings::setRawValue("flag", false);
+    Settings::setRawValue("seconds", 1200.5);
+    Settings::setRawValue("count", QVariant::fromValue<qint64>(3));
+    Settings::setRawValue("when", instant);
     reopen(temp);
 
-    EXPECT_EQ(Settings::stringListValue("emptyList"), QStringList());
-    EXPECT_EQ(Settings::stringListValue("oneItem"), QStringList {"zoom"});
-    EXPECT_EQ(Settings::value("map").toMap(), (QVariantMap {{"code", "Development"}}));
-    EXPECT_EQ(Settings::stringValue("boolAsText"), QStringLiteral("true"));
-    EXPECT_TRUE(Settings::boolValue("boolAsText", false));
-    EXPECT_FALSE(Settings::boolValue("flag", true));
-    EXPECT_EQ(Settings::doubleValue("seconds", 0), 1200.5);
-    EXPECT_EQ(Settings::intValue("count", 0), 3);
-    EXPECT_EQ(Settings::dateValue("when"), instant);
-    EXPECT_FALSE(Settings::stringListValue("absent").has_value());
-    EXPECT_FALSE(Settings::stringListValue("map").has_value());
+    const QStringList fallbackList {"fallback"};
+    EXPECT_EQ(Settings::value(SettingKey<QStringList> {"emptyList", fallbackList}), QStringList());
+    EXPECT_EQ(Settings::value(SettingKey<QStringList> {"oneItem", {}}), QStringList {"zoom"});
+    EXPECT_EQ(Settings::value(SettingKey<QVariantMap> {"map", {}}),
+        (QVariantMap {{"code", "Development"}}));
+    EXPECT_EQ(Settings::value(SettingKey<QString> {"boolAsText", {}}), QStringLiteral("true"));
+    EXPECT_TRUE(Settings::value(SettingKey<bool> {"boolAsText", false}));
+    EXPECT_FALSE(Settings::value(SettingKey<bool> {"flag", true}));
+    EXPECT_EQ(Settings::value(SettingKey<double> {"seconds", 0}), 1200.5);
+    EXPECT_EQ(Settings::value(SettingKey<qint64> {"count", 0}), 3);
+    EXPECT_EQ(Settings::value(SettingKey<QDateTime> {"when", {}}), instant);
+    EXPECT_EQ(Settings::value(SettingKey<QStringList> {"absent", fallbackList}), fallbackList);
+    EXPECT_EQ(Settings::value(SettingKey<QStringList> {"map", fallbackList}), fallbackList);
+    EXPECT_EQ(Settings::value(SettingKey<QDateTime> {"seconds", {}}), QDateTime());
 
     const QJsonObject onDisk = QJsonDocument::fromJson(readFile(temp.path())).object();
     EXPECT_TRUE(onDisk.value("emptyList").isArray());
@@ -112,11 +118,11 @@ TEST(Settings, EveryWriteAndRemovalSignals)
 {
     TempSettings temp;
     QSignalSpy spy(Settings::instance(), &Settings::valueChanged);
-    Settings::setValue(SettingsKeys::showSkipButton, false);
-    Settings::setValue(SettingsKeys::showSkipButton, false);
+    Settings::setRawValue(SettingsKeys::showSkipButton, false);
+    Settings::setRawValue(SettingsKeys::showSkipButton, false);
     Settings::remove(SettingsKeys::showSkipButton);
     ASSERT_EQ(spy.count(), 3);
-    EXPECT_EQ(spy.at(0).at(0).toString(), SettingsKeys::showSkipButton);
+    EXPECT_EQ(spy.at(0).at(0).toString(), SettingsKeys::showSkipButton.name);
     EXPECT_EQ(spy.at(0).at(1), QVariant(false));
     EXPECT_FALSE(spy.at(2).at(1).isValid());
 }
@@ -126,8 +132,8 @@ TEST(Settings, CorruptFileIsKeptAsideAndReadsAsEmpty)
     TempSettings temp;
     writeFile(temp.path(), "{\"workIntervalSeconds\": 60,,");
     Settings::useFile(temp.path());
-    EXPECT_EQ(Settings::doubleValue(SettingsKeys::workIntervalSeconds, 1200), 1200);
-    Settings::setValue("debugFastCycle", true);
+    EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1200);
+    Settings::setValue(SettingsKeys::debugFastCycle, true);
     Settings::sync();
     const QStringList copies = QDir(temp.dir()).entryList({"settings.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
@@ -151,7 +157,7 @@ TEST(ActiveTaskID, StoresRemovesAndIgnoresGarbage)
     EXPECT_FALSE(Settings::contains(SettingsKeys::activeTaskID));
     EXPECT_FALSE(Settings::activeTaskID().has_value());
 
-    Settings::setValue(SettingsKeys::activeTaskID, QStringLiteral("x-coredata://garbage"));
+    Settings::setRawValue(SettingsKeys::activeTaskID, QStringLiteral("x-coredata://garbage"));
     EXPECT_FALSE(Settings::activeTaskID().has_value());
     EXPECT_TRUE(Settings::contains(SettingsKeys::activeTaskID)) << "stale data stays stored";
 }
@@ -176,14 +182,14 @@ TEST_F(DailyCounterTest, CountsPerExactDay)
     EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, secondLater), 0);
     DailyCounter::increment(DailyCounter::snoozesPerDay, secondLater);
     EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, secondLater), 1);
-    EXPECT_EQ(Settings::dateValue("snoozesPerDay.day"), secondLater);
+    EXPECT_EQ(Settings::value(SettingsKeys::snoozesPerDayCounter.day), secondLater);
 }
 
 TEST_F(DailyCounterTest, DayThatIsNotAnInstantReadsZero)
 {
-    Settings::setValue("snoozesPerDay.day", QStringLiteral("yesterday"));
-    Settings::setValue("snoozesPerDay.count", 5);
+    Settings::setRawValue("snoozesPerDay.day", QStringLiteral("yesterday"));
+    Settings::setRawValue("snoozesPerDay.count", 5);
     EXPECT_EQ(DailyCounter::used(DailyCounter::snoozesPerDay, day), 0);
     DailyCounter::increment(DailyCounter::snoozesPerDay, day);
-    EXPECT_EQ(Settings::intValue("snoozesPerDay.count", 0), 1);
+    EXPECT_EQ(Settings::value(SettingsKeys::snoozesPerDayCounter.count), 1);
 }

@@ -1,7 +1,7 @@
-#include "engine/storedenums.h"
+#include "config/storedenums.h"
 
-#include "engine/settings.h"
-#include "engine/settingskeys.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 
 #include <QMetaEnum>
 
@@ -24,19 +24,6 @@ template<typename Gadget> std::optional<typename Gadget::Value> caseNamed(const 
     return std::nullopt;
 }
 
-template<typename Gadget> std::optional<typename Gadget::Value> storedCase(const QString &key)
-{
-    const std::optional<QString> text = Settings::stringValue(key);
-    if (!text)
-        return std::nullopt;
-    return caseNamed<Gadget>(*text);
-}
-
-template<typename Gadget> void storeCase(const QString &key, typename Gadget::Value value)
-{
-    Settings::setValue(key, caseName<Gadget>(value));
-}
-
 } // namespace
 
 QString EnforcementLevel::rawValue(Value value)
@@ -49,11 +36,11 @@ std::optional<EnforcementLevel::Value> EnforcementLevel::fromRawValue(const QStr
 }
 EnforcementLevel::Value EnforcementLevel::current()
 {
-    return storedCase<EnforcementLevel>(SettingsKeys::enforcementLevel).value_or(defaultValue);
+    return Settings::value(SettingsKeys::enforcementLevel);
 }
 void EnforcementLevel::store(Value value)
 {
-    storeCase<EnforcementLevel>(SettingsKeys::enforcementLevel, value);
+    Settings::setValue(SettingsKeys::enforcementLevel, value);
 }
 
 QString DoubleEscapeAction::rawValue(Value value)
@@ -66,11 +53,11 @@ std::optional<DoubleEscapeAction::Value> DoubleEscapeAction::fromRawValue(const 
 }
 DoubleEscapeAction::Value DoubleEscapeAction::current()
 {
-    return storedCase<DoubleEscapeAction>(SettingsKeys::doubleEscapeAction).value_or(defaultValue);
+    return Settings::value(SettingsKeys::doubleEscapeAction);
 }
 void DoubleEscapeAction::store(Value value)
 {
-    storeCase<DoubleEscapeAction>(SettingsKeys::doubleEscapeAction, value);
+    Settings::setValue(SettingsKeys::doubleEscapeAction, value);
 }
 
 QString IdleMode::rawValue(Value value)
@@ -83,15 +70,15 @@ std::optional<IdleMode::Value> IdleMode::fromRawValue(const QString &text)
 }
 IdleMode::Value IdleMode::current()
 {
-    if (const auto stored = storedCase<IdleMode>(SettingsKeys::idleMode))
+    if (const auto stored = Settings::storedCase(SettingsKeys::idleMode))
         return *stored;
     if (Settings::contains(SettingsKeys::pauseOnIdle))
-        return Settings::boolValue(SettingsKeys::pauseOnIdle, true) ? automatic : off;
-    return automatic;
+        return Settings::value(SettingsKeys::pauseOnIdle) ? automatic : off;
+    return SettingsKeys::idleMode.defaultValue;
 }
 void IdleMode::store(Value value)
 {
-    storeCase<IdleMode>(SettingsKeys::idleMode, value);
+    Settings::setValue(SettingsKeys::idleMode, value);
 }
 
 QString AppAppearance::rawValue(Value value)
@@ -104,9 +91,9 @@ std::optional<AppAppearance::Value> AppAppearance::fromRawValue(const QString &t
 }
 AppAppearance::Value AppAppearance::current()
 {
-    return storedCase<AppAppearance>(SettingsKeys::appearance).value_or(defaultValue);
+    return Settings::value(SettingsKeys::appearance);
 }
 void AppAppearance::store(Value value)
 {
-    storeCase<AppAppearance>(SettingsKeys::appearance, value);
+    Settings::setValue(SettingsKeys::appearance, value);
 }

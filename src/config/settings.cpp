@@ -1,0 +1,312 @@
+#include "config/settings.h"
+
+#include "config/jsonsettingsformat.h"
+#include "config/settingskeys.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSettings, "org.farlook.Farlook.Settings")
+
+namespace
+{
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A finite double as qint64, truncated toward zero; 0 when out of range.
+qint64 truncatedInt(double number)
+{
+    if (!std::isfinite(number))
+        return 0;
+    constexpr double limit = 9223372036854775807.0;
+    if (number >= limit || number < -limit)
+        return 0;
+    return static_cast<qint64>(number);
+}
+
+// Why the settings file cannot be written, judged from what is at its path.
+QString unsaveableReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.isSymLink() && !file.exists())
+        return QStringLiteral("%1 is a link to %2, which does not exist")
+            .arg(path, file.symLinkTarget());
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder").arg(path);
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("%1 is read-only").arg(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the folder %1 does not exist and cannot be made")
+            .arg(folder.absoluteFilePath());
+    if (!folder.isWritable())
+        return QStringLiteral("the folder %1 is read-only").arg(folder.absoluteFilePath());
+    return QStringLiteral("%1 could not be written").arg(path);
+}
+
+} // namespace
+
+Settings::Settings() = default;
+
+Settings::~Settings()
+{
+    if (m_settings)
+        m_settings->sync();
+}
+
+Settings *Settings::instance()
+{
+    // Never destroyed (other statics may write late); pending writes are
+    // flushed when the application quits.
+    static Settings *settings = [] {
+        auto *created = new Settings;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, created, &Settings::sync);
+        return created;
+    }();
+    return settings;
+}
+
+QString Settings::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/farlook/settings.json");
+}
+
+QString Settings::filePath()
+{
+    Settings *self = instance();
+    return self->m_filePath.isEmpty() ? defaultFilePath() : self->m_filePath;
+}
+
+void Settings::useFile(const QString &filePath)
+{
+    Settings *self = instance();
+    if (self->m_settings)
+        self->m_settings->sync();
+    self->m_settings.reset();
+    self->m_filePath = filePath;
+    self->m_reportedKeys.clear();
+    if (!self->m_saveError.isEmpty()) {
+        self->m_saveError.clear();
+        Q_EMIT self->saveErrorChanged();
+    }
+}
+
+QSettings &Settings::backing()
+{
+    if (!m_settings) {
+        if (m_filePath.isEmpty())
+            m_filePath = defaultFilePath();
+        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        m_settings = std::make_unique<QSettings>(m_filePath, JsonSettingsFormat::format());
+    }
+    return *m_settings;
+}
+
+bool Settings::containsName(const QString &name)
+{
+    return instance()->backing().contains(name);
+}
+
+QVariant Settings::rawValue(const QString &name)
+{
+    return instance()->backing().value(name);
+}
+
+void Settings::setRawValue(const QString &name, const QVariant &value)
+{
+    write(name, value);
+}
+
+void Settings::write(const QString &name, const QVariant &value)
+{
+    Settings *self = instance();
+    self->backing().setValue(name, value);
+    self->m_reportedKeys.remove(name);
+    self->scheduleFlush();
+    Q_EMIT self->valueChanged(name, value);
+}
+
+void Settings::removeName(const QString &name)
+{
+    Settings *self = instance();
+    self->backing().remove(name);
+    self->m_reportedKeys.remove(name);
+    self->scheduleFlush();
+    Q_EMIT self->valueChanged(name, QVariant());
+}
+
+void Settings::scheduleFlush()
+{
+    // QSettings flushes on its own from the event loop too, but says nothing
+    // when that fails; this flush checks the result.
+    if (m_flushPending || !QCoreApplication::instance())
+        return;
+    m_flushPending = true;
+    QMetaObject::invokeMethod(this, &Settings::sync, Qt::QueuedConnection);
+}
+
+void Settings::sync()
+{
+    Settings *self = instance();
+    self->m_flushPending = false;
+    self->backing().sync();
+    self->noteSaveResult();
+}
+
+void Settings::noteSaveResult()
+{
+    // QSettings keeps unsaved changes in memory, so the session goes on with
+    // them; the first error it meets stays its status.
+    if (!m_saveError.isEmpty())
+        return;
+    if (m_settings->status() != QSettings::AccessError && m_settings->isWritable())
+        return;
+    m_saveError = unsaveableReason(m_filePath);
+    qCCritical(lcSettings).noquote()
+        << "settings cannot be saved:" << m_saveError << "- changes are kept until Farlook quits";
+    Q_EMIT saveErrorChanged();
+}
+
+void Settings::reportUnfit(
+    const QString &name, const QVariant &stored, const char *why, double used)
+{
+    if (m_reportedKeys.contains(name))
+        return;
+    m_reportedKeys.insert(name);
+    qCWarning(lcSettings) << "setting" << name << "holds" << stored << why << "- using"
+                          << QString::number(used, 'g', 17).toUtf8().constData();
+}
+
+bool Settings::readBool(const QString &name, bool defaultValue)
+{
+    QSettings &settings = instance()->backing();
+    if (!settings.contains(name))
+        return defaultValue;
+    const QVariant stored = settings.value(name);
+    if (stored.typeId() == QMetaType::Bool)
+        return stored.toBool();
+    if (isNumber(stored)) {
+        const double number = stored.toDouble();
+        return !std::isnan(number) && number != 0.0;
+    }
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+            || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok && std::isfinite(number) && truncatedInt(number) != 0;
+    }
+    return false;
+}
+
+double Settings::readNumber(const QString &name, double defaultValue,
+    const std::optional<SettingBounds> &bounds, bool whole)
+{
+    Settings *self = instance();
+    QSettings &settings = self->backing();
+    if (!settings.contains(name))
+        return defaultValue;
+    const QVariant stored = settings.value(name);
+    if (!isNumber(stored)) {
+        self->reportUnfit(name, stored, "which is not a number", defaultValue);
+        return defaultValue;
+    }
+    double number = stored.toDouble();
+    if (!std::isfinite(number)) {
+        self->reportUnfit(name, stored, "which is not finite", defaultValue);
+        return defaultValue;
+    }
+    if (bounds && (number < bounds->lowest || number > bounds->highest)) {
+        if (bounds->outside == OutOfBounds::useDefault) {
+            self->reportUnfit(name, stored, "which is out of range", defaultValue);
+            return defaultValue;
+        }
+        number = std::clamp(number, bounds->lowest, bounds->highest);
+        self->reportUnfit(name, stored, "which is out of range", number);
+    }
+    if (whole)
+        return static_cast<double>(truncatedInt(number));
+    return number;
+}
+
+std::optional<QString> Settings::readText(const QString &name)
+{
+    const QVariant stored = rawValue(name);
+    if (stored.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return stored.toString();
+}
+
+std::optional<QStringList> Settings::readTextList(const QString &name)
+{
+    const QVariant stored = rawValue(name);
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList();
+    if (stored.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList list;
+    for (const QVariant &item : stored.toList()) {
+        if (item.typeId() != QMetaType::QString)
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+std::optional<QDateTime> Settings::readInstant(const QString &name)
+{
+    const QVariant stored = rawValue(name);
+    if (stored.typeId() != QMetaType::QDateTime || !stored.toDateTime().isValid())
+        return std::nullopt;
+    return stored.toDateTime().toUTC();
+}
+
+std::optional<QVariantMap> Settings::readMap(const QString &name)
+{
+    const QVariant stored = rawValue(name);
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return stored.toMap();
+}
+
+std::optional<qint64> Settings::activeTaskID()
+{
+    if (!contains(SettingsKeys::activeTaskID))
+        return std::nullopt;
+    const qint64 id = value(SettingsKeys::activeTaskID);
+    if (id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+void Settings::setActiveTaskID(std::optional<qint64> taskID)
+{
+    if (taskID && *taskID > 0)
+        setValue(SettingsKeys::activeTaskID, *taskID);
+    else if (contains(SettingsKeys::activeTaskID) || taskID)
+        remove(SettingsKeys::activeTaskID);
+}

@@ -1,0 +1,200 @@
+#include "config/settings.h"
+#include "config/settingskeys.h"
+#include "support/logcapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int kCannotDropPrivileges = 77;
+
+// Runs `check` (which returns its failures) as an unprivileged user: root
+// writes read-only files anyway, so the read-only cases run in a child
+// process that has given up root. Without root it runs here.
+QStringList runUnprivileged(const std::function<QStringList()> &check, bool *skipped)
+{
+    *skipped = false;
+    if (geteuid() != 0)
+        return check();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {QStringLiteral("no pipe")};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(kCannotDropPrivileges);
+        const QByteArray failures = check().join(QLatin1Char('\n')).toUtf8();
+        const bool written
+            = write(fds[1], failures.constData(), failures.size()) == failures.size();
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropPrivileges) {
+        *skipped = true;
+        return {};
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {QStringLiteral("the unprivileged check crashed")};
+    return output.isEmpty() ? QStringList() : QString::fromUtf8(output).split(QLatin1Char('\n'));
+}
+
+void makeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    file.setPermissions(permissions);
+}
+
+const QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+    | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+    | QFile::ExeOther;
+const QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+struct Case {
+    const char *name;
+    // Prepares the folder and returns the settings path.
+    std::function<QString(const QString &folder)> setUp;
+    // What the log line and saveError name.
+    const char *reason;
+    // What must still be true of the disk afterwards.
+    std::function<bool(const QString &path)> untouched;
+    bool needsUnprivileged;
+};
+
+// Writes, syncs, writes again and syncs again; returns what went wrong.
+QStringList writeToUnsaveable(const QString &path, const char *reason)
+{
+    QStringList failures;
+    Settings::useFile(path);
+    LogCapture log("org.farlook.Farlook.Settings");
+    QSignalSpy changed(Settings::instance(), &Settings::saveErrorChanged);
+    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+    Settings::sync();
+    Settings::setValue(SettingsKeys::workIntervalSeconds, 900);
+    Settings::sync();
+
+    if (!Settings::value(SettingsKeys::hasCompletedOnboarding)
+        || Settings::value(SettingsKeys::workIntervalSeconds) != 900)
+        failures << QStringLiteral("the session lost its values");
+    const QString error = Settings::instance()->saveError();
+    if (!error.contains(QLatin1String(reason)))
+        failures << QStringLiteral("saveError is \"%1\"").arg(error);
+    if (changed.count() != 1)
+        failures << QStringLiteral("saveErrorChanged fired %1 times").arg(changed.count());
+    const QStringList lines = log.lines();
+    if (lines.size() != 1 || !lines.first().contains(QLatin1String("cannot be saved"))
+        || !lines.first().contains(QLatin1String(reason)))
+        failures << QStringLiteral("logged: ") + lines.join(QLatin1String(" | "));
+    return failures;
+}
+
+} // namespace
+
+TEST(UnsaveableSettings, KeptForTheSessionLoggedOnceAndPublished)
+{
+    const Case cases[] = {
+        {"settings path is a folder",
+            [](const QString &folder) {
+                QDir(folder).mkdir(QStringLiteral("settings.json"));
+                return folder + QStringLiteral("/settings.json");
+            },
+            "is a folder", [](const QString &path) { return QFileInfo(path).isDir(); }, false},
+        {"dangling link",
+            [](const QString &folder) {
+                const QString path = folder + QStringLiteral("/settings.json");
+                QFile::link(folder + QStringLiteral("/gone/settings.json"), path);
+                return path;
+            },
+            "which does not exist",
+            [](const QString &path) {
+                const QFileInfo link(path);
+                return link.isSymLink() && !link.exists();
+            },
+            false},
+        {"read-only file",
+            [](const QString &folder) {
+                QFile::setPermissions(folder, kOpenFolder);
+                const QString path = folder + QStringLiteral("/settings.json");
+                makeFile(path, "{\"breakDurationSeconds\": 30}", kReadOnly);
+                return path;
+            },
+            "is read-only",
+            [](const QString &path) {
+                QFile file(path);
+                return file.open(QIODevice::ReadOnly)
+                    && file.readAll() == "{\"breakDurationSeconds\": 30}";
+            },
+            true},
+        {"read-only folder",
+            [](const QString &folder) {
+                QFile::setPermissions(folder, kOpenFolder);
+                const QString inner = folder + QStringLiteral("/farlook");
+                QDir(folder).mkdir(QStringLiteral("farlook"));
+                const QString path = inner + QStringLiteral("/settings.json");
+                makeFile(path, "{}",
+                    kOpenFolder & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+                QFile::setPermissions(inner, kReadOnlyFolder);
+                return path;
+            },
+            "is read-only",
+            [](const QString &path) {
+                QFile file(path);
+                return file.open(QIODevice::ReadOnly) && file.readAll() == "{}"
+                    && QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size() == 1;
+            },
+            true},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString path = row.setUp(folder.path());
+        bool skipped = false;
+        const QStringList failures = row.needsUnprivileged
+            ? runUnprivileged([&] { return writeToUnsaveable(path, row.reason); }, &skipped)
+            : writeToUnsaveable(path, row.reason);
+        Settings::useFile(folder.path() + QStringLiteral("/closed.json"));
+        if (skipped) {
+            std::cout << "skipped " << row.name << ": cannot drop root\n";
+            continue;
+        }
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        EXPECT_TRUE(row.untouched(path));
+        QFile::setPermissions(QFileInfo(path).absolutePath(), kOpenFolder);
+    }
+}
+
+TEST(UnsaveableSettings, AWritableFileReportsNothing)
+{
+    QTemporaryDir folder;
+    LogCapture log("org.farlook.Farlook.Settings");
+    Settings::useFile(folder.filePath(QStringLiteral("settings.json")));
+    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+    Settings::sync();
+    EXPECT_TRUE(Settings::instance()->saveError().isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
+    Settings::useFile(folder.filePath(QStringLiteral("closed.json")));
+}
