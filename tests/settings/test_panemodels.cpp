@@ -131,7 +131,7 @@ TEST(TimingPaneModel, CountStepperChangesNothingElse)
 TEST(TimingPaneModel, LengthThatIsNoNumberReadsAsItsDefault)
 {
     TempSettings temp;
-    Settings::setValue(SettingsKeys::workIntervalSeconds, QStringLiteral("nan"));
+    Settings::setRawValue(SettingsKeys::workIntervalSeconds, QStringLiteral("nan"));
     TimingPaneModel pane;
     EXPECT_EQ(pane.workInterval().text, "20 min");
     EXPECT_TRUE(pane.workInterval().canDecrement);
@@ -160,12 +160,12 @@ TEST(EnforcementPaneModel, NothingStoredShowsDefaultsAndWritesNothing)
 TEST(EnforcementPaneModel, EnumerationsReadOnceAndStoredOnChoice)
 {
     TempSettings temp;
-    Settings::setValue(SettingsKeys::enforcementLevel, QStringLiteral("Hardcore"));
-    Settings::setValue(SettingsKeys::doubleEscapeAction, 2);
+    Settings::setRawValue(SettingsKeys::enforcementLevel, QStringLiteral("Hardcore"));
+    Settings::setRawValue(SettingsKeys::doubleEscapeAction, 2);
     EnforcementPaneModel pane;
     EXPECT_EQ(pane.level(), "balanced");
     EXPECT_EQ(pane.escapeAction(), "nothing");
-    EXPECT_EQ(Settings::value(SettingsKeys::enforcementLevel).toString(), "Hardcore");
+    EXPECT_EQ(Settings::rawValue(SettingsKeys::enforcementLevel.name).toString(), "Hardcore");
 
     WriteLog log;
     pane.chooseLevel("hardcore");
@@ -177,7 +177,7 @@ TEST(EnforcementPaneModel, EnumerationsReadOnceAndStoredOnChoice)
         (QStringList {
             "enforcementLevel=hardcore", "enforcementLevel=hardcore", "doubleEscapeAction=skip"}));
 
-    Settings::setValue(SettingsKeys::enforcementLevel, QStringLiteral("casual"));
+    Settings::setValue(SettingsKeys::enforcementLevel, EnforcementLevel::casual);
     EXPECT_EQ(pane.level(), "hardcore") << "a change elsewhere shows when the pane is built again";
     pane.chooseLevel("casual");
     EXPECT_FALSE(pane.showsHardcoreNotice());
@@ -249,7 +249,7 @@ TEST(PausingPaneModel, ChoosingCustomSeedsAMissingThresholdOnly)
         TempSettings temp;
         Settings::setValue(SettingsKeys::workIntervalSeconds, row.workInterval);
         if (row.storedThreshold.isValid())
-            Settings::setValue(SettingsKeys::idleThresholdSeconds, row.storedThreshold);
+            Settings::setRawValue(SettingsKeys::idleThresholdSeconds, row.storedThreshold);
         PausingPaneModel pane;
         WriteLog log;
         pane.chooseIdleMode("custom");
@@ -293,7 +293,7 @@ TEST(PausingPaneModel, ThresholdStepperAndTheNeverPausesNotice)
 TEST(AppearancePaneModel, ReadsOnceAndStoresEveryChoice)
 {
     TempSettings temp;
-    Settings::setValue(SettingsKeys::appearance, QStringLiteral("sepia"));
+    Settings::setRawValue(SettingsKeys::appearance, QStringLiteral("sepia"));
     AppearancePaneModel pane;
     EXPECT_EQ(pane.appearance(), "system");
     EXPECT_EQ(pane.caption(), "Follows this computer's appearance setting");
