@@ -60,3 +60,11 @@ void AppScenes::openMainWindowUnlessOnboarded()
     if (!Settings::boolValue(QStringLiteral("hasCompletedOnboarding"), false))
         m_windows->focusOrOpen(SceneWindows::mainIdentifier);
 }
+
+void AppScenes::showForAnotherLaunch()
+{
+    if (m_clicks->rightClickEnabled())
+        m_popover->open();
+    else
+        m_windows->focusOrOpen(SceneWindows::mainIdentifier);
+}
