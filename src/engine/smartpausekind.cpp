@@ -36,22 +36,36 @@ QString SmartPauseKind::listKey(Value kind)
     return SettingsKeys::focusAppBundleIDs;
 }
 
-// The same apps as the other desktop's built-in lists, by their Linux
-// desktop-entry ids; apps without a Linux build are left out, and an app
-// shipped under two ids (Mozilla's and Debian's Firefox) is listed under both.
+// The built-in lists name each app by every id it goes by on Linux: its
+// distribution or vendor package, its Flatpak and its snap
+// (<snap>_<app>, the snap's desktop-entry id). Apps without a Linux build are
+// left out. Lists are matched ignoring case.
 QStringList SmartPauseKind::defaultBundleIDs(Value kind)
 {
     switch (kind) {
     case meetings:
-        return {QStringLiteral("zoom"), QStringLiteral("teams"), QStringLiteral("webex"),
-            QStringLiteral("slack"), QStringLiteral("discord"), QStringLiteral("skypeforlinux")};
+        return {QStringLiteral("zoom"), QStringLiteral("us.zoom.Zoom"),
+            QStringLiteral("zoom-client_zoom-client"), QStringLiteral("teams"),
+            QStringLiteral("teams-for-linux"),
+            QStringLiteral("com.github.IsmaelMartinez.teams_for_linux"),
+            QStringLiteral("teams-for-linux_teams-for-linux"), QStringLiteral("webex"),
+            QStringLiteral("slack"), QStringLiteral("com.slack.Slack"),
+            QStringLiteral("slack_slack"), QStringLiteral("discord"),
+            QStringLiteral("com.discordapp.Discord"), QStringLiteral("discord_discord"),
+            QStringLiteral("skypeforlinux"), QStringLiteral("com.skype.Client"),
+            QStringLiteral("skype_skypeforlinux")};
     case video:
-        return {QStringLiteral("google-chrome"), QStringLiteral("firefox"),
-            QStringLiteral("firefox-esr"), QStringLiteral("brave-browser"), QStringLiteral("vlc"),
-            QStringLiteral("tv.plex.PlexDesktop")};
+        return {QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome"),
+            QStringLiteral("firefox"), QStringLiteral("firefox-esr"),
+            QStringLiteral("org.mozilla.firefox"), QStringLiteral("firefox_firefox"),
+            QStringLiteral("brave-browser"), QStringLiteral("com.brave.Browser"),
+            QStringLiteral("brave_brave"), QStringLiteral("vlc"),
+            QStringLiteral("org.videolan.VLC"), QStringLiteral("vlc_vlc"),
+            QStringLiteral("tv.plex.PlexDesktop"), QStringLiteral("plex-desktop_plex-desktop")};
     case screenSharing:
         // The desktop's own screen-capture tool.
-        return {QStringLiteral("org.gnome.Screenshot"), QStringLiteral("org.kde.spectacle")};
+        return {QStringLiteral("org.gnome.Screenshot"), QStringLiteral("org.kde.spectacle"),
+            QStringLiteral("spectacle_spectacle")};
     case focusApps:
         return {};
     }
