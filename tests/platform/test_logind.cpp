@@ -174,7 +174,7 @@ LockAnswer lockAndWait(LogindScreenLocker &locker)
     locker.lock([answer](bool accepted, const QString &error) {
         *answer = {true, accepted, error};
     });
-    QTest::qWaitFor([&] { return answer->arrived; }, 10'000);
+    (void)QTest::qWaitFor([&] { return answer->arrived; }, 10'000);
     return *answer;
 }
 
