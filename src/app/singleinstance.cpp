@@ -132,5 +132,8 @@ void SingleInstance::Activate(const QDBusMessage &message)
         qCWarning(lcSingleInstance, "ignored an activation from another user");
         return;
     }
-    Q_EMIT activationRequested();
+    // Queued: the caller waits for our reply, which goes out when this slot
+    // returns, not after the window has been built.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT activationRequested(); }, Qt::QueuedConnection);
 }

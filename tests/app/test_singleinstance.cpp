@@ -46,7 +46,7 @@ TEST(SingleInstance, TheSessionBusNameKeepsOneAndTheLaterAsksItToShow)
     // Another lock file: only the bus name stands in the way.
     EXPECT_EQ(
         claimElsewhere(bus.connect("second"), runtime.filePath("b.lock")), Outcome::alreadyRunning);
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 10'000));
 
     first.reset(); // the name goes with the first
     EXPECT_EQ(claimElsewhere(bus.connect("third"), runtime.filePath("c.lock")), Outcome::primary);
