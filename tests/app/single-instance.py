@@ -153,8 +153,11 @@ def tray_run(binary):
     try:
         session.settings({"hasCompletedOnboarding": True})
         first = session.launch(binary, "first")
-        wait_for("the tray host to be found",
-                 lambda: "right click enabled on the status item" in first.log())
+        try:
+            wait_for("the tray host to be found",
+                     lambda: "right click enabled on the status item" in first.log(), 30)
+        except Failure as failure:
+            raise Failure("%s:\n%s" % (failure, first.log()))
         if session.popover_shown():
             raise Failure("the popover is open before anyone asked")
         second, started = expect_second_leaves(session, binary, first)
