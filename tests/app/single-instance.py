@@ -74,6 +74,8 @@ class Session:
                 raise Failure("tray watcher double did not start")
 
     def start_x_server(self):
+        """Xvfb on a display it picks itself; tried again when a server started
+        by a parallel test took the same display at the same moment."""
         for _ in range(3):
             read_end, write_end = os.pipe()
             server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -83,7 +85,10 @@ class Session:
             ready, _, _ = select.select([read_end], [], [], 20)
             number = os.read(read_end, 64).decode().strip() if ready else ""
             os.close(read_end)
-            if number and server.poll() is None:
+            if number and subprocess.run(["xwininfo", "-root"],
+                                         env=dict(os.environ, DISPLAY=":" + number),
+                                         capture_output=True).returncode == 0 \
+                    and server.poll() is None:
                 return ":" + number
             server.terminate()
             server.wait()
