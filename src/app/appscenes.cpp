@@ -62,3 +62,11 @@ void AppScenes::openMainWindowUnlessOnboarded()
     if (!Settings::value(SettingsKeys::hasCompletedOnboarding))
         m_windows->focusOrOpen(SceneWindows::mainIdentifier);
 }
+
+void AppScenes::showForAnotherLaunch()
+{
+    if (m_clicks->rightClickEnabled())
+        m_popover->open();
+    else
+        m_windows->focusOrOpen(SceneWindows::mainIdentifier);
+}

@@ -54,6 +54,9 @@ public:
     // End of launch: a person who has not finished the onboarding finds the
     // main window with it open.
     void openMainWindowUnlessOnboarded();
+    // Another launch asked this one to show itself: the popover where a tray
+    // host shows the icon, else the main window.
+    void showForAnotherLaunch();
 
 signals:
     // The popover's quit button.

@@ -4,6 +4,7 @@
 #include "app/appsingletons.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
+#include "app/singleinstance.h"
 #include "app/terminationsignals.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
@@ -51,6 +52,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
@@ -66,18 +68,25 @@ Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 namespace
 {
 
-// X11 first (also XWayland sessions expose it), then the desktop's D-Bus idle
-// services; none: the engine treats the person as always active.
+// The first idle backend of the session's order that was built and answers;
+// none: the engine treats the person as always active.
 std::unique_ptr<IdleSource> makeIdleSource()
 {
+    const auto order = PlatformChoice::idleBackends(QProcessEnvironment::systemEnvironment());
+    for (const PlatformChoice::IdleBackend backend : order) {
+        std::unique_ptr<IdleSource> source;
+        Q_UNUSED(backend);
 #ifdef HAVE_FARLOOK_IDLE_XSS
-    if (auto source = XScreenSaverIdleSource::create())
-        return source;
+        if (backend == PlatformChoice::IdleBackend::xScreenSaver)
+            source = XScreenSaverIdleSource::create();
 #endif
 #ifdef HAVE_FARLOOK_IDLE_DBUS
-    if (auto source = DBusIdleSource::create())
-        return source;
+        if (backend == PlatformChoice::IdleBackend::dbus)
+            source = DBusIdleSource::create();
 #endif
+        if (source)
+            return source;
+    }
     return nullptr;
 }
 
@@ -93,6 +102,12 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.farlook.Farlook"));
     // The app lives in the tray; closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before anything reads or writes settings or history: a second launch
+    // hands over to the running one and leaves without a trace.
+    SingleInstance singleInstance(
+        QDBusConnection::sessionBus(), SingleInstance::standardLockFilePath());
+    if (singleInstance.claim() == SingleInstance::Outcome::alreadyRunning)
+        return 0;
     TerminationSignals terminationSignals;
 
     Settings::instance();
@@ -170,6 +185,8 @@ int main(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, notifier, &qmlEngine);
     installQmlSingletons(delegate);
+    QObject::connect(&singleInstance, &SingleInstance::activationRequested, &delegate.scenes(),
+        &AppScenes::showForAnotherLaunch);
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // The delegate has torn everything down; leave the event loop.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 
 // Which Qt platform plugin the app asks for before QGuiApplication exists.
@@ -14,4 +15,13 @@ namespace PlatformChoice
 QByteArray preferredPlatform(const QProcessEnvironment &environment);
 // Sets QT_QPA_PLATFORM for this process from the current environment.
 void apply();
+
+// Where idle time can be read, in the order to try. XScreenSaver only sees
+// input to X11 windows, so on a Wayland session (where the app itself runs
+// through XWayland) it would report the person idle while they type in native
+// windows: there only the desktop's D-Bus idle services count, and with none
+// the person is treated as always active. On X11, or when the session type is
+// unknown, XScreenSaver first and the D-Bus services after it.
+enum class IdleBackend { xScreenSaver, dbus };
+QList<IdleBackend> idleBackends(const QProcessEnvironment &environment);
 } // namespace PlatformChoice

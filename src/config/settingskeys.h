@@ -78,20 +78,32 @@ inline const SettingKey<bool> smartPauseScreenSharing {
     QStringLiteral("smartPauseScreenSharing"), true};
 inline const SettingKey<bool> smartPauseFocusApps {QStringLiteral("smartPauseFocusApps"), false};
 
-// The smart-pause app lists, as desktop-entry ids. The defaults name the
-// other desktop's built-in apps by their Linux ids; apps without a Linux
-// build are left out, and an app shipped under two ids (Mozilla's and
-// Debian's Firefox) is listed under both.
+// The smart-pause app lists, as desktop-entry ids. The defaults name each
+// app by every id it goes by on Linux: its distribution or vendor package, its
+// Flatpak and its snap (<snap>_<app>, the snap's desktop-entry id). Apps
+// without a Linux build are left out. Lists are matched ignoring case.
 inline const SettingKey<QStringList> meetingAppBundleIDs {QStringLiteral("meetingAppBundleIDs"),
-    {QStringLiteral("zoom"), QStringLiteral("teams"), QStringLiteral("webex"),
-        QStringLiteral("slack"), QStringLiteral("discord"), QStringLiteral("skypeforlinux")}};
+    {QStringLiteral("zoom"), QStringLiteral("us.zoom.Zoom"),
+        QStringLiteral("zoom-client_zoom-client"), QStringLiteral("teams"),
+        QStringLiteral("teams-for-linux"),
+        QStringLiteral("com.github.IsmaelMartinez.teams_for_linux"),
+        QStringLiteral("teams-for-linux_teams-for-linux"), QStringLiteral("webex"),
+        QStringLiteral("slack"), QStringLiteral("com.slack.Slack"), QStringLiteral("slack_slack"),
+        QStringLiteral("discord"), QStringLiteral("com.discordapp.Discord"),
+        QStringLiteral("discord_discord"), QStringLiteral("skypeforlinux"),
+        QStringLiteral("com.skype.Client"), QStringLiteral("skype_skypeforlinux")}};
 inline const SettingKey<QStringList> videoAppBundleIDs {QStringLiteral("videoAppBundleIDs"),
-    {QStringLiteral("google-chrome"), QStringLiteral("firefox"), QStringLiteral("firefox-esr"),
-        QStringLiteral("brave-browser"), QStringLiteral("vlc"),
-        QStringLiteral("tv.plex.PlexDesktop")}};
+    {QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome"),
+        QStringLiteral("firefox"), QStringLiteral("firefox-esr"),
+        QStringLiteral("org.mozilla.firefox"), QStringLiteral("firefox_firefox"),
+        QStringLiteral("brave-browser"), QStringLiteral("com.brave.Browser"),
+        QStringLiteral("brave_brave"), QStringLiteral("vlc"), QStringLiteral("org.videolan.VLC"),
+        QStringLiteral("vlc_vlc"), QStringLiteral("tv.plex.PlexDesktop"),
+        QStringLiteral("plex-desktop_plex-desktop")}};
 // The desktop's own screen-capture tools.
 inline const SettingKey<QStringList> captureAppBundleIDs {QStringLiteral("captureAppBundleIDs"),
-    {QStringLiteral("org.gnome.Screenshot"), QStringLiteral("org.kde.spectacle")}};
+    {QStringLiteral("org.gnome.Screenshot"), QStringLiteral("org.kde.spectacle"),
+        QStringLiteral("spectacle_spectacle")}};
 inline const SettingKey<QStringList> focusAppBundleIDs {QStringLiteral("focusAppBundleIDs"), {}};
 
 // Website statistics: one switch per browser, named by the browser's raw value.

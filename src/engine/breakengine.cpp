@@ -65,6 +65,18 @@ void BreakEngine::start()
     Q_EMIT derivedValuesChanged();
 }
 
+void BreakEngine::startFresh()
+{
+    const QDateTime at = currentTime();
+    if (m_state.isPaused()) {
+        setPausedUntil(QDateTime());
+        recordPause(m_state.reason(), at);
+    }
+    startRunning();
+    startWorkInterval(at);
+    Q_EMIT derivedValuesChanged();
+}
+
 void BreakEngine::startRunning()
 {
     if (m_started)

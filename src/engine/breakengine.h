@@ -167,6 +167,11 @@ public:
     // Starts the one-second tick and a fresh work interval; does nothing when
     // already started.
     Q_INVOKABLE void start();
+    // Like start(), but also when already started: whatever ran before (a
+    // pause or a break begun from the popover before the onboarding was
+    // finished) ends, a pause in force is recorded as ending now, and a fresh
+    // work interval begins. The onboarding's finish.
+    Q_INVOKABLE void startFresh();
     // Stops the tick and the system-event monitor; the engine is idle, no
     // break is due and no pause deadline is kept. A running pause or break
     // ends unrecorded.

@@ -6,13 +6,26 @@
 
 Q_LOGGING_CATEGORY(lcScreenLock, "org.farlook.Farlook.ScreenLock")
 
-bool ScreenLock::lock()
+namespace
 {
-    QString error = QStringLiteral("no screen locker is available");
-    if (m_locker && m_locker->lock(&error)) {
+
+void logAnswer(bool accepted, const QString &error)
+{
+    if (accepted)
         qCInfo(lcScreenLock, "screen locked at break start");
-        return true;
+    else
+        qCCritical(lcScreenLock, "could not lock the screen: %s", qUtf8Printable(error));
+}
+
+} // namespace
+
+void ScreenLock::lock()
+{
+    if (!m_locker) {
+        logAnswer(false, QStringLiteral("no screen locker is available"));
+        return;
     }
-    qCCritical(lcScreenLock, "could not lock the screen: %s", qUtf8Printable(error));
-    return false;
+    // The answer may outlive this object (the engine quit meanwhile): it
+    // only logs.
+    m_locker->lock(&logAnswer);
 }

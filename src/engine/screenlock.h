@@ -13,9 +13,11 @@ public:
     {
     }
 
-    // True when the system accepted the lock request. Logs the outcome:
-    // "screen locked at break start" only when the lock was accepted.
-    bool lock();
+    // Sends the lock request and returns at once; the system's answer is
+    // logged when it arrives: "screen locked at break start" when it accepted
+    // the request, else the reason. The break goes on either way: a lock that
+    // takes effect pauses it through the session's lock state.
+    void lock();
 
 private:
     ScreenLocker *m_locker;

@@ -11,10 +11,20 @@ Q_LOGGING_CATEGORY(lcSmartPause, "org.farlook.Farlook.SmartPause")
 namespace
 {
 
+// Lower-cased: ids name desktop entries, whose spelling varies by packager
+// ("Zoom" from a vendor's Zoom.desktop, "zoom" in a list), so lists are
+// matched ignoring case.
 QSet<QString> listOf(SmartPauseKind::Value kind)
 {
-    const QStringList ids = SmartPauseKind::bundleIDs(kind);
-    return QSet<QString>(ids.begin(), ids.end());
+    QSet<QString> ids;
+    for (const QString &id : SmartPauseKind::bundleIDs(kind))
+        ids.insert(id.toLower());
+    return ids;
+}
+
+bool isListed(const QSet<QString> &listed, const QString &id)
+{
+    return listed.contains(id.toLower());
 }
 
 } // namespace
@@ -122,7 +132,7 @@ std::optional<QString> SmartPauseMonitor::audioApp(SmartPauseKind::Value kind,
     if (!m_lastActivity.isSupported)
         return frontmostName(listed);
     for (const QString &bundleID : using_) {
-        if (listed.contains(bundleID))
+        if (isListed(listed, bundleID))
             return name(bundleID);
     }
     return std::nullopt;
@@ -134,7 +144,7 @@ std::optional<QString> SmartPauseMonitor::captureApp() const
         return std::nullopt;
     const QSet<QString> listed = listOf(SmartPauseKind::screenSharing);
     for (const RunningApp &app : m_workspace.runningApplications()) {
-        if (app.bundleIdentifier.isEmpty() || !listed.contains(app.bundleIdentifier))
+        if (app.bundleIdentifier.isEmpty() || !isListed(listed, app.bundleIdentifier))
             continue;
         if (app.localizedName.isEmpty())
             return std::nullopt;
@@ -146,7 +156,8 @@ std::optional<QString> SmartPauseMonitor::captureApp() const
 std::optional<QString> SmartPauseMonitor::frontmostName(const QSet<QString> &bundleIDs) const
 {
     const std::optional<RunningApp> front = m_workspace.frontmostApplication();
-    if (!front || front->bundleIdentifier.isEmpty() || !bundleIDs.contains(front->bundleIdentifier))
+    if (!front || front->bundleIdentifier.isEmpty()
+        || !isListed(bundleIDs, front->bundleIdentifier))
         return std::nullopt;
     return front->localizedName.isEmpty() ? front->bundleIdentifier : front->localizedName;
 }

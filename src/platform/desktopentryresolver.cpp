@@ -75,6 +75,37 @@ QString executableOf(const QString &exec)
     return QFileInfo(program).fileName();
 }
 
+// A Flatpak entry runs `flatpak run [options] <app id>`: the program that
+// runs is the app's own, named by --command= when given, else unknown here.
+QString flatpakCommandOf(const QString &exec)
+{
+    const QStringList words = exec.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2 || QFileInfo(words.first()).fileName() != u"flatpak"
+        || words.at(1) != u"run")
+        return {};
+    for (const QString &word : words) {
+        if (word.startsWith(u"--command="))
+            return QFileInfo(word.mid(10)).fileName();
+    }
+    return {};
+}
+
+// Programs whose file name is neither their desktop entry's id nor its Exec=
+// program (the entry starts a wrapper script), by lower-cased name.
+const QHash<QString, QString> &wellKnownPrograms()
+{
+    static const QHash<QString, QString> programs {
+        {QStringLiteral("chrome"), QStringLiteral("google-chrome")},
+        {QStringLiteral("google-chrome-stable"), QStringLiteral("google-chrome")},
+        {QStringLiteral("brave"), QStringLiteral("brave-browser")},
+        {QStringLiteral("brave-browser-stable"), QStringLiteral("brave-browser")},
+        {QStringLiteral("chromium-browser"), QStringLiteral("chromium")},
+        {QStringLiteral("firefox-bin"), QStringLiteral("firefox")},
+        {QStringLiteral("zoomwebinarplugin"), QStringLiteral("zoom")},
+    };
+    return programs;
+}
+
 QString stripDesktopSuffix(QString id)
 {
     if (id.endsWith(u".desktop"))
@@ -126,7 +157,10 @@ void DesktopEntryResolver::load(const QStringList &dataDirs)
             const ParsedEntry parsed = parseDesktopFile(path);
             if (parsed.hidden || (!parsed.type.isEmpty() && parsed.type != u"Application"))
                 continue;
-            Entry entry {id, parsed.name, parsed.startupWMClass, executableOf(parsed.exec)};
+            QString program = flatpakCommandOf(parsed.exec);
+            if (program.isEmpty() && QFileInfo(executableOf(parsed.exec)).fileName() != u"flatpak")
+                program = executableOf(parsed.exec);
+            Entry entry {id, parsed.name, parsed.startupWMClass, program};
             m_entries.insert(id, entry);
             m_byLowerId.insert(id.toLower(), id);
             if (!entry.startupWMClass.isEmpty())
@@ -163,12 +197,18 @@ QString DesktopEntryResolver::matchWmClass(const QString &wmClass) const
     return {};
 }
 
+QString DesktopEntryResolver::installedSpelling(const QString &appId) const
+{
+    const auto it = m_byLowerId.constFind(appId.toLower());
+    return it == m_byLowerId.constEnd() ? appId : *it;
+}
+
 QString DesktopEntryResolver::appIdForWindow(const WindowIdentity &window) const
 {
     if (!window.gtkApplicationId.isEmpty())
-        return window.gtkApplicationId;
+        return installedSpelling(window.gtkApplicationId);
     if (!window.kdeDesktopFile.isEmpty())
-        return stripDesktopSuffix(QFileInfo(window.kdeDesktopFile).fileName());
+        return installedSpelling(stripDesktopSuffix(QFileInfo(window.kdeDesktopFile).fileName()));
     // StartupWMClass usually names the class; some entries name the instance.
     for (const QString &candidate : {window.wmClassClass, window.wmClassInstance}) {
         const QString id = matchWmClass(candidate);
@@ -191,5 +231,16 @@ QString DesktopEntryResolver::appIdForExecutable(const QString &fileName) const
         return *it;
     if (const auto it = m_byWmClass.constFind(lower); it != m_byWmClass.constEnd())
         return *it;
+    if (const auto it = wellKnownPrograms().constFind(lower); it != wellKnownPrograms().constEnd())
+        return installedSpelling(*it);
     return {};
+}
+
+QString DesktopEntryResolver::appIdForAudioStream(
+    const QString &sandboxAppId, const QString &binary) const
+{
+    if (!sandboxAppId.isEmpty())
+        return installedSpelling(sandboxAppId);
+    const QString id = appIdForExecutable(binary);
+    return id.isEmpty() ? binary.toLower() : id;
 }

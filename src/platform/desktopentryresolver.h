@@ -15,10 +15,16 @@ struct WindowIdentity {
     QString wmClassClass; // WM_CLASS, second string
 };
 
-// Turns windows and executables into app ids (desktop-entry ids without
-// ".desktop", e.g. "firefox-esr", "org.gnome.Nautilus") and app ids into
-// display names, from the installed desktop entries. One resolver serves the
-// tracker, smart pause, categories and the running-apps list.
+// Turns windows, processes and sound streams into app ids (desktop-entry ids
+// without ".desktop", e.g. "firefox-esr", "org.gnome.Nautilus") and app ids
+// into display names, from the installed desktop entries. One resolver serves
+// the tracker, smart pause, categories and the running-apps list, so the three
+// sources name one app by one id: ids they report (GTK, KDE, Flatpak portal)
+// are matched to installed entries ignoring case, program names through the
+// entries' Exec= (a Flatpak entry's --command=), StartupWMClass and ids, and
+// programs whose name is no entry's (Chrome's "chrome") through a small table
+// of well-known aliases. Ids may still differ in case from lists written by
+// hand; compare them ignoring case.
 //
 // Entries are read once, at construction, from <dir>/applications of each data
 // directory (earlier directories win, as XDG prescribes). Immutable afterwards,
@@ -51,8 +57,18 @@ public:
 
     // The app id of a program by its file name (a process's executable, a
     // sound stream's binary): the entry whose id, Exec= program or
-    // StartupWMClass equals it (ignoring case), else empty.
+    // StartupWMClass equals it (ignoring case), else the well-known app the
+    // program belongs to, else empty.
     QString appIdForExecutable(const QString &fileName) const;
+
+    // The app id of a sound stream: the sandbox's app id when the stream
+    // carries one (Flatpak), else its program's (as appIdForExecutable, else
+    // the lower-cased program name). Empty when the stream names neither.
+    QString appIdForAudioStream(const QString &sandboxAppId, const QString &binary) const;
+
+    // An id some source reported (a GTK application id, a portal app id),
+    // spelled as the installed entry spells it when one matches ignoring case.
+    QString installedSpelling(const QString &appId) const;
 
 private:
     void load(const QStringList &dataDirs);

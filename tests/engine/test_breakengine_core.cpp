@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using Kind = BreakState::Kind;
 
 TEST(BreakState, EqualityComparesOnlyTheKindsPayload)
@@ -364,4 +366,34 @@ TEST_F(EngineCore, BreakBegunBeforeStartStartsTheTick)
     ticker.fire();
     EXPECT_TRUE(engine->state().isWorking());
     EXPECT_EQ(engine->breaksCompletedToday(), 1);
+}
+
+TEST_F(EngineCore, StartFreshLeavesTheTimerWorkingWhateverRanBefore)
+{
+    struct Row {
+        const char *name;
+        std::function<void(BreakEngine &, const QDateTime &)> before;
+    };
+    const Row rows[] = {
+        {"nothing yet", [](BreakEngine &, const QDateTime &) {}},
+        {"pause from the popover", [](BreakEngine &e, const QDateTime &) { e.pauseManually(); }},
+        {"timed pause from the popover",
+            [](BreakEngine &e, const QDateTime &t) { e.pause(3600, t); }},
+        {"break from the popover", [](BreakEngine &e, const QDateTime &t) { e.beginBreak(t); }},
+        {"already working", [](BreakEngine &e, const QDateTime &) { e.start(); }},
+    };
+    for (const Row &row : rows) {
+        make();
+        row.before(*engine, clock.now());
+        clock.advance(90);
+        engine->startFresh();
+        const QDateTime now = clock.now();
+        EXPECT_EQ(engine->state(), BreakState::working(now.addSecs(1200))) << row.name;
+        EXPECT_EQ(engine->nextBreakAt(), now.addSecs(1200)) << row.name;
+        EXPECT_FALSE(engine->pausedUntil().isValid()) << row.name;
+        EXPECT_TRUE(ticker.isActive()) << row.name;
+        step(1200);
+        EXPECT_TRUE(engine->state().isOnBreak()) << row.name << ": the interval runs its course";
+        engine->stop();
+    }
 }

@@ -51,9 +51,14 @@ TEST(EngineWithLogind, SleepAndLockPauseAndResume)
         managerPath, "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {false});
     EXPECT_TRUE(waitFor(BreakState::working(clock.now().addSecs(1200))));
 
-    logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
+    // The screen locker reports the lock through the session's LockedHint.
+    const auto setLocked = [&](bool locked) {
+        logind.control(sessionPath, "UpdateProperties",
+            {"org.freedesktop.login1.Session", QVariantMap {{"LockedHint", locked}}});
+    };
+    setLocked(true);
     EXPECT_TRUE(waitFor(BreakState::paused(PauseReason::screenLocked)));
-    logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Unlock", "", {});
+    setLocked(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return engine.state().isWorking(); }, 10'000));
     engine.stop();
 }

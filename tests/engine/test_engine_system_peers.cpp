@@ -10,6 +10,7 @@
 #include "platform/fake/faketicker.h"
 #include "platform/linux/logind/logindscreenlocker.h"
 #include "platform/linux/logind/logindsessionevents.h"
+#include "support/logcapture.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 
@@ -99,13 +100,46 @@ TEST_F(EngineSystemPeersTest, SleepPauseSwitchedOffStillReleasesTheDelay)
     EXPECT_TRUE(m_engine->state().isWorking());
 }
 
-TEST_F(EngineSystemPeersTest, LockOnBreakStartLocksTheSessionThroughLogind)
+// Counts one D-Bus signal as it reaches a connection.
+class SignalSeen : public QObject
 {
-    Settings::setRawValue(SettingsKeys::lockOnBreakStart, true);
+    Q_OBJECT
+public:
+    int count = 0;
+public Q_SLOTS:
+    void seen() { ++count; }
+};
+
+TEST_F(EngineSystemPeersTest, LockAtBreakStartPausesOnlyOnceTheSessionIsLocked)
+{
+    Settings::setValue(SettingsKeys::lockOnBreakStart, true);
+    // Watch the session's Lock signal on the engine's own connection: when it
+    // is seen here, the session events have seen it too.
+    SignalSeen lockSignal;
+    ASSERT_TRUE(m_systemBus.connect("engine-system")
+                    .connect("org.freedesktop.login1", sessionPath,
+                        "org.freedesktop.login1.Session", "Lock", &lockSignal, SLOT(seen())));
+    LogCapture lockLog("org.farlook.Farlook.ScreenLock");
+
     m_engine->beginBreak(m_clock.now());
-    EXPECT_EQ(m_logind.calls("Lock").size(), 1); // the reply was awaited, so the call is in the log
-    // The session's own Lock signal then pauses the break, as a lock does.
-    EXPECT_TRUE(waitForState(BreakState::paused(PauseReason::screenLocked)));
+    EXPECT_TRUE(lockLog.lines().isEmpty()) << "the break began without waiting for logind";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lockLog.lines().isEmpty(); }, 10'000));
+    EXPECT_EQ(lockLog.lines(), QStringList {"screen locked at break start"});
+    EXPECT_EQ(m_logind.calls("Lock").size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockSignal.count == 1; }, 10'000));
+    // No locker acted on the request: the break runs on.
+    EXPECT_TRUE(m_engine->state().isOnBreak());
+
+    // The locker locks: the session says so, and the break pauses ...
+    m_logind.control(sessionPath, "UpdateProperties",
+        {"org.freedesktop.login1.Session", QVariantMap {{"LockedHint", true}}});
+    ASSERT_TRUE(waitForState(BreakState::paused(PauseReason::screenLocked)));
+    // ... until it unlocks.
+    m_logind.control(sessionPath, "UpdateProperties",
+        {"org.freedesktop.login1.Session", QVariantMap {{"LockedHint", false}}});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_engine->state().isPaused(); }, 10'000));
 }
 
 } // namespace
+
+#include "test_engine_system_peers.moc"

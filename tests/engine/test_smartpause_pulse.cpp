@@ -1,8 +1,11 @@
 // SmartPauseMonitor over a real sound server: pacat copies named after a
 // listed video app and a listed meeting app. Tick time is driven by hand;
 // only the sound server's own updates are waited for.
+#include "engine/breakengine.h"
 #include "engine/smartpausemonitor.h"
 #include "platform/desktopentryresolver.h"
+#include "platform/fake/fakeclock.h"
+#include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
 #include "platform/linux/pulse/pulseaudioactivitysource.h"
 #include "pulseserver.h"
@@ -76,6 +79,29 @@ TEST_F(SmartPausePulseTest, AnUnlistedAppUsingSoundIsNothing)
     ASSERT_TRUE(waitUntil([](const auto &s) { return !s.usingOutput.isEmpty(); }));
     EXPECT_EQ(m_monitor.sample(m_now), std::nullopt);
     EXPECT_TRUE(m_monitor.audioProbeSupported());
+}
+
+TEST_F(SmartPausePulseTest, ChromePlayingSoundPausesTheTimerForVideo)
+{
+    // Chrome's stream names its program "chrome", its window and the video
+    // list say "google-chrome": the resolver must bring them together.
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngineServices services;
+    services.clock = &clock;
+    services.ticker = &ticker;
+    services.workspace = &m_workspace;
+    services.audio = &m_audio;
+    BreakEngine engine(services);
+    engine.start();
+
+    auto chrome = m_server.client("chrome", PulseServer::Direction::Playback);
+    ASSERT_TRUE(chrome);
+    ASSERT_TRUE(waitUntil([](const auto &s) { return s.usingOutput.contains("google-chrome"); }));
+    clock.advance(1);
+    engine.tick(clock.now());
+    EXPECT_EQ(engine.state(), BreakState::paused(PauseReason::videoPlayback));
+    EXPECT_EQ(engine.smartPause()->activeAppNameText(), "google-chrome");
 }
 
 } // namespace

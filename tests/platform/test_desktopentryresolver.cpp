@@ -124,3 +124,88 @@ TEST_F(DesktopEntryResolverTest, DefaultsFollowXdgEnvironment)
 }
 
 } // namespace
+
+namespace
+{
+
+// One app must get one id from its window, its process and its sound stream,
+// on a system with the packagings that made them disagree: wrapper-started
+// browsers, a Flatpak, a snap, a vendor entry with a capital letter.
+TEST(DesktopEntryResolverIdentity, EverySourceNamesAnAppByOneId)
+{
+    QTemporaryDir data;
+    const auto entry = [&](const QString &file, const QByteArray &body) {
+        writeFile(
+            data.path() + "/applications/" + file, "[Desktop Entry]\nType=Application\n" + body);
+    };
+    entry("google-chrome.desktop", "Name=Google Chrome\nExec=/usr/bin/google-chrome-stable %U\n");
+    entry(
+        "brave-browser.desktop", "Name=Brave Web Browser\nExec=/usr/bin/brave-browser-stable %U\n");
+    entry("org.videolan.VLC.desktop",
+        "Name=VLC\nExec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=vlc "
+        "--file-forwarding org.videolan.VLC @@u %U @@\nStartupWMClass=vlc\n");
+    entry("org.gnome.Maps.desktop",
+        "Name=Maps\nExec=/usr/bin/flatpak run --branch=stable --arch=x86_64 org.gnome.Maps\n");
+    entry("firefox_firefox.desktop",
+        "Name=Firefox\nExec=env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/"
+        "firefox_firefox.desktop /snap/bin/firefox %u\nStartupWMClass=firefox\n");
+    entry("Zoom.desktop", "Name=Zoom\nExec=/usr/bin/zoom %U\nStartupWMClass=zoom\n");
+    const DesktopEntryResolver installed({data.path()});
+    const DesktopEntryResolver bare(QStringList {});
+
+    enum class Source { window, process, stream };
+    struct Row {
+        const char *scenario;
+        const DesktopEntryResolver *resolver;
+        Source source;
+        QStringList reported; // window: instance, class; process: file name; stream: app id, binary
+        QString expected;
+    };
+    const Row rows[] = {
+        {"chrome window", &installed, Source::window, {"google-chrome", "Google-chrome"},
+            "google-chrome"},
+        {"chrome process", &installed, Source::process, {"chrome"}, "google-chrome"},
+        {"chrome stream", &installed, Source::stream, {"", "chrome"}, "google-chrome"},
+        {"brave window", &installed, Source::window, {"brave-browser", "Brave-browser"},
+            "brave-browser"},
+        {"brave stream", &installed, Source::stream, {"", "brave"}, "brave-browser"},
+        {"flatpak vlc window", &installed, Source::window, {"vlc", "vlc"}, "org.videolan.VLC"},
+        {"flatpak vlc process", &installed, Source::process, {"vlc"}, "org.videolan.VLC"},
+        {"flatpak vlc stream", &installed, Source::stream, {"org.videolan.VLC", "vlc"},
+            "org.videolan.VLC"},
+        {"flatpak id in another case", &installed, Source::stream, {"org.videolan.vlc", ""},
+            "org.videolan.VLC"},
+        {"the flatpak runner is no app", &installed, Source::process, {"flatpak"}, ""},
+        {"snap firefox window", &installed, Source::window, {"Navigator", "firefox"},
+            "firefox_firefox"},
+        {"snap firefox process", &installed, Source::process, {"firefox"}, "firefox_firefox"},
+        {"snap firefox stream", &installed, Source::stream, {"", "firefox"}, "firefox_firefox"},
+        {"vendor zoom window", &installed, Source::window, {"zoom", "zoom"}, "Zoom"},
+        {"vendor zoom stream", &installed, Source::stream, {"", "zoom"}, "Zoom"},
+        {"chrome window, nothing installed", &bare, Source::window,
+            {"google-chrome", "Google-chrome"}, "google-chrome"},
+        {"chrome stream, nothing installed", &bare, Source::stream, {"", "chrome"},
+            "google-chrome"},
+        {"brave window, nothing installed", &bare, Source::window,
+            {"brave-browser", "Brave-browser"}, "brave-browser"},
+        {"brave stream, nothing installed", &bare, Source::stream, {"", "brave"}, "brave-browser"},
+        {"unknown stream program", &bare, Source::stream, {"", "Pacat"}, "pacat"},
+    };
+    for (const Row &row : rows) {
+        QString id;
+        switch (row.source) {
+        case Source::window:
+            id = row.resolver->appIdForWindow({"", "", row.reported.at(0), row.reported.at(1)});
+            break;
+        case Source::process:
+            id = row.resolver->appIdForExecutable(row.reported.at(0));
+            break;
+        case Source::stream:
+            id = row.resolver->appIdForAudioStream(row.reported.at(0), row.reported.at(1));
+            break;
+        }
+        EXPECT_EQ(id, row.expected) << row.scenario;
+    }
+}
+
+} // namespace

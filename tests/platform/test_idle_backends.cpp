@@ -3,6 +3,9 @@
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
 #include "privatebus.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -10,6 +13,19 @@ namespace
 QString templatePath(const char *name)
 {
     return QStringLiteral(FARLOOK_TEST_DATA "/engine/") + QLatin1String(name);
+}
+
+// Readings are answered in the background: each call returns the latest
+// answer and asks again, so a new value shows once its reply has arrived.
+bool readsEventually(IdleSource &source, std::optional<double> expected)
+{
+    QDeadlineTimer deadline(10'000);
+    while (!deadline.hasExpired()) {
+        if (source.secondsSinceLastInput() == expected)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return false;
 }
 } // namespace
 
@@ -28,12 +44,31 @@ TEST(DBusIdleSource, ReadsMutterIdleMonitorInMilliseconds)
 
     mutter.control("/org/gnome/Mutter/IdleMonitor/Core", "AddMethod",
         {"org.gnome.Mutter.IdleMonitor", "GetIdletime", "", "t", "ret = 90500"});
-    EXPECT_EQ(source->secondsSinceLastInput(), 90.5);
+    EXPECT_TRUE(readsEventually(*source, 90.5));
 
     mutter.control("/org/gnome/Mutter/IdleMonitor/Core", "AddMethod",
         {"org.gnome.Mutter.IdleMonitor", "GetIdletime", "", "t",
             "raise dbus.exceptions.DBusException('gone', name='org.example.Error')"});
-    EXPECT_FALSE(source->secondsSinceLastInput().has_value());
+    EXPECT_TRUE(readsEventually(*source, std::nullopt));
+}
+
+TEST(DBusIdleSource, AReadingNeverWaitsForTheService)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    DBusMock mutter(bus, DBusMock::Role::SessionBus, templatePath("mutter_idle_monitor.py"),
+        "org.gnome.Mutter.IdleMonitor");
+    ASSERT_TRUE(mutter.isReady());
+    auto source = DBusIdleSource::create(bus.connect("idle"));
+    ASSERT_TRUE(source);
+
+    mutter.control("/org/gnome/Mutter/IdleMonitor/Core", "AddMethod",
+        {"org.gnome.Mutter.IdleMonitor", "GetIdletime", "", "t", "ret = 7000"});
+    // Without a turn of the event loop no reply can be taken in: a reading
+    // that waited for the service would already see the new value.
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_EQ(source->secondsSinceLastInput(), 4.2) << "tick " << tick;
+    EXPECT_TRUE(readsEventually(*source, 7.0));
 }
 
 TEST(DBusIdleSource, FallsBackToTheScreenSaverService)

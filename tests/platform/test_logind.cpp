@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -89,17 +90,6 @@ TEST_F(LogindTest, SessionSignalsAndPropertiesBecomeEvents)
         void (SessionEvents::*expected)();
     };
     const Case cases[] = {
-        {"Lock signal",
-            [&] {
-                m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
-            },
-            &SessionEvents::sessionLocked},
-        {"Unlock signal",
-            [&] {
-                m_logind.emitSignal(
-                    sessionPath, "org.freedesktop.login1.Session", "Unlock", "", {});
-            },
-            &SessionEvents::sessionUnlocked},
         {"LockedHint set", [&] { setSessionProperty("LockedHint", true); },
             &SessionEvents::sessionLocked},
         {"LockedHint cleared", [&] { setSessionProperty("LockedHint", false); },
@@ -116,6 +106,25 @@ TEST_F(LogindTest, SessionSignalsAndPropertiesBecomeEvents)
     }
 }
 
+TEST_F(LogindTest, LockRequestsAloneChangeNothing)
+{
+    // Lock and Unlock ask the screen locker to act; with none acting the
+    // session is not locked, so no event follows them.
+    LogindSessionEvents events(client(), "c1");
+    events.start();
+    QSignalSpy locked(&events, &SessionEvents::sessionLocked);
+    QSignalSpy unlocked(&events, &SessionEvents::sessionUnlocked);
+    m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
+    m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Unlock", "", {});
+    // A later state change is delivered after them, in order: once it is in,
+    // the requests have been seen and ignored.
+    QSignalSpy switched(&events, &SessionEvents::sessionResignedActive);
+    setSessionProperty("Active", false);
+    ASSERT_TRUE(switched.wait(10'000));
+    EXPECT_EQ(locked.size(), 0);
+    EXPECT_EQ(unlocked.size(), 0);
+}
+
 TEST_F(LogindTest, StoppedSourceIsSilentAndReleasesTheDelay)
 {
     LogindSessionEvents events(client(), "c1");
@@ -127,7 +136,7 @@ TEST_F(LogindTest, StoppedSourceIsSilentAndReleasesTheDelay)
     EXPECT_FALSE(events.holdsSleepDelay());
 
     QSignalSpy locked(&events, &SessionEvents::sessionLocked);
-    m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
+    setSessionProperty("LockedHint", true);
     EXPECT_FALSE(locked.wait(500));
 }
 
@@ -152,20 +161,40 @@ TEST_F(LogindTest, SessionFoundThroughTheUsersDisplayWhenNoIdIsGiven)
     EXPECT_EQ(events.sessionPath(), sessionPath);
 }
 
-TEST_F(LogindTest, ScreenLockerLocksTheSessionAndReportsFailures)
-{
-    LogindSessionEvents events(client(), "c1");
-    events.start();
-    QSignalSpy locked(&events, &SessionEvents::sessionLocked);
-
-    LogindScreenLocker locker(client(), "c1");
+// Waits (running the event loop) for the locker's answer.
+struct LockAnswer {
+    bool arrived = false;
+    bool accepted = false;
     QString error;
-    EXPECT_TRUE(locker.lock(&error)) << error.toStdString();
-    EXPECT_TRUE(locked.wait(10'000)); // the template's Session.Lock emits Lock
+};
+
+LockAnswer lockAndWait(LogindScreenLocker &locker)
+{
+    auto answer = std::make_shared<LockAnswer>();
+    locker.lock([answer](bool accepted, const QString &error) {
+        *answer = {true, accepted, error};
+    });
+    (void)QTest::qWaitFor([&] { return answer->arrived; }, 10'000);
+    return *answer;
+}
+
+TEST_F(LogindTest, ScreenLockerLocksTheSessionWithoutWaitingAndReportsFailures)
+{
+    LogindScreenLocker locker(client(), "c1");
+    bool answered = false;
+    locker.lock([&](bool, const QString &) { answered = true; });
+    EXPECT_FALSE(answered) << "the request returns before logind answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10'000));
+    const LockAnswer second = lockAndWait(locker);
+    EXPECT_TRUE(second.accepted) << second.error.toStdString();
+    EXPECT_EQ(m_logind.calls("Lock").size(), 2);
+    EXPECT_EQ(m_logind.calls("GetSession").size(), 1) << "the session is looked up once";
 
     LogindScreenLocker unknown(client(), "no-such-session");
-    EXPECT_FALSE(unknown.lock(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const LockAnswer refused = lockAndWait(unknown);
+    EXPECT_TRUE(refused.arrived);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_FALSE(refused.error.isEmpty());
 }
 
 TEST(LogindAbsent, DegradesWithoutFailing)
@@ -176,9 +205,10 @@ TEST(LogindAbsent, DegradesWithoutFailing)
     events.start();
     EXPECT_TRUE(events.sessionPath().isEmpty());
     LogindScreenLocker locker(bus.connect("no-logind"), "c1");
-    QString error;
-    EXPECT_FALSE(locker.lock(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const LockAnswer answer = lockAndWait(locker);
+    EXPECT_TRUE(answer.arrived);
+    EXPECT_FALSE(answer.accepted);
+    EXPECT_FALSE(answer.error.isEmpty());
 }
 
 } // namespace

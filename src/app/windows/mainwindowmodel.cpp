@@ -40,7 +40,9 @@ QVariantList MainWindowModel::tabs() const
 void MainWindowModel::finishOnboarding()
 {
     Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
-    m_engine->start();
+    // A pause taken from the popover before this moment has already started
+    // the tick; the timer must still leave the onboarding working.
+    m_engine->startFresh();
 }
 
 void MainWindowModel::openSettings()

@@ -1,6 +1,7 @@
 #include "platform/linux/dbus-idle/dbusidlesource.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 
 namespace
@@ -44,21 +45,39 @@ std::unique_ptr<DBusIdleSource> DBusIdleSource::create(const QDBusConnection &bu
         return nullptr;
     for (Service service : {Service::mutterIdleMonitor, Service::freedesktopScreenSaver}) {
         const QDBusMessage reply = bus.call(idleCall(service), QDBus::Block, callTimeoutMs);
-        if (readMilliseconds(reply))
-            return std::unique_ptr<DBusIdleSource>(new DBusIdleSource(bus, service));
+        if (const auto first = readMilliseconds(reply))
+            return std::unique_ptr<DBusIdleSource>(new DBusIdleSource(bus, service, first));
     }
     return nullptr;
 }
 
-DBusIdleSource::DBusIdleSource(const QDBusConnection &bus, Service service)
+DBusIdleSource::DBusIdleSource(
+    const QDBusConnection &bus, Service service, std::optional<double> first)
     : m_bus(bus)
     , m_service(service)
+    , m_latest(first)
 {
 }
 
 std::optional<double> DBusIdleSource::secondsSinceLastInput()
 {
-    return readMilliseconds(m_bus.call(idleCall(m_service), QDBus::Block, callTimeoutMs));
+    requestReading();
+    return m_latest;
+}
+
+void DBusIdleSource::requestReading()
+{
+    // The engine and the tracker both read every tick; one call serves both.
+    if (m_callPending)
+        return;
+    m_callPending = true;
+    auto *watcher
+        = new QDBusPendingCallWatcher(m_bus.asyncCall(idleCall(m_service), callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_callPending = false;
+        m_latest = readMilliseconds(watcher->reply());
+    });
 }
 
 QString DBusIdleSource::name() const

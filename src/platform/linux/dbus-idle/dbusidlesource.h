@@ -5,20 +5,24 @@
 #include <QDBusConnection>
 
 #include <memory>
+#include <optional>
 
 // Idle time from the session's D-Bus services, for Wayland sessions where the
 // X server does not see the input: GNOME's org.gnome.Mutter.IdleMonitor
 // (GetIdletime, milliseconds) or org.freedesktop.ScreenSaver
-// (GetSessionIdleTime, which KDE answers in milliseconds). Each reading is one
-// blocking call with a short timeout, so a hung service costs a tick at most
-// that long. Main thread.
+// (GetSessionIdleTime, which KDE answers in milliseconds). Finding the service
+// blocks briefly once, at creation; after that a reading never waits: it
+// returns the latest answer and asks again in the background (one call in
+// flight at most), so the answer a tick uses is at most about a tick old and a
+// hung service never stalls the GUI thread. Main thread.
 class DBusIdleSource final : public IdleSource
 {
     Q_OBJECT
 public:
     enum class Service { mutterIdleMonitor, freedesktopScreenSaver };
 
-    // The first service that answers on `bus`, or nothing.
+    // The first service that answers on `bus`, or nothing. Blocks for at most
+    // two short calls.
     static std::unique_ptr<DBusIdleSource> create(
         const QDBusConnection &bus = QDBusConnection::sessionBus());
 
@@ -27,7 +31,11 @@ public:
     Service service() const { return m_service; }
 
 private:
-    DBusIdleSource(const QDBusConnection &bus, Service service);
+    DBusIdleSource(const QDBusConnection &bus, Service service, std::optional<double> first);
+    void requestReading();
+
     QDBusConnection m_bus;
     Service m_service;
+    std::optional<double> m_latest; // seconds; nothing after a failed call
+    bool m_callPending = false;
 };

@@ -71,8 +71,6 @@ void LogindSessionEvents::connectSignals(bool connect)
         SLOT(onPrepareForSleep(bool)));
     if (m_sessionPath.isEmpty())
         return;
-    apply(m_sessionPath, logindSessionInterface, QStringLiteral("Lock"), SLOT(onSessionLock()));
-    apply(m_sessionPath, logindSessionInterface, QStringLiteral("Unlock"), SLOT(onSessionUnlock()));
     apply(m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"),
         SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
@@ -131,18 +129,6 @@ void LogindSessionEvents::onPrepareForSleep(bool sleeping)
         Q_EMIT machineDidWake();
         takeSleepDelay();
     }
-}
-
-void LogindSessionEvents::onSessionLock()
-{
-    if (m_running)
-        Q_EMIT sessionLocked();
-}
-
-void LogindSessionEvents::onSessionUnlock()
-{
-    if (m_running)
-        Q_EMIT sessionUnlocked();
 }
 
 void LogindSessionEvents::onSessionPropertiesChanged(

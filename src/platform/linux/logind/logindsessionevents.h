@@ -8,8 +8,10 @@
 #include <QVariantMap>
 
 // Session events from logind on the system bus: Manager.PrepareForSleep for
-// sleep and wake, the session's Lock/Unlock signals and its LockedHint and
-// Active properties for locking and user switches. While running it holds a
+// sleep and wake, the session's LockedHint and Active properties for locking
+// and user switches. The session's Lock/Unlock signals are requests to the
+// screen locker, not state: a Lock nobody acts on locks nothing, so only the
+// LockedHint the locker sets counts. While running it holds a
 // "delay" sleep inhibitor, released right after machineWillSleep() has been
 // delivered and taken again on wake, so the timer pauses before the machine
 // sleeps. Owned by the composition root; lives on the GUI thread.
@@ -32,8 +34,6 @@ public:
 
 private Q_SLOTS:
     void onPrepareForSleep(bool sleeping);
-    void onSessionLock();
-    void onSessionUnlock();
     void onSessionPropertiesChanged(
         const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
 

@@ -54,9 +54,6 @@ struct PulseAudioActivitySource::Impl {
 
     QString appIdFor(const pa_proplist *list) const
     {
-        const QString portalId = property(list, "pipewire.access.portal.app_id");
-        if (!portalId.isEmpty())
-            return portalId;
         QString binary = property(list, PA_PROP_APPLICATION_PROCESS_BINARY);
         if (binary.isEmpty()) {
             const QString pid = property(list, PA_PROP_APPLICATION_PROCESS_ID);
@@ -65,10 +62,8 @@ struct PulseAudioActivitySource::Impl {
                              .symLinkTarget()
                              .section(u'/', -1);
         }
-        if (binary.isEmpty())
-            return {};
-        const QString id = resolver.appIdForExecutable(binary);
-        return id.isEmpty() ? binary.toLower() : id;
+        return resolver.appIdForAudioStream(
+            property(list, "pipewire.access.portal.app_id"), binary);
     }
 
     void connect()

@@ -1,0 +1,139 @@
+#include "app/singleinstance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDir>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSingleInstance, "org.farlook.Farlook.SingleInstance")
+
+namespace
+{
+
+constexpr int activateTimeoutMs = 500;
+
+} // namespace
+
+SingleInstance::SingleInstance(
+    const QDBusConnection &bus, const QString &lockFilePath, QObject *parent)
+    : QObject(parent)
+    , m_bus(bus)
+    , m_lockFilePath(lockFilePath)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_ownsName) {
+        m_bus.unregisterObject(objectPath);
+        m_bus.unregisterService(serviceName);
+    }
+}
+
+QString SingleInstance::standardLockFilePath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/org.farlook.Farlook.lock");
+}
+
+SingleInstance::Outcome SingleInstance::claim()
+{
+    if (m_outcome)
+        return *m_outcome;
+    if (m_bus.isConnected() && !claimBusName()) {
+        askOwnerToShow();
+        m_outcome = Outcome::alreadyRunning;
+        return *m_outcome;
+    }
+    // Also with the name: a launch without a session bus (or on another one)
+    // must still find this process.
+    if (!claimLockFile()) {
+        qCInfo(lcSingleInstance, "Farlook is already running (lock file %s held); leaving",
+            qUtf8Printable(m_lockFilePath));
+        if (m_ownsName) {
+            m_bus.unregisterObject(objectPath);
+            m_bus.unregisterService(serviceName);
+            m_ownsName = false;
+        }
+        m_outcome = Outcome::alreadyRunning;
+        return *m_outcome;
+    }
+    m_outcome = Outcome::primary;
+    return *m_outcome;
+}
+
+bool SingleInstance::claimBusName()
+{
+    // The object first, so a launch that sees the name can call it at once.
+    m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply
+        = m_bus.interface()->registerService(serviceName,
+            QDBusConnectionInterface::DontQueueService,
+            QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        // The bus refused for another reason: treat it as absent and let the
+        // lock file decide.
+        qCWarning(lcSingleInstance, "could not claim %s on the session bus: %s",
+            qUtf8Printable(serviceName), qUtf8Printable(reply.error().message()));
+        m_bus.unregisterObject(objectPath);
+        return true;
+    }
+    if (reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        m_bus.unregisterObject(objectPath);
+        return false;
+    }
+    m_ownsName = true;
+    return true;
+}
+
+bool SingleInstance::claimLockFile()
+{
+    m_lock = std::make_unique<QLockFile>(m_lockFilePath);
+    // Only a live holder counts: a lock left by a crashed run is taken over.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() == QLockFile::LockFailedError)
+        return false;
+    // An unusable runtime folder must not keep the timer from running.
+    qCWarning(lcSingleInstance,
+        "could not create the lock file %s; not guarding against a "
+        "second launch without a session bus",
+        qUtf8Printable(m_lockFilePath));
+    m_lock.reset();
+    return true;
+}
+
+void SingleInstance::askOwnerToShow()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        serviceName, objectPath, serviceName, QStringLiteral("Activate"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, activateTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        qCInfo(lcSingleInstance, "Farlook is already running; asked it to show itself");
+    else
+        qCWarning(lcSingleInstance, "Farlook is already running but did not answer: %s",
+            qUtf8Printable(reply.errorMessage()));
+}
+
+void SingleInstance::Activate(const QDBusMessage &message)
+{
+    // The session bus is the user's own, but a bus shared with other users
+    // (a misconfigured or system-wide bus) must not let them raise our windows.
+    const QDBusReply<uint> uid = m_bus.interface()->serviceUid(message.service());
+    if (!uid.isValid() || uid.value() != uint(getuid())) {
+        qCWarning(lcSingleInstance, "ignored an activation from another user");
+        return;
+    }
+    // Queued: the caller waits for our reply, which goes out when this slot
+    // returns, not after the window has been built.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT activationRequested(); }, Qt::QueuedConnection);
+}
