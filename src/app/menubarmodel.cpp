@@ -5,6 +5,7 @@
 #include "engine/breakengine.h"
 #include "engine/settings.h"
 #include "platform/clock.h"
+#include "platform/continueon.h"
 #include "store/farlookstore.h"
 
 #include <QLoggingCategory>
@@ -181,8 +182,8 @@ void MenuBarModel::loadActiveTask()
         refresh();
         return;
     }
-    m_services.store->tasks().then(
-        this, [this, engine, id = *activeID](const QList<TaskSummary> &tasks) {
+    continueOn(this, m_services.store->tasks(),
+        [this, engine, id = *activeID](const QList<TaskSummary> &tasks) {
             m_activeTask.reset();
             for (const TaskSummary &task : tasks) {
                 if (task.id.rowID == id) {
