@@ -34,23 +34,30 @@ auto continueOn(QObject *receiver, QFuture<T> future, Handler handler)
     promise->start();
     QFuture<Result> answer = promise->future();
 
+    auto deliver = [promise, handler = std::move(handler)](const QFuture<T> &finished) mutable {
+        if (finished.isCanceled()) {
+            promise->future().cancel();
+        } else if constexpr (std::is_void_v<T> && std::is_void_v<Result>) {
+            handler();
+        } else if constexpr (std::is_void_v<T>) {
+            promise->addResult(handler());
+        } else if constexpr (std::is_void_v<Result>) {
+            handler(finished.result());
+        } else {
+            promise->addResult(handler(finished.result()));
+        }
+        promise->finish();
+    };
+    // An answer already there is taken at once, as `then` does on this thread.
+    if (future.isFinished()) {
+        deliver(future);
+        return answer;
+    }
     auto *watcher = new QFutureWatcher<T>(receiver);
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-        [watcher, promise, handler = std::move(handler)]() mutable {
+        [watcher, deliver = std::move(deliver)]() mutable {
             watcher->deleteLater();
-            const QFuture<T> finished = watcher->future();
-            if (finished.isCanceled()) {
-                promise->future().cancel();
-            } else if constexpr (std::is_void_v<T> && std::is_void_v<Result>) {
-                handler();
-            } else if constexpr (std::is_void_v<T>) {
-                promise->addResult(handler());
-            } else if constexpr (std::is_void_v<Result>) {
-                handler(finished.result());
-            } else {
-                promise->addResult(handler(finished.result()));
-            }
-            promise->finish();
+            deliver(watcher->future());
         });
     watcher->setFuture(std::move(future));
     return answer;

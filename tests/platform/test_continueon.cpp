@@ -23,6 +23,7 @@ void answerFromWorker(QPromise<int> &promise, int value)
 
 struct ContinueOnCase {
     const char *name;
+    bool answeredBefore; // the answer is there when continueOn is called
     bool receiverGoneFirst;
     bool sourceCancelled;
     bool handlerRuns;
@@ -38,6 +39,8 @@ TEST_P(ContinueOnTest, AnswersOnlyALiveReceiverOnItsThread)
     auto receiver = std::make_unique<QObject>();
     QPromise<int> source;
     source.start();
+    if (row.answeredBefore)
+        answerFromWorker(source, 21);
 
     bool ran = false;
     QThread *ranOn = nullptr;
@@ -47,12 +50,14 @@ TEST_P(ContinueOnTest, AnswersOnlyALiveReceiverOnItsThread)
         return value * 2;
     });
 
+    // Taken at once, as then() does on the receiver's thread.
+    EXPECT_EQ(ran, row.answeredBefore);
     if (row.receiverGoneFirst)
         receiver.reset();
     if (row.sourceCancelled) {
         source.future().cancel();
         source.finish();
-    } else {
+    } else if (!row.answeredBefore) {
         answerFromWorker(source, 21);
     }
     QCoreApplication::processEvents();
@@ -67,10 +72,11 @@ TEST_P(ContinueOnTest, AnswersOnlyALiveReceiverOnItsThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ContinueOnTest,
-    testing::Values(ContinueOnCase {"receiverAlive", false, false, true},
-        ContinueOnCase {"receiverGoneBeforeTheAnswer", true, false, false},
-        ContinueOnCase {"sourceCancelled", false, true, false},
-        ContinueOnCase {"receiverGoneAndSourceCancelled", true, true, false}),
+    testing::Values(ContinueOnCase {"receiverAlive", false, false, false, true},
+        ContinueOnCase {"answeredBeforeAsked", true, false, false, true},
+        ContinueOnCase {"receiverGoneBeforeTheAnswer", false, true, false, false},
+        ContinueOnCase {"sourceCancelled", false, false, true, false},
+        ContinueOnCase {"receiverGoneAndSourceCancelled", false, true, true, false}),
     [](const testing::TestParamInfo<ContinueOnCase> &info) { return info.param.name; });
 
 // A chain of void steps, as the tracker's ordered writes are, stops where its
