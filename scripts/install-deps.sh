@@ -21,6 +21,8 @@ packages=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6
   dbus dbus-daemon python3 python3-dbusmock python3-gi
   pulseaudio pulseaudio-utils imagemagick sqlite3
+  # desktop integration checks
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Tests that need an X
-# server, a D-Bus bus or a sound server start their own.
+# Installs what is missing, builds, and runs every test twice: in the release
+# configuration users run, then in a Debug build (./build-debug, override with
+# FARLOOK_DEBUG_BUILD_DIR) where Qt's and the standard library's assertions are
+# on. Tests that need an X server, a D-Bus bus or a sound server start their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+run_tests() {
+  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+}
+
 bash scripts/build.sh
-build_dir="${FARLOOK_BUILD_DIR:-build}"
-cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+run_tests "${FARLOOK_BUILD_DIR:-build}"
+
+debug_dir="${FARLOOK_DEBUG_BUILD_DIR:-build-debug}"
+FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF
+run_tests "$debug_dir"

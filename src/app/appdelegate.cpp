@@ -12,6 +12,7 @@
 #include "shell/activetask.h"
 #include "shell/approuter.h"
 #include "shell/windowfactory.h"
+#include "platform/continueon.h"
 #include "store/farlookstore.h"
 #include "store/persistentidentifier.h"
 
@@ -73,7 +74,7 @@ AppDelegate::AppDelegate(
           // No store: nothing to prune, and no marker written.
           m_store ? DailyHousekeeping::Pruner(
               [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
-                  m_store->pruneHistory(cutoff).then(this, std::move(done));
+                  continueOn(this, m_store->pruneHistory(cutoff), std::move(done));
               })
                   : DailyHousekeeping::Pruner())
 {
@@ -113,7 +114,7 @@ void AppDelegate::runLaunchTask()
     // The engine's counts come through the store's one queue ahead of the
     // tracker's total, so once the tracker's total is in, both are.
     m_engine->hydrate();
-    m_tracker->hydrate().then(this, [this] {
+    continueOn(this, m_tracker->hydrate(), [this] {
         m_housekeeping.pruneHistoryIfDue(m_engine->currentDayStart());
         m_housekeeping.todayLoaded();
         Q_EMIT launchTaskFinished();
@@ -194,9 +195,8 @@ void AppDelegate::wireScreenTime()
         m_housekeeping.postDailySummaryIfDue(at);
     };
     m_engine->onDayRollover = [this](const QDateTime &newDayStart) {
-        m_tracker->handleRollover(newDayStart).then(this, [this, newDayStart] {
-            m_housekeeping.pruneHistoryIfDue(newDayStart);
-        });
+        continueOn(this, m_tracker->handleRollover(newDayStart),
+            [this, newDayStart] { m_housekeeping.pruneHistoryIfDue(newDayStart); });
     };
     m_engine->onWorkIntervalCompleted = [this] {
         const std::optional<qint64> task = Settings::activeTaskID();
@@ -221,7 +221,7 @@ void AppDelegate::requestQuit()
     m_quitting = true;
     qCInfo(lcDelegate) << "quitting: writing buffered screen time";
     m_quitBound.start();
-    m_tracker->flush().then(this, [this] { finishQuit(true); });
+    continueOn(this, m_tracker->flush(), [this] { finishQuit(true); });
 }
 
 void AppDelegate::finishQuit(bool flushed)

@@ -10,10 +10,9 @@
 #include "engine/screenlock.h"
 #include "engine/smartpausemonitor.h"
 #include "engine/systemeventmonitor.h"
+#include "platform/continueon.h"
 #include "platform/notifier.h"
 #include "store/farlookstore.h"
-
-#include <QPointer>
 
 using namespace BreakEngineTime;
 
@@ -148,18 +147,18 @@ void BreakEngine::hydrate()
     const quint64 generation = ++m_hydrateGeneration;
     m_completedSinceHydrate = 0;
     m_skippedSinceHydrate = 0;
-    QPointer<BreakEngine> self(this);
-    m_services.store->summary(day).then(this, [self, day, generation](const DaySummary &summary) {
-        if (!self || self->m_hydrateGeneration != generation || self->currentDayStart() != day)
-            return;
-        self->setBreaksCompletedToday(summary.breaksCompleted + self->m_completedSinceHydrate);
-        self->setBreaksSkippedToday(summary.breaksSkipped + self->m_skippedSinceHydrate);
-        self->logTransition(QStringLiteral("hydrated day %1: %2 completed, %3 skipped")
-                                .arg(Formatters::day(summary.startOfDay))
-                                .arg(summary.breaksCompleted)
-                                .arg(summary.breaksSkipped));
-        Q_EMIT self->derivedValuesChanged();
-    });
+    continueOn(
+        this, m_services.store->summary(day), [this, day, generation](const DaySummary &summary) {
+            if (m_hydrateGeneration != generation || currentDayStart() != day)
+                return;
+            setBreaksCompletedToday(summary.breaksCompleted + m_completedSinceHydrate);
+            setBreaksSkippedToday(summary.breaksSkipped + m_skippedSinceHydrate);
+            logTransition(QStringLiteral("hydrated day %1: %2 completed, %3 skipped")
+                              .arg(Formatters::day(summary.startOfDay))
+                              .arg(summary.breaksCompleted)
+                              .arg(summary.breaksSkipped));
+            Q_EMIT derivedValuesChanged();
+        });
 }
 
 void BreakEngine::handleDayRollover(const QDateTime &oldDayStart, const QDateTime &newDayStart)

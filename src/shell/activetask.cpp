@@ -1,7 +1,8 @@
 #include "shell/activetask.h"
 
-#include "engine/breakengine.h"
 #include "config/settings.h"
+#include "engine/breakengine.h"
+#include "platform/continueon.h"
 #include "store/farlookstore.h"
 
 ActiveTask::ActiveTask(FarlookStore *store, BreakEngine &engine, QObject *parent)
@@ -19,7 +20,7 @@ void ActiveTask::reload()
         m_engine.setActiveTaskTitle(QString());
         return;
     }
-    m_store->tasks().then(this, [this, id = *activeID](const QList<TaskSummary> &tasks) {
+    continueOn(this, m_store->tasks(), [this, id = *activeID](const QList<TaskSummary> &tasks) {
         const auto task = std::find_if(tasks.cbegin(), tasks.cend(),
             [id](const TaskSummary &summary) { return summary.id.rowID == id; });
         if (task == tasks.cend())

@@ -13,7 +13,8 @@
 // connection (a HistoryDatabase); every operation is queued to that thread
 // and runs whole, one at a time, in the order it was asked for. Each returns
 // a QFuture that is already running; take the result on your own thread with
-// `future.then(contextObject, ...)`. Failures never reach the caller: they are
+// continueOn(receiver, future, ...) (platform/continueon.h), which is safe when
+// the receiver goes before the answer. Failures never reach the caller: they are
 // logged and the neutral value is delivered (none for the export and the wipe).
 //
 // Owned by the application for the whole run and shared by the engine, the

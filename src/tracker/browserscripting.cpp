@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "platform/browserdocumentsource.h"
+#include "platform/continueon.h"
 #include "platform/ticker.h"
 #include "platform/workspace.h"
 
@@ -174,10 +175,11 @@ void BrowserScripting::finishWaiting()
     std::unique_ptr<Waiting> waiting = std::move(m_waiting);
     m_pollTicker->stop();
     auto promise = waiting->promise;
-    determinePermission(waiting->browser).then(this, [promise](AutomationPermission permission) {
-        promise->addResult(permission);
-        promise->finish();
-    });
+    continueOn(
+        this, determinePermission(waiting->browser), [promise](AutomationPermission permission) {
+            promise->addResult(permission);
+            promise->finish();
+        });
 }
 
 QFuture<std::optional<QString>> BrowserScripting::frontmostDomain(Browser browser, qint64 pid)

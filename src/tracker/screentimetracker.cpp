@@ -4,6 +4,7 @@
 #include "config/settingskeys.h"
 #include "engine/breakstate.h"
 #include "engine/idlemonitor.h"
+#include "platform/continueon.h"
 #include "platform/displaylayout.h"
 #include "platform/displaypower.h"
 #include "platform/workspace.h"
@@ -34,7 +35,8 @@ using Write = std::function<QFuture<void>()>;
 
 // Runs the writes one after another, each started when the previous one has
 // finished, and finishes `done` after the last. Continuations run on
-// `context`'s thread.
+// `context`'s thread; when `context` goes first, the writes not yet started
+// are dropped and `done` finishes cancelled.
 void runInOrder(QObject *context, std::shared_ptr<QList<Write>> writes, qsizetype next,
     std::shared_ptr<QPromise<void>> done, std::function<void()> afterLast)
 {
@@ -43,8 +45,8 @@ void runInOrder(QObject *context, std::shared_ptr<QList<Write>> writes, qsizetyp
         done->finish();
         return;
     }
-    (*writes)[next]().then(
-        context, [=] { runInOrder(context, writes, next + 1, done, afterLast); });
+    continueOn(context, (*writes)[next](),
+        [=] { runInOrder(context, writes, next + 1, done, afterLast); });
 }
 
 } // namespace
@@ -221,8 +223,8 @@ std::optional<QString> ScreenTimeTracker::currentDomain(
     if (!m_domainLookupInFlight) {
         m_domainLookupInFlight = true;
         const Browser asked = *browser;
-        m_sources.domains->frontmostDomain(asked, pid)
-            .then(this, [this, asked, now](const std::optional<QString> &domain) {
+        continueOn(this, m_sources.domains->frontmostDomain(asked, pid),
+            [this, asked, now](const std::optional<QString> &domain) {
                 m_domainLookupInFlight = false;
                 m_cachedDomain = CachedDomain {asked, domain, now};
             });
@@ -291,13 +293,13 @@ QFuture<void> ScreenTimeTracker::handleRollover(const QDateTime &newDayStart)
     done->start();
     // Everything counted so far, including the seconds between midnight and
     // the moment the engine noticed, is written under the old day.
-    flush().then(this, [this, newDayStart, done] {
+    continueOn(this, flush(), [this, newDayStart, done] {
         m_dayStart = newDayStart;
         setTodayActiveSeconds(0);
         // Seconds credited while the flush above was writing stay pending, app
         // and website time alike, and go to the new day with the next flush.
         m_lastSampleAt.reset();
-        hydrate().then(this, [done] { done->finish(); });
+        continueOn(this, hydrate(), [done] { done->finish(); });
     });
     return done->future();
 }
@@ -308,7 +310,6 @@ QFuture<void> ScreenTimeTracker::hydrate()
         return QtFuture::makeReadyFuture();
     // Replaced, not added to: seconds credited while waiting are in the store
     // or still pending, never lost.
-    return m_store->activeSeconds(m_dayStart).then(this, [this](double seconds) {
-        setTodayActiveSeconds(seconds);
-    });
+    return continueOn(this, m_store->activeSeconds(m_dayStart),
+        [this](double seconds) { setTodayActiveSeconds(seconds); });
 }

@@ -89,6 +89,24 @@ TEST_F(EngineRecords, HydrateKeepsCountsThatChangedMeanwhile)
     EXPECT_EQ(await(store->summary(day)).breaksCompleted, 2);
 }
 
+// The summary is answered on the store's thread; an engine destroyed before
+// it arrives is not touched by it. Writes queued first keep the worker busy
+// past the engine's end.
+TEST_F(EngineRecords, AnEngineGoneBeforeItsSummaryArrivesIsLeftAlone)
+{
+    openStore();
+    const QDateTime day = LocalDay::startOf(clock.now());
+    for (int i = 0; i < 50; ++i)
+        store->recordBreak(day.addSecs(60 * i), 20, 20, false, BreakOutcome::completed, 1, {}, day);
+    make();
+    engine->hydrate();
+    engine.reset();
+    store.reset(); // runs everything queued, the summary included
+    QCoreApplication::processEvents();
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("hydrated day "))) << qPrintable(line);
+}
+
 TEST_F(EngineRecords, WithoutAStoreNothingIsRecordedOrLoaded)
 {
     make();

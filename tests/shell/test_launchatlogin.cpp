@@ -162,6 +162,30 @@ TEST_F(LaunchAtLoginTest, BlockedPathsGiveTheErrorText)
     }
 }
 
+// What desktop-file-validate says about `text` saved as our entry; empty when
+// it passes. Session autostart reads entries with the same rules.
+QString validatorComplaints(const QString &text)
+{
+    const QString validator
+        = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        return QStringLiteral("desktop-file-validate is not installed");
+    QTemporaryDir folder;
+    QFile entry(folder.path() + QStringLiteral("/org.farlook.Farlook.desktop"));
+    if (!entry.open(QIODevice::WriteOnly) || entry.write(text.toUtf8()) < 0)
+        return entry.errorString();
+    entry.close();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {entry.fileName()});
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("desktop-file-validate did not finish");
+    const QString output = QString::fromUtf8(process.readAll());
+    if (process.exitCode() != 0 || !output.isEmpty())
+        return output.isEmpty() ? QStringLiteral("desktop-file-validate failed") : output;
+    return QString();
+}
+
 TEST(LaunchAtLoginEntry, ExecQuotesWhateverThePathHolds)
 {
     struct Row {
@@ -181,6 +205,7 @@ TEST(LaunchAtLoginEntry, ExecQuotesWhateverThePathHolds)
         SCOPED_TRACE(qPrintable(row.path));
         const QStringList lines = LaunchAtLogin::entryText(row.path).split(QLatin1Char('\n'));
         EXPECT_TRUE(lines.contains(row.exec)) << qPrintable(lines.join(QLatin1Char('|')));
+        EXPECT_EQ(validatorComplaints(LaunchAtLogin::entryText(row.path)), QString());
     }
 }
 

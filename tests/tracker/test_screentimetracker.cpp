@@ -405,6 +405,31 @@ TEST_F(ScreenTimeTrackerTest, HydrateReplacesTheLiveTotal)
     EXPECT_EQ(tracker->todayActiveSeconds(), 3600);
 }
 
+// The delegate may destroy the tracker (at quit, after the flush bound) while
+// a store read, a write or a browser look-up is still open: the late answers
+// find no tracker and touch nothing, and whoever waits is not left hanging.
+TEST_F(ScreenTimeTrackerTest, AnswersArrivingAfterTheTrackerIsGoneAreDropped)
+{
+    Settings::setValue(Browser(Browser::firefox).settingsKey(), true);
+    workspace.setFrontmost(firefox);
+    sampleAt({0, 1, 2}); // a front-tab look-up is now open
+    store.holdReads = true;
+    store.holdWrites = true;
+    QFuture<void> hydrated = tracker->hydrate();
+    QFuture<void> flushed = tracker->flush();
+    ASSERT_EQ(store.started.size(), 1);
+
+    tracker.reset();
+    store.releaseReads();
+    while (store.releaseOne())
+        settle();
+    domains.answer(QStringLiteral("example.com"));
+    settle();
+
+    EXPECT_TRUE(hydrated.isFinished() && hydrated.isCanceled());
+    EXPECT_TRUE(flushed.isFinished() && flushed.isCanceled());
+}
+
 TEST_F(ScreenTimeTrackerTest, WithoutAStoreTimeStillCounts)
 {
     makeTracker(nullptr);

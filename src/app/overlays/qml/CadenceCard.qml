@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Farlook.App
 import QtQuick.Layouts
@@ -20,13 +21,14 @@ GlassSurface {
         Repeater {
             model: card.model.cadenceDots
             Rectangle {
+                id: dot
                 required property int index
                 implicitWidth: 8
                 implicitHeight: 8
                 radius: 4
                 color: Glass.accent
                 Rectangle {
-                    visible: index === card.model.cadenceDots - 1
+                    visible: dot.index === card.model.cadenceDots - 1
                     anchors.fill: parent
                     radius: 4
                     color: "transparent"

@@ -25,7 +25,7 @@ T.Button {
         color: control.prominent ? Glass.onAccent : Glass.ink
         font.pixelSize: 13
         font.weight: control.prominent || control.compact ? Font.DemiBold : Font.Medium
-        font.family: control.compact ? Glass.monospaceFamily : Qt.application.font.family
+        font.family: control.compact ? Glass.monospaceFamily : control.font.family
     }
 
     background: Rectangle {
