@@ -7,12 +7,14 @@
 #include "app/scenesingletons.h"
 #include "app/screentimetrackerlink.h"
 #include "app/terminationsignals.h"
+#include "app/themebinding.h"
 #include "app/trackerlink.h"
 #include "engine/breakengine.h"
 #include "engine/idlemonitor.h"
 #include "engine/settings.h"
 #include "platform/audioactivitysource.h"
 #include "platform/clock.h"
+#include "platform/colorschemesource.h"
 #include "platform/desktopentryresolver.h"
 #include "platform/displaylayout.h"
 #include "platform/displaypower.h"
@@ -24,6 +26,7 @@
 #include "platform/workspace.h"
 #include "store/farlookstore.h"
 #include "tracker/farlookscreentimestore.h"
+#include "ui/kit/theme.h"
 
 #ifdef HAVE_FARLOOK_IDLE_XSS
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
@@ -31,11 +34,17 @@
 #ifdef HAVE_FARLOOK_IDLE_DBUS
 #include "platform/linux/dbus-idle/dbusidlesource.h"
 #endif
+#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
+#include "platform/linux/x11/x11connection.h"
+#endif
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
 #include "platform/linux/x11-workspace/x11workspace.h"
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
 #include "platform/linux/x11-display/x11displaylayout.h"
+#endif
+#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
+#include "platform/linux/portal-appearance/portalcolorscheme.h"
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
 #include "platform/linux/dpms/dpmsdisplayevents.h"
@@ -109,11 +118,16 @@ int main(int argc, char **argv)
     QList<SessionEvents *> sessionSources;
     ScreenLocker *screenLocker = nullptr;
     AudioActivitySource *audio = nullptr;
+#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
+    // One X connection for the workspace and the display layout, declared
+    // before them so it outlives both.
+    X11Connection x11;
+#endif
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
-    workspace = std::make_unique<X11Workspace>(desktopEntries);
+    workspace = std::make_unique<X11Workspace>(desktopEntries, x11);
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
-    displayLayout = std::make_unique<X11DisplayLayout>();
+    displayLayout = std::make_unique<X11DisplayLayout>(x11);
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
     DpmsDisplayEvents dpms;
@@ -164,6 +178,14 @@ int main(int argc, char **argv)
     sources.idle = &trackerIdle;
     parts.tracker = std::make_unique<ScreenTimeTrackerLink>(std::make_unique<ScreenTimeTracker>(
         screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources));
+
+    std::unique_ptr<ColorSchemeSource> systemScheme;
+#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
+    systemScheme = std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus());
+#endif
+    Theme theme;
+    Theme::install(&theme);
+    ThemeBinding themeBinding(theme, systemScheme.get());
 
     QQmlApplicationEngine qmlEngine;
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));

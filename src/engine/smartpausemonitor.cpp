@@ -135,6 +135,9 @@ std::optional<QString> SmartPauseMonitor::captureApp() const
             SettingsKeys::smartPauseScreenSharing, SettingsDefaults::smartPauseScreenSharing))
         return std::nullopt;
     const QSet<QString> listed = listOf(SmartPauseKind::screenSharing);
+    // The running-apps list costs a look at the processes; nothing listed, nothing to find.
+    if (listed.isEmpty())
+        return std::nullopt;
     for (const RunningApp &app : m_workspace.runningApplications()) {
         if (app.bundleIdentifier.isEmpty() || !listed.contains(app.bundleIdentifier))
             continue;

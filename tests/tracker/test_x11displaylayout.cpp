@@ -1,6 +1,7 @@
 // Runs inside tests/support/with-two-monitors.sh: one 3840x1080 screen split
 // into monitors "L" (+0+0) and "R" (+1920+0).
 #include "platform/linux/x11-display/x11displaylayout.h"
+#include "platform/linux/x11/x11connection.h"
 #include "x11testwindows.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ protected:
     }
 
     X11TestWindows windows;
-    X11DisplayLayout layout;
+    X11Connection x;
+    X11DisplayLayout layout {x};
 };
 
 } // namespace
@@ -54,7 +56,8 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
         1);
 
     // Another connection (another run of the app) sees the same ids.
-    X11DisplayLayout again;
+    X11Connection otherConnection;
+    X11DisplayLayout again(otherConnection);
     const QList<DisplayInfo> secondRun = again.displays();
     ASSERT_EQ(secondRun.size(), 2);
     EXPECT_EQ(secondRun[0].id, displays[0].id);
@@ -84,6 +87,7 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     windows.setStacking({editorLeft, panel, minimized, unmapped, straddling, dialogBehindMenu,
         menuOnTop, editorRight});
     windows.setActive(editorRight);
+    x.sync();
 
     const QList<DisplayInfo> displays = layout.displays();
     struct Row {
@@ -108,6 +112,7 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     // Another app in front: the stacking order decides for this one.
     windows.setActive(straddling);
     windows.setStacking({editorRight, panel, editorLeft, straddling});
+    x.sync();
     EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "L");
 
     windows.destroy(editorLeft);
@@ -116,7 +121,8 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
 
 TEST(X11DisplayLayoutWithoutServer, AnswersEmpty)
 {
-    X11DisplayLayout layout(QByteArrayLiteral(":4095"));
+    X11Connection x(QByteArrayLiteral(":4095"));
+    X11DisplayLayout layout(x);
     EXPECT_FALSE(layout.isConnected());
     EXPECT_TRUE(layout.displays().isEmpty());
     EXPECT_EQ(layout.frontWindowBounds(1), std::nullopt);

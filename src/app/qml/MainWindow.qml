@@ -20,7 +20,7 @@ Window {
 
     Backdrop {
         anchors.fill: parent
-        variant: Backdrop.MainWindow
+        variant: Backdrop.Frosted
     }
 
     Loader {
