@@ -75,7 +75,7 @@ void BM_SampleResolvingDisplay(benchmark::State &state)
         state.ResumeTiming();
         tracker.sample(now, working, 60);
     }
-    state.SetLabel("1 X round trip: the candidate windows");
+    state.SetLabel("2 X round trips: the new active window, the candidates");
 }
 BENCHMARK(BM_SampleResolvingDisplay)->Unit(benchmark::kMicrosecond);
 

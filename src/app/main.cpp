@@ -112,17 +112,17 @@ int main(int argc, char **argv)
     // Platform sources; each is absent when its backend was not built, and
     // the engine and tracker then behave as if it reported nothing.
     DesktopEntryResolver desktopEntries;
+#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
+    // One X connection for the workspace and the display layout, declared
+    // before them so it outlives both.
+    X11Connection x11;
+#endif
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<DisplayLayout> displayLayout;
     DisplayPower *displayPower = nullptr;
     QList<SessionEvents *> sessionSources;
     ScreenLocker *screenLocker = nullptr;
     AudioActivitySource *audio = nullptr;
-#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
-    // One X connection for the workspace and the display layout, declared
-    // before them so it outlives both.
-    X11Connection x11;
-#endif
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
     workspace = std::make_unique<X11Workspace>(desktopEntries, x11);
 #endif

@@ -241,9 +241,20 @@ public:
 
     QString path() const { return m_dir.path(); }
 
-    void add(const Process &p)
+    void add(const Process &p) { write(p, m_dir.filePath(QString::number(p.pid))); }
+    // Another process under the same pid, in a directory of its own (another inode).
+    void replace(const Process &p)
     {
         const QString dir = m_dir.filePath(QString::number(p.pid));
+        write(p, dir + ".new");
+        remove(p.pid);
+        QDir().rename(dir + ".new", dir);
+    }
+    void remove(qint64 pid) { QDir(m_dir.filePath(QString::number(pid))).removeRecursively(); }
+
+private:
+    void write(const Process &p, const QString &dir)
+    {
         QDir().mkpath(dir);
         QFile::link(p.exe, dir + "/exe");
         writeFile(dir + "/comm", QByteArray(p.comm) + "\n");
@@ -254,9 +265,7 @@ public:
         stat += " " + QByteArray::number(p.started) + " 0 0\n";
         writeFile(dir + "/stat", stat);
     }
-    void remove(qint64 pid) { QDir(m_dir.filePath(QString::number(pid))).removeRecursively(); }
 
-private:
     QTemporaryDir m_dir;
 };
 
@@ -305,24 +314,33 @@ TEST_F(ProcAppsTest, ReadsOnlyProcessesNewSinceTheLastLook)
     EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"vlc", "VLC", 300}}));
     EXPECT_EQ(scanner.processesReadAtLastLook(), 2);
 
-    EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"vlc", "VLC", 300}}));
+    // The shell was caught before it exec'd the tool: its second read names it.
+    QFile::remove(m_proc.path() + "/500/exe");
+    QFile::link("/usr/bin/python3.11", m_proc.path() + "/500/exe");
+    writeFile(m_proc.path() + "/500/comm", "tool.py\n");
+    EXPECT_EQ(scanner.look(),
+        (QList<RunningApp> {{"org.example.Tool", "Tool", 500}, {"vlc", "VLC", 300}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
+
+    EXPECT_EQ(scanner.look(),
+        (QList<RunningApp> {{"org.example.Tool", "Tool", 500}, {"vlc", "VLC", 300}}));
     EXPECT_EQ(scanner.processesReadAtLastLook(), 0);
+    m_proc.remove(500);
 
     m_proc.add({400, "/usr/bin/python3.11", "tool.py", 60});
     EXPECT_EQ(scanner.look(),
         (QList<RunningApp> {{"vlc", "VLC", 300}, {"org.example.Tool", "Tool", 400}}));
     EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
 
-    // VLC exits and its pid goes to a shell; the tool exits.
-    m_proc.remove(300);
+    // The first tool exits, and VLC's pid goes to another tool.
     m_proc.remove(400);
-    m_proc.add({300, "/usr/bin/bash", "bash", 80});
-    EXPECT_EQ(scanner.look(), QList<RunningApp>());
+    m_proc.replace({300, "/usr/bin/python3.11", "tool.py", 80});
+    EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"org.example.Tool", "Tool", 300}}));
     EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
 
     m_proc.add({700, "/usr/bin/vlc", "vlc", 90});
     const QHash<qint64, RunningApp> named {{700, RunningApp {"vlc", "VLC", 700}}};
-    EXPECT_EQ(scanner.look(named), QList<RunningApp>());
+    EXPECT_EQ(scanner.look(named), (QList<RunningApp> {{"org.example.Tool", "Tool", 300}}));
     EXPECT_EQ(scanner.processesReadAtLastLook(), 0);
 }
 

@@ -86,19 +86,22 @@ std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
         return std::nullopt; // gone meanwhile
     Process process;
     process.inode = inode;
-    if (info.st_uid != getuid())
+    if (info.st_uid != getuid()) {
+        process.settled = true; // not ours: never named, so never read again
         return process;
+    }
+    QString id = m_resolver.appIdForExecutable(processExecutableName(pid, m_procRoot));
+    if (id.isEmpty())
+        id = m_resolver.appIdForExecutable(commandName(dir));
+    if (id.isEmpty())
+        return process;
+    // Only an app needs its start time, to be ordered among the others.
     const std::optional<quint64> started = startTime(dir);
     if (!started)
         return std::nullopt;
     process.startTime = *started;
-    QString id = m_resolver.appIdForExecutable(processExecutableName(pid, m_procRoot));
-    if (id.isEmpty())
-        id = m_resolver.appIdForExecutable(commandName(dir));
-    if (!id.isEmpty()) {
-        const QString name = m_resolver.displayName(id);
-        process.app = RunningApp {id, name.isEmpty() ? id : name, pid};
-    }
+    const QString name = m_resolver.displayName(id);
+    process.app = RunningApp {id, name.isEmpty() ? id : name, pid};
     return process;
 }
 
@@ -111,7 +114,8 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
     for (auto it = pids.cbegin(); it != pids.cend(); ++it) {
         const qint64 pid = it.key();
         const auto seen = m_processes.constFind(pid);
-        if (seen != m_processes.cend() && seen->inode == it.value()) {
+        const bool known = seen != m_processes.cend() && seen->inode == it.value();
+        if (known && (seen->settled || seen->app)) {
             processes.insert(pid, *seen);
             continue;
         }
@@ -120,8 +124,10 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
         if (knownByPid.contains(pid))
             continue;
         ++m_readAtLastLook;
-        if (std::optional<Process> process = read(pid, it.value()))
+        if (std::optional<Process> process = read(pid, it.value())) {
+            process->settled = process->settled || known;
             processes.insert(pid, *process);
+        }
     }
     m_processes = std::move(processes);
 

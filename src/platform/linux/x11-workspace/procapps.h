@@ -18,7 +18,9 @@ class DesktopEntryResolver;
 // A look lists `procRoot` and reads only the processes it has not seen. A
 // process is known by its pid and the inode of its directory entry, which
 // the listing gives for free: a pid taken by a new process shows a new inode
-// and is read again (its start time orders it among the others). Reads only files of our own
+// and is read again (its start time orders it among the others). A process of
+// ours that was no app is read once more at the next look, in case it was
+// caught before it exec'd the app. Reads only files of our own
 // processes; others are remembered as not ours. Not thread-safe; owned by its workspace.
 class ProcApps
 {
@@ -38,6 +40,9 @@ private:
         quint64 inode = 0;
         quint64 startTime = 0;
         std::optional<RunningApp> app; // empty: not ours, or not an app
+        // Read at two looks in a row: a process caught between fork and exec
+        // (a shell or launcher about to become the app) is named at the second.
+        bool settled = false;
     };
 
     std::optional<Process> read(qint64 pid, quint64 inode) const;
