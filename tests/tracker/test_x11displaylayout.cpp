@@ -4,6 +4,8 @@
 #include "platform/linux/x11/x11connection.h"
 #include "x11testwindows.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -62,6 +64,24 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
     ASSERT_EQ(secondRun.size(), 2);
     EXPECT_EQ(secondRun[0].id, displays[0].id);
     EXPECT_EQ(secondRun[1].id, displays[1].id);
+}
+
+// `xrandr --setmonitor` sends no RandR event, yet the next call must see it.
+TEST_F(X11DisplayLayoutTest, FollowsAMonitorChange)
+{
+    ASSERT_EQ(layout.displays().size(), 2);
+    const auto xrandr = [](const QStringList &arguments) {
+        return QProcess::execute(QStringLiteral("xrandr"), arguments) == 0;
+    };
+    ASSERT_TRUE(xrandr({"--delmonitor", "R"}));
+    const QList<DisplayInfo> one = layout.displays();
+    // Restored before checking: the other tests share this server.
+    ASSERT_TRUE(xrandr({"--setmonitor", "R", "1920/508x1080/286+1920+0", "none"}));
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].name, "L");
+    const QList<DisplayInfo> two = layout.displays();
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[1].name, "R");
 }
 
 TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)

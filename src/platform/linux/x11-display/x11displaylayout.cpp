@@ -83,8 +83,11 @@ X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
         return;
     internAtoms();
     m_hasMonitors = m_x.followMonitors();
-    // Any RandR event may mean another monitor or another EDID behind the same output.
-    connect(&m_x, &X11Connection::monitorsChanged, this, [this] { m_displays.reset(); });
+    // Any RandR event may mean another EDID behind the same output.
+    connect(&m_x, &X11Connection::monitorsChanged, this, [this] {
+        m_monitorNames.clear();
+        m_edids.clear();
+    });
 }
 
 bool X11DisplayLayout::isConnected() const
@@ -108,24 +111,16 @@ void X11DisplayLayout::internAtoms()
     }
 }
 
+// The monitor list is asked on every call: `xrandr --setmonitor` changes it
+// without any RandR event. Names and EDIDs are kept until RandR reports a
+// change, and asked together for the monitors new to the cache: at most one
+// round trip after the list.
 QList<DisplayInfo> X11DisplayLayout::displays()
 {
-    if (!m_hasMonitors)
-        return {};
-    m_x.dispatchQueuedEvents();
-    if (!m_displays) {
-        m_displays = readDisplays();
-        // A change reported during the read leaves the list for the next ask to redo.
-        m_x.dispatchQueuedEvents();
-    }
-    return m_displays.value_or(QList<DisplayInfo>());
-}
-
-// Names and EDIDs of every monitor are asked together: one round trip after
-// the monitor list.
-QList<DisplayInfo> X11DisplayLayout::readDisplays()
-{
     QList<DisplayInfo> result;
+    if (!m_hasMonitors)
+        return result;
+    m_x.dispatchQueuedEvents();
     xcb_connection_t *const c = m_x.handle();
     Reply<xcb_randr_get_monitors_reply_t> monitors(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, m_x.root(), 1), nullptr));
@@ -134,39 +129,50 @@ QList<DisplayInfo> X11DisplayLayout::readDisplays()
 
     struct Pending {
         xcb_randr_monitor_info_t *info;
-        xcb_get_atom_name_cookie_t name;
+        xcb_randr_output_t output;
+        std::optional<xcb_get_atom_name_cookie_t> name;
         std::optional<xcb_randr_get_output_property_cookie_t> edid;
     };
     QList<Pending> pending;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
          xcb_randr_monitor_info_next(&it)) {
-        Pending p {it.data, xcb_get_atom_name(c, it.data->name), std::nullopt};
-        if (xcb_randr_monitor_info_outputs_length(it.data) > 0 && m_atoms[Edid] != XCB_ATOM_NONE) {
-            p.edid = xcb_randr_get_output_property(c, xcb_randr_monitor_info_outputs(it.data)[0],
-                m_atoms[Edid], XCB_ATOM_ANY, 0, 128, 0, 0);
+        Pending p {it.data, XCB_NONE, std::nullopt, std::nullopt};
+        if (xcb_randr_monitor_info_outputs_length(it.data) > 0)
+            p.output = xcb_randr_monitor_info_outputs(it.data)[0];
+        if (!m_monitorNames.contains(it.data->name))
+            p.name = xcb_get_atom_name(c, it.data->name);
+        if (p.output != XCB_NONE && !m_edids.contains(p.output) && m_atoms[Edid] != XCB_ATOM_NONE) {
+            p.edid = xcb_randr_get_output_property(
+                c, p.output, m_atoms[Edid], XCB_ATOM_ANY, 0, 128, 0, 0);
         }
         pending.append(p);
     }
 
     for (const Pending &p : std::as_const(pending)) {
-        Reply<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(c, p.name, nullptr));
-        QByteArray edid;
+        if (p.name) {
+            Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, *p.name, nullptr));
+            m_monitorNames.insert(p.info->name,
+                reply ? QString::fromUtf8(
+                    xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()))
+                      : QString());
+        }
         if (p.edid) {
             Reply<xcb_randr_get_output_property_reply_t> reply(
                 xcb_randr_get_output_property_reply(c, *p.edid, nullptr));
+            QByteArray edid;
             if (reply && reply->format == 8) {
                 edid = QByteArray(
                     reinterpret_cast<const char *>(xcb_randr_get_output_property_data(reply.get())),
                     xcb_randr_get_output_property_data_length(reply.get()));
             }
+            m_edids.insert(p.output, edid);
         }
+
         DisplayInfo display;
-        display.name = name ? QString::fromUtf8(xcb_get_atom_name_name(name.get()),
-                           xcb_get_atom_name_name_length(name.get()))
-                            : QString();
+        display.name = m_monitorNames.value(p.info->name);
         display.bounds = QRect(p.info->x, p.info->y, p.info->width, p.info->height);
         display.isMain = p.info->primary;
-        display.id = stableDisplayId(edid, display.name);
+        display.id = stableDisplayId(m_edids.value(p.output), display.name);
         result.append(display);
     }
 

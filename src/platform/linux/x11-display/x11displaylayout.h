@@ -2,6 +2,7 @@
 
 #include "platform/displaylayout.h"
 
+#include <QHash>
 #include <QList>
 
 #include <array>
@@ -13,10 +14,10 @@ class X11Connection;
 // splits count), the front window from EWMH (_NET_ACTIVE_WINDOW, then
 // _NET_CLIENT_LIST_STACKING top to bottom, matched by _NET_WM_PID).
 //
-// Works over the process's shared X11Connection, which must outlive it. The
-// monitor list is read once and again only after RandR reports a change; the
-// root's window lists come from the connection's cache, so only the candidate
-// windows' own requests reach the server, pipelined in batches. Without a
+// Works over the process's shared X11Connection, which must outlive it.
+// Monitor names and EDIDs are cached until RandR reports a change; the root's
+// window lists come from the connection's cache, so only the monitor list and
+// the candidate windows' own requests reach the server, pipelined. Without a
 // server every query answers empty. GUI thread.
 class X11DisplayLayout final : public DisplayLayout
 {
@@ -42,12 +43,12 @@ private:
     };
 
     void internAtoms();
-    QList<DisplayInfo> readDisplays();
     bool isRejectedWindowType(quint32 type) const;
 
     X11Connection &m_x;
     bool m_hasMonitors = false;
     std::array<quint32, AtomCount> m_atoms {};
     QList<quint32> m_rejectedTypes;
-    std::optional<QList<DisplayInfo>> m_displays;
+    QHash<quint32, QString> m_monitorNames;
+    QHash<quint32, QByteArray> m_edids;
 };
