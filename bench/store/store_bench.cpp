@@ -3,6 +3,7 @@
 // the dashboard's reads, one tracker flush, the history list and the export.
 #include "store/farlookstore.h"
 #include "store/historydatabase.h"
+#include "syntheticyear.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,60 +14,7 @@
 namespace
 {
 
-constexpr int days = 365;
-constexpr int apps = 30;
-constexpr int displays = 2;
-constexpr int domains = 50;
-constexpr int breaksPerDay = 70;
-constexpr int pausesPerDay = 10;
-constexpr int taskCount = 200;
-
-const QDate today(2025, 12, 31);
-
-QDateTime dayStart(int daysAgo)
-{
-    return today.addDays(-daysAgo).startOfDay().toUTC();
-}
-
-QDateTime now()
-{
-    return QDateTime(today, QTime(17, 0)).toUTC();
-}
-
-void fillYear(HistoryDatabase &db)
-{
-    for (int ago = days - 1; ago >= 0; --ago) {
-        const QDateTime day = dayStart(ago);
-        const QDateTime workStart = day.addSecs(8 * 3600);
-        for (int b = 0; b < breaksPerDay; ++b) {
-            const bool isLong = b % 4 == 3;
-            const BreakOutcome outcome
-                = b % 10 == 9 ? BreakOutcome::skipped : BreakOutcome::completed;
-            db.recordBreak(workStart.addSecs(b * 420), isLong ? 300 : 20, isLong ? 300 : 20, isLong,
-                outcome, 2,
-                b % 3 == 0 ? std::optional<QString>(QStringLiteral("Task %1").arg(b % taskCount))
-                           : std::nullopt,
-                day);
-        }
-        for (int p = 0; p < pausesPerDay; ++p)
-            db.recordPause(
-                workStart.addSecs(p * 2900 + 200), 60 + p, allPauseKinds[size_t(p % 9)], day);
-        for (int a = 0; a < apps; ++a) {
-            for (int d = 1; d <= displays; ++d) {
-                db.addActiveTime(30 + a * 7 + d, QStringLiteral("org.example.App%1").arg(a),
-                    QStringLiteral("App %1").arg(a), d, day);
-            }
-        }
-        for (int w = 0; w < domains; ++w)
-            db.addWebsiteTime(10 + w * 3, QStringLiteral("site%1.example.org").arg(w), day);
-    }
-    for (int t = 0; t < taskCount; ++t) {
-        const std::optional<TaskSummary> task = db.createTask(
-            QStringLiteral("Task %1").arg(t), QString(), std::nullopt, 3, dayStart(t % days));
-        if (task && t % 2 == 0)
-            db.setTaskCompleted(task->id, true, now());
-    }
-}
+using namespace SyntheticYear;
 
 // One year of history, built once per run in a temporary folder.
 class Year

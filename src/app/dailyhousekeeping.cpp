@@ -1,5 +1,6 @@
 #include "app/dailyhousekeeping.h"
 
+#include "engine/formatters.h"
 #include "engine/historyretention.h"
 #include "engine/settings.h"
 #include "engine/settingskeys.h"
@@ -16,17 +17,6 @@ namespace
 
 constexpr qint64 kDefaultSummaryHour = 18;
 constexpr qint64 kDefaultRetentionDays = 365;
-
-// Whole seconds, halves away from zero, never negative: "2 h 05 m", "12 m", "40 s".
-QString activeTime(double seconds)
-{
-    const qint64 n = qMax<qint64>(0, qRound64(seconds));
-    if (n >= 3600)
-        return QString::asprintf("%lld h %02lld m", n / 3600, (n % 3600) / 60);
-    if (n >= 60)
-        return QStringLiteral("%1 m").arg(n / 60);
-    return QStringLiteral("%1 s").arg(n);
-}
 
 } // namespace
 
@@ -50,7 +40,7 @@ QString DailyHousekeeping::summaryBody(const DayFigures &figures)
     return QStringLiteral("%1 breaks, %2 skipped, %3 of screen time.")
         .arg(figures.breaksCompleted)
         .arg(figures.breaksSkipped)
-        .arg(activeTime(figures.activeSeconds));
+        .arg(Formatters::activeTime(figures.activeSeconds));
 }
 
 void DailyHousekeeping::postDailySummaryIfDue(const QDateTime &at)

@@ -17,6 +17,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 Q_LOGGING_CATEGORY(lcBreakEngine, "org.farlook.Farlook.BreakEngine")
@@ -70,6 +71,8 @@ void BreakEngine::startRunning()
     if (m_started)
         return;
     m_started = true;
+    m_clockSteps.reset();
+    m_clockSteps.check(currentTime(), m_services.clock->bootSeconds());
     startSystemEvents();
     m_services.ticker->start(1000);
 }
@@ -85,12 +88,35 @@ void BreakEngine::stop()
     setNextBreakAt(QDateTime());
     // A stale deadline must not lift a later manual pause.
     setPausedUntil(QDateTime());
+    m_stretchStartedAt = QDateTime();
     Q_EMIT derivedValuesChanged();
 }
 
+// Deadlines are wall-clock instants; a step of the wall clock between two
+// ticks would otherwise stretch or cut the running phase by its size.
 void BreakEngine::onTicked()
 {
-    tick(currentTime());
+    const QDateTime at = currentTime();
+    if (const std::optional<double> step = m_clockSteps.check(at, m_services.clock->bootSeconds()))
+        followClockStep(*step);
+    tick(at);
+}
+
+void BreakEngine::followClockStep(double seconds)
+{
+    const auto moved
+        = [seconds](const QDateTime &at) { return at.isValid() ? plusSeconds(at, seconds) : at; };
+    if (m_state.isWorking())
+        setState(BreakState::working(moved(m_state.endsAt())));
+    else if (m_state.isOnBreak())
+        setState(BreakState::onBreak(moved(m_state.endsAt())));
+    setNextBreakAt(moved(m_nextBreakAt));
+    setPausedUntil(moved(m_pausedUntil));
+    m_currentBreakStartedAt = moved(m_currentBreakStartedAt);
+    m_pauseStartedAt = moved(m_pauseStartedAt);
+    logTransition(QStringLiteral("clock set %1 by %2; deadlines moved with it")
+                      .arg(seconds < 0 ? QStringLiteral("back") : QStringLiteral("forward"),
+                          Formatters::duration(std::abs(seconds))));
 }
 
 void BreakEngine::tick(const QDateTime &atAnyZone)
@@ -139,6 +165,10 @@ void BreakEngine::tick(const QDateTime &atAnyZone)
 void BreakEngine::startWorkInterval(const QDateTime &at)
 {
     setConfig(Config::fromDefaults());
+    if (!m_stretchStartedAt.isValid()) {
+        m_stretchStartedAt = at;
+        m_stretchPausedSeconds = 0;
+    }
     const QDateTime endsAt = plusSeconds(at, m_config.workInterval);
     setNextBreakAt(endsAt);
     setCurrentPhaseTotal(m_config.workInterval);
@@ -155,6 +185,7 @@ void BreakEngine::beginBreak(const QDateTime &atAnyZone)
     const QDateTime at = atAnyZone.toUTC();
     if (m_state.isPaused()) {
         setPausedUntil(QDateTime());
+        excludePauseFromStretch(at);
         recordPause(m_state.reason(), at);
     }
     const bool isLong = isNextBreakLong();
@@ -184,6 +215,8 @@ void BreakEngine::completeBreak(const QDateTime &at)
     setBreaksCompletedToday(m_breaksCompletedToday + 1);
     ++m_completedSinceHydrate;
     recordBreakOutcome(true, at);
+    m_stretchStartedAt = at;
+    m_stretchPausedSeconds = 0;
     if (onWorkIntervalCompleted)
         onWorkIntervalCompleted();
     advanceCadence();
@@ -229,6 +262,14 @@ double BreakEngine::timeUntilNextBreak() const
     if (m_nextBreakAt.isValid())
         return std::max(0.0, secondsBetween(m_now, m_nextBreakAt));
     return 0;
+}
+
+double BreakEngine::currentStretch() const
+{
+    if (!(m_state.isWorking() || m_state.isPreBreakWarning()) || !m_stretchStartedAt.isValid())
+        return 0;
+    const double worked = secondsBetween(m_stretchStartedAt, m_now) - m_stretchPausedSeconds;
+    return worked > 0 ? worked : 0;
 }
 
 double BreakEngine::phaseProgress() const

@@ -2,6 +2,7 @@
 
 #include "engine/breakengineconfig.h"
 #include "engine/breakstate.h"
+#include "engine/clockstepdetector.h"
 #include "engine/dayrollover.h"
 #include "engine/idlemonitor.h"
 #include "engine/pausereason.h"
@@ -97,6 +98,7 @@ class BreakEngine : public QObject
     Q_PROPERTY(double breakRemaining READ breakRemaining NOTIFY derivedValuesChanged)
     Q_PROPERTY(double elapsedInCurrentBreak READ elapsedInCurrentBreak NOTIFY derivedValuesChanged)
     Q_PROPERTY(double timeUntilNextBreak READ timeUntilNextBreak NOTIFY derivedValuesChanged)
+    Q_PROPERTY(double currentStretch READ currentStretch NOTIFY derivedValuesChanged)
     Q_PROPERTY(double phaseProgress READ phaseProgress NOTIFY derivedValuesChanged)
     Q_PROPERTY(bool isNextBreakLong READ isNextBreakLong NOTIFY derivedValuesChanged)
     Q_PROPERTY(qint64 cyclePosition READ cyclePosition NOTIFY derivedValuesChanged)
@@ -146,6 +148,10 @@ public:
     double breakRemaining() const;
     double elapsedInCurrentBreak() const;
     double timeUntilNextBreak() const;
+    // Seconds worked since the end of the last completed break (or since the
+    // timer started), pauses excluded; 0 outside working and the warning.
+    // Postponing, snoozing or skipping a break does not restart it.
+    double currentStretch() const;
     double phaseProgress() const;
     bool isNextBreakLong() const;
     qint64 cyclePosition() const;
@@ -219,6 +225,9 @@ private:
     void completeBreak(const QDateTime &at);
     void startRunning();
     void onTicked();
+    // Moves every pending instant of the running phase by a wall-clock step,
+    // so the phase keeps its real length and records their real durations.
+    void followClockStep(double seconds);
     void makeServices();
     void startSystemEvents();
     void stopSystemEvents();
@@ -231,6 +240,7 @@ private:
     void lockScreen();
     void systemResume(PauseReason signal);
     void recordPause(PauseReason reason, const QDateTime &endedAt);
+    void excludePauseFromStretch(const QDateTime &endedAt);
     void recordBreakOutcome(bool completed, const QDateTime &endedAt);
     void advanceCadence();
     void handleDayRollover(const QDateTime &oldDayStart, const QDateTime &newDayStart);
@@ -257,6 +267,7 @@ private:
     std::unique_ptr<SmartPauseMonitor> m_smartPause;
     std::unique_ptr<ScreenLock> m_screenLock;
     DayRollover m_rollover;
+    ClockStepDetector m_clockSteps;
     const bool m_verboseLogging;
 
     BreakState m_state;
@@ -270,6 +281,10 @@ private:
     Config m_config;
     QDateTime m_currentBreakStartedAt;
     QDateTime m_pauseStartedAt;
+    // The current work stretch: its start (invalid until the timer runs) and
+    // the seconds of pauses taken since.
+    QDateTime m_stretchStartedAt;
+    double m_stretchPausedSeconds = 0;
     QDateTime m_pausedUntil;
     qint64 m_currentBreakDisplayCount = 0;
     qint64 m_snoozesOnCurrentBreak = 0;

@@ -9,6 +9,7 @@
 #include "engine/settingskeys.h"
 #include "engine/storedenums.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace BreakEngineTime;
@@ -95,6 +96,7 @@ void BreakEngine::resume(const QDateTime &atAnyZone)
     const PauseReason reason = m_state.reason();
     setNow(at);
     setPausedUntil(QDateTime());
+    excludePauseFromStretch(at);
     recordPause(reason, at);
 
     const double remaining = m_suspendedRemaining;
@@ -124,6 +126,13 @@ void BreakEngine::resume(const QDateTime &atAnyZone)
     m_suspendedPhase.reset();
     m_suspendedRemaining = 0;
     Q_EMIT derivedValuesChanged();
+}
+
+void BreakEngine::excludePauseFromStretch(const QDateTime &endedAt)
+{
+    if (!m_stretchStartedAt.isValid() || !m_pauseStartedAt.isValid())
+        return;
+    m_stretchPausedSeconds += std::max(0.0, secondsBetween(m_pauseStartedAt, endedAt));
 }
 
 void BreakEngine::systemResume(PauseReason signal)

@@ -45,9 +45,16 @@ public:
 
     // The active monitors in the server's order; empty when unknown.
     virtual QList<DisplayInfo> displays() = 0;
-    // The bounds of the front-most on-screen normal window owned by process
-    // `pid` (front to back: the active window first, then the stacking order).
-    // Menus, docks, panels, the desktop, hidden and zero-size windows are
-    // skipped. None when no window qualifies or the server cannot be asked.
-    virtual std::optional<QRect> frontWindowBounds(qint64 pid) = 0;
+    // The bounds of every on-screen normal window owned by process `pid`,
+    // front to back (the active window first, then the stacking order from
+    // the top). Menus, docks, panels, the desktop, hidden and zero-size
+    // windows are skipped. Empty when no window qualifies or the server cannot
+    // be asked.
+    virtual QList<QRect> windowBounds(qint64 pid) = 0;
+    // The first of windowBounds(pid), if any.
+    std::optional<QRect> frontWindowBounds(qint64 pid)
+    {
+        const QList<QRect> windows = windowBounds(pid);
+        return windows.isEmpty() ? std::nullopt : std::optional<QRect>(windows.first());
+    }
 };

@@ -12,6 +12,8 @@ std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path)
         qCCritical(lcStore, "store unavailable: %s", qUtf8Printable(opened.error));
         return nullptr;
     }
+    if (opened.database->isReadOnly())
+        qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(opened.error));
     return std::unique_ptr<FarlookStore>(new FarlookStore(std::move(opened.database)));
 }
 

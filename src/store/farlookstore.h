@@ -24,7 +24,8 @@ public:
     // Opens the history at `path`. A file that cannot be used (not a database,
     // another program's, a newer schema, damaged) gives none, logged as
     // "store unavailable: <reason>", and is left untouched; the application
-    // then runs without history.
+    // then runs without history. A file that can only be read is used
+    // read-only, logged once as "history is read-only: <reason>".
     static std::unique_ptr<FarlookStore> make(const QString &path = defaultPath());
     // $XDG_DATA_HOME/farlook/Farlook.sqlite (~/.local/share/farlook/ by default).
     static QString defaultPath();
@@ -32,6 +33,9 @@ public:
     ~FarlookStore();
     FarlookStore(const FarlookStore &) = delete;
     FarlookStore &operator=(const FarlookStore &) = delete;
+
+    // Writes then give their neutral value at once, without an attempt.
+    bool isReadOnly() const { return m_database->isReadOnly(); }
 
     QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
         double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,

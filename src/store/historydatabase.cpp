@@ -9,6 +9,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace
 {
@@ -65,6 +69,44 @@ QString refusalFromContents(const QString &path)
     return {};
 }
 
+// Why an existing file of ours can only be read, or an empty text when it can
+// be written: the file itself cannot be opened for writing (permissions, a
+// read-only mount), or its folder cannot take the -wal and -shm files that
+// write-ahead logging keeps beside it.
+QString readOnlyReason(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    file.close();
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK) != 0) {
+        return QStringLiteral("cannot create files in %1: %2")
+            .arg(QFileInfo(path).absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return {};
+}
+
+// A read-only history is read as it stands: no journal mode is set and no
+// schema upgraded, since either would write. With no write-ahead log pending
+// the main file is read as an immutable snapshot, which creates nothing
+// beside it.
+std::unique_ptr<SqliteConnection> openReadOnly(const QString &path)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const bool logPending = log.exists() && log.size() > 0;
+    auto connection = std::make_unique<SqliteConnection>(
+        path, logPending ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::Snapshot);
+    const int version = int(connection->scalar("PRAGMA user_version"));
+    if (version != FarlookSchema::currentVersion) {
+        throw SqliteError(QStringLiteral("%1 is read-only and has schema version %2, not %3")
+                              .arg(path, FarlookSchema::versionText(version),
+                                  FarlookSchema::versionText(FarlookSchema::currentVersion))
+                              .toStdString());
+    }
+    return connection;
+}
+
 void configure(SqliteConnection &connection, bool isNew)
 {
     if (isNew) {
@@ -94,8 +136,9 @@ void configure(SqliteConnection &connection, bool isNew)
 
 } // namespace
 
-HistoryDatabase::HistoryDatabase(std::unique_ptr<SqliteConnection> connection)
+HistoryDatabase::HistoryDatabase(std::unique_ptr<SqliteConnection> connection, bool readOnly)
     : m_connection(std::move(connection))
+    , m_readOnly(readOnly)
 {
 }
 
@@ -118,11 +161,19 @@ HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
                 if (QString refusal = refusalFromContents(path); !refusal.isEmpty())
                     return {nullptr, refusal};
             }
+            if (QString reason = readOnlyReason(path); !reason.isEmpty()) {
+                if (isNew)
+                    return {nullptr, QStringLiteral("%1 is empty and %2").arg(path, reason)};
+                return {
+                    std::unique_ptr<HistoryDatabase>(new HistoryDatabase(openReadOnly(path), true)),
+                    reason};
+            }
         }
         auto connection = std::make_unique<SqliteConnection>(path,
             exists ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadWriteCreate);
         configure(*connection, isNew);
-        return {std::unique_ptr<HistoryDatabase>(new HistoryDatabase(std::move(connection))), {}};
+        return {std::unique_ptr<HistoryDatabase>(new HistoryDatabase(std::move(connection), false)),
+            {}};
     } catch (const std::exception &error) {
         return {nullptr, QString::fromUtf8(error.what())};
     }
@@ -163,7 +214,7 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
     double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
     const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
 {
-    return guarded("recordBreak", DaySummary::zero(dayStart), [&] {
+    return guardedWrite("recordBreak", DaySummary::zero(dayStart), [&] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection
@@ -194,7 +245,7 @@ void HistoryDatabase::recordPause(
 {
     if (!(seconds > 0))
         return;
-    guarded("recordPause", [&] {
+    guardedWrite("recordPause", [&] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection
@@ -218,7 +269,7 @@ void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString>
 {
     if (!(seconds > 0))
         return;
-    guarded("addActiveTime", [&] {
+    guardedWrite("addActiveTime", [&] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection->query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
@@ -249,7 +300,7 @@ void HistoryDatabase::addWebsiteTime(
 {
     if (!(seconds > 0) || domain.isEmpty())
         return;
-    guarded("addWebsiteTime", [&] {
+    guardedWrite("addWebsiteTime", [&] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/breakoutcome.h"
+#include "store/guarded.h"
 #include "store/historyentry.h"
 #include "store/pausekind.h"
 #include "store/persistentidentifier.h"
@@ -28,15 +29,23 @@ class HistoryDatabase
 public:
     struct OpenResult {
         std::unique_ptr<HistoryDatabase> database;
-        // Why the file could not be used, when `database` is null.
+        // Why the file could not be used, when `database` is null; why it is
+        // only read, when the database isReadOnly().
         QString error;
     };
 
     // Opens the history at `path`, creating the file (and its folder) when it
     // is missing. A file that is not an SQLite database, not ours, of a newer
-    // schema or damaged gives no database and is left as it was.
+    // schema or damaged gives no database and is left as it was. A file of
+    // ours that cannot be written (or whose folder cannot take the log files
+    // beside it) is opened read-only: reads work, and nothing is created
+    // beside it.
     static OpenResult open(const QString &path);
     ~HistoryDatabase();
+
+    // Every write is then skipped without an attempt and gives its neutral
+    // value; the reads work as usual.
+    bool isReadOnly() const { return m_readOnly; }
 
     // Recording. A pause, app or website time of seconds <= 0 (or an empty
     // domain) is ignored without a write.
@@ -78,7 +87,22 @@ public:
     static constexpr qint64 exportLimit = 100000;
 
 private:
-    explicit HistoryDatabase(std::unique_ptr<SqliteConnection> connection);
+    HistoryDatabase(std::unique_ptr<SqliteConnection> connection, bool readOnly);
+
+    // guarded() for writes. On a read-only history nothing is attempted and
+    // nothing logged (the opening said why, once): the neutral value is given.
+    template<typename Result, typename Body>
+    Result guardedWrite(const char *operation, Result neutral, Body &&body)
+    {
+        if (m_readOnly)
+            return neutral;
+        return guarded(operation, std::move(neutral), std::forward<Body>(body));
+    }
+    template<typename Body> void guardedWrite(const char *operation, Body &&body)
+    {
+        if (!m_readOnly)
+            guarded(operation, std::forward<Body>(body));
+    }
 
     std::optional<qint64> fetchDay(const QDateTime &day);
     qint64 fetchOrCreateDay(const QDateTime &day);
@@ -88,4 +112,5 @@ private:
     std::optional<TaskSummary> fetchTask(qint64 rowID);
 
     std::unique_ptr<SqliteConnection> m_connection;
+    const bool m_readOnly;
 };

@@ -73,7 +73,7 @@ std::optional<QString> HistoryDatabase::historyCSV(const QDateTime &since)
 
 qint64 HistoryDatabase::pruneHistory(const QDateTime &before)
 {
-    return guarded("pruneHistory", qint64(0), [&] {
+    return guardedWrite("pruneHistory", qint64(0), [&] {
         Transaction transaction(*m_connection);
         m_connection->query("DELETE FROM DayRecord WHERE startOfDay < ?1").bind(1, before).run();
         const qint64 deleted = m_connection->changes();
@@ -88,7 +88,7 @@ qint64 HistoryDatabase::pruneHistory(const QDateTime &before)
 
 std::optional<qint64> HistoryDatabase::deleteAllHistory()
 {
-    return guarded("deleteAllHistory", std::optional<qint64>(), [&] {
+    return guardedWrite("deleteAllHistory", std::optional<qint64>(), [&] {
         Transaction transaction(*m_connection);
         m_connection->query("DELETE FROM DayRecord").run();
         const qint64 deleted = m_connection->changes();

@@ -58,7 +58,7 @@ std::optional<TaskSummary> HistoryDatabase::createTask(const QString &title, con
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    return guarded("createTask", std::optional<TaskSummary>(), [&] {
+    return guardedWrite("createTask", std::optional<TaskSummary>(), [&] {
         Transaction transaction(*m_connection);
         const qint64 sortIndex = nextSortIndex();
         m_connection
@@ -81,7 +81,7 @@ std::optional<TaskSummary> HistoryDatabase::createTask(const QString &title, con
 void HistoryDatabase::setTaskCompleted(
     PersistentIdentifier task, bool completed, const QDateTime &now)
 {
-    guarded("task mutation", [&] {
+    guardedWrite("task mutation", [&] {
         Transaction transaction(*m_connection);
         m_connection->query("UPDATE TaskRecord SET completedAt = ?2 WHERE id = ?1")
             .bind(1, task.rowID)
@@ -93,7 +93,7 @@ void HistoryDatabase::setTaskCompleted(
 
 void HistoryDatabase::creditBreak(PersistentIdentifier task)
 {
-    guarded("task mutation", [&] {
+    guardedWrite("task mutation", [&] {
         Transaction transaction(*m_connection);
         m_connection
             ->query("UPDATE TaskRecord SET completedBreaks = completedBreaks + 1 WHERE id = ?1")
@@ -105,7 +105,7 @@ void HistoryDatabase::creditBreak(PersistentIdentifier task)
 
 void HistoryDatabase::deleteTask(PersistentIdentifier task)
 {
-    guarded("deleteTask", [&] {
+    guardedWrite("deleteTask", [&] {
         Transaction transaction(*m_connection);
         m_connection->query("DELETE FROM TaskRecord WHERE id = ?1").bind(1, task.rowID).run();
         transaction.commit();
@@ -114,7 +114,7 @@ void HistoryDatabase::deleteTask(PersistentIdentifier task)
 
 qint64 HistoryDatabase::deleteCompletedTasks()
 {
-    return guarded("deleteCompletedTasks", qint64(0), [&] {
+    return guardedWrite("deleteCompletedTasks", qint64(0), [&] {
         Transaction transaction(*m_connection);
         m_connection->query("DELETE FROM TaskRecord WHERE completedAt IS NOT NULL").run();
         const qint64 deleted = m_connection->changes();

@@ -72,7 +72,10 @@ BrowserScripting::~BrowserScripting()
 
 std::optional<QString> BrowserScripting::domain(const QString &from)
 {
-    const QUrl url(from.trimmed(), QUrl::StrictMode);
+    // Tolerant: browsers hand over addresses with |, {, }, ^ or " left as
+    // typed in the path or query (dashboards, wikis, trackers), which a
+    // strict parse refuses whole; only the scheme and the host matter here.
+    const QUrl url(from.trimmed(), QUrl::TolerantMode);
     if (!url.isValid())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();

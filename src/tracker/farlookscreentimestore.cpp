@@ -25,3 +25,8 @@ QFuture<double> FarlookScreenTimeStore::activeSeconds(const QDateTime &dayStart)
     return m_store.summary(dayStart).then(
         [](const DaySummary &summary) { return summary.activeSeconds; });
 }
+
+bool FarlookScreenTimeStore::acceptsWrites() const
+{
+    return !m_store.isReadOnly();
+}

@@ -16,6 +16,7 @@ public:
     QFuture<void> addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
         const QString &displayName, qint64 displayID, const QDateTime &dayStart) override;
     QFuture<double> activeSeconds(const QDateTime &dayStart) override;
+    bool acceptsWrites() const override;
 
 private:
     FarlookStore &m_store;

@@ -27,4 +27,7 @@ public:
         = 0;
     // The day's stored active seconds (0 for a day without a record).
     virtual QFuture<double> activeSeconds(const QDateTime &dayStart) = 0;
+    // False when the history can only be read: the tracker then drops what it
+    // counted instead of asking for writes that are never made.
+    virtual bool acceptsWrites() const { return true; }
 };

@@ -185,10 +185,17 @@ qint64 ScreenTimeTracker::resolveDisplayID(qint64 pid)
 {
     if (!m_sources.displays)
         return 0;
-    const std::optional<QRect> window = m_sources.displays->frontWindowBounds(pid);
-    if (!window)
+    // The front window decides, unless its centre lies on no display (parked
+    // off-screen, on a monitor just unplugged): then the next window does.
+    const QList<QRect> windows = m_sources.displays->windowBounds(pid);
+    if (windows.isEmpty())
         return 0;
-    return displayContaining(m_sources.displays->displays(), QRectF(*window).center()).value_or(0);
+    const QList<DisplayInfo> displays = m_sources.displays->displays();
+    for (const QRect &window : windows) {
+        if (const std::optional<qint64> id = displayContaining(displays, QRectF(window).center()))
+            return *id;
+    }
+    return 0;
 }
 
 std::optional<QString> ScreenTimeTracker::currentDomain(
@@ -228,6 +235,11 @@ QFuture<void> ScreenTimeTracker::flush()
         return QtFuture::makeReadyFuture();
     if (m_pending.isEmpty() && m_pendingWebsites.isEmpty())
         return QtFuture::makeReadyFuture();
+    if (!m_store->acceptsWrites()) {
+        m_pending.clear();
+        m_pendingWebsites.clear();
+        return QtFuture::makeReadyFuture();
+    }
 
     // Snapshot and empty both tables before the first write: seconds credited
     // while this flush writes go to a later flush, never twice.

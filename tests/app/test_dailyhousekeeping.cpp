@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -165,4 +167,11 @@ TEST(DailySummaryBody, FormatsFiguresAndKeepsBreaksPlural)
         "0 breaks, 2 skipped, 1 h 00 m of screen time.");
     EXPECT_EQ(DailyHousekeeping::summaryBody(F {3, 0, 12.4}),
         "3 breaks, 0 skipped, 12 s of screen time.");
+    EXPECT_EQ(DailyHousekeeping::summaryBody(F {6, 1, 9000}),
+        "6 breaks, 1 skipped, 2 h 30 m of screen time.");
+    // Figures that are not numbers read as none, not as whatever rounding makes of them.
+    EXPECT_EQ(DailyHousekeeping::summaryBody(F {0, 0, std::nan("")}),
+        "0 breaks, 0 skipped, 0 s of screen time.");
+    EXPECT_EQ(
+        DailyHousekeeping::summaryBody(F {0, 0, -30}), "0 breaks, 0 skipped, 0 s of screen time.");
 }

@@ -307,3 +307,50 @@ TEST_F(EngineActions, CadenceCountsCompletedAndSkippedBreaks)
     ASSERT_TRUE(engine->snooze(60, clock.now()));
     EXPECT_EQ(engine->cyclePosition(), 1);
 }
+
+// The current stretch runs from the end of the last completed break and
+// leaves pauses out; postponing, snoozing and skipping do not restart it, so
+// it never runs backwards or jumps while the person keeps working.
+TEST_F(EngineActions, CurrentStretchCountsWorkSinceTheLastCompletedBreak)
+{
+    set(SettingsKeys::enforcementLevel, QStringLiteral("casual"));
+    enter(Kind::working);
+    step(600);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 600);
+
+    ASSERT_TRUE(engine->postponeNextBreak(300, clock.now()));
+    step(1);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 601) << "a postponement keeps counting";
+
+    engine->pause(PauseReason::manual);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 0) << "nothing is worked while paused";
+    clock.advance(900);
+    engine->resume(clock.now());
+    step(9);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 610) << "the pause is left out";
+
+    engine->beginBreak(clock.now());
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 0);
+    step(2);
+    ASSERT_TRUE(engine->snooze(300, clock.now()));
+    step(10);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 622) << "a snoozed break was not taken";
+
+    engine->beginBreak(clock.now());
+    engine->skipCurrentBreak();
+    step(10);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 632) << "a skipped break was not taken";
+
+    engine->beginBreak(clock.now());
+    step(20);
+    ASSERT_EQ(engine->stateKind(), Kind::working) << "the break completed";
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 0);
+    step(45);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 45);
+
+    engine->stop();
+    clock.advance(3600);
+    engine->start();
+    step(5);
+    EXPECT_DOUBLE_EQ(engine->currentStretch(), 5) << "a restarted timer starts a new stretch";
+}

@@ -11,7 +11,10 @@ void captureStoreLine(QtMsgType type, const QMessageLogContext &context, const Q
 {
     if (capturedLines && context.category
         && QByteArray(context.category) == "org.farlook.Farlook.Store") {
-        const char *level = type == QtInfoMsg ? "info" : type == QtCriticalMsg ? "error" : "other";
+        const char *level = type == QtInfoMsg ? "info"
+            : type == QtWarningMsg            ? "warning"
+            : type == QtCriticalMsg           ? "error"
+                                              : "other";
         capturedLines->append(QString::fromLatin1(level) + QStringLiteral(": ") + message);
         return;
     }

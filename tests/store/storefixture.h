@@ -17,7 +17,7 @@ class StoreLogCapture
 public:
     StoreLogCapture();
     ~StoreLogCapture();
-    // "error: <text>" / "info: <text>", in order.
+    // "error: <text>" / "warning: <text>" / "info: <text>", in order.
     QStringList lines() const;
     void clear();
 };

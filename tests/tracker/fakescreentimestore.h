@@ -47,6 +47,8 @@ public:
         return promise->future();
     }
 
+    bool acceptsWrites() const override { return writable; }
+
     // Finishes the oldest held write; false when none is held.
     bool releaseOne()
     {
@@ -69,6 +71,7 @@ public:
 
     bool holdWrites = false;
     bool holdReads = false;
+    bool writable = true; // false: a history that can only be read
     QList<Write> started; // every write, in the order it was started
     QHash<QDateTime, double> dayTotals;
     QHash<QString, double> websiteSeconds; // domain → seconds, all days

@@ -3,6 +3,7 @@
 #include "engine/settings.h"
 #include "fakefronttabdomains.h"
 #include "fakescreentimestore.h"
+#include "logcapture.h"
 #include "platform/fake/fakedisplaylayout.h"
 #include "platform/fake/fakedisplaypower.h"
 #include "platform/fake/fakeidlesource.h"
@@ -223,6 +224,37 @@ TEST_F(ScreenTimeTrackerTest, BucketsByAppNameAndDisplay)
     EXPECT_EQ(store.dayTotals.value(day1), 9);
 }
 
+// The front window decides unless its centre lies on no display; then the
+// next window of the app, front to back, that does.
+TEST_F(ScreenTimeTrackerTest, DisplayIsThatOfTheFirstWindowOnADisplay)
+{
+    struct Row {
+        const char *scenario;
+        QList<QRect> windows;
+        qint64 display;
+    };
+    const Row rows[] = {
+        {"front window decides", {{2000, 100, 800, 600}, {100, 100, 800, 600}}, rightDisplay},
+        {"front window parked off-screen",
+            {{-5000, -5000, 800, 600}, {2000, 100, 800, 600}, {100, 100, 800, 600}}, rightDisplay},
+        {"front window's centre beyond the right edge", {{3500, 0, 800, 600}, {100, 100, 800, 600}},
+            leftDisplay},
+        {"no window on any display", {{-5000, 0, 100, 100}, {9000, 0, 100, 100}}, 0},
+        {"no window", {}, 0},
+    };
+    double offset = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        displays.setWindows(editor.pid, row.windows);
+        offset += 10; // past the display cache
+        sampleAt({offset, offset + 1});
+        tracker->flush();
+        settle();
+        ASSERT_FALSE(store.started.isEmpty());
+        EXPECT_EQ(store.started.last().displayID, row.display);
+    }
+}
+
 TEST_F(ScreenTimeTrackerTest, DisplayLookupsAreCachedPerProcess)
 {
     sampleAt({0, 1, 2, 3, 4, 5});
@@ -381,6 +413,24 @@ TEST_F(ScreenTimeTrackerTest, WithoutAStoreTimeStillCounts)
     EXPECT_TRUE(tracker->hydrate().isFinished());
     EXPECT_EQ(tracker->todayActiveSeconds(), 2);
     EXPECT_TRUE(store.started.isEmpty());
+}
+
+// Nothing is asked of a history that can only be read, and no flush is
+// reported; the day's time still counts and its stored total is still read.
+TEST_F(ScreenTimeTrackerTest, AReadOnlyHistoryGetsNoWrites)
+{
+    store.writable = false;
+    store.dayTotals[day1] = 100;
+    LogCapture log("org.farlook.Farlook.ScreenTime");
+    tracker->hydrate();
+    settle();
+    sampleAt({0, 1, 2});
+    tracker->flush();
+    settle();
+    EXPECT_TRUE(store.started.isEmpty());
+    EXPECT_EQ(tracker->todayActiveSeconds(), 102);
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.startsWith("flushed")) << qPrintable(line);
 }
 
 namespace

@@ -129,6 +129,12 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
         EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(row.pid)), row.monitor);
     }
 
+    // Every qualifying window of the process, front to back, for the tracker
+    // to try in turn; the dock, hidden and unmapped windows stay out.
+    EXPECT_EQ(layout.windowBounds(4242),
+        (QList<QRect> {QRect(2000, 100, 800, 600), QRect(100, 100, 800, 600)}));
+    EXPECT_EQ(layout.windowBounds(8000), (QList<QRect> {QRect(200, 200, 300, 200)}));
+
     // Another app in front: the stacking order decides for this one.
     windows.setActive(straddling);
     windows.setStacking({editorRight, panel, editorLeft, straddling});

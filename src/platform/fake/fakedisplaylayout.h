@@ -13,22 +13,21 @@ public:
     using DisplayLayout::DisplayLayout;
 
     QList<DisplayInfo> displays() override { return m_displays; }
-    std::optional<QRect> frontWindowBounds(qint64 pid) override
+    QList<QRect> windowBounds(qint64 pid) override
     {
         ++m_windowLookups;
-        const auto it = m_windows.constFind(pid);
-        if (it == m_windows.constEnd())
-            return std::nullopt;
-        return *it;
+        return m_windows.value(pid);
     }
 
     void setDisplays(QList<DisplayInfo> displays) { m_displays = std::move(displays); }
-    void setFrontWindow(qint64 pid, QRect bounds) { m_windows.insert(pid, bounds); }
+    void setFrontWindow(qint64 pid, QRect bounds) { m_windows.insert(pid, {bounds}); }
+    // The process's windows, front to back.
+    void setWindows(qint64 pid, QList<QRect> bounds) { m_windows.insert(pid, std::move(bounds)); }
     void removeWindows(qint64 pid) { m_windows.remove(pid); }
     int windowLookups() const { return m_windowLookups; }
 
 private:
     QList<DisplayInfo> m_displays;
-    QHash<qint64, QRect> m_windows;
+    QHash<qint64, QList<QRect>> m_windows;
     int m_windowLookups = 0;
 };

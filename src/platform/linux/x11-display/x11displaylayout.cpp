@@ -189,10 +189,11 @@ bool X11DisplayLayout::isRejectedWindowType(quint32 type) const
     return m_rejectedTypes.contains(type);
 }
 
-std::optional<QRect> X11DisplayLayout::frontWindowBounds(qint64 pid)
+QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
 {
+    QList<QRect> found;
     if (!m_x.isConnected() || pid <= 0)
-        return std::nullopt;
+        return found;
     xcb_connection_t *const connection = m_x.handle();
     const xcb_window_t root = m_x.root();
 
@@ -225,8 +226,6 @@ std::optional<QRect> X11DisplayLayout::frontWindowBounds(qint64 pid)
             queries.append(q);
         }
 
-        std::optional<QRect> found;
-        // Every reply is collected, even after a match, so none is left queued.
         for (const WindowQuery &q : queries) {
             Reply<xcb_get_property_reply_t> pidReply(
                 xcb_get_property_reply(connection, q.pid, nullptr));
@@ -240,8 +239,6 @@ std::optional<QRect> X11DisplayLayout::frontWindowBounds(qint64 pid)
                 xcb_get_geometry_reply(connection, q.geometry, nullptr));
             Reply<xcb_translate_coordinates_reply_t> origin(
                 xcb_translate_coordinates_reply(connection, q.origin, nullptr));
-            if (found)
-                continue;
 
             const QList<quint32> pids = cardinals(pidReply.get());
             if (pids.isEmpty() || qint64(pids.first()) != pid)
@@ -262,10 +259,8 @@ std::optional<QRect> X11DisplayLayout::frontWindowBounds(qint64 pid)
                 || !origin || geometry->width == 0 || geometry->height == 0) {
                 continue;
             }
-            found = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+            found.append(QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height));
         }
-        if (found)
-            return found;
     }
-    return std::nullopt;
+    return found;
 }

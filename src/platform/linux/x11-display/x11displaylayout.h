@@ -28,7 +28,7 @@ public:
     bool isConnected() const;
 
     QList<DisplayInfo> displays() override;
-    std::optional<QRect> frontWindowBounds(qint64 pid) override;
+    QList<QRect> windowBounds(qint64 pid) override;
 
 private:
     enum Atom {

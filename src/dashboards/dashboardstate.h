@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dashboards/weekchart.h"
+#include "store/summaries.h"
+
+#include <QList>
+
+class BreakEngine;
+class Clock;
+class FarlookStore;
+class ScreenTimeTracker;
+
+// What the dashboard reads, given by its creator, who keeps each alive
+// longer than the dashboard. engine and clock are required; without a
+// tracker today's screen time reads 0; without a store nothing is loaded and
+// the banner shows. The clock gives the time of a tap.
+struct DashboardServices {
+    BreakEngine *engine = nullptr;
+    ScreenTimeTracker *tracker = nullptr;
+    FarlookStore *store = nullptr;
+    Clock *clock = nullptr;
+};
+
+// The answers of the dashboard's last load, newest assignment wins.
+struct LoadedHistory {
+    // Stored days from 60 days before today up to today, newest first.
+    QList<DaySummary> storedDays;
+    // Today's rows, largest first, at most 20 each.
+    QList<AppUsageSummary> apps;
+    QList<WebsiteUsageSummary> websites;
+    // Today's longest stretch without a completed break, seconds.
+    double longestStretch = 0;
+    // True once a load finished (at once without a store); never false again.
+    bool hasLoaded = false;
+};
+
+// The services and the loaded history, owned by the ScreenTimeViewModel and
+// read by its cards on the main thread. "Today" is the local day of the
+// engine's last tick, never the wall clock.
+struct DashboardState {
+    DashboardServices services;
+    LoadedHistory history;
+
+    QDateTime today() const;
+    double todayActiveSeconds() const;
+    TodayLive todayLive() const;
+    QList<WeekBar> lastSevenDays() const;
+};

@@ -1,0 +1,118 @@
+#include "dashboards/herocardmodel.h"
+
+#include "dashboards/dashboardstate.h"
+#include "dashboards/eyescore.h"
+#include "engine/breakengine.h"
+#include "engine/formatters.h"
+#include "platform/clock.h"
+
+namespace
+{
+
+// The stored summary of today, or an empty one; the first of duplicates wins.
+DaySummary storedToday(const QList<DaySummary> &storedDays, const QDateTime &today)
+{
+    for (const DaySummary &day : storedDays) {
+        if (day.startOfDay == today)
+            return day;
+    }
+    return DaySummary::zero(today);
+}
+
+HeroStat stat(
+    const QString &label, const QString &value, const QString &tint = QStringLiteral("ink"))
+{
+    return {label, value, tint};
+}
+
+} // namespace
+
+HeroCardModel::HeroCardModel(const DashboardState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+{
+    refresh();
+}
+
+QString HeroCardModel::ringLabel() const
+{
+    return Formatters::clockCountdown(m_face.headlineSeconds);
+}
+
+QString HeroCardModel::primaryActionLabel() const
+{
+    return m_buttons.onBreak ? QStringLiteral("End Break") : QStringLiteral("Break Now");
+}
+
+QString HeroCardModel::pauseActionLabel() const
+{
+    return m_buttons.paused ? QStringLiteral("Resume") : QStringLiteral("Pause 1h");
+}
+
+void HeroCardModel::refresh()
+{
+    const BreakEngine &engine = *m_state.services.engine;
+    HeroFace::Inputs inputs;
+    inputs.state = engine.state();
+    inputs.nextBreakAt = engine.nextBreakAt();
+    inputs.pausedUntil = engine.pausedUntil();
+    inputs.isNextBreakLong = engine.isNextBreakLong();
+    inputs.currentBreakIsLong = engine.currentBreakIsLong();
+    inputs.breakDuration = engine.config().breakDuration;
+    inputs.phaseProgress = engine.phaseProgress();
+    inputs.timeUntilNextBreak = engine.timeUntilNextBreak();
+    inputs.breakRemaining = engine.breakRemaining();
+    const HeroFace face = HeroFace::of(inputs);
+
+    Buttons buttons;
+    buttons.onBreak = inputs.state.isOnBreak();
+    buttons.paused = inputs.state.isPaused();
+    // "End Break" skips the break, so it is offered only when a skip is allowed.
+    buttons.primaryEnabled = !buttons.onBreak || engine.canSkipCurrentBreak();
+    buttons.postponeEnabled = engine.canPostpone();
+
+    const LoadedHistory &history = m_state.history;
+    const qint64 streak = EyeScore::streak(history.storedDays, engine.now(), 0.8);
+    const QList<HeroStat> stats {
+        stat(QStringLiteral("current stretch"), Formatters::activeTime(engine.currentStretch())),
+        stat(QStringLiteral("longest today"), Formatters::activeTime(history.longestStretch)),
+        stat(QStringLiteral("screen time"), Formatters::activeTime(m_state.todayActiveSeconds())),
+        stat(QStringLiteral("paused away"),
+            Formatters::activeTime(storedToday(history.storedDays, m_state.today()).pausedSeconds)),
+        stat(QStringLiteral("streak"),
+            QString::number(streak) + QStringLiteral(" day")
+                + (streak == 1 ? QString() : QStringLiteral("s")),
+            streak >= 1 ? QStringLiteral("accent") : QStringLiteral("ink")),
+    };
+
+    if (face == m_face && buttons == m_buttons && stats == m_stats)
+        return;
+    m_face = face;
+    m_buttons = buttons;
+    m_stats = stats;
+    m_streak = streak;
+    Q_EMIT changed();
+}
+
+void HeroCardModel::triggerPrimaryAction()
+{
+    BreakEngine &engine = *m_state.services.engine;
+    if (engine.state().isOnBreak())
+        engine.skipCurrentBreak();
+    else
+        engine.beginBreak(m_state.services.clock->now());
+}
+
+void HeroCardModel::postpone()
+{
+    m_state.services.engine->postponeNextBreak(postponeSeconds, m_state.services.clock->now());
+}
+
+void HeroCardModel::triggerPauseAction()
+{
+    BreakEngine &engine = *m_state.services.engine;
+    if (engine.state().isPaused())
+        engine.resume(m_state.services.clock->now());
+    else
+        engine.pause(pauseSeconds, m_state.services.clock->now());
+}

@@ -1,0 +1,98 @@
+#include "dashboards/herotexts.h"
+
+#include "engine/breakenginetime.h"
+
+#include <cmath>
+
+QString HeroFace::pauseMessage(PauseReason reason)
+{
+    switch (reason) {
+    case PauseReason::manual:
+        return QStringLiteral("Paused by you. Resume when ready.");
+    case PauseReason::systemSleep:
+        return QStringLiteral("The computer slept. Resumes on wake.");
+    case PauseReason::screenLocked:
+        return QStringLiteral("Screen locked. Resumes on unlock.");
+    case PauseReason::displaySleep:
+        return QStringLiteral("Display asleep. Resumes on wake.");
+    case PauseReason::userIdle:
+        return QStringLiteral("You stepped away. Resumes on input.");
+    case PauseReason::meeting:
+        return QStringLiteral("You're on a call. Resumes when it ends.");
+    case PauseReason::videoPlayback:
+        return QStringLiteral("Something is playing. Resumes when it stops.");
+    case PauseReason::screenSharing:
+        return QStringLiteral("Capturing the screen. Resumes when you stop.");
+    case PauseReason::focusApp:
+        return QStringLiteral("Deep focus app in front. Resumes when you leave.");
+    }
+    return QStringLiteral("Paused by you. Resume when ready.");
+}
+
+QString HeroFace::breakLengthAdvice(double breakDuration)
+{
+    const double seconds = std::ceil(breakDuration);
+    const double shown = seconds > 0 ? std::min(seconds, 1e15) : 0;
+    return QString::number(shown, 'f', 0)
+        + QStringLiteral(
+            " seconds, look 20 feet away. Held back during calls, video and idle time.");
+}
+
+namespace
+{
+
+QString nextBreakLine(const HeroFace::Inputs &in)
+{
+    if (!in.nextBreakAt.isValid())
+        return QStringLiteral("Next break scheduled");
+    return (in.isNextBreakLong ? QStringLiteral("Long break") : QStringLiteral("Short break"))
+        + QStringLiteral(" at ") + BreakEngineTime::shortTime(in.nextBreakAt);
+}
+
+QString pauseAdvice(const HeroFace::Inputs &in)
+{
+    if (in.pausedUntil.isValid())
+        return QStringLiteral("Resumes at ") + BreakEngineTime::shortTime(in.pausedUntil) + u'.';
+    return in.state.reason() == PauseReason::manual ? QStringLiteral("Resume when you are ready.")
+                                                    : QStringLiteral("Resumes on its own.");
+}
+
+} // namespace
+
+HeroFace HeroFace::of(const Inputs &in)
+{
+    HeroFace face;
+    switch (in.state.kind()) {
+    case BreakState::Kind::working:
+    case BreakState::Kind::preBreakWarning:
+        face.ringRemaining = 1 - in.phaseProgress;
+        face.headlineSeconds = in.timeUntilNextBreak;
+        face.ringCaption = QStringLiteral("to next break");
+        face.headline = nextBreakLine(in);
+        face.subhead = breakLengthAdvice(in.breakDuration);
+        break;
+    case BreakState::Kind::onBreak:
+        face.ringRemaining = 1 - in.phaseProgress;
+        face.headlineSeconds = in.breakRemaining;
+        face.ringCaption = QStringLiteral("of this break");
+        face.headline = in.currentBreakIsLong ? QStringLiteral("Long break in progress")
+                                              : QStringLiteral("Break in progress");
+        face.subhead = QStringLiteral("Look about twenty feet away until the ring runs out.");
+        break;
+    case BreakState::Kind::paused:
+        face.ringRemaining = 1;
+        face.headlineSeconds = in.timeUntilNextBreak;
+        face.ringCaption = QStringLiteral("paused");
+        face.headline = pauseMessage(in.state.reason());
+        face.subhead = pauseAdvice(in);
+        break;
+    case BreakState::Kind::idle:
+        face.ringRemaining = 1;
+        face.headlineSeconds = in.timeUntilNextBreak;
+        face.ringCaption = QStringLiteral("not running");
+        face.headline = QStringLiteral("Timer is not running");
+        face.subhead = QStringLiteral("Start the timer from the menu bar.");
+        break;
+    }
+    return face;
+}

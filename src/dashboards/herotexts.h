@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/breakstate.h"
+#include "engine/pausereason.h"
+
+#include <QDateTime>
+#include <QString>
+
+// What the hero card shows of the engine: the ring and the two lines of
+// text, by state and pause reason. Pure; any thread.
+struct HeroFace {
+    // The inputs, a snapshot of the engine's values (seconds).
+    struct Inputs {
+        BreakState state;
+        QDateTime nextBreakAt; // invalid: none
+        QDateTime pausedUntil; // invalid: none
+        bool isNextBreakLong = false;
+        bool currentBreakIsLong = false;
+        double breakDuration = 20;
+        double phaseProgress = 0;
+        double timeUntilNextBreak = 0;
+        double breakRemaining = 0;
+    };
+
+    double ringRemaining = 1; // the share of the phase still to run
+    double headlineSeconds = 0;
+    QString ringCaption;
+    QString headline;
+    QString subhead;
+
+    static HeroFace of(const Inputs &inputs);
+    static QString pauseMessage(PauseReason reason);
+    // "<n> seconds, look 20 feet away. …" with the short break's length rounded up.
+    static QString breakLengthAdvice(double breakDuration);
+
+    friend bool operator==(const HeroFace &, const HeroFace &) = default;
+};

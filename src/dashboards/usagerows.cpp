@@ -1,0 +1,71 @@
+#include "dashboards/usagerows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+double scaleOf(double firstSeconds)
+{
+    return firstSeconds >= 1 ? firstSeconds : 1;
+}
+
+double fractionOf(double seconds, double scale)
+{
+    const double fraction = seconds / scale;
+    return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+}
+
+template<typename Entry, typename MakeRow>
+QList<UsageRow> firstRows(const QList<Entry> &entries, MakeRow makeRow)
+{
+    QList<UsageRow> rows;
+    if (entries.isEmpty())
+        return rows;
+    const double scale = scaleOf(entries.first().activeSeconds);
+    for (qsizetype i = 0; i < std::min(entries.size(), UsageRows::shownRows); ++i) {
+        UsageRow row = makeRow(entries.at(i));
+        row.seconds = entries.at(i).activeSeconds;
+        row.fraction = fractionOf(row.seconds, scale);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<UsageRow> UsageRows::top(const QList<AppUsageSummary> &apps)
+{
+    return firstRows(apps, [](const AppUsageSummary &app) {
+        return UsageRow {app.id(), app.displayName};
+    });
+}
+
+QList<UsageRow> UsageRows::top(const QList<WebsiteUsageSummary> &websites)
+{
+    return firstRows(websites, [](const WebsiteUsageSummary &website) {
+        return UsageRow {website.domain, website.domain};
+    });
+}
+
+QString UsageRows::title(UsageSource source)
+{
+    return source == UsageSource::apps ? QStringLiteral("By App") : QStringLiteral("By Website");
+}
+
+QString UsageRows::emptyNote(UsageSource source, bool hasLoaded)
+{
+    if (source == UsageSource::websites)
+        return QStringLiteral(
+            "No website time yet. Turn a browser on in Settings \u203a Website Stats.");
+    return hasLoaded ? QStringLiteral("Nothing attributed yet.") : QStringLiteral("\u2026");
+}
+
+QString UsageRows::footnote(UsageSource source)
+{
+    if (source == UsageSource::websites)
+        return QStringLiteral("Domains only, from the browsers you enabled.");
+    return QStringLiteral(
+        "Resolved from window bounds. No Screen Recording or Accessibility permission.");
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dashboards/usagesource.h"
+#include "store/summaries.h"
+
+#include <QList>
+#include <QString>
+
+// One row of the usage card: an app on one display, or a domain.
+struct UsageRow {
+    QString id; // "<bundle id>#<display id>" or the domain
+    QString name;
+    double seconds = 0;
+    // The row's share of the first (largest) row, 0 to 1.
+    double fraction = 0;
+    friend bool operator==(const UsageRow &, const UsageRow &) = default;
+};
+
+// Today's largest apps or websites for the usage card and its texts. Pure; any thread.
+namespace UsageRows
+{
+
+inline constexpr qsizetype shownRows = 4;
+
+// The first four entries in the list's order (largest first), each sized
+// against the first entry's seconds, taken as at least 1 (and 1 when it is
+// not a number). A fraction that is not a number reads as 0.
+QList<UsageRow> top(const QList<AppUsageSummary> &apps);
+QList<UsageRow> top(const QList<WebsiteUsageSummary> &websites);
+
+QString title(UsageSource source);
+// Shown when there are no rows; "…" for apps until the first load finished.
+QString emptyNote(UsageSource source, bool hasLoaded);
+QString footnote(UsageSource source);
+
+} // namespace UsageRows

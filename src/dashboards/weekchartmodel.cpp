@@ -1,0 +1,83 @@
+#include "dashboards/weekchartmodel.h"
+
+#include "dashboards/dashboardstate.h"
+#include "dashboards/dashboardtext.h"
+#include "engine/formatters.h"
+
+#include <cmath>
+
+WeekChartModel::WeekChartModel(const DashboardState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_plotHeight(WeekChart::defaultPlotHeight)
+{
+    refresh();
+}
+
+void WeekChartModel::setPlotHeight(double points)
+{
+    if (!std::isfinite(points) || points < 0 || points == m_plotHeight)
+        return;
+    m_plotHeight = points;
+    refresh();
+}
+
+void WeekChartModel::hoverEntered(const QDateTime &dayStart)
+{
+    if (m_hoveredDay == dayStart)
+        return;
+    m_hoveredDay = dayStart;
+    refresh();
+}
+
+void WeekChartModel::hoverLeft(const QDateTime &dayStart)
+{
+    if (m_hoveredDay != dayStart)
+        return;
+    m_hoveredDay.reset();
+    refresh();
+}
+
+void WeekChartModel::refresh()
+{
+    const QList<WeekBar> bars = m_state.lastSevenDays();
+    const double target = DashboardTargets::screenTime();
+    const double top = WeekChart::scaleTop(bars, target);
+
+    Face face;
+    for (const WeekBar &bar : bars) {
+        const DaySummary &day = bar.summary;
+        const bool active = day.activeSeconds > 0;
+        const std::optional<double> kept = WeekChart::keptShare(day);
+        WeekBarTile tile;
+        tile.dayStart = day.startOfDay;
+        tile.isToday = bar.isToday;
+        tile.isHovered = m_hoveredDay == day.startOfDay;
+        tile.timeLabel
+            = active ? Formatters::activeTime(day.activeSeconds) : DashboardText::missing;
+        tile.timeTint = active ? QStringLiteral("slate") : QStringLiteral("faint");
+        tile.barHeight = WeekChart::barHeight(day.activeSeconds, top, m_plotHeight);
+        tile.barOpacity = bar.isToday ? 1.0 : tile.isHovered ? 0.75 : 0.45;
+        tile.keptLabel = DashboardText::keptPercentLabel(kept);
+        tile.keptTint = WeekChart::keptTint(kept, bar.isToday);
+        tile.weekdayLabel = WeekChart::weekdayLabel(bar);
+        tile.accessibleName = WeekChart::accessibleDate(day.startOfDay);
+        // The plural wording for every count.
+        tile.accessibleValue = Formatters::activeTime(day.activeSeconds) + QStringLiteral(", ")
+            + QString::number(day.breaksCompleted) + QStringLiteral(" breaks kept");
+        face.bars.append(tile);
+    }
+    face.subtitle = WeekChart::chartSubtitle(bars, m_hoveredDay);
+    face.axisLabels = {DashboardText::axisLabel(top), DashboardText::axisLabel(0.5 * top),
+        DashboardText::axisLabel(0)};
+    face.showsTargetLine = WeekChart::showsTargetLine(target, top);
+    face.targetLineHeight = face.showsTargetLine ? target / top * m_plotHeight : 0;
+    face.legendTargetLabel
+        = QStringLiteral("Your ") + DashboardText::targetLabel(target) + QStringLiteral(" target");
+    face.highlighted = m_hoveredDay.has_value();
+
+    if (face == m_face)
+        return;
+    m_face = face;
+    Q_EMIT changed();
+}
