@@ -1,6 +1,6 @@
 // What smart pause costs the one-second tick: a detection step over a busy
 // workspace, and the two slower reads behind it (desktop entries at start-up,
-// the /proc scan every five seconds).
+// the look at /proc every five seconds).
 #include "config/settings.h"
 #include "engine/smartpausemonitor.h"
 #include "platform/desktopentryresolver.h"
@@ -48,13 +48,25 @@ void BM_DesktopEntryResolverLoad(benchmark::State &state)
 BENCHMARK(BM_DesktopEntryResolverLoad)->Unit(benchmark::kMillisecond);
 
 #ifdef FARLOOK_HAVE_PROC_SCAN
-void BM_ProcAppsScan(benchmark::State &state)
+// The first look reads every process.
+void BM_ProcAppsFirstLook(benchmark::State &state)
 {
     const DesktopEntryResolver resolver;
     for (auto _ : state)
-        benchmark::DoNotOptimize(scanProcApps(resolver));
+        benchmark::DoNotOptimize(ProcApps(resolver).look());
 }
-BENCHMARK(BM_ProcAppsScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcAppsFirstLook)->Unit(benchmark::kMillisecond);
+
+// Every later look lists /proc and reads only the processes started since.
+void BM_ProcAppsLookAgain(benchmark::State &state)
+{
+    const DesktopEntryResolver resolver;
+    ProcApps scanner(resolver);
+    scanner.look();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanner.look());
+}
+BENCHMARK(BM_ProcAppsLookAgain)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

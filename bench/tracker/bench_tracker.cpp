@@ -4,10 +4,13 @@
 #include "engine/breakstate.h"
 #include "engine/idlemonitor.h"
 #include "fakescreentimestore.h"
+#include "platform/desktopentryresolver.h"
 #include "platform/fake/fakedisplaypower.h"
 #include "platform/fake/fakeidlesource.h"
 #include "platform/fake/fakeworkspace.h"
 #include "platform/linux/x11-display/x11displaylayout.h"
+#include "platform/linux/x11-workspace/x11workspace.h"
+#include "platform/linux/x11/x11connection.h"
 #include "store/farlookstore.h"
 #include "tracker/farlookscreentimestore.h"
 #include "tracker/screentimetracker.h"
@@ -25,7 +28,8 @@ const QDateTime dayStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC)
 
 struct Desk {
     X11TestWindows windows;
-    X11DisplayLayout layout;
+    X11Connection x;
+    X11DisplayLayout layout {x};
     FakeWorkspace workspace;
     FakeDisplayPower power;
     FakeIdleSource idleSource;
@@ -65,12 +69,13 @@ void BM_SampleResolvingDisplay(benchmark::State &state)
         state.PauseTiming();
         front = 1 - front;
         desk.windows.setActive(desk.apps[front]);
+        desk.x.sync();
         desk.workspace.setFrontmost(RunningApp {front ? "b" : "a", "App", 1001 + front});
         now = now.addSecs(1);
         state.ResumeTiming();
         tracker.sample(now, working, 60);
     }
-    state.SetLabel("3 X round trips");
+    state.SetLabel("2 X round trips: the new active window, the candidates");
 }
 BENCHMARK(BM_SampleResolvingDisplay)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +100,29 @@ void BM_SampleCached(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SampleCached)->Unit(benchmark::kMicrosecond);
+
+// The idle desk through the real X11 workspace: the front window does not
+// change between samples, so a sample asks the X server nothing.
+void BM_SampleStillDesktop(benchmark::State &state)
+{
+    Desk desk;
+    if (!desk.layout.isConnected()) {
+        state.SkipWithError("no X server (run through with-two-monitors.sh)");
+        return;
+    }
+    const DesktopEntryResolver resolver {QStringList()};
+    X11Workspace workspace(resolver, desk.x);
+    ScreenTimeTracker tracker(
+        nullptr, dayStart, dayStart, {&workspace, &desk.layout, &desk.power, &desk.idle, nullptr});
+    const BreakState working = BreakState::working(dayStart.addDays(1));
+    QDateTime now = dayStart;
+    qint64 step = 0;
+    for (auto _ : state) {
+        now = dayStart.addMSecs(++step % 4000);
+        tracker.sample(now, working, 60);
+    }
+}
+BENCHMARK(BM_SampleStillDesktop)->Unit(benchmark::kMicrosecond);
 
 // Fills the tracker with 60 app buckets, one per app.
 void fillPending(ScreenTimeTracker &tracker, FakeWorkspace &workspace, QDateTime &now)

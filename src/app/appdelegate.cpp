@@ -95,7 +95,7 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // The appearance is applied by the Theme, which follows "appearance" live.
+    // The appearance is applied by the Theme, bound to "appearance" in the composition root.
     m_scenes->observeWindowVisibility();
     m_housekeeping.requestNotificationAuthorizationIfNeeded();
     observeEngineState();

@@ -7,10 +7,12 @@
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
 #include "config/settings.h"
+#include "app/themebinding.h"
 #include "engine/breakengine.h"
 #include "engine/idlemonitor.h"
 #include "platform/audioactivitysource.h"
 #include "platform/clock.h"
+#include "platform/colorschemesource.h"
 #include "platform/desktopentryresolver.h"
 #include "platform/displaylayout.h"
 #include "platform/displaypower.h"
@@ -23,6 +25,7 @@
 #include "store/farlookstore.h"
 #include "tracker/farlookscreentimestore.h"
 #include "tracker/screentimetracker.h"
+#include "ui/kit/theme.h"
 
 #ifdef HAVE_FARLOOK_IDLE_XSS
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
@@ -30,11 +33,17 @@
 #ifdef HAVE_FARLOOK_IDLE_DBUS
 #include "platform/linux/dbus-idle/dbusidlesource.h"
 #endif
+#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
+#include "platform/linux/x11/x11connection.h"
+#endif
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
 #include "platform/linux/x11-workspace/x11workspace.h"
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
 #include "platform/linux/x11-display/x11displaylayout.h"
+#endif
+#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
+#include "platform/linux/portal-appearance/portalcolorscheme.h"
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
 #include "platform/linux/dpms/dpmsdisplayevents.h"
@@ -119,6 +128,11 @@ int main(int argc, char **argv)
     // Platform sources; each is absent when its backend was not built, and
     // the engine and tracker then behave as if it reported nothing.
     DesktopEntryResolver desktopEntries;
+#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
+    // One X connection for the workspace and the display layout, declared
+    // before them so it outlives both.
+    X11Connection x11;
+#endif
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<DisplayLayout> displayLayout;
     DisplayPower *displayPower = nullptr;
@@ -126,10 +140,10 @@ int main(int argc, char **argv)
     ScreenLocker *screenLocker = nullptr;
     AudioActivitySource *audio = nullptr;
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
-    workspace = std::make_unique<X11Workspace>(desktopEntries);
+    workspace = std::make_unique<X11Workspace>(desktopEntries, x11);
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
-    displayLayout = std::make_unique<X11DisplayLayout>();
+    displayLayout = std::make_unique<X11DisplayLayout>(x11);
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
     DpmsDisplayEvents dpms;
@@ -180,6 +194,14 @@ int main(int argc, char **argv)
     sources.idle = &trackerIdle;
     parts.tracker = std::make_unique<ScreenTimeTracker>(
         screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources);
+
+    std::unique_ptr<ColorSchemeSource> systemScheme;
+#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
+    systemScheme = std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus());
+#endif
+    Theme theme;
+    Theme::install(&theme);
+    ThemeBinding themeBinding(theme, systemScheme.get());
 
     QQmlApplicationEngine qmlEngine;
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -143,6 +143,9 @@ std::optional<QString> SmartPauseMonitor::captureApp() const
     if (!Settings::value(SettingsKeys::smartPauseScreenSharing))
         return std::nullopt;
     const QSet<QString> listed = listOf(SmartPauseKind::screenSharing);
+    // The running-apps list costs a look at the processes; nothing listed, nothing to find.
+    if (listed.isEmpty())
+        return std::nullopt;
     for (const RunningApp &app : m_workspace.runningApplications()) {
         if (app.bundleIdentifier.isEmpty() || !isListed(listed, app.bundleIdentifier))
             continue;

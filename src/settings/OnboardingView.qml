@@ -14,7 +14,7 @@ Item {
 
     Backdrop {
         anchors.fill: parent
-        variant: Backdrop.Onboarding
+        variant: Backdrop.Bare
     }
     ColumnLayout {
         anchors.centerIn: parent

@@ -1,7 +1,10 @@
 // Runs inside tests/support/with-two-monitors.sh: one 3840x1080 screen split
 // into monitors "L" (+0+0) and "R" (+1920+0).
 #include "platform/linux/x11-display/x11displaylayout.h"
+#include "platform/linux/x11/x11connection.h"
 #include "x11testwindows.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ protected:
     }
 
     X11TestWindows windows;
-    X11DisplayLayout layout;
+    X11Connection x;
+    X11DisplayLayout layout {x};
 };
 
 } // namespace
@@ -54,11 +58,30 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
         1);
 
     // Another connection (another run of the app) sees the same ids.
-    X11DisplayLayout again;
+    X11Connection otherConnection;
+    X11DisplayLayout again(otherConnection);
     const QList<DisplayInfo> secondRun = again.displays();
     ASSERT_EQ(secondRun.size(), 2);
     EXPECT_EQ(secondRun[0].id, displays[0].id);
     EXPECT_EQ(secondRun[1].id, displays[1].id);
+}
+
+// `xrandr --setmonitor` sends no RandR event, yet the next call must see it.
+TEST_F(X11DisplayLayoutTest, FollowsAMonitorChange)
+{
+    ASSERT_EQ(layout.displays().size(), 2);
+    const auto xrandr = [](const QStringList &arguments) {
+        return QProcess::execute(QStringLiteral("xrandr"), arguments) == 0;
+    };
+    ASSERT_TRUE(xrandr({"--delmonitor", "R"}));
+    const QList<DisplayInfo> one = layout.displays();
+    // Restored before checking: the other tests share this server.
+    ASSERT_TRUE(xrandr({"--setmonitor", "R", "1920/508x1080/286+1920+0", "none"}));
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].name, "L");
+    const QList<DisplayInfo> two = layout.displays();
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[1].name, "R");
 }
 
 TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
@@ -84,6 +107,7 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     windows.setStacking({editorLeft, panel, minimized, unmapped, straddling, dialogBehindMenu,
         menuOnTop, editorRight});
     windows.setActive(editorRight);
+    x.sync();
 
     const QList<DisplayInfo> displays = layout.displays();
     struct Row {
@@ -114,6 +138,7 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     // Another app in front: the stacking order decides for this one.
     windows.setActive(straddling);
     windows.setStacking({editorRight, panel, editorLeft, straddling});
+    x.sync();
     EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "L");
 
     windows.destroy(editorLeft);
@@ -122,7 +147,8 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
 
 TEST(X11DisplayLayoutWithoutServer, AnswersEmpty)
 {
-    X11DisplayLayout layout(QByteArrayLiteral(":4095"));
+    X11Connection x(QByteArrayLiteral(":4095"));
+    X11DisplayLayout layout(x);
     EXPECT_FALSE(layout.isConnected());
     EXPECT_TRUE(layout.displays().isEmpty());
     EXPECT_EQ(layout.frontWindowBounds(1), std::nullopt);

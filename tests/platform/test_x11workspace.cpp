@@ -5,16 +5,20 @@
 #include "platform/linux/dpms/dpmsdisplayevents.h"
 #include "platform/linux/x11-workspace/procapps.h"
 #include "platform/linux/x11-workspace/x11workspace.h"
+#include "platform/linux/x11/x11connection.h"
+#include "platform/linux/x11/x11rootwindows.h"
 #include "support/qtprinters.h"
 #include "xvfbserver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -138,7 +142,8 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
     const xcb_window_t terminal = desktop.create({QByteArray("xterm\0XTerm\0", 12), "", 4003});
     const xcb_window_t nameless = desktop.create({});
     const DesktopEntryResolver resolver {QStringList {m_data.path()}};
-    X11Workspace workspace(resolver, m_x.display());
+    X11Connection x(m_x.display().toLocal8Bit());
+    X11Workspace workspace(resolver, x);
 
     desktop.sync();
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt); // no active window yet
@@ -158,11 +163,13 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
     for (const Case &c : cases) {
         desktop.setActive(c.active);
         desktop.sync();
+        x.sync();
         EXPECT_EQ(workspace.frontmostApplication(), c.expected) << c.scenario;
     }
 
     desktop.setClientList({browser, editor, browser2, terminal, nameless});
     desktop.sync();
+    x.sync();
     const QList<RunningApp> running = workspace.runningApplications();
     ASSERT_GE(running.size(), 4);
     EXPECT_EQ(running[0].bundleIdentifier, "firefox-esr"); // client-list order, one entry per app
@@ -173,38 +180,81 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
             "org.example.Recorder", "Recorder", m_recorder.process().processId()})); // from /proc
 }
 
+// The idle path: no query reaches the server until the window manager changes
+// a list, and the change arrives through the event loop, not through a poll.
+TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowWhenTheyHappen)
+{
+    FakeDesktop desktop(m_x.display());
+    const xcb_window_t editor
+        = desktop.create({"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
+    const xcb_window_t browser
+        = desktop.create({QByteArray("Navigator\0firefox-esr\0", 22), "", 4002});
+    desktop.setActive(editor);
+    desktop.setClientList({editor});
+    desktop.sync();
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    X11Connection x(m_x.display().toLocal8Bit());
+    X11Workspace workspace(resolver, x);
+    ASSERT_EQ(workspace.frontmostApplication()->bundleIdentifier, "org.gnome.TextEditor");
+    ASSERT_EQ(
+        workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
+
+    QSignalSpy activeChanged(&x.rootWindows(), &X11RootWindows::activeWindowChanged);
+    QSignalSpy clientsChanged(&x.rootWindows(), &X11RootWindows::clientListChanged);
+    desktop.setActive(browser);
+    desktop.setClientList({editor, browser});
+    desktop.sync();
+    while (clientsChanged.isEmpty())
+        ASSERT_TRUE(clientsChanged.wait(5000)); // the socket notifier, from the event loop
+    EXPECT_EQ(activeChanged.count(), 1);
+    EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+    const QList<RunningApp> running = workspace.runningApplications();
+    ASSERT_GE(running.size(), 2);
+    EXPECT_EQ(running[1], (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+
+    // The window manager announcing the same window again changes nothing.
+    desktop.setActive(browser);
+    desktop.sync();
+    x.sync();
+    EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, "firefox-esr");
+}
+
 TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)
 {
     const DesktopEntryResolver resolver {QStringList()};
-    X11Workspace workspace(resolver, ":9999");
+    X11Connection x(":9999");
+    X11Workspace workspace(resolver, x);
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     EXPECT_TRUE(workspace.runningApplications().isEmpty()); // no entries: no apps
 }
 
-TEST(ProcApps, OwnAppsOncePerIdOldestFirst)
+// A hand-made /proc of our own processes.
+class ProcTree
 {
-    QTemporaryDir proc;
-    QTemporaryDir data;
-    writeFile(data.filePath("applications/vlc.desktop"),
-        "[Desktop Entry]\nType=Application\nName=VLC\nExec=vlc %U\n");
-    writeFile(data.filePath("applications/org.example.Tool.desktop"),
-        "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool.py\n");
-    const DesktopEntryResolver resolver {QStringList {data.path()}};
+public:
     struct Process {
         qint64 pid;
         const char *exe;
         const char *comm;
         int started;
     };
-    const Process processes[] = {
-        {300, "/usr/bin/vlc", "vlc", 50},
-        {200, "/usr/bin/vlc", "vlc", 90}, // a second VLC: listed once, under the older
-        {400, "/usr/bin/python3.11", "tool.py", 10}, // a script: named by its command name
-        {500, "/usr/bin/bash", "bash", 5}, // no entry: not an app
-        {600, "/usr/bin/vlc (deleted)", "vlc", 70},
-    };
-    for (const Process &p : processes) {
-        const QString dir = proc.filePath(QString::number(p.pid));
+
+    QString path() const { return m_dir.path(); }
+
+    void add(const Process &p) { write(p, m_dir.filePath(QString::number(p.pid))); }
+    // Another process under the same pid, in a directory of its own (another inode).
+    void replace(const Process &p)
+    {
+        const QString dir = m_dir.filePath(QString::number(p.pid));
+        write(p, dir + ".new");
+        remove(p.pid);
+        QDir().rename(dir + ".new", dir);
+    }
+    void remove(qint64 pid) { QDir(m_dir.filePath(QString::number(pid))).removeRecursively(); }
+
+private:
+    void write(const Process &p, const QString &dir)
+    {
         QDir().mkpath(dir);
         QFile::link(p.exe, dir + "/exe");
         writeFile(dir + "/comm", QByteArray(p.comm) + "\n");
@@ -215,10 +265,106 @@ TEST(ProcApps, OwnAppsOncePerIdOldestFirst)
         stat += " " + QByteArray::number(p.started) + " 0 0\n";
         writeFile(dir + "/stat", stat);
     }
-    writeFile(proc.filePath("self-not-a-pid/stat"), "x");
 
-    const QList<RunningApp> apps = scanProcApps(resolver, proc.path());
+    QTemporaryDir m_dir;
+};
+
+class ProcAppsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeFile(m_data.filePath("applications/vlc.desktop"),
+            "[Desktop Entry]\nType=Application\nName=VLC\nExec=vlc %U\n");
+        writeFile(m_data.filePath("applications/org.example.Tool.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool.py\n");
+    }
+
+    QTemporaryDir m_data;
+    ProcTree m_proc;
+};
+
+TEST_F(ProcAppsTest, OwnAppsOncePerIdOldestFirst)
+{
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    const ProcTree::Process processes[] = {
+        {300, "/usr/bin/vlc", "vlc", 50},
+        {200, "/usr/bin/vlc", "vlc", 90}, // a second VLC: listed once, under the older
+        {400, "/usr/bin/python3.11", "tool.py", 10}, // a script: named by its command name
+        {500, "/usr/bin/bash", "bash", 5}, // no entry: not an app
+        {600, "/usr/bin/vlc (deleted)", "vlc", 70},
+    };
+    for (const ProcTree::Process &p : processes)
+        m_proc.add(p);
+    writeFile(m_proc.path() + "/self-not-a-pid/stat", "x");
+
+    ProcApps scanner(resolver, m_proc.path());
+    const QList<RunningApp> apps = scanner.look();
     EXPECT_EQ(apps, (QList<RunningApp> {{"org.example.Tool", "Tool", 400}, {"vlc", "VLC", 300}}));
+}
+
+// Only what started since the last look is read; a pid taken by another
+// process is read again; what a window already named is not read at all.
+TEST_F(ProcAppsTest, ReadsOnlyProcessesNewSinceTheLastLook)
+{
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    m_proc.add({300, "/usr/bin/vlc", "vlc", 50});
+    m_proc.add({500, "/usr/bin/bash", "bash", 5});
+    ProcApps scanner(resolver, m_proc.path());
+    EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"vlc", "VLC", 300}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 2);
+
+    // The shell was caught before it exec'd the tool: its second read names it.
+    QFile::remove(m_proc.path() + "/500/exe");
+    QFile::link("/usr/bin/python3.11", m_proc.path() + "/500/exe");
+    writeFile(m_proc.path() + "/500/comm", "tool.py\n");
+    EXPECT_EQ(scanner.look(),
+        (QList<RunningApp> {{"org.example.Tool", "Tool", 500}, {"vlc", "VLC", 300}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
+
+    EXPECT_EQ(scanner.look(),
+        (QList<RunningApp> {{"org.example.Tool", "Tool", 500}, {"vlc", "VLC", 300}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 0);
+    m_proc.remove(500);
+
+    m_proc.add({400, "/usr/bin/python3.11", "tool.py", 60});
+    EXPECT_EQ(scanner.look(),
+        (QList<RunningApp> {{"vlc", "VLC", 300}, {"org.example.Tool", "Tool", 400}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
+
+    // The first tool exits, and VLC's pid goes to another tool.
+    m_proc.remove(400);
+    m_proc.replace({300, "/usr/bin/python3.11", "tool.py", 80});
+    EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"org.example.Tool", "Tool", 300}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
+
+    m_proc.add({700, "/usr/bin/vlc", "vlc", 90});
+    const QHash<qint64, RunningApp> named {{700, RunningApp {"vlc", "VLC", 700}}};
+    EXPECT_EQ(scanner.look(named), (QList<RunningApp> {{"org.example.Tool", "Tool", 300}}));
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 0);
+}
+
+TEST_F(X11WorkspaceTest, AProcessStartedAfterTheFirstLookIsSeen)
+{
+    const QString playerName = m_recorderName + "-player";
+    writeFile(m_data.filePath("applications/org.example.Player.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Player\nExec=" + playerName.toUtf8() + "\n");
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    ProcApps scanner(resolver);
+    const auto hasPlayer = [](const QList<RunningApp> &apps) {
+        return std::any_of(apps.cbegin(), apps.cend(),
+            [](const RunningApp &app) { return app.bundleIdentifier == "org.example.Player"; });
+    };
+    EXPECT_FALSE(hasPlayer(scanner.look()));
+
+    ASSERT_TRUE(QFile::copy("/bin/sleep", m_data.filePath(playerName)));
+    PeerProcess player;
+    ASSERT_TRUE(player.start(m_data.filePath(playerName), {"600"}));
+    const QList<RunningApp> apps = scanner.look();
+    EXPECT_TRUE(
+        apps.contains(RunningApp {"org.example.Player", "Player", player.process().processId()}));
+    EXPECT_TRUE(apps.contains(
+        RunningApp {"org.example.Recorder", "Recorder", m_recorder.process().processId()}));
 }
 
 TEST(DpmsDisplayEvents, WithoutDpmsDisplaysCountAsAwakeAndStaySilent)

@@ -7,6 +7,7 @@
 #include "platform/fake/fakeidlesource.h"
 #include "platform/fake/fakeworkspace.h"
 #include "platform/linux/x11-display/x11displaylayout.h"
+#include "platform/linux/x11/x11connection.h"
 #include "qtprinters.h"
 #include "tempsettings.h"
 #include "tracker/screentimetracker.h"
@@ -22,7 +23,8 @@ TEST(ScreenTimeTrackerOnX11, CreditsTheAppAndTheMonitorShowingItsWindow)
         GTEST_SKIP() << "run through tests/support/with-two-monitors.sh";
     TempSettings settings;
     X11TestWindows windows;
-    X11DisplayLayout layout;
+    X11Connection x;
+    X11DisplayLayout layout(x);
     ASSERT_TRUE(windows.isConnected());
     ASSERT_TRUE(layout.isConnected());
 
@@ -52,10 +54,12 @@ TEST(ScreenTimeTrackerOnX11, CreditsTheAppAndTheMonitorShowingItsWindow)
     const BreakState working = BreakState::working(day.addSecs(3600));
 
     windows.setActive(editorWindow);
+    x.sync();
     workspace.setFrontmost(editor);
     for (int s = 0; s <= 3; ++s)
         tracker.sample(day.addSecs(s), working, 60);
     windows.setActive(terminalWindow);
+    x.sync();
     workspace.setFrontmost(terminal);
     for (int s = 4; s <= 5; ++s)
         tracker.sample(day.addSecs(s), working, 60);

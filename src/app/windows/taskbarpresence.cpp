@@ -1,6 +1,8 @@
 #include "app/windows/taskbarpresence.h"
 
-#include "app/windows/taskbarhint.h"
+#ifdef HAVE_FARLOOK_X11_TASKBAR
+#include "platform/linux/x11-taskbar/x11taskbarhint.h"
+#endif
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -108,14 +110,16 @@ bool TaskbarPresence::eventFilter(QObject *watched, QEvent *event)
     auto *window = static_cast<QWindow *>(watched);
     switch (event->type()) {
     case QEvent::Show:
+#ifdef HAVE_FARLOOK_X11_TASKBAR
         // Sent before the native window is mapped: the last moment its taskbar
         // state can be set without asking the window manager.
         {
             WindowTraits traits = traitsOf(*window);
             traits.visible = true;
             if (!countsForTaskbar(traits))
-                TaskbarHint::skipTaskbar(*window);
+                X11TaskbarHint::skipTaskbar(*window);
         }
+#endif
         scheduleTaskbarPresenceUpdate();
         break;
     case QEvent::Close:

@@ -9,17 +9,20 @@ import QtQuick.Shapes
 Item {
     id: root
 
-    enum Variant { MainWindow, SettingsWindow, BreakOverlay, Onboarding }
+    // Frosted: the gradient top to bottom under a light glass layer (ordinary windows).
+    // Dense: a steeper diagonal under a denser glass, for a surface that fills a screen.
+    // Bare: the gradient and the material only, no glass layer.
+    enum Variant { Frosted, Dense, Bare }
 
-    property int variant: Backdrop.MainWindow
+    property int variant: Backdrop.Frosted
 
     // Unit points (0..1 from the left and from the top) the gradient runs between.
-    readonly property point gradientStart: variant === Backdrop.BreakOverlay
+    readonly property point gradientStart: variant === Backdrop.Dense
                                            ? Qt.point(0.25, 0.07) : Qt.point(0.2, 0)
-    readonly property point gradientEnd: variant === Backdrop.BreakOverlay
+    readonly property point gradientEnd: variant === Backdrop.Dense
                                          ? Qt.point(0.75, 0.93) : Qt.point(0.8, 1)
-    readonly property bool hasTopLayer: variant !== Backdrop.Onboarding
-    readonly property color topLayer: variant === Backdrop.BreakOverlay ? Glass.glass2
+    readonly property bool hasTopLayer: variant !== Backdrop.Bare
+    readonly property color topLayer: variant === Backdrop.Dense ? Glass.glass2
                                                                         : Glass.glass
 
     Shape {

@@ -1,11 +1,5 @@
 #include "ui/kit/theme.h"
 
-#include "config/settings.h"
-#include "config/settingskeys.h"
-#include "config/storedenums.h"
-#include "ui/kit/portalcolorscheme.h"
-
-#include <QDBusConnection>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -21,14 +15,9 @@ QPointer<Theme> &installedTheme()
 }
 } // namespace
 
-Theme::Theme(PortalColorScheme *systemScheme, QObject *parent)
+Theme::Theme(QObject *parent)
     : QObject(parent)
-    , m_systemScheme(systemScheme)
 {
-    if (m_systemScheme) {
-        m_systemScheme->setParent(this);
-        connect(m_systemScheme, &PortalColorScheme::schemeChanged, this, &Theme::update);
-    }
     // The palette fallback must follow a palette change as the portal path does.
     if (qApp)
         qApp->installEventFilter(this);
@@ -41,9 +30,7 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
         QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
         return theme;
     }
-    auto *theme = new Theme(new PortalColorScheme(QDBusConnection::sessionBus()));
-    theme->followSettings();
-    return theme;
+    return new Theme;
 }
 
 void Theme::install(Theme *theme)
@@ -62,18 +49,12 @@ void Theme::setAppearance(const QString &appearance)
     update();
 }
 
-void Theme::followSettings()
+void Theme::setSystemPrefersDark(std::optional<bool> prefersDark)
 {
-    if (m_followsSettings)
+    if (prefersDark == m_systemPrefersDark)
         return;
-    m_followsSettings = true;
-    const auto applyStored
-        = [this] { setAppearance(AppAppearance::rawValue(AppAppearance::current())); };
-    connect(Settings::instance(), &Settings::valueChanged, this, [applyStored](const QString &key) {
-        if (key == SettingsKeys::appearance.name)
-            applyStored();
-    });
-    applyStored();
+    m_systemPrefersDark = prefersDark;
+    update();
 }
 
 bool Theme::eventFilter(QObject *watched, QEvent *event)
@@ -98,15 +79,7 @@ void Theme::update()
 
 bool Theme::systemIsDark() const
 {
-    const auto scheme
-        = m_systemScheme ? m_systemScheme->scheme() : PortalColorScheme::Scheme::NoPreference;
-    switch (scheme) {
-    case PortalColorScheme::Scheme::PreferDark:
-        return true;
-    case PortalColorScheme::Scheme::PreferLight:
-        return false;
-    case PortalColorScheme::Scheme::NoPreference:
-        break;
-    }
+    if (m_systemPrefersDark)
+        return *m_systemPrefersDark;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }

@@ -4,19 +4,20 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class PortalColorScheme;
+#include <optional>
+
 class QJSEngine;
 class QQmlEngine;
 
-// Decides whether the windows draw light or dark. Holds the application's appearance
-// ("system", "light" or "dark", the case names of the stored "appearance" setting,
-// followed live once followSettings() was called) and, for "system",
-// follows the desktop portal's colour scheme live, falling back to the lightness of the
-// application palette's window colour when the portal states no preference or is absent.
-// The Glass palette follows `dark`, so every open window follows a change at once.
-// One per process on the GUI thread: the composition root makes it and hands it to QML
-// with install(); a QML engine without an installed Theme gets its own, which follows
-// the settings and the session bus's portal.
+// Decides whether the windows draw light or dark from two inputs the
+// composition root pushes in: the application's appearance ("system", "light"
+// or "dark") and, for "system", the desktop's stated preference, falling back
+// to the lightness of the application palette's window colour when the desktop
+// states none. The Glass palette follows `dark`, so every open window follows
+// a change at once.
+// One per process on the GUI thread: the composition root makes it and hands it
+// to QML with install(); a QML engine without an installed Theme gets its own,
+// which stays on "system" with no desktop preference.
 class Theme : public QObject
 {
     Q_OBJECT
@@ -25,8 +26,7 @@ class Theme : public QObject
     Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
 public:
-    // Takes ownership of systemScheme (may be null: then "system" uses the palette).
-    explicit Theme(PortalColorScheme *systemScheme, QObject *parent = nullptr);
+    explicit Theme(QObject *parent = nullptr);
 
     static Theme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     // The instance every QML engine created afterwards receives; not owned.
@@ -35,8 +35,9 @@ public:
     QString appearance() const { return m_appearance; }
     // Text naming no case applies "system", as a stored setting's reader does.
     void setAppearance(const QString &appearance);
-    // Applies the stored "appearance" setting now and after every write of it.
-    void followSettings();
+
+    // The desktop's preference: true dark, false light, nullopt none stated.
+    void setSystemPrefersDark(std::optional<bool> prefersDark);
 
     bool isDark() const { return m_dark; }
 
@@ -51,8 +52,7 @@ private:
     void update();
     bool systemIsDark() const;
 
-    PortalColorScheme *m_systemScheme = nullptr;
     QString m_appearance = QStringLiteral("system");
+    std::optional<bool> m_systemPrefersDark;
     bool m_dark = false;
-    bool m_followsSettings = false;
 };

@@ -21,7 +21,7 @@ Item {
 
     Backdrop {
         anchors.fill: parent
-        variant: Backdrop.BreakOverlay
+        variant: Backdrop.Dense
     }
 
     // Clicks never reach the windows below.

@@ -23,7 +23,7 @@ Window {
 
     Backdrop {
         anchors.fill: parent
-        variant: Backdrop.MainWindow
+        variant: Backdrop.Frosted
     }
 
     Loader {

@@ -16,7 +16,7 @@ Window {
 
     Backdrop {
         anchors.fill: parent
-        variant: Backdrop.SettingsWindow
+        variant: Backdrop.Frosted
     }
     SettingsWindowView {
         anchors.fill: parent

@@ -1,6 +1,9 @@
 #include "platform/linux/x11-display/x11displaylayout.h"
 
-#include <QLoggingCategory>
+#include "platform/linux/x11/x11connection.h"
+#include "platform/linux/x11/x11rootwindows.h"
+
+#include <QByteArrayList>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -8,8 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcX11Display, "org.farlook.Farlook.X11Display")
 
 namespace
 {
@@ -20,8 +21,6 @@ struct FreeDeleter {
 template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 const char *const atomNames[] = {
-    "_NET_ACTIVE_WINDOW",
-    "_NET_CLIENT_LIST_STACKING",
     "_NET_WM_PID",
     "_NET_WM_WINDOW_TYPE",
     "_NET_WM_WINDOW_TYPE_NORMAL",
@@ -76,97 +75,55 @@ constexpr int candidatesPerRound = 8;
 
 } // namespace
 
-X11DisplayLayout::X11DisplayLayout(const QByteArray &displayName, QObject *parent)
+X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
     : DisplayLayout(parent)
+    , m_x(connection)
 {
-    int screenNumber = 0;
-    xcb_connection_t *connection
-        = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        qCInfo(lcX11Display) << "no X server; displays and windows are unknown";
+    if (!m_x.isConnected())
         return;
-    }
-    m_connection = connection;
-
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
-
     internAtoms();
-
-    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(m_connection, &xcb_randr_id);
-    if (randr && randr->present) {
-        Reply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
-            m_connection, xcb_randr_query_version(m_connection, 1, 5), nullptr));
-        m_hasMonitors = version && (version->major_version > 1 || version->minor_version >= 5);
-        m_randrEventBase = randr->first_event;
-        if (m_hasMonitors) {
-            xcb_randr_select_input(m_connection, m_root,
-                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE
-                    | XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
-            xcb_flush(m_connection);
-        }
-    }
-    if (!m_hasMonitors)
-        qCInfo(lcX11Display) << "RandR 1.5 not available; displays are unknown";
+    m_hasMonitors = m_x.followMonitors();
+    // Any RandR event may mean another EDID behind the same output.
+    connect(&m_x, &X11Connection::monitorsChanged, this, [this] {
+        m_monitorNames.clear();
+        m_edids.clear();
+    });
 }
 
-X11DisplayLayout::~X11DisplayLayout()
+bool X11DisplayLayout::isConnected() const
 {
-    if (m_connection)
-        xcb_disconnect(m_connection);
+    return m_x.isConnected();
 }
 
 void X11DisplayLayout::internAtoms()
 {
-    constexpr int rejectedCount = std::size(rejectedTypeNames);
-    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies;
-    std::array<xcb_intern_atom_cookie_t, rejectedCount> rejectedCookies;
+    QByteArrayList names;
+    for (const char *name : atomNames)
+        names.append(name);
+    for (const char *name : rejectedTypeNames)
+        names.append(name);
+    m_x.preloadAtoms(names);
     for (int i = 0; i < AtomCount; ++i)
-        cookies[i] = xcb_intern_atom(m_connection, 0, qstrlen(atomNames[i]), atomNames[i]);
-    for (int i = 0; i < rejectedCount; ++i) {
-        rejectedCookies[i]
-            = xcb_intern_atom(m_connection, 0, qstrlen(rejectedTypeNames[i]), rejectedTypeNames[i]);
-    }
-    for (int i = 0; i < AtomCount; ++i) {
-        Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
-        m_atoms[i] = reply ? reply->atom : quint32(XCB_ATOM_NONE);
-    }
-    for (int i = 0; i < rejectedCount; ++i) {
-        Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_connection, rejectedCookies[i], nullptr));
-        if (reply)
-            m_rejectedTypes.append(reply->atom);
+        m_atoms[i] = m_x.atom(atomNames[i]);
+    for (const char *name : rejectedTypeNames) {
+        if (const xcb_atom_t atom = m_x.atom(name); atom != XCB_ATOM_NONE)
+            m_rejectedTypes.append(atom);
     }
 }
 
-void X11DisplayLayout::dropCachesOnRandrChange()
-{
-    // Only RandR events are selected; any of them may mean another monitor or
-    // another EDID behind the same output.
-    bool changed = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        changed = true;
-        std::free(event);
-    }
-    if (changed) {
-        m_atomNames.clear();
-        m_edids.clear();
-    }
-}
-
+// The monitor list is asked on every call: `xrandr --setmonitor` changes it
+// without any RandR event. Names and EDIDs are kept until RandR reports a
+// change, and asked together for the monitors new to the cache: at most one
+// round trip after the list.
 QList<DisplayInfo> X11DisplayLayout::displays()
 {
     QList<DisplayInfo> result;
-    if (!m_connection || !m_hasMonitors)
+    if (!m_hasMonitors)
         return result;
-    dropCachesOnRandrChange();
-
-    Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
-        m_connection, xcb_randr_get_monitors(m_connection, m_root, 1), nullptr));
+    m_x.dispatchQueuedEvents();
+    xcb_connection_t *const c = m_x.handle();
+    Reply<xcb_randr_get_monitors_reply_t> monitors(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, m_x.root(), 1), nullptr));
     if (!monitors)
         return result;
 
@@ -182,27 +139,26 @@ QList<DisplayInfo> X11DisplayLayout::displays()
         Pending p {it.data, XCB_NONE, std::nullopt, std::nullopt};
         if (xcb_randr_monitor_info_outputs_length(it.data) > 0)
             p.output = xcb_randr_monitor_info_outputs(it.data)[0];
-        if (!m_atomNames.contains(it.data->name))
-            p.name = xcb_get_atom_name(m_connection, it.data->name);
+        if (!m_monitorNames.contains(it.data->name))
+            p.name = xcb_get_atom_name(c, it.data->name);
         if (p.output != XCB_NONE && !m_edids.contains(p.output) && m_atoms[Edid] != XCB_ATOM_NONE) {
             p.edid = xcb_randr_get_output_property(
-                m_connection, p.output, m_atoms[Edid], XCB_ATOM_ANY, 0, 128, 0, 0);
+                c, p.output, m_atoms[Edid], XCB_ATOM_ANY, 0, 128, 0, 0);
         }
         pending.append(p);
     }
 
-    for (const Pending &p : pending) {
+    for (const Pending &p : std::as_const(pending)) {
         if (p.name) {
-            Reply<xcb_get_atom_name_reply_t> reply(
-                xcb_get_atom_name_reply(m_connection, *p.name, nullptr));
-            m_atomNames.insert(p.info->name,
+            Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, *p.name, nullptr));
+            m_monitorNames.insert(p.info->name,
                 reply ? QString::fromUtf8(
                     xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()))
                       : QString());
         }
         if (p.edid) {
             Reply<xcb_randr_get_output_property_reply_t> reply(
-                xcb_randr_get_output_property_reply(m_connection, *p.edid, nullptr));
+                xcb_randr_get_output_property_reply(c, *p.edid, nullptr));
             QByteArray edid;
             if (reply && reply->format == 8) {
                 edid = QByteArray(
@@ -213,7 +169,7 @@ QList<DisplayInfo> X11DisplayLayout::displays()
         }
 
         DisplayInfo display;
-        display.name = m_atomNames.value(p.info->name);
+        display.name = m_monitorNames.value(p.info->name);
         display.bounds = QRect(p.info->x, p.info->y, p.info->width, p.info->height);
         display.isMain = p.info->primary;
         display.id = stableDisplayId(m_edids.value(p.output), display.name);
@@ -236,26 +192,18 @@ bool X11DisplayLayout::isRejectedWindowType(quint32 type) const
 QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
 {
     QList<QRect> found;
-    if (!m_connection || pid <= 0)
+    if (!m_x.isConnected() || pid <= 0)
         return found;
+    xcb_connection_t *const connection = m_x.handle();
+    const xcb_window_t root = m_x.root();
 
-    const auto rootProperty = [this](Atom atom) {
-        return xcb_get_property(m_connection, 0, m_root, m_atoms[atom], XCB_ATOM_WINDOW, 0, 4096);
-    };
-    const xcb_get_property_cookie_t activeCookie = rootProperty(NetActiveWindow);
-    const xcb_get_property_cookie_t stackingCookie = rootProperty(NetClientListStacking);
-    Reply<xcb_get_property_reply_t> activeReply(
-        xcb_get_property_reply(m_connection, activeCookie, nullptr));
-    Reply<xcb_get_property_reply_t> stackingReply(
-        xcb_get_property_reply(m_connection, stackingCookie, nullptr));
-
-    // The active window first, then the stacking list from the top down.
+    // The active window first, then the stacking list from the top down; both
+    // as the shared root-window cache last saw them.
+    X11RootWindows &rootWindows = m_x.rootWindows();
     QList<quint32> candidates;
-    for (quint32 window : cardinals(activeReply.get())) {
-        if (window != XCB_NONE)
-            candidates.append(window);
-    }
-    const QList<quint32> stacking = cardinals(stackingReply.get());
+    if (const xcb_window_t active = rootWindows.activeWindow(); active != XCB_WINDOW_NONE)
+        candidates.append(active);
+    const QList<quint32> stacking = rootWindows.stackingList();
     for (auto it = stacking.crbegin(); it != stacking.crend(); ++it) {
         if (*it != XCB_NONE && !candidates.contains(*it))
             candidates.append(*it);
@@ -268,31 +216,29 @@ QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
             const xcb_window_t w = candidates[i];
             WindowQuery q;
             q.window = w;
-            q.pid
-                = xcb_get_property(m_connection, 0, w, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 0, 1);
+            q.pid = xcb_get_property(connection, 0, w, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 0, 1);
             q.type = xcb_get_property(
-                m_connection, 0, w, m_atoms[NetWmWindowType], XCB_ATOM_ATOM, 0, 32);
-            q.state
-                = xcb_get_property(m_connection, 0, w, m_atoms[NetWmState], XCB_ATOM_ATOM, 0, 32);
-            q.attributes = xcb_get_window_attributes(m_connection, w);
-            q.geometry = xcb_get_geometry(m_connection, w);
-            q.origin = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+                connection, 0, w, m_atoms[NetWmWindowType], XCB_ATOM_ATOM, 0, 32);
+            q.state = xcb_get_property(connection, 0, w, m_atoms[NetWmState], XCB_ATOM_ATOM, 0, 32);
+            q.attributes = xcb_get_window_attributes(connection, w);
+            q.geometry = xcb_get_geometry(connection, w);
+            q.origin = xcb_translate_coordinates(connection, w, root, 0, 0);
             queries.append(q);
         }
 
         for (const WindowQuery &q : queries) {
             Reply<xcb_get_property_reply_t> pidReply(
-                xcb_get_property_reply(m_connection, q.pid, nullptr));
+                xcb_get_property_reply(connection, q.pid, nullptr));
             Reply<xcb_get_property_reply_t> typeReply(
-                xcb_get_property_reply(m_connection, q.type, nullptr));
+                xcb_get_property_reply(connection, q.type, nullptr));
             Reply<xcb_get_property_reply_t> stateReply(
-                xcb_get_property_reply(m_connection, q.state, nullptr));
+                xcb_get_property_reply(connection, q.state, nullptr));
             Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(m_connection, q.attributes, nullptr));
+                xcb_get_window_attributes_reply(connection, q.attributes, nullptr));
             Reply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(m_connection, q.geometry, nullptr));
+                xcb_get_geometry_reply(connection, q.geometry, nullptr));
             Reply<xcb_translate_coordinates_reply_t> origin(
-                xcb_translate_coordinates_reply(m_connection, q.origin, nullptr));
+                xcb_translate_coordinates_reply(connection, q.origin, nullptr));
 
             const QList<quint32> pids = cardinals(pidReply.get());
             if (pids.isEmpty() || qint64(pids.first()) != pid)

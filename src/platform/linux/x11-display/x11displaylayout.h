@@ -3,36 +3,35 @@
 #include "platform/displaylayout.h"
 
 #include <QHash>
+#include <QList>
 
 #include <array>
+#include <optional>
 
-struct xcb_connection_t;
+class X11Connection;
 
 // DisplayLayout over X11: monitors from RandR 1.5 (so `xrandr --setmonitor`
 // splits count), the front window from EWMH (_NET_ACTIVE_WINDOW, then
 // _NET_CLIENT_LIST_STACKING top to bottom, matched by _NET_WM_PID).
 //
-// Owns one XCB connection, opened in the constructor and kept for the object's
-// life; queries pipeline their requests so a call costs about two round trips.
-// Monitor names and EDIDs are cached until RandR reports a change. Without a
-// server every query answers empty (logged once). Use from one thread.
+// Works over the process's shared X11Connection, which must outlive it.
+// Monitor names and EDIDs are cached until RandR reports a change; the root's
+// window lists come from the connection's cache, so only the monitor list and
+// the candidate windows' own requests reach the server, pipelined. Without a
+// server every query answers empty. GUI thread.
 class X11DisplayLayout final : public DisplayLayout
 {
     Q_OBJECT
 public:
-    // `displayName` empty: $DISPLAY.
-    explicit X11DisplayLayout(const QByteArray &displayName = {}, QObject *parent = nullptr);
-    ~X11DisplayLayout() override;
+    explicit X11DisplayLayout(X11Connection &connection, QObject *parent = nullptr);
 
-    bool isConnected() const { return m_connection != nullptr; }
+    bool isConnected() const;
 
     QList<DisplayInfo> displays() override;
     QList<QRect> windowBounds(qint64 pid) override;
 
 private:
     enum Atom {
-        NetActiveWindow,
-        NetClientListStacking,
         NetWmPid,
         NetWmWindowType,
         NetWmWindowTypeNormal,
@@ -44,15 +43,12 @@ private:
     };
 
     void internAtoms();
-    void dropCachesOnRandrChange();
     bool isRejectedWindowType(quint32 type) const;
 
-    xcb_connection_t *m_connection = nullptr;
-    quint32 m_root = 0;
+    X11Connection &m_x;
     bool m_hasMonitors = false;
-    quint8 m_randrEventBase = 0;
     std::array<quint32, AtomCount> m_atoms {};
     QList<quint32> m_rejectedTypes;
-    QHash<quint32, QString> m_atomNames;
+    QHash<quint32, QString> m_monitorNames;
     QHash<quint32, QByteArray> m_edids;
 };

@@ -2,12 +2,12 @@
 
 #include "platform/desktopentryresolver.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,18 +17,20 @@ namespace
 // Field 22 of /proc/<pid>/stat: start time in clock ticks since boot. The
 // command name (field 2) may hold spaces and parentheses, so fields are
 // counted after its closing parenthesis.
-quint64 startTime(const QString &dir)
+std::optional<quint64> startTime(const QString &dir)
 {
     QFile stat(dir + QStringLiteral("/stat"));
     if (!stat.open(QIODevice::ReadOnly))
-        return 0;
+        return std::nullopt;
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     if (close < 0)
-        return 0;
+        return std::nullopt;
     const QList<QByteArray> fields = line.mid(close + 2).split(' ');
     // After the name: state is field 3, so start time (22) is index 19.
-    return fields.size() > 19 ? fields[19].toULongLong() : 0;
+    if (fields.size() <= 19)
+        return std::nullopt;
+    return fields[19].toULongLong();
 }
 
 QString commandName(const QString &dir)
@@ -37,6 +39,24 @@ QString commandName(const QString &dir)
     if (!comm.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(comm.readAll()).trimmed();
+}
+
+// The numeric entries of `procRoot` with their inode numbers, as one
+// directory listing returns them.
+QHash<qint64, quint64> listPids(const QString &procRoot)
+{
+    QHash<qint64, quint64> pids;
+    DIR *dir = opendir(QFile::encodeName(procRoot).constData());
+    if (!dir)
+        return pids;
+    while (const dirent *entry = readdir(dir)) {
+        bool numeric = false;
+        const qint64 pid = QByteArray(entry->d_name).toLongLong(&numeric);
+        if (numeric && pid > 0)
+            pids.insert(pid, entry->d_ino);
+    }
+    closedir(dir);
+    return pids;
 }
 
 } // namespace
@@ -52,41 +72,80 @@ QString processExecutableName(qint64 pid, const QString &procRoot)
     return name;
 }
 
-QList<RunningApp> scanProcApps(const DesktopEntryResolver &resolver, const QString &procRoot)
+ProcApps::ProcApps(const DesktopEntryResolver &resolver, QString procRoot)
+    : m_resolver(resolver)
+    , m_procRoot(std::move(procRoot))
 {
-    struct Found {
-        RunningApp app;
-        quint64 started;
-    };
-    QList<Found> found;
-    const uid_t me = getuid();
-    const QStringList pids = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : pids) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const QString dir = procRoot + QLatin1Char('/') + entry;
-        struct stat info;
-        if (::stat(QFile::encodeName(dir).constData(), &info) != 0 || info.st_uid != me)
-            continue;
-        QString id = resolver.appIdForExecutable(processExecutableName(pid, procRoot));
-        if (id.isEmpty())
-            id = resolver.appIdForExecutable(commandName(dir));
-        if (id.isEmpty())
-            continue;
-        const QString name = resolver.displayName(id);
-        found.append({RunningApp {id, name.isEmpty() ? id : name, pid}, startTime(dir)});
+}
+
+std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
+{
+    const QString dir = m_procRoot + QLatin1Char('/') + QString::number(pid);
+    struct stat info;
+    if (::stat(QFile::encodeName(dir).constData(), &info) != 0)
+        return std::nullopt; // gone meanwhile
+    Process process;
+    process.inode = inode;
+    if (info.st_uid != getuid()) {
+        process.settled = true; // not ours: never named, so never read again
+        return process;
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        return a.started != b.started ? a.started < b.started : a.app.pid < b.app.pid;
+    QString id = m_resolver.appIdForExecutable(processExecutableName(pid, m_procRoot));
+    if (id.isEmpty())
+        id = m_resolver.appIdForExecutable(commandName(dir));
+    if (id.isEmpty())
+        return process;
+    // Only an app needs its start time, to be ordered among the others.
+    const std::optional<quint64> started = startTime(dir);
+    if (!started)
+        return std::nullopt;
+    process.startTime = *started;
+    const QString name = m_resolver.displayName(id);
+    process.app = RunningApp {id, name.isEmpty() ? id : name, pid};
+    return process;
+}
+
+QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
+{
+    m_readAtLastLook = 0;
+    const QHash<qint64, quint64> pids = listPids(m_procRoot);
+    QHash<qint64, Process> processes;
+    processes.reserve(pids.size());
+    for (auto it = pids.cbegin(); it != pids.cend(); ++it) {
+        const qint64 pid = it.key();
+        const auto seen = m_processes.constFind(pid);
+        const bool known = seen != m_processes.cend() && seen->inode == it.value();
+        if (known && (seen->settled || seen->app)) {
+            processes.insert(pid, *seen);
+            continue;
+        }
+        // Already named by its window: nothing to read. It is read once its
+        // window is gone, if it still runs then.
+        if (knownByPid.contains(pid))
+            continue;
+        ++m_readAtLastLook;
+        if (std::optional<Process> process = read(pid, it.value())) {
+            process->settled = process->settled || known;
+            processes.insert(pid, *process);
+        }
+    }
+    m_processes = std::move(processes);
+
+    QList<const Process *> ordered;
+    for (const Process &process : std::as_const(m_processes)) {
+        if (process.app)
+            ordered.append(&process);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const Process *a, const Process *b) {
+        return a->startTime != b->startTime ? a->startTime < b->startTime
+                                            : a->app->pid < b->app->pid;
     });
     QList<RunningApp> apps;
-    QSet<QString> seen;
-    for (const Found &f : std::as_const(found)) {
-        if (!seen.contains(f.app.bundleIdentifier)) {
-            seen.insert(f.app.bundleIdentifier);
-            apps.append(f.app);
+    QSet<QString> seenIds;
+    for (const Process *process : std::as_const(ordered)) {
+        if (!seenIds.contains(process->app->bundleIdentifier)) {
+            seenIds.insert(process->app->bundleIdentifier);
+            apps.append(*process->app);
         }
     }
     return apps;

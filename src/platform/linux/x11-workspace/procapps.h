@@ -2,18 +2,56 @@
 
 #include "platform/workspace.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class DesktopEntryResolver;
 
 // The user's processes that are installed applications: every process of the
 // current user in `procRoot` (normally /proc) whose executable (or, for
 // scripts run by an interpreter, its command name) resolves to a desktop
-// entry. One entry per app id, oldest process first. Reads only files of our
-// own processes; others are skipped.
-QList<RunningApp> scanProcApps(
-    const DesktopEntryResolver &resolver, const QString &procRoot = QStringLiteral("/proc"));
+// entry. One entry per app id, oldest process first.
+//
+// A look lists `procRoot` and reads only the processes it has not seen. A
+// process is known by its pid and the inode of its directory entry, which
+// the listing gives for free: a pid taken by a new process shows a new inode
+// and is read again (its start time orders it among the others). A process of
+// ours that was no app is read once more at the next look, in case it was
+// caught before it exec'd the app. Reads only files of our own
+// processes; others are remembered as not ours. Not thread-safe; owned by its workspace.
+class ProcApps
+{
+public:
+    explicit ProcApps(
+        const DesktopEntryResolver &resolver, QString procRoot = QStringLiteral("/proc"));
+
+    // `knownByPid`: processes already identified by a window; they are
+    // neither read nor listed here.
+    QList<RunningApp> look(const QHash<qint64, RunningApp> &knownByPid = {});
+
+    // How many processes the last look had to read; 0 when nothing started.
+    int processesReadAtLastLook() const { return m_readAtLastLook; }
+
+private:
+    struct Process {
+        quint64 inode = 0;
+        quint64 startTime = 0;
+        std::optional<RunningApp> app; // empty: not ours, or not an app
+        // Read at two looks in a row: a process caught between fork and exec
+        // (a shell or launcher about to become the app) is named at the second.
+        bool settled = false;
+    };
+
+    std::optional<Process> read(qint64 pid, quint64 inode) const;
+
+    const DesktopEntryResolver &m_resolver;
+    QString m_procRoot;
+    QHash<qint64, Process> m_processes;
+    int m_readAtLastLook = 0;
+};
 
 // The file name of process `pid`'s executable, empty when unreadable.
 QString processExecutableName(qint64 pid, const QString &procRoot = QStringLiteral("/proc"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/x11-workspace/procapps.h"
 #include "platform/workspace.h"
 
 #include <QElapsedTimer>
@@ -8,39 +9,46 @@
 #include <xcb/xproto.h>
 
 class DesktopEntryResolver;
-struct xcb_connection_t;
+class X11Connection;
 
 // Running and frontmost applications on an X11 desktop (also XWayland).
 // The frontmost app owns _NET_ACTIVE_WINDOW; running apps are those with a
 // window in _NET_CLIENT_LIST (in mapping order), then the user's other
-// processes that are installed apps (from /proc, rescanned at most every five
-// seconds). Identity comes from the desktop-entry resolver; a name is never
-// empty (the entry's Name=, else the WM_CLASS class, else the app id).
+// processes that are installed apps (from /proc, looked at no more than every
+// five seconds, and then only at processes started since). Identity comes from
+// the desktop-entry resolver; a name is never empty (the entry's Name=, else
+// the WM_CLASS class, else the app id).
 //
-// Keeps one X connection for its lifetime; without an X server the
-// frontmost app is unknown and running apps come from /proc alone (logged
-// once). Owned by the composition root; GUI thread.
+// Follows the root's lists through the shared X11Connection (which must
+// outlive it): a window is named once, and asking again while nothing changed
+// costs no X request. Without an X server the frontmost app is unknown and
+// running apps come from /proc alone. Owned by the composition root; GUI thread.
 class X11Workspace final : public Workspace
 {
     Q_OBJECT
 public:
-    // `resolver` must outlive this object. `displayName` empty: $DISPLAY.
-    explicit X11Workspace(const DesktopEntryResolver &resolver,
-        const QString &displayName = QString(), QObject *parent = nullptr);
-    ~X11Workspace() override;
+    // `resolver` must outlive this object.
+    X11Workspace(
+        const DesktopEntryResolver &resolver, X11Connection &connection, QObject *parent = nullptr);
 
     std::optional<RunningApp> frontmostApplication() const override;
     QList<RunningApp> runningApplications() const override;
 
 private:
-    QList<RunningApp> appsForWindows(const QList<xcb_window_t> &windows) const;
-    QList<xcb_window_t> rootWindows(xcb_atom_t property) const;
-    QList<RunningApp> procApps() const;
+    struct Front {
+        xcb_window_t window;
+        std::optional<RunningApp> app;
+    };
+
+    // One round trip for every window not named yet.
+    void nameWindows(const QList<xcb_window_t> &windows) const;
+    QList<RunningApp> procApps(const QHash<qint64, RunningApp> &windowAppsByPid) const;
 
     const DesktopEntryResolver &m_resolver;
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = 0;
-    QHash<QByteArray, xcb_atom_t> m_atoms;
-    mutable QList<RunningApp> m_procApps;
-    mutable QElapsedTimer m_procScannedAt; // monotonic: unaffected by wall-clock changes
+    X11Connection &m_x;
+    mutable std::optional<Front> m_front;
+    mutable QHash<xcb_window_t, std::optional<RunningApp>> m_windowApps;
+    mutable ProcApps m_procApps;
+    mutable QList<RunningApp> m_procList;
+    mutable QElapsedTimer m_procLookedAt; // monotonic: unaffected by wall-clock changes
 };

@@ -17,7 +17,7 @@ Item {
 
     Backdrop {
         anchors.fill: parent
-        variant: Backdrop.MainWindow
+        variant: Backdrop.Frosted
     }
 
     RowLayout {
@@ -203,10 +203,9 @@ Item {
         anchors.bottomMargin: 24
         spacing: 16
         Repeater {
-            model: [{ variant: Backdrop.MainWindow, name: "Main window" },
-                    { variant: Backdrop.SettingsWindow, name: "Settings window" },
-                    { variant: Backdrop.BreakOverlay, name: "Break overlay" },
-                    { variant: Backdrop.Onboarding, name: "Onboarding" }]
+            model: [{ variant: Backdrop.Frosted, name: "Frosted" },
+                    { variant: Backdrop.Dense, name: "Dense" },
+                    { variant: Backdrop.Bare, name: "Bare" }]
             Item {
                 id: tile
                 required property var modelData

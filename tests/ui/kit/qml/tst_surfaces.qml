@@ -169,13 +169,11 @@ KitTestCase {
 
     function test_backdropVariants_data() {
         return [
-            { tag: "main window", variant: Backdrop.MainWindow, from: Qt.point(0.2, 0),
+            { tag: "frosted", variant: Backdrop.Frosted, from: Qt.point(0.2, 0),
               to: Qt.point(0.8, 1), top: "glass" },
-            { tag: "settings window", variant: Backdrop.SettingsWindow, from: Qt.point(0.2, 0),
-              to: Qt.point(0.8, 1), top: "glass" },
-            { tag: "break overlay", variant: Backdrop.BreakOverlay, from: Qt.point(0.25, 0.07),
+            { tag: "dense", variant: Backdrop.Dense, from: Qt.point(0.25, 0.07),
               to: Qt.point(0.75, 0.93), top: "glass2" },
-            { tag: "onboarding", variant: Backdrop.Onboarding, from: Qt.point(0.2, 0),
+            { tag: "bare", variant: Backdrop.Bare, from: Qt.point(0.2, 0),
               to: Qt.point(0.8, 1), top: "" },
         ]
     }

@@ -1,4 +1,4 @@
-#include "ui/kit/portalcolorscheme.h"
+#include "platform/linux/portal-appearance/portalcolorscheme.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -6,7 +6,7 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcColorScheme, "org.farlook.Farlook.Theme")
+Q_LOGGING_CATEGORY(lcColorScheme, "org.farlook.Farlook.ColorScheme")
 
 namespace
 {
@@ -27,7 +27,7 @@ QVariant unwrapped(QVariant value)
 } // namespace
 
 PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent)
-    : QObject(parent)
+    : ColorSchemeSource(parent)
     , m_bus(bus)
 {
     if (!m_bus.isConnected()) {

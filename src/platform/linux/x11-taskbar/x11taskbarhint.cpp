@@ -1,4 +1,6 @@
-#include "app/windows/taskbarhint.h"
+#include "platform/linux/x11-taskbar/x11taskbarhint.h"
+
+#include "platform/linux/x11/x11atoms.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -6,26 +8,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
-namespace
-{
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie
-        = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
-}
-
-} // namespace
-
-void TaskbarHint::skipTaskbar(QWindow &window)
+void X11TaskbarHint::skipTaskbar(QWindow &window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -33,11 +19,11 @@ void TaskbarHint::skipTaskbar(QWindow &window)
     xcb_connection_t *connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
 
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE)
+    const QList<xcb_atom_t> atoms = internAtoms(
+        connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    if (atoms.contains(xcb_atom_t(XCB_ATOM_NONE)))
         return;
+    const xcb_atom_t state = atoms[0];
     // Keep whatever states are there already; a window shown again must not
     // collect duplicates.
     std::vector<xcb_atom_t> states;
@@ -48,9 +34,9 @@ void TaskbarHint::skipTaskbar(QWindow &window)
             const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
             states.assign(data, data + xcb_get_property_value_length(reply) / 4);
         }
-        free(reply);
+        std::free(reply);
     }
-    for (const xcb_atom_t wanted : {skipTaskbar, skipPager}) {
+    for (const xcb_atom_t wanted : {atoms[1], atoms[2]}) {
         if (std::find(states.begin(), states.end(), wanted) == states.end())
             states.push_back(wanted);
     }
