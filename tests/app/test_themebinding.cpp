@@ -42,7 +42,7 @@ TEST(ThemeBinding, FollowsTheStoredAppearanceSetting)
     EXPECT_FALSE(theme.isDark());
 
     // Hand-edited text naming no case, or a removed key, reads as the default.
-    Settings::setValue(SettingsKeys::appearance, QStringLiteral("Dark"));
+    Settings::setRawValue(SettingsKeys::appearance, QStringLiteral("Dark"));
     EXPECT_EQ(theme.appearance(), QStringLiteral("system"));
     AppAppearance::store(AppAppearance::dark);
     Settings::remove(SettingsKeys::appearance);
@@ -50,7 +50,7 @@ TEST(ThemeBinding, FollowsTheStoredAppearanceSetting)
     EXPECT_EQ(appearanceChanged.count(), 4);
 
     // Another key's write changes nothing.
-    Settings::setValue(QStringLiteral("hasCompletedOnboarding"), true);
+    Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
     EXPECT_EQ(appearanceChanged.count(), 4);
 }
 
