@@ -13,6 +13,7 @@ BreakHistoryModel::BreakHistoryModel(BreakEngine *engine, FarlookStore *store, Q
     : QObject(parent)
     , m_engine(engine)
     , m_store(store)
+    , m_rows(this)
 {
     // Queued: the engine raises a count before it hands the break's record to
     // the store, so a load asked for at once would miss the new entry.

@@ -15,6 +15,8 @@ UsageDetailModel::UsageDetailModel(
     , m_store(store)
     , m_dayStart(dayStart)
     , m_source(initialSource)
+    , m_rows(this)
+    , m_chips(this)
 {
     // Overrides written anywhere (this sheet's menus included) redraw the rows.
     connect(Settings::instance(), &Settings::valueChanged, this, [this](const QString &key) {
