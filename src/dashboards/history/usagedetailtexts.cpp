@@ -1,0 +1,53 @@
+#include "dashboards/history/usagedetailtexts.h"
+
+#include "engine/formatters.h"
+
+#include <cmath>
+
+namespace UsageDetailTexts
+{
+
+QString shareLabel(double part, double whole)
+{
+    if (!(whole > 0) || !std::isfinite(whole) || !std::isfinite(part))
+        return QStringLiteral("\u2014");
+    // std::round takes halves away from zero.
+    return QString::number(qint64(std::round(part / whole * 100))) + u'%';
+}
+
+QString summaryLine(double seconds, qint64 count, bool websites)
+{
+    QString line = Formatters::activeTime(seconds) + QStringLiteral(" across ")
+        + QString::number(count) + (websites ? QStringLiteral(" site") : QStringLiteral(" app"));
+    if (count != 1)
+        line += u's';
+    return line;
+}
+
+QString dayCountCaption(qint64 dayCount)
+{
+    if (dayCount < 1)
+        return {};
+    return QString::number(dayCount)
+        + (dayCount == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
+}
+
+QString sourceLabel(bool websites)
+{
+    return websites ? QStringLiteral("Websites") : QStringLiteral("Apps");
+}
+
+QString footerLeading(bool websites)
+{
+    return websites
+        ? QStringLiteral("Domains only \u2014 never full URLs, page titles, or contents.")
+        : QStringLiteral("Categories are yours to change and only affect this view.");
+}
+
+QString footerTrailing(bool websites)
+{
+    return websites ? QStringLiteral("from the browsers you enabled \u00b7 Automation permission")
+                    : QStringLiteral("attributed from window bounds \u00b7 no extra permissions");
+}
+
+} // namespace UsageDetailTexts
