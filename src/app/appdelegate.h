@@ -41,6 +41,7 @@ public:
     ~AppDelegate() override;
 
     FarlookStore *store() const { return m_store.get(); }
+    const Clock &clock() const { return m_clock; }
     BreakEngine &engine() const { return *m_engine; }
     ScreenTimeTracker &screenTime() const { return *m_tracker; }
     ActiveTask *activeTask() const { return m_activeTask; }

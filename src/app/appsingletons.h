@@ -43,7 +43,8 @@ inline void installSceneSingletons(AppScenes &scenes)
 inline void installQmlSingletons(AppDelegate &delegate)
 {
     installShellSingletons(
-        {&delegate.engine(), delegate.router(), &delegate.screenTime(), delegate.activeTask()});
+        {&delegate.engine(), delegate.router(), &delegate.screenTime(), delegate.activeTask(),
+            delegate.store(), &delegate.clock()});
     AppDelegateForeign::install(&delegate);
     installSceneSingletons(delegate.scenes());
 }

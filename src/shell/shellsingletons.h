@@ -11,6 +11,7 @@
 #include "engine/breakengine.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
+#include "shell/viewservices.h"
 #include "tracker/screentimetracker.h"
 
 #include <QJSEngine>
@@ -76,6 +77,8 @@ struct ShellSingletons {
     AppRouter *router = nullptr;
     ScreenTimeTracker *tracker = nullptr;
     ActiveTask *activeTask = nullptr;
+    FarlookStore *store = nullptr; // none when the history failed to open
+    const Clock *clock = nullptr;
 };
 
 // Installs every singleton above; call before any QML loads. The settings'
@@ -87,4 +90,6 @@ inline void installShellSingletons(const ShellSingletons &objects)
     SettingsForeign::install(new SettingsProperties(Settings::instance()));
     ScreenTimeTrackerForeign::install(objects.tracker);
     ActiveTaskForeign::install(objects.activeTask);
+    ViewServices::install({objects.engine, objects.store, objects.tracker, objects.clock,
+        objects.router, objects.activeTask});
 }

@@ -222,7 +222,7 @@ public slots:
             AppScenes::Services {m_windowFactory.get(), m_engine.get(), m_router.get(),
                 m_activeTask.get(), m_tracker.get(), &m_clock, nullptr});
         installShellSingletons(
-            {m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get()});
+            {m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(), nullptr, &m_clock});
         installSceneSingletons(*m_scenes);
         m_driver
             = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router, *m_scenes);

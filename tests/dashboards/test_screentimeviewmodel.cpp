@@ -307,5 +307,5 @@ TEST_F(ScreenTimeViewModelTest, WeekHoverAndTargets)
     EXPECT_TRUE(week.showsTargetLine());
     EXPECT_DOUBLE_EQ(week.targetLineHeight(), 69);
     set(SettingsKeys::dailyScreenTimeTargetSeconds, QStringLiteral("lots"));
-    EXPECT_EQ(week.legendTargetLabel(), "Your 0m target") << "text reads as 0, as settings do";
+    EXPECT_EQ(week.legendTargetLabel(), "Your 5h target") << "text that is no number reads as the default";
 }
