@@ -62,7 +62,7 @@ AppDelegate::AppDelegate(
           this))
     , m_statusItem(new StatusItem(this))
     , m_scenes(new AppScenes({m_windowFactory, m_engine.get(), m_router, m_activeTask,
-                                 m_tracker.get(), &m_clock, m_statusItem->trayIcon()},
+                                 m_tracker.get(), &m_clock, m_statusItem},
           this))
     , m_housekeeping(
           notifier,
@@ -140,11 +140,14 @@ void AppDelegate::observeEngineState()
     });
     connect(
         m_engine.get(), &BreakEngine::derivedValuesChanged, this, &AppDelegate::updateStatusItem);
+    connect(m_engine.get(), &BreakEngine::currentPhaseTotalChanged, this,
+        &AppDelegate::updateStatusItem);
 }
 
 void AppDelegate::updateStatusItem()
 {
-    m_statusItem->display(symbolFor(m_engine->stateKind()), m_engine->menuBarText());
+    m_statusItem->display(
+        symbolFor(m_engine->stateKind()), m_engine->menuBarText(), m_engine->currentPhaseTotal());
 }
 
 void AppDelegate::removeBreakWindows()

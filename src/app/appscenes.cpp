@@ -2,13 +2,12 @@
 
 #include "app/tray/popovercontroller.h"
 #include "app/tray/popovermodel.h"
+#include "app/tray/statusitem.h"
 #include "app/tray/statusitemclicks.h"
 #include "app/windows/mainwindowmodel.h"
 #include "app/windows/scenewindows.h"
 #include "app/windows/taskbarpresence.h"
 #include "engine/settings.h"
-
-#include <QSystemTrayIcon>
 
 AppScenes::AppScenes(const Services &services, QObject *parent)
     : QObject(parent)
@@ -20,13 +19,10 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
     , m_mainWindow(new MainWindowModel(services.engine, services.router, m_windows, this))
     , m_taskbar(new TaskbarPresence(this))
     , m_clicks(new StatusItemClicks(
-          [tray = services.trayIcon] {
-              return tray && tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-          },
-          {}, this))
+          [item = services.statusItem] { return item && item->isShownByHost(); }, {}, this))
 {
-    if (services.trayIcon) {
-        connect(services.trayIcon, &QSystemTrayIcon::activated, this,
+    if (services.statusItem) {
+        connect(services.statusItem, &StatusItem::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (m_clicks->togglesPopover(reason))
                     m_popover->toggle();
