@@ -18,8 +18,11 @@ const QColor kInk(255, 255, 255);
 
 QFont digitsFont(qreal pixelSize)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // Condensed digits leave two of them room to be tall.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::Condensed);
     font.setBold(true);
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -119,7 +122,7 @@ QImage StatusItemIcon::image(const Face &face, int size)
     qreal pixelSize = inner * 0.8;
     QFont font = digitsFont(pixelSize);
     QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
-    while (pixelSize > 4.0 && (ink.width() > inner * 0.98 || ink.height() > inner * 0.72)) {
+    while (pixelSize > 4.0 && (ink.width() > inner * 0.9 || ink.height() > inner * 0.7)) {
         pixelSize -= 0.5;
         font = digitsFont(pixelSize);
         ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
@@ -127,9 +130,10 @@ QImage StatusItemIcon::image(const Face &face, int size)
     painter.setFont(font);
     painter.setPen(kInk);
     const QRectF glyphs = QFontMetricsF(font).tightBoundingRect(face.digits);
-    // Centred on the digits' own ink, not the font's line box.
-    const QPointF origin(
-        square.center().x() - glyphs.center().x(), square.center().y() - glyphs.center().y());
+    // Centred on the digits' own ink, not the font's line box, on whole
+    // pixels so the small digits' stems stay sharp.
+    const QPointF origin(qRound(square.center().x() - glyphs.center().x()),
+        qRound(square.center().y() - glyphs.center().y()));
     painter.drawText(origin, face.digits);
     return image;
 }
