@@ -16,6 +16,7 @@
 #include "store/persistentidentifier.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QLoggingCategory>
 
@@ -60,7 +61,7 @@ AppDelegate::AppDelegate(
           [this](QObject *window) { return new BreakOverlayModel(*m_engine, m_clock, window); },
           [this](QObject *window) { return new PreBreakWarningModel(*m_engine, m_clock, window); },
           this))
-    , m_statusItem(new StatusItem(this))
+    , m_statusItem(new StatusItem(QDBusConnection::sessionBus(), this))
     , m_scenes(new AppScenes({m_windowFactory, m_engine.get(), m_router, m_activeTask,
                                  m_tracker.get(), &m_clock, m_statusItem},
           this))
