@@ -161,6 +161,21 @@ ShellTestCase {
         verify(!child(popover, "activeTaskRow").visible, "no store, no active task")
     }
 
+    // Content that grows while open (the active-task row arriving) keeps the
+    // edge toward the panel: on a bottom panel the popover grows upward, never
+    // over the pointer or past the screen's edge.
+    function test_growingContentKeepsThePanelSideEdge() {
+        Driver.movePointer(600, 1070)
+        const popover = open()
+        const bottom = popover.y + popover.height
+        verify(bottom <= 1080 - 8, "inside the work area")
+        popover.height = popover.height + 62
+        tryCompare(popover, "height", popover.height)
+        tryVerify(() => popover.y + popover.height === bottom,
+                  5000, "bottom edge stays at " + bottom + ", is " + (popover.y + popover.height))
+        Driver.movePointer(0, 0)
+    }
+
     function test_footerNavigation_data() {
         return [
             { tag: "screenTime", window: "farlook.main", tab: "screenTime", usage: "" },
