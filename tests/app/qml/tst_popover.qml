@@ -165,10 +165,13 @@ ShellTestCase {
     // edge toward the panel: on a bottom panel the popover grows upward, never
     // over the pointer or past the screen's edge.
     function test_growingContentKeepsThePanelSideEdge() {
-        Driver.movePointer(600, 1070)
+        const screen = Qt.application.screens[0]
+        const pointerY = screen.virtualY + screen.height - 10
+        Driver.movePointer(screen.virtualX + screen.width / 2, pointerY)
         const popover = open()
+        // Placed at its final size: 8 px above the pointer.
         const bottom = popover.y + popover.height
-        verify(bottom <= 1080 - 8, "inside the work area")
+        compare(bottom, pointerY - 8)
         popover.height = popover.height + 62
         tryCompare(popover, "height", popover.height)
         tryVerify(() => popover.y + popover.height === bottom,
