@@ -17,6 +17,7 @@
 #include "store/persistentidentifier.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QLoggingCategory>
 
@@ -61,9 +62,9 @@ AppDelegate::AppDelegate(
           [this](QObject *window) { return new BreakOverlayModel(*m_engine, m_clock, window); },
           [this](QObject *window) { return new PreBreakWarningModel(*m_engine, m_clock, window); },
           this))
-    , m_statusItem(new StatusItem(this))
+    , m_statusItem(new StatusItem(QDBusConnection::sessionBus(), this))
     , m_scenes(new AppScenes({m_windowFactory, m_engine.get(), m_router, m_activeTask,
-                                 m_tracker.get(), &m_clock, m_statusItem->trayIcon()},
+                                 m_tracker.get(), &m_clock, m_statusItem},
           this))
     , m_housekeeping(
           notifier,
@@ -141,11 +142,14 @@ void AppDelegate::observeEngineState()
     });
     connect(
         m_engine.get(), &BreakEngine::derivedValuesChanged, this, &AppDelegate::updateStatusItem);
+    connect(m_engine.get(), &BreakEngine::currentPhaseTotalChanged, this,
+        &AppDelegate::updateStatusItem);
 }
 
 void AppDelegate::updateStatusItem()
 {
-    m_statusItem->display(symbolFor(m_engine->stateKind()), m_engine->menuBarText());
+    m_statusItem->display(
+        symbolFor(m_engine->stateKind()), m_engine->menuBarText(), m_engine->currentPhaseTotal());
 }
 
 void AppDelegate::removeBreakWindows()

@@ -2,14 +2,13 @@
 
 #include "app/tray/popovercontroller.h"
 #include "app/tray/popovermodel.h"
+#include "app/tray/statusitem.h"
 #include "app/tray/statusitemclicks.h"
 #include "app/windows/mainwindowmodel.h"
 #include "app/windows/scenewindows.h"
 #include "app/windows/taskbarpresence.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
-
-#include <QSystemTrayIcon>
 
 AppScenes::AppScenes(const Services &services, QObject *parent)
     : QObject(parent)
@@ -21,13 +20,10 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
     , m_mainWindow(new MainWindowModel(services.engine, services.router, m_windows, this))
     , m_taskbar(new TaskbarPresence(this))
     , m_clicks(new StatusItemClicks(
-          [tray = services.trayIcon] {
-              return tray && tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-          },
-          {}, this))
+          [item = services.statusItem] { return item && item->isShownByHost(); }, {}, this))
 {
-    if (services.trayIcon) {
-        connect(services.trayIcon, &QSystemTrayIcon::activated, this,
+    if (services.statusItem) {
+        connect(services.statusItem, &StatusItem::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (m_clicks->togglesPopover(reason))
                     m_popover->toggle();

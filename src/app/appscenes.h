@@ -10,9 +10,9 @@ class TaskbarPresence;
 class MainWindowModel;
 class PopoverModel;
 class PopoverController;
-class QSystemTrayIcon;
 class SceneWindows;
 class ScreenTimeTracker;
+class StatusItem;
 class StatusItemClicks;
 class WindowFactory;
 
@@ -32,7 +32,7 @@ public:
         ActiveTask *activeTask = nullptr;
         ScreenTimeTracker *tracker = nullptr; // may be absent: no screen time shown
         const Clock *clock = nullptr;
-        QSystemTrayIcon *trayIcon = nullptr; // may be absent (no tray support at all)
+        StatusItem *statusItem = nullptr; // may be absent (no tray support at all)
     };
 
     explicit AppScenes(const Services &services, QObject *parent = nullptr);

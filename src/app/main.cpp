@@ -2,6 +2,7 @@
 // the long-lived parts to the AppDelegate and runs the event loop.
 #include "app/appdelegate.h"
 #include "app/appsingletons.h"
+#include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
 #include "app/singleinstance.h"
@@ -209,6 +210,8 @@ int main(int argc, char **argv)
     installQmlSingletons(delegate);
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, &delegate.scenes(),
         &AppScenes::showForAnotherLaunch);
+    delegate.overlays().setFocusLocator(
+        FocusedWindowLocator::fromDesktop(workspace.get(), displayLayout.get()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // The delegate has torn everything down; leave the event loop.

@@ -3,7 +3,8 @@
 # monitors and photographs the pre-break warning, the break and the moment
 # after it. Checks that the break covers both monitors completely, that nothing
 # is left afterwards, and that the warning panel sits in the top-right corner
-# of the primary monitor; then quits the app with SIGTERM.
+# of the primary monitor; then focuses a window on the right-hand monitor and
+# checks that the next warning opens there; then quits the app with SIGTERM.
 #
 #   overlay-screenshots.sh <farlook binary> <output folder>
 #
@@ -20,11 +21,12 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-shots.XXXXXX")"
 app_pid=""
 bus_pid=""
 watcher_pid=""
+focus_pid=""
 cleanup() {
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
         kill -KILL "$app_pid" 2>/dev/null || true
     fi
-    for pid in $watcher_pid $bus_pid; do
+    for pid in $focus_pid $watcher_pid $bus_pid; do
         kill "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
@@ -136,6 +138,19 @@ shoot_until break break_shown
 wait_for_line '\] [0-9:]+ work [0-9]' 2
 sleep 0.5
 shoot_until after nothing_shown
+
+# A window on R becomes the active one: the next warning opens in the
+# top-right corner of R, and L stays dark up there.
+/usr/bin/python3 "$(dirname "$0")/../support/x11-input.py" focus 2400 300 600 400 >"$work/focus" &
+focus_pid=$!
+for _ in $(seq 100); do grep -q focused "$work/focus" && break; sleep 0.1; done
+warning_on_right() {
+    awk "BEGIN { exit !($(mean "$out/warning-right-R.png" 380x120+1520+20) > 0.3 \
+        && $(mean "$out/warning-right-L.png" 380x120+1520+20) < 0.02) }"
+}
+wait_for_line '\] [0-9:]+ pre-break warning' 2
+sleep 0.5
+shoot_until warning-right warning_on_right
 
 started=$(date +%s%N)
 kill -TERM "$app_pid"

@@ -267,9 +267,10 @@ TEST_F(AppDelegateTest, QtQuitRequestsGoThroughTheFlush)
 TEST_F(AppDelegateTest, TrayIconShowsTheStateAndCountdown)
 {
     launch();
-    const QImage working = delegate->statusItem().shownImage();
+    const StatusItemIcon::Face working = delegate->statusItem().shownFace();
     engine().beginBreak(clock.now());
     QCoreApplication::processEvents();
-    EXPECT_NE(delegate->statusItem().shownImage(), working);
-    EXPECT_EQ(delegate->statusItem().trayIcon()->toolTip(), engine().menuBarText());
+    EXPECT_NE(delegate->statusItem().shownFace(), working);
+    EXPECT_EQ(delegate->statusItem().shownFace().symbol, StatusItemIcon::Symbol::eyeSlash);
+    EXPECT_EQ(delegate->statusItem().shownText(), engine().menuBarText());
 }

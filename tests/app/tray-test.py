@@ -9,7 +9,10 @@ close it; the main window opens at launch with the onboarding; closing every
 window keeps the app running; the popover's settings button opens the
 settings window; the popover's quit button ends the app cleanly. A second run
 with onboarding done and no tray host at all shows the fallback: the main
-window opens by itself once the tries run out.
+window opens by itself once the tries run out. A third run with onboarding
+done reads the item's exported icon images, label and tooltip from the bus as
+a tray host does, and checks that the 22 px image reads on a light and a dark
+panel and that the label and tooltip carry the countdown.
 
 usage: tray-test.py FARLOOK_BINARY SCREENSHOT_DIR
 """
@@ -260,10 +263,76 @@ def no_tray_run(binary):
         session.close()
 
 
+def luminance(r, g, b):
+    def channel(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(*a), luminance(*b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def legible_rows(width, height, argb, panel):
+    """Rows with a pixel that, laid over the panel colour, stands out from it
+    by a contrast ratio of 3 or more."""
+    rows = 0
+    for y in range(height):
+        for x in range(width):
+            i = (y * width + x) * 4
+            alpha = argb[i] / 255.0
+            pixel = tuple(argb[i + 1 + c] * alpha + panel[c] * (1 - alpha) for c in range(3))
+            if contrast(pixel, panel) >= 3.0:
+                rows += 1
+                break
+    return rows
+
+
+def countdown_run(binary):
+    import dbus
+    session = Session(with_tray=True)
+    try:
+        app = App(session, binary, settings={"hasCompletedOnboarding": True})
+        service, path = tray_item(session, app)
+        bus = dbus.bus.BusConnection(session.bus_address)
+        item = dbus.Interface(bus.get_object(service, path), dbus.PROPERTIES_IFACE)
+        read = lambda name: item.Get("org.kde.StatusNotifierItem", name)
+
+        label = wait_for("a countdown label",
+                         lambda: re.fullmatch(r"\d\d:\d\d", str(read("XAyatanaLabel"))) and
+                         str(read("XAyatanaLabel")))
+        if str(read("XAyatanaLabelGuide")) != "00:00":
+            raise Failure("label guide is %r" % read("XAyatanaLabelGuide"))
+        tooltip_title = str(read("ToolTip")[2])
+        if not re.fullmatch(r"\d\d:\d\d", tooltip_title):
+            raise Failure("tooltip title is %r" % tooltip_title)
+        print("label", label, "and tooltip", tooltip_title, "carry the countdown")
+
+        images = {(int(w), int(h)): bytes(data) for w, h, data in read("IconPixmap")}
+        for size in (16, 22, 24, 32):
+            if (size, size) not in images:
+                raise Failure("no %d px icon among %s" % (size, sorted(images)))
+        argb = images[(22, 22)]
+        ink_rows = sum(1 for y in range(22) if any(argb[(y * 22 + x) * 4] for x in range(22)))
+        light = legible_rows(22, 22, argb, (0xf6, 0xf5, 0xf4))
+        dark = legible_rows(22, 22, argb, (0x1d, 0x1d, 0x1d))
+        print("22 px icon: ink on %d rows, legible on %d rows of a light panel, %d of a dark one"
+              % (ink_rows, light, dark))
+        if ink_rows < 11 or light < 11 or dark < 11:
+            raise Failure("the 22 px icon does not read on both panels")
+        app.process.send_signal(signal.SIGTERM)
+        app.process.wait(15)
+    finally:
+        session.close()
+
+
 def main():
     binary, screenshots = sys.argv[1], sys.argv[2]
     os.makedirs(screenshots, exist_ok=True)
     try:
+        countdown_run(binary)
         new_user_run(binary, screenshots)
         no_tray_run(binary)
     except Failure as failure:

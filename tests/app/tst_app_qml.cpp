@@ -17,6 +17,7 @@
 #include "tracker/fakescreentimestore.h"
 #include "tracker/screentimetracker.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -124,6 +125,8 @@ public:
         return m_scenes.popover()->window();
     }
     Q_INVOKABLE bool popoverOpen() const { return m_scenes.popover()->isOpen(); }
+    // Where the tray click happens: the popover opens by the pointer.
+    Q_INVOKABLE void movePointer(int x, int y) { QCursor::setPos(x, y); }
     Q_INVOKABLE void openWindow(const QString &identifier)
     {
         m_scenes.windows()->focusOrOpen(identifier);

@@ -5,6 +5,9 @@
   x11-input.py move X Y         move the pointer only
   x11-input.py key KEYSYM       press and release a key (e.g. Escape)
   x11-input.py close WINDOW     ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
+  x11-input.py focus X Y W H    show a normal window of this process at X,Y (W x H) and make it
+                                the active one (_NET_ACTIVE_WINDOW, as a window manager would);
+                                prints "focused", then keeps it until terminated
 
 Uses DISPLAY; talks to libX11 and the XTEST extension through ctypes.
 """
@@ -25,6 +28,15 @@ x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                    ctypes.c_ulong]
+x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -39,6 +51,30 @@ class ClientMessage(ctypes.Structure):
 
 class XEvent(ctypes.Union):
     _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def focus_window(display, x, y, width, height):
+    import os
+    import signal
+    signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM, signal.SIGINT])
+    root = x11.XDefaultRootWindow(display)
+    window = x11.XCreateSimpleWindow(display, root, x, y, width, height, 0, 0, 0x3c6e71)
+    atom = lambda name: x11.XInternAtom(display, name, 0)
+    cardinal, window_type, string = 6, 33, 31  # XA_CARDINAL, XA_WINDOW, XA_STRING
+    pid = ctypes.c_long(os.getpid())
+    x11.XChangeProperty(display, window, atom(b"_NET_WM_PID"), cardinal, 32, 0,
+                        ctypes.byref(pid), 1)
+    wm_class = b"editor\0Editor\0"
+    x11.XChangeProperty(display, window, 67, string, 8, 0, wm_class, len(wm_class))  # WM_CLASS
+    x11.XMapWindow(display, window)
+    active = ctypes.c_long(window)
+    x11.XChangeProperty(display, root, atom(b"_NET_ACTIVE_WINDOW"), window_type, 32, 0,
+                        ctypes.byref(active), 1)
+    x11.XSync(display, 0)
+    print("focused", flush=True)
+    signal.sigwait([signal.SIGTERM, signal.SIGINT])
+    x11.XCloseDisplay(display)
+    return 0
 
 
 def main(argv):
@@ -67,6 +103,8 @@ def main(argv):
         event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
         event.xclient.data[1] = 0  # CurrentTime
         x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    elif command == "focus":
+        return focus_window(display, *[int(a) for a in argv[2:6]])
     else:
         print(__doc__, file=sys.stderr)
         return 2

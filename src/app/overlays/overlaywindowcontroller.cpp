@@ -77,9 +77,7 @@ void OverlayWindowController::showWarning()
 {
     if (m_warningWindow)
         return;
-    const QList<QScreen *> screens = orderedScreens();
-    QQuickWindow *panel = createWindow(
-        kWarningWindowType, m_warningModel, screens.isEmpty() ? nullptr : screens.first());
+    QQuickWindow *panel = createWindow(kWarningWindowType, m_warningModel, warningScreen());
     if (!panel)
         return;
     panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
@@ -107,16 +105,35 @@ void OverlayWindowController::positionWarningWindow()
 {
     if (!m_warningWindow)
         return;
-    const QList<QScreen *> screens = orderedScreens();
-    if (screens.isEmpty())
+    QScreen *screen = warningScreen();
+    if (!screen)
         return;
-    QScreen *screen = screens.first();
     const QRect area = screen->availableGeometry();
     QQuickWindow *panel = m_warningWindow;
     if (panel->screen() != screen)
         panel->setScreen(screen);
     panel->setPosition(
         area.right() + 1 - panel->width() - kWarningInset, area.top() + kWarningInset);
+}
+
+QScreen *OverlayWindowController::warningScreen() const
+{
+    const QList<QScreen *> screens = orderedScreens();
+    if (screens.isEmpty())
+        return nullptr;
+    const std::optional<QPoint> focus = m_focusLocator ? m_focusLocator() : std::nullopt;
+    if (focus) {
+        for (QScreen *screen : screens) {
+            // The locator speaks the server's pixels; a screen's logical size
+            // times its ratio is its extent in them, from its native origin.
+            const QRect native(
+                screen->geometry().topLeft(), screen->size() * screen->devicePixelRatio());
+            if (native.contains(*focus))
+                return screen;
+        }
+        qCDebug(lcOverlay) << "focused window centre" << *focus << "lies on no screen";
+    }
+    return screens.first();
 }
 
 void OverlayWindowController::buildBreakWindows()

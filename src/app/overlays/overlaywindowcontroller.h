@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QScreen;
 class WindowFactory;
@@ -49,9 +50,18 @@ public:
     void observeScreenChanges();
     void stopObservingScreenChanges();
     bool isObservingScreenChanges() const { return m_observingScreens; }
-    // Top-right corner of the primary screen's work area, 10 px in from both
-    // edges. Does nothing without a panel or without a screen.
+    // Top-right corner of the work area of the screen where the person works
+    // (warningScreen()), 10 px in from both edges. Does nothing without a
+    // panel or without a screen.
     void positionWarningWindow();
+
+    // The centre of the focused window in desktop pixels, or none when
+    // unknown. Without one the warning opens on the primary screen.
+    using FocusLocator = std::function<std::optional<QPoint>()>;
+    void setFocusLocator(FocusLocator locator) { m_focusLocator = std::move(locator); }
+    // The screen holding the focused window's centre, else the primary one;
+    // null without any screen.
+    QScreen *warningScreen() const;
 
     const QList<QQuickWindow *> &breakWindows() const { return m_breakWindows; }
     QQuickWindow *warningWindow() const { return m_warningWindow; }
@@ -75,6 +85,7 @@ private:
     WindowFactory &m_windowFactory;
     ModelFactory m_breakModel;
     ModelFactory m_warningModel;
+    FocusLocator m_focusLocator;
     QList<QQuickWindow *> m_breakWindows;
     QList<QQuickWindow *> m_unexposedBreakWindows;
     QPointer<QQuickWindow> m_warningWindow;

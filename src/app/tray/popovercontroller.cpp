@@ -60,8 +60,14 @@ void PopoverController::open()
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         window->setScreen(screen);
-        window->setPosition(
-            PopoverPlacement::topLeft(pointer, window->size(), screen->availableGeometry()));
+        const QRect workArea = screen->availableGeometry();
+        window->setPosition(PopoverPlacement::topLeft(pointer, window->size(), workArea));
+        // Content that changes height while open (the active-task row)
+        // grows away from the panel and stays inside the work area, instead
+        // of spilling over the pointer and the panel.
+        connect(window, &QWindow::heightChanged, this, [window, pointer, workArea] {
+            window->setPosition(PopoverPlacement::topLeft(pointer, window->size(), workArea));
+        });
     }
 
     connect(window, &QWindow::activeChanged, this, [this, window] {

@@ -34,6 +34,9 @@ PopoverModel::PopoverModel(const Services &services, QObject *parent)
             &PopoverModel::refresh);
     }
     refresh();
+    // Known before the first opening, so the popover is placed at its full
+    // height instead of growing when the store answers.
+    m_services.activeTask->reload();
 }
 
 QVariantList PopoverModel::footerDestinations() const
@@ -175,7 +178,9 @@ void PopoverModel::setShown(bool shown)
     m_shown = shown;
     if (!shown)
         return;
-    m_services.activeTask->forget();
+    // The row keeps the last answer (and its space) until this lookup
+    // answers: hiding it first would shrink and regrow the popover on every
+    // opening.
     m_services.activeTask->reload();
 }
 

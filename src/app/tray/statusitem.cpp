@@ -1,60 +1,120 @@
 #include "app/tray/statusitem.h"
 
-#include <QGuiApplication>
+#include "app/tray/statusnotifieritem.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QLoggingCategory>
-#include <QPalette>
 #include <QPixmap>
-#include <QSystemTrayIcon>
 
 namespace
 {
 Q_LOGGING_CATEGORY(lcStatusIcon, "org.farlook.Farlook.StatusItem")
 } // namespace
 
-namespace
-{
-
-// Tray hosts do not tint icons; the drawing follows the desktop's text colour
-// so it reads on the panel of the person's colour scheme.
-QColor drawingColour()
-{
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
-}
-
-// Tray hosts scale down rather than up, so draw at the sharpest ratio any
-// screen offers (at least 2 so a HiDPI panel never gets a blurred icon).
-qreal drawingRatio()
-{
-    return qMax<qreal>(2.0, qApp->devicePixelRatio());
-}
-
-} // namespace
-
-StatusItem::StatusItem(QObject *parent)
+StatusItem::StatusItem(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
-    , m_tray(new QSystemTrayIcon(this))
+    , m_bus(bus)
+    , m_watcher(new QDBusServiceWatcher(QString::fromLatin1(StatusNotifierItem::watcherService),
+          bus, QDBusServiceWatcher::WatchForRegistration, this))
 {
-    connect(m_tray, &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason) { Q_EMIT activated(); });
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
+        &StatusItem::useStatusNotifierItem);
+    const bool watcherPresent = m_bus.isConnected() && m_bus.interface()
+        && m_bus.interface()
+               ->isServiceRegistered(QString::fromLatin1(StatusNotifierItem::watcherService))
+               .value();
+    if (watcherPresent) {
+        useStatusNotifierItem();
+    } else {
+        qCInfo(lcStatusIcon) << "no StatusNotifierWatcher; using the XEmbed tray";
+        useQtTray();
+    }
 }
 
 StatusItem::~StatusItem() = default;
 
-void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &text)
+void StatusItem::useStatusNotifierItem()
 {
-    QImage image = StatusItemIcon::image(symbol, text, drawingColour(), drawingRatio());
-    if (image != m_shownImage) {
-        m_shownImage = std::move(image);
-        m_tray->setIcon(QIcon(QPixmap::fromImage(m_shownImage)));
+    if (m_sni)
+        return;
+    m_sni = new StatusNotifierItem(m_bus, this);
+    connect(m_sni, &StatusNotifierItem::registeredChanged, this, &StatusItem::shownByHostChanged);
+    connect(m_sni, &StatusNotifierItem::activateRequested, this,
+        [this] { Q_EMIT activated(QSystemTrayIcon::Trigger); });
+    connect(m_sni, &StatusNotifierItem::contextMenuRequested, this,
+        [this] { Q_EMIT activated(QSystemTrayIcon::Context); });
+    connect(m_sni, &StatusNotifierItem::secondaryActivateRequested, this,
+        [this] { Q_EMIT activated(QSystemTrayIcon::MiddleClick); });
+    if (m_tray) {
+        // Qt's icon would register a second item with the new watcher.
+        m_tray->hide();
+        m_tray->deleteLater();
+        m_tray = nullptr;
+    }
+    if (m_hasFace) {
+        pushIcon();
+        pushText();
+    }
+    Q_EMIT shownByHostChanged();
+}
+
+void StatusItem::useQtTray()
+{
+    m_tray = new QSystemTrayIcon(this);
+    connect(m_tray, &QSystemTrayIcon::activated, this, &StatusItem::activated);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
+}
+
+bool StatusItem::isShownByHost() const
+{
+    if (m_sni)
+        return m_sni->isRegistered();
+    return m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal)
+{
+    const StatusItemIcon::Face face = StatusItemIcon::face(symbol, countdown, phaseTotal);
+    if (!m_hasFace || face != m_face) {
+        m_face = face;
+        m_hasFace = true;
+        m_images.clear();
+        for (int size : StatusItemIcon::exportedSizes())
+            m_images.append(StatusItemIcon::image(m_face, size));
         ++m_iconUpdates;
+        pushIcon();
     }
-    if (text != m_shownTooltip) {
-        m_shownTooltip = text;
-        m_tray->setToolTip(text);
+    if (countdown != m_text) {
+        m_text = countdown;
+        pushText();
     }
-    if (!m_tray->isVisible())
-        m_tray->show();
+}
+
+void StatusItem::pushIcon()
+{
+    if (m_sni) {
+        SniPixmaps pixmaps;
+        for (const QImage &image : std::as_const(m_images))
+            pixmaps.append(SniPixmap::fromImage(image));
+        m_sni->setIconPixmaps(pixmaps);
+    }
+    if (m_tray) {
+        QIcon icon;
+        for (const QImage &image : std::as_const(m_images))
+            icon.addPixmap(QPixmap::fromImage(image));
+        m_tray->setIcon(icon);
+        if (!m_tray->isVisible())
+            m_tray->show();
+    }
+}
+
+void StatusItem::pushText()
+{
+    if (m_sni)
+        m_sni->setCountdown(m_text);
+    if (m_tray)
+        m_tray->setToolTip(m_text);
 }

@@ -2,44 +2,66 @@
 
 #include "app/tray/statusitemicon.h"
 
-#include <QImage>
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QSystemTrayIcon>
 
-class QSystemTrayIcon;
+class QDBusServiceWatcher;
+class StatusNotifierItem;
 
-// The app's permanent face in the tray: one QSystemTrayIcon whose picture is
-// the state symbol plus the countdown (StatusItemIcon) and whose tooltip is the
-// full countdown text. Owned by the AppDelegate for the whole run. The icon is
-// replaced only when its pixels change, so an idle or paused timer costs the
-// tray host nothing. Main thread only.
+// The app's permanent face in the tray: the StatusItemIcon badge at every
+// exported size, the countdown text as the label beside it and as its
+// tooltip. Where a StatusNotifierWatcher is on the session bus (every panel
+// with AppIndicator/StatusNotifier support) the item is our own
+// StatusNotifierItem, which can carry the label; otherwise Qt's tray icon
+// serves XEmbed-only hosts, with the countdown in its tooltip. A watcher
+// that appears later takes over from Qt's icon. Owned by the AppDelegate for
+// the whole run; main thread.
+//
+// Icons are drawn only when the face changes (once a minute while a
+// countdown runs); a tick that changes nothing costs no painting.
 class StatusItem : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit StatusItem(QObject *parent = nullptr);
+    explicit StatusItem(
+        const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     ~StatusItem() override;
 
-    // Draws `symbol` and `text`; the tray icon is replaced only when the
-    // resulting pixels differ from the shown ones, the tooltip only when the
-    // text differs.
-    void display(StatusItemIcon::Symbol symbol, const QString &text);
+    // Shows the state's badge for the "MM:SS" `countdown` of a phase
+    // `phaseTotal` seconds long, and the countdown text itself.
+    void display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal);
 
-    // The tray icon, for the popover's placement and the right-click set-up.
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
-    const QImage &shownImage() const { return m_shownImage; }
-    // How often the tray icon has been replaced (for tests and diagnostics).
+    // Whether a tray host shows the item now.
+    bool isShownByHost() const;
+    bool usesStatusNotifierItem() const { return m_sni != nullptr; }
+
+    const StatusItemIcon::Face &shownFace() const { return m_face; }
+    QString shownText() const { return m_text; }
+    // How often the icon images have been redrawn (for tests and diagnostics).
     int iconUpdates() const { return m_iconUpdates; }
 
 Q_SIGNALS:
-    // The person clicked the tray icon (any button: tray hosts report left and
-    // right clicks alike and without coordinates).
-    void activated();
+    // The person clicked the item: Trigger (primary), Context (secondary
+    // button or the host's context request) or MiddleClick.
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    void shownByHostChanged();
 
 private:
-    QSystemTrayIcon *m_tray;
-    QImage m_shownImage;
-    QString m_shownTooltip;
+    void useStatusNotifierItem();
+    void useQtTray();
+    void pushIcon();
+    void pushText();
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher *m_watcher;
+    StatusNotifierItem *m_sni = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    StatusItemIcon::Face m_face;
+    bool m_hasFace = false;
+    QString m_text;
+    QList<QImage> m_images;
     int m_iconUpdates = 0;
 };

@@ -4,96 +4,136 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
 
-// The symbols are drawn as outlines in a 16 x 16 box centred in the 18 x 18
-// slot, which itself starts 1 px in from the left edge.
-constexpr QRectF kSymbolBox(2.0, 1.0, 16.0, 16.0);
+const QColor kDisc(24, 32, 40, 240);
+const QColor kTrack(255, 255, 255, 70);
+const QColor kInk(255, 255, 255);
 
-QPainterPath eyeOutline(const QRectF &box)
+QFont digitsFont(qreal pixelSize)
 {
-    const qreal midY = box.center().y();
-    QPainterPath path(QPointF(box.left(), midY));
-    path.quadTo(QPointF(box.center().x(), box.top() + 1.0), QPointF(box.right(), midY));
-    path.quadTo(QPointF(box.center().x(), box.bottom() - 1.0), QPointF(box.left(), midY));
-    return path;
-}
-
-void drawEye(QPainter &painter, const QRectF &box)
-{
-    painter.drawPath(eyeOutline(box));
-    painter.setBrush(painter.pen().color());
-    painter.drawEllipse(box.center(), 2.4, 2.4);
-    painter.setBrush(Qt::NoBrush);
+    // Condensed digits leave two of them room to be tall.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::Condensed);
+    font.setBold(true);
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
 }
 
 } // namespace
 
-QImage StatusItemIcon::image(
-    Symbol symbol, const QString &text, const QColor &colour, qreal devicePixelRatio)
+StatusItemIcon::Face StatusItemIcon::face(
+    Symbol symbol, const QString &countdown, double phaseTotal)
 {
-    const QSize pixels(
-        qCeil(canvasWidth * devicePixelRatio), qCeil(canvasHeight * devicePixelRatio));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
-
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    drawSymbol(painter, symbol);
-    painter.setPen(colour);
-    drawText(painter, text);
-    return image;
+    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    Face face;
+    face.symbol = symbol;
+    const QRegularExpressionMatch match = clock.match(countdown);
+    if (!match.hasMatch()) {
+        face.digits = QStringLiteral("--");
+        return face;
+    }
+    const int minutes = match.captured(1).toInt();
+    const int seconds = match.captured(2).toInt();
+    // Minutes while at least one is left, so the face changes once a minute;
+    // the ring follows the shown value, not the ticking seconds.
+    const int shown = minutes > 0 ? minutes : seconds;
+    const double shownSeconds = minutes > 0 ? minutes * 60.0 : seconds;
+    face.digits = QString::number(shown);
+    if (phaseTotal > 0 && std::isfinite(phaseTotal)) {
+        const double share = std::clamp(shownSeconds / phaseTotal, 0.0, 1.0);
+        face.ring = qRound(share * ringSteps);
+    }
+    return face;
 }
 
-void StatusItemIcon::drawSymbol(QPainter &painter, Symbol symbol)
+QColor StatusItemIcon::accent(Symbol symbol)
 {
-    const QRectF box = kSymbolBox;
     switch (symbol) {
     case Symbol::eye:
-        drawEye(painter, box.adjusted(0, 2, 0, -2));
-        break;
-    case Symbol::eyeWarning: {
-        drawEye(painter, box.adjusted(0, 0, -3, -5));
-        QPainterPath triangle(QPointF(box.right() - 4.0, box.bottom() - 7.5));
-        triangle.lineTo(QPointF(box.right(), box.bottom() - 0.5));
-        triangle.lineTo(QPointF(box.right() - 8.0, box.bottom() - 0.5));
-        triangle.closeSubpath();
-        painter.drawPath(triangle);
-        painter.drawLine(QPointF(box.right() - 4.0, box.bottom() - 5.0),
-            QPointF(box.right() - 4.0, box.bottom() - 3.2));
-        painter.drawPoint(QPointF(box.right() - 4.0, box.bottom() - 1.8));
-        break;
-    }
+        return QColor(94, 234, 212); // working: teal
+    case Symbol::eyeWarning:
+        return QColor(251, 191, 36); // the break is near: amber
     case Symbol::eyeSlash:
-        drawEye(painter, box.adjusted(0, 2, 0, -2));
-        painter.drawLine(QPointF(box.left() + 2.0, box.top() + 1.0),
-            QPointF(box.right() - 2.0, box.bottom() - 1.0));
-        break;
+        return QColor(134, 239, 172); // on a break: green
     case Symbol::pauseCircle:
-        painter.drawEllipse(box.adjusted(1, 1, -1, -1));
-        painter.drawLine(QPointF(box.center().x() - 2.0, box.top() + 5.0),
-            QPointF(box.center().x() - 2.0, box.bottom() - 5.0));
-        painter.drawLine(QPointF(box.center().x() + 2.0, box.top() + 5.0),
-            QPointF(box.center().x() + 2.0, box.bottom() - 5.0));
-        break;
     case Symbol::none:
         break;
     }
+    return QColor(203, 213, 225); // paused or idle: grey
 }
 
-void StatusItemIcon::drawText(QPainter &painter, const QString &text)
+QImage StatusItemIcon::image(const Face &face, int size)
 {
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setStyleHint(QFont::Monospace);
-    font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF square(0, 0, size, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kDisc);
+    painter.drawEllipse(square);
+
+    // The ring sits just inside the disc's edge, so a rim of the dark disc
+    // outlines it on a light panel and the ring itself on a dark one.
+    const qreal ringWidth = qMax<qreal>(2.0, size * 0.12);
+    const qreal inset = qMax<qreal>(1.0, size * 0.05) + ringWidth / 2.0;
+    const QRectF ringBox = square.adjusted(inset, inset, -inset, -inset);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kTrack, ringWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawEllipse(ringBox);
+    if (face.ring > 0) {
+        // Clockwise from twelve o'clock; Qt's angles are in 1/16 degree,
+        // counter-clockwise positive.
+        const int span = -qRound(360.0 * 16.0 * face.ring / ringSteps);
+        painter.setPen(QPen(accent(face.symbol), ringWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawArc(ringBox, 90 * 16, span);
+    }
+
+    const qreal inner = size - 2.0 * (inset + ringWidth / 2.0);
+    const QRectF innerBox((size - inner) / 2.0, (size - inner) / 2.0, inner, inner);
+    if (face.symbol == Symbol::pauseCircle) {
+        const qreal barWidth = qMax<qreal>(1.5, inner * 0.2);
+        const qreal barHeight = inner * 0.62;
+        const qreal gap = barWidth * 0.9;
+        const qreal top = innerBox.center().y() - barHeight / 2.0;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kInk);
+        painter.drawRect(
+            QRectF(innerBox.center().x() - gap / 2.0 - barWidth, top, barWidth, barHeight));
+        painter.drawRect(QRectF(innerBox.center().x() + gap / 2.0, top, barWidth, barHeight));
+        return image;
+    }
+    if (face.digits.isEmpty())
+        return image;
+
+    // As large as fits the ring's opening: two digits fill its width.
+    qreal pixelSize = inner * 0.8;
+    QFont font = digitsFont(pixelSize);
+    QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
+    while (pixelSize > 4.0 && (ink.width() > inner * 0.9 || ink.height() > inner * 0.7)) {
+        pixelSize -= 0.5;
+        font = digitsFont(pixelSize);
+        ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
+    }
     painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    // Vertically centred on the text's own height; never truncated or scaled.
-    const qreal baseline = (canvasHeight - metrics.height()) / 2.0 + metrics.ascent();
-    painter.drawText(QPointF(22.0, baseline), text);
+    painter.setPen(kInk);
+    const QRectF glyphs = QFontMetricsF(font).tightBoundingRect(face.digits);
+    // Centred on the digits' own ink, not the font's line box, on whole
+    // pixels so the small digits' stems stay sharp.
+    const QPointF origin(qRound(square.center().x() - glyphs.center().x()),
+        qRound(square.center().y() - glyphs.center().y()));
+    painter.drawText(origin, face.digits);
+    return image;
 }

@@ -1,9 +1,12 @@
 #include "app/overlays/breakoverlaymodel.h"
+#include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/prebreakwarningmodel.h"
 #include "engine/breakengine.h"
 #include "platform/fake/fakeclock.h"
+#include "platform/fake/fakedisplaylayout.h"
 #include "platform/fake/faketicker.h"
+#include "platform/fake/fakeworkspace.h"
 #include "shell/windowfactory.h"
 #include "tempsettings.h"
 
@@ -100,6 +103,54 @@ TEST_F(OverlayWindowControllerTest, WarningPanelSitsTopRightOfThePrimaryWorkArea
     controller.hideWarning();
     EXPECT_EQ(controller.warningWindow(), nullptr);
     controller.hideWarning();
+}
+
+// The two test screens: L 1920x1080 at 0,0 (primary) and R 1280x1024 at 1920,0.
+TEST_F(OverlayWindowControllerTest, WarningOpensOnTheScreenOfTheFocusedWindow)
+{
+    struct Row {
+        const char *scenario;
+        std::optional<QPoint> focus;
+        const char *screen;
+    };
+    const Row rows[] = {
+        {"focused window on the right-hand screen", QPoint(2500, 400), "R"},
+        {"focused window on the primary screen", QPoint(300, 300), "L"},
+        {"centre on the seam belongs to the right", QPoint(1920, 10), "R"},
+        {"centre below the shorter screen: on none", QPoint(2500, 1050), "L"},
+        {"no focused window known", std::nullopt, "L"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        controller.setFocusLocator([&row] { return row.focus; });
+        controller.showWarning();
+        QQuickWindow *panel = controller.warningWindow();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->screen(), nullptr);
+        EXPECT_EQ(panel->screen()->name(), QString::fromLatin1(row.screen));
+        const QRect area = panel->screen()->availableGeometry();
+        EXPECT_EQ(panel->x() + panel->width(), area.right() + 1 - 10);
+        EXPECT_EQ(panel->y(), area.top() + 10);
+        controller.hideWarning();
+    }
+}
+
+TEST(FocusedWindowLocator, CentreOfTheFrontApplicationsFrontWindow)
+{
+    FakeWorkspace workspace;
+    FakeDisplayLayout layout;
+    const auto locate = FocusedWindowLocator::fromDesktop(&workspace, &layout);
+    EXPECT_EQ(locate(), std::nullopt) << "no front application";
+
+    workspace.setFrontmost(RunningApp {QStringLiteral("code"), QStringLiteral("Code"), 42});
+    EXPECT_EQ(locate(), std::nullopt) << "front application without a window";
+
+    layout.setFrontWindow(42, QRect(2000, 100, 800, 600));
+    EXPECT_EQ(locate(), QPoint(2399, 399));
+
+    workspace.setFrontmost(RunningApp {QStringLiteral("x"), QString(), 0});
+    EXPECT_EQ(locate(), std::nullopt) << "no process id";
+    EXPECT_EQ(FocusedWindowLocator::fromDesktop(&workspace, nullptr)(), std::nullopt);
 }
 
 TEST_F(OverlayWindowControllerTest, ScreenChangesRebuildOnlyWhileObservedEvenFromAnEmptyList)

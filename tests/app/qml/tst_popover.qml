@@ -161,6 +161,24 @@ ShellTestCase {
         verify(!child(popover, "activeTaskRow").visible, "no store, no active task")
     }
 
+    // Content that grows while open (the active-task row arriving) keeps the
+    // edge toward the panel: on a bottom panel the popover grows upward, never
+    // over the pointer or past the screen's edge.
+    function test_growingContentKeepsThePanelSideEdge() {
+        const screen = Qt.application.screens[0]
+        const pointerY = screen.virtualY + screen.height - 10
+        Driver.movePointer(screen.virtualX + screen.width / 2, pointerY)
+        const popover = open()
+        // Placed at its final size: 8 px above the pointer.
+        const bottom = popover.y + popover.height
+        compare(bottom, pointerY - 8)
+        popover.height = popover.height + 62
+        tryCompare(popover, "height", popover.height)
+        tryVerify(() => popover.y + popover.height === bottom,
+                  5000, "bottom edge stays at " + bottom + ", is " + (popover.y + popover.height))
+        Driver.movePointer(0, 0)
+    }
+
     function test_footerNavigation_data() {
         return [
             { tag: "screenTime", window: "farlook.main", tab: "screenTime", usage: "" },

@@ -38,4 +38,34 @@ TEST(PopoverPlacement, HangsByThePointerInsideTheWorkArea)
     }
 }
 
+// The active-task row arriving while open adds about 62 px: the edge toward
+// the panel stays where it was, so the popover never grows over the pointer
+// or the panel, and it stays inside the work area.
+TEST(PopoverPlacement, GrowingContentKeepsThePanelSideEdge)
+{
+    const QSize before(352, 420);
+    const QSize after(352, 482);
+    struct Row {
+        const char *name;
+        QPoint pointer;
+        QRect workArea;
+    };
+    const Row rows[] = {
+        {"top panel", {640, 16}, QRect(0, 32, 1280, 768)},
+        {"bottom panel", {640, 784}, QRect(0, 0, 1280, 768)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect first(PopoverPlacement::topLeft(row.pointer, before, row.workArea), before);
+        const QRect grown(PopoverPlacement::topLeft(row.pointer, after, row.workArea), after);
+        const bool topPanel = row.pointer.y() < row.workArea.center().y();
+        if (topPanel)
+            EXPECT_EQ(grown.top(), first.top());
+        else
+            EXPECT_EQ(grown.bottom(), first.bottom());
+        EXPECT_FALSE(grown.contains(row.pointer));
+        EXPECT_TRUE(row.workArea.contains(grown));
+    }
+}
+
 } // namespace

@@ -1,0 +1,97 @@
+#include "app/tray/statusnotifieritem.h"
+
+#include "app/tray/statusnotifieritemadaptor.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QLoggingCategory>
+
+namespace
+{
+Q_LOGGING_CATEGORY(lcSni, "org.farlook.Farlook.StatusItem")
+
+const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+} // namespace
+
+StatusNotifierItem::StatusNotifierItem(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(bus)
+    , m_serviceName(
+          QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
+    , m_watcher(new QDBusServiceWatcher(QString::fromLatin1(watcherService), bus,
+          QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+          this))
+{
+    registerStatusNotifierTypes();
+    new StatusNotifierItemAdaptor(this);
+    if (!m_bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors))
+        qCWarning(lcSni) << "cannot export the status item:" << m_bus.lastError().message();
+    // Without our well-known name, hosts reach the item by the unique name.
+    if (!m_bus.registerService(m_serviceName))
+        m_serviceName = m_bus.baseService();
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
+        &StatusNotifierItem::registerWithWatcher);
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+        [this] { setRegistered(false); });
+    registerWithWatcher();
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    m_bus.unregisterObject(kItemPath);
+    if (m_serviceName != m_bus.baseService())
+        m_bus.unregisterService(m_serviceName);
+}
+
+void StatusNotifierItem::registerWithWatcher()
+{
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), kWatcherPath,
+            QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
+    call << m_serviceName;
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+        [this](QDBusPendingCallWatcher *watcher) {
+            watcher->deleteLater();
+            const QDBusPendingReply<> reply = *watcher;
+            if (reply.isError()) {
+                qCDebug(lcSni) << "no status notifier watcher:" << reply.error().message();
+                setRegistered(false);
+                return;
+            }
+            setRegistered(true);
+        });
+}
+
+void StatusNotifierItem::setRegistered(bool registered)
+{
+    if (registered == m_registered)
+        return;
+    m_registered = registered;
+    Q_EMIT registeredChanged();
+}
+
+void StatusNotifierItem::setIconPixmaps(const SniPixmaps &pixmaps)
+{
+    m_pixmaps = pixmaps;
+    Q_EMIT iconChanged();
+}
+
+void StatusNotifierItem::setCountdown(const QString &text)
+{
+    if (text == m_label)
+        return;
+    m_label = text;
+    Q_EMIT labelChanged(m_label, labelGuide());
+    Q_EMIT toolTipChanged();
+}
+
+SniToolTip StatusNotifierItem::toolTip() const
+{
+    return SniToolTip {QString(), {}, m_label, QStringLiteral("Farlook")};
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/tray/statusnotifiertypes.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QDBusServiceWatcher;
+
+// Our own StatusNotifierItem on the session bus (org.kde.StatusNotifierItem
+// with the AppIndicator label extension), for what Qt's tray cannot do: a
+// text label beside the icon and icon images at the sizes hosts pick from.
+// It owns the bus name org.kde.StatusNotifierItem-<pid>-1 and the object
+// /StatusNotifierItem, registers with the StatusNotifierWatcher, and does so
+// again whenever a watcher (re)appears, as when the panel restarts. It has no
+// D-Bus menu: the host's context request arrives as contextMenuRequested.
+// Owned by StatusItem; main thread.
+class StatusNotifierItem : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *watcherService = "org.kde.StatusNotifierWatcher";
+
+    explicit StatusNotifierItem(const QDBusConnection &bus, QObject *parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // Whether a watcher accepted the item (and so a host shows it).
+    bool isRegistered() const { return m_registered; }
+
+    // Replaces the icon images and tells hosts (NewIcon).
+    void setIconPixmaps(const SniPixmaps &pixmaps);
+    // The countdown text: the label beside the icon and the tooltip's title;
+    // tells hosts only when it changed.
+    void setCountdown(const QString &text);
+
+    const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
+    QString label() const { return m_label; }
+    SniToolTip toolTip() const;
+
+    // The widest countdown, so hosts reserve a label width that never jumps.
+    static QString labelGuide() { return QStringLiteral("00:00"); }
+
+    // Called by the adaptor for the host's requests; `at` is where the host
+    // says it happened, in screen coordinates (often 0,0).
+    void hostActivated(QPoint at) { Q_EMIT activateRequested(at); }
+    void hostSecondaryActivated(QPoint at) { Q_EMIT secondaryActivateRequested(at); }
+    void hostContextMenu(QPoint at) { Q_EMIT contextMenuRequested(at); }
+
+Q_SIGNALS:
+    void activateRequested(QPoint at);
+    void secondaryActivateRequested(QPoint at);
+    void contextMenuRequested(QPoint at);
+    void registeredChanged();
+
+    // Relayed to the bus by the adaptor.
+    void iconChanged();
+    void toolTipChanged();
+    void labelChanged(const QString &label, const QString &guide);
+
+private:
+    void registerWithWatcher();
+    void setRegistered(bool registered);
+
+    QDBusConnection m_bus;
+    QString m_serviceName;
+    QDBusServiceWatcher *m_watcher;
+    SniPixmaps m_pixmaps;
+    QString m_label;
+    bool m_registered = false;
+};
