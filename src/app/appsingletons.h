@@ -42,9 +42,8 @@ inline void installSceneSingletons(AppScenes &scenes)
 // Every singleton QML may use, shell and app alike, from the delegate.
 inline void installQmlSingletons(AppDelegate &delegate)
 {
-    installShellSingletons(
-        {&delegate.engine(), delegate.router(), &delegate.screenTime(), delegate.activeTask(),
-            delegate.store(), &delegate.clock()});
+    installShellSingletons({&delegate.engine(), delegate.router(), &delegate.screenTime(),
+        delegate.activeTask(), delegate.store(), &delegate.clock()});
     AppDelegateForeign::install(&delegate);
     installSceneSingletons(delegate.scenes());
 }

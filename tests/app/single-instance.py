@@ -2,7 +2,8 @@
 """One Farlook per session, with the real binary.
 
 1. On Xvfb with a private session bus and a tray host: a second launch with the
-   same config and data folders exits 0 within 2 s, one process is left, and
+   same config and data folders exits 0 (the time it takes is printed), one
+   process is left, and
    the first one shows its popover.
 2. Without any session bus: the lock file in the runtime folder sends the
    second launch away the same way.
@@ -138,13 +139,15 @@ class Session:
 
 
 def expect_second_leaves(session, binary, first):
-    """The second launch exits 0 within 2 s; the first is still there."""
+    """The second launch exits 0 and the first is still there. The time it
+    takes is printed; the bound only catches a launch that never leaves (a
+    loaded machine can take seconds just to load the libraries)."""
     started = time.monotonic()
     second = session.launch(binary, "second")
     try:
-        code = second.wait(2)
+        code = second.wait(15)
     except subprocess.TimeoutExpired:
-        raise Failure("the second launch still runs after 2 s:\n" + second.log())
+        raise Failure("the second launch still runs after 15 s:\n" + second.log())
     if code != 0:
         raise Failure("the second launch exited with %d:\n%s" % (code, second.log()))
     if first.poll() is not None:

@@ -20,6 +20,8 @@ MainWindowModel::MainWindowModel(
         if (key == SettingsKeys::hasCompletedOnboarding.name)
             refreshOnboarding();
     });
+    connect(
+        Settings::instance(), &Settings::saveErrorChanged, this, &MainWindowModel::refreshStatus);
     connect(engine, &BreakEngine::stateChanged, this, &MainWindowModel::refreshStatus);
     connect(engine, &BreakEngine::derivedValuesChanged, this, &MainWindowModel::refreshStatus);
     refreshOnboarding();
@@ -53,8 +55,8 @@ void MainWindowModel::openSettings()
 
 void MainWindowModel::refreshStatus()
 {
-    const QString text = MainWindowStatus::text(
-        m_engine->state(), m_engine->breakRemaining(), m_engine->timeUntilNextBreak());
+    const QString text = MainWindowStatus::text(m_engine->state(), m_engine->breakRemaining(),
+        m_engine->timeUntilNextBreak(), Settings::instance()->saveError());
     if (text == m_statusText)
         return;
     m_statusText = text;

@@ -19,6 +19,13 @@ QString MainWindowStatus::text(
     return {};
 }
 
+QString MainWindowStatus::text(const BreakState &state, double breakRemaining,
+    double timeUntilNextBreak, const QString &saveError)
+{
+    const QString timer = text(state, breakRemaining, timeUntilNextBreak);
+    return saveError.isEmpty() ? timer : QStringLiteral("settings not saved · ") + timer;
+}
+
 QString MainWindowStatus::tabTitle(AppRouter::MainTab tab)
 {
     switch (tab) {

@@ -10,6 +10,10 @@ namespace MainWindowStatus
 {
 // "on break 0:14", a pause reason's raw value, "idle" or "next break 19:42".
 QString text(const BreakState &state, double breakRemaining, double timeUntilNextBreak);
+// The same, led by "settings not saved · " while changes cannot be written
+// (`saveError` non-empty), so the person learns it where they look.
+QString text(const BreakState &state, double breakRemaining, double timeUntilNextBreak,
+    const QString &saveError);
 // "Screen Time", "Breaks", "Tasks".
 QString tabTitle(AppRouter::MainTab tab);
 } // namespace MainWindowStatus

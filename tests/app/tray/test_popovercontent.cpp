@@ -93,6 +93,10 @@ TEST(MainWindowStatus, TextPerState)
         MainWindowStatus::text(BreakState::onBreak({}), 14, 0), QStringLiteral("on break 0:14"));
     EXPECT_EQ(MainWindowStatus::text(BreakState::paused(PauseReason::screenLocked), 0, 600),
         QStringLiteral("screenLocked"));
+    EXPECT_EQ(MainWindowStatus::text(
+                  BreakState::working({}), 0, 1182.2, QStringLiteral("settings.json is a folder")),
+        QStringLiteral("settings not saved · next break 19:43"));
+    EXPECT_EQ(MainWindowStatus::text(BreakState::idle(), 0, 0, QString()), QStringLiteral("idle"));
 }
 
 } // namespace
