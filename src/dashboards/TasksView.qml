@@ -20,9 +20,11 @@ Item {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        contentHeight: column.implicitHeight + 22
         Controls.ScrollBar.vertical.policy: Controls.ScrollBar.AsNeeded
 
         ColumnLayout {
+            id: column
             width: scroll.availableWidth - 48
             x: 24
             y: 22
@@ -126,7 +128,15 @@ Item {
 
                     Repeater {
                         model: taskList.rows
-                        delegate: TaskRowView { width: listColumn.width }
+                        delegate: TaskRowView {
+                            id: taskRow
+                            width: listColumn.width
+                            list: taskList
+                            onDeleteRequested: {
+                                taskList.requestDeletion(taskRow.taskId)
+                                deleteDialog.open()
+                            }
+                        }
                     }
                 }
             }
@@ -147,7 +157,7 @@ Item {
                 Rectangle { implicitWidth: 1; implicitHeight: 12; color: Glass.rule }
                 Text {
                     objectName: "clearCompletedButton"
-                    readonly property bool enabled: taskList.hasCompleted
+                    enabled: taskList.hasCompleted
                     text: "Clear Completed\u2026"
                     font.pointSize: Glass.points(12.5)
                     color: Glass.slate
@@ -156,7 +166,6 @@ Item {
                     Accessible.name: text
                     MouseArea {
                         anchors.fill: parent
-                        enabled: parent.enabled
                         cursorShape: Qt.PointingHandCursor
                         onClicked: clearDialog.open()
                     }
@@ -202,6 +211,9 @@ Item {
         required property bool active
         required property string credit
         required property bool hasCredit
+        required property TaskListModel list
+        // The row's menu asked to delete this task; the view confirms first.
+        signal deleteRequested()
 
         objectName: "taskRow" + index
         implicitHeight: rowContent.implicitHeight + 26
@@ -226,7 +238,7 @@ Item {
                 if (mouse.button === Qt.RightButton)
                     rowMenu.popup()
                 else if (!row.completed)
-                    taskList.setActive(row.taskId)
+                    row.list.setActive(row.taskId)
             }
         }
 
@@ -282,7 +294,7 @@ Item {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: taskList.toggle(row.taskId)
+                    onClicked: row.list.toggle(row.taskId)
                 }
             }
 
@@ -323,20 +335,17 @@ Item {
                 text: row.active ? "Clear Active Task" : "Make Active"
                 visible: !row.completed
                 height: visible ? implicitHeight : 0
-                onTriggered: taskList.setActive(row.taskId)
+                onTriggered: row.list.setActive(row.taskId)
             }
             Controls.MenuItem {
                 text: row.completed ? "Mark as Open" : "Mark Complete"
-                onTriggered: taskList.toggle(row.taskId)
+                onTriggered: row.list.toggle(row.taskId)
             }
             Controls.MenuSeparator {}
             Controls.MenuItem {
                 text: "Delete"
                 palette.windowText: Glass.danger
-                onTriggered: {
-                    taskList.requestDeletion(row.taskId)
-                    deleteDialog.open()
-                }
+                onTriggered: row.deleteRequested()
             }
         }
     }

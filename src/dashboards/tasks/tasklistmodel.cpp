@@ -7,6 +7,8 @@
 #include "shell/activetask.h"
 #include "store/farlookstore.h"
 
+#include <algorithm>
+
 namespace
 {
 QFuture<void> done()

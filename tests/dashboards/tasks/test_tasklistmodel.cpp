@@ -193,7 +193,7 @@ TEST_F(TaskListTest, AStaleIdentifierIsClearedAtLoadAndAKnownOneRetitlesTheEngin
     const auto one = await(store->createTask("One", {}, std::nullopt, 0, clock.now()));
     const auto gone = await(store->createTask("Gone", {}, std::nullopt, 0, clock.now()));
     Settings::setActiveTaskID(gone->id.rowID);
-    await(store->deleteTask(gone->id));
+    store->deleteTask(gone->id).waitForFinished();
     makeModel();
     expectActive(std::nullopt);
 
