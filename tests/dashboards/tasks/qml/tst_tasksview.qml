@@ -8,10 +8,8 @@ import TasksTest
 // The task list over a seeded store: rows as stored, the active task in all
 // three places, a credited break updating its row, the delete confirmation,
 // and screenshots light and dark.
-TestCase {
-    id: testCase
-    name: "TasksView"
-    when: windowShown
+Item {
+    id: scene
     width: 760
     height: 520
 
@@ -20,6 +18,11 @@ TestCase {
         anchors.fill: parent
         color: Glass.wallpaper1
     }
+
+TestCase {
+    id: testCase
+    name: "TasksView"
+    when: windowShown
 
     Component {
         id: viewComponent
@@ -30,9 +33,10 @@ TestCase {
 
     function init() {
         failOnWarning(/.*/)
-        view = createTemporaryObject(viewComponent, testCase)
+        view = createTemporaryObject(viewComponent, scene)
         verify(view)
         tryVerify(() => view.model.hasLoaded && !view.model.isEmpty)
+        waitForRendering(view)
     }
 
     function row(index) {
@@ -63,13 +67,13 @@ TestCase {
     function test_b_screenshots() {
         Theme.appearance = "light"
         waitForRendering(view)
-        const light = grabImage(testCase)
+        const light = grabImage(scene)
         const lightPath = Driver.screenshotPath("tasks-light")
         if (lightPath)
             light.save(lightPath)
         Theme.appearance = "dark"
         waitForRendering(view)
-        const dark = grabImage(testCase)
+        const dark = grabImage(scene)
         const darkPath = Driver.screenshotPath("tasks-dark")
         if (darkPath)
             dark.save(darkPath)
@@ -101,12 +105,13 @@ TestCase {
     function test_e_composerEscapeAndReturn() {
         const field = findChild(view, "composerField")
         field.forceActiveFocus()
-        keySequence("Later")
+        keyClick(Qt.Key_L)
+        compare(field.text, "l")
         keyClick(Qt.Key_Escape)
         compare(field.text, "")
         compare(field.activeFocus, false)
         field.forceActiveFocus()
-        keySequence("Water the plants")
+        field.text = "Water the plants"
         keyClick(Qt.Key_Return)
         compare(field.text, "")
         tryCompare(findChild(view, "footerCount"), "text", "1 of 5 done")
@@ -126,4 +131,5 @@ TestCase {
         view.model.confirmDeletion()
         tryCompare(findChild(view, "footerCount"), "text", "1 of 4 done")
     }
+}
 }
