@@ -1,8 +1,427 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Farlook.Shell
+import QtQuick.Layouts
+import QtQuick.Controls as Controls
+import Farlook.Kit
+import Farlook.Dashboards
 
-// Placeholder until the dashboards land: the screen's title only.
-PlaceholderView {
+// The task list: the composer, the rows (checkbox, title, badge, credit and a
+// context menu), the footer and the two confirmations. Everything shown comes
+// from the TaskListModel made with this view; each control asks it for one
+// operation.
+Item {
+    id: root
     objectName: "TasksView"
-    title: "Tasks"
+
+    readonly property TaskListModel model: taskList
+
+    TaskListModel { id: taskList }
+
+    Controls.ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        contentHeight: column.implicitHeight + 22
+        Controls.ScrollBar.vertical.policy: Controls.ScrollBar.AsNeeded
+
+        ColumnLayout {
+            id: column
+            width: scroll.availableWidth - 48
+            x: 24
+            y: 22
+            spacing: 14
+
+            GlassSurface {
+                objectName: "composer"
+                Layout.fillWidth: true
+                implicitHeight: composerRow.implicitHeight + 22
+                radius: 14
+                recessed: true
+
+                RowLayout {
+                    id: composerRow
+                    x: 14
+                    width: parent.width - 28
+                    y: 11
+                    spacing: 12
+
+                    DashedSquare { Layout.preferredWidth: 17; Layout.preferredHeight: 17 }
+
+                    TextInput {
+                        id: composerField
+                        objectName: "composerField"
+                        Layout.fillWidth: true
+                        font.pointSize: Glass.points(13.5)
+                        color: Glass.ink
+                        clip: true
+                        selectByMouse: true
+                        onAccepted: {
+                            if (taskList.add(text))
+                                text = ""
+                        }
+                        Keys.onEscapePressed: {
+                            text = ""
+                            focus = false
+                        }
+
+                        Text {
+                            anchors.fill: parent
+                            visible: composerField.text.length === 0
+                            text: "Add a task \u2014 return to save, escape to cancel"
+                            font: composerField.font
+                            color: Glass.faint
+                            elide: Text.ElideRight
+                        }
+                    }
+
+                    Text {
+                        text: "\u23CE"
+                        font.family: Glass.monospaceFamily
+                        font.pointSize: Glass.points(10)
+                        color: Glass.faint
+                    }
+                }
+            }
+
+            GlassSurface {
+                objectName: "emptyState"
+                visible: taskList.isEmpty
+                Layout.fillWidth: true
+                implicitHeight: emptyColumn.implicitHeight + 40
+                radius: 16
+                recessed: true
+
+                ColumnLayout {
+                    id: emptyColumn
+                    x: 20
+                    y: 20
+                    width: parent.width - 40
+                    spacing: 6
+
+                    Text {
+                        objectName: "emptyTitle"
+                        text: taskList.emptyTitle
+                        font.pointSize: Glass.points(15)
+                        font.weight: Font.Medium
+                        color: Glass.ink
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Add one above. Mark a task active and it earns credit each time a work interval finishes."
+                        font.pointSize: Glass.points(12.5)
+                        color: Glass.slate
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+
+            GlassSurface {
+                objectName: "list"
+                visible: !taskList.isEmpty
+                Layout.fillWidth: true
+                implicitHeight: listColumn.implicitHeight
+                radius: 16
+                recessed: true
+
+                Column {
+                    id: listColumn
+                    width: parent.width
+
+                    Repeater {
+                        model: taskList.rows
+                        delegate: TaskRowView {
+                            id: taskRow
+                            width: listColumn.width
+                            list: taskList
+                            onDeleteRequested: {
+                                taskList.requestDeletion(taskRow.taskId)
+                                deleteDialog.open()
+                            }
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                objectName: "footer"
+                visible: !taskList.isEmpty
+                Layout.fillWidth: true
+                Layout.bottomMargin: 26
+                spacing: 14
+
+                Text {
+                    objectName: "footerCount"
+                    text: taskList.footer
+                    font.pointSize: Glass.points(12.5)
+                    color: Glass.slate
+                }
+                Rectangle { implicitWidth: 1; implicitHeight: 12; color: Glass.rule }
+                Text {
+                    objectName: "clearCompletedButton"
+                    enabled: taskList.hasCompleted
+                    text: "Clear Completed\u2026"
+                    font.pointSize: Glass.points(12.5)
+                    color: Glass.slate
+                    opacity: enabled ? 1 : 0.45
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: clearDialog.open()
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    text: "no reminders, recurrence, subtasks, tags or priorities \u2014 on purpose"
+                    font.family: Glass.monospaceFamily
+                    font.pointSize: Glass.points(10)
+                    color: Glass.faint
+                    elide: Text.ElideLeft
+                    Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: 0
+                    Layout.fillWidth: false
+                }
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        title: taskList.deleteTitle
+        onConfirmed: taskList.confirmDeletion()
+        onDismissed: taskList.cancelDeletion()
+    }
+
+    ConfirmDialog {
+        id: clearDialog
+        objectName: "clearDialog"
+        title: taskList.clearTitle
+        onConfirmed: taskList.clearCompleted()
+    }
+
+    // One task: drag handle, checkbox, title, "Active" badge and credit; a
+    // click on an open row makes it active, a secondary click opens its menu.
+    component TaskRowView: Item {
+        id: row
+        required property int index
+        required property var taskId
+        required property string title
+        required property bool completed
+        required property bool active
+        required property string credit
+        required property bool hasCredit
+        required property TaskListModel list
+        // The row's menu asked to delete this task; the view confirms first.
+        signal deleteRequested()
+
+        objectName: "taskRow" + index
+        implicitHeight: rowContent.implicitHeight + 26
+
+        Rectangle {
+            anchors.fill: parent
+            color: row.active ? Qt.rgba(Glass.accent.r, Glass.accent.g, Glass.accent.b, 0.08)
+                              : "transparent"
+        }
+        Rectangle {
+            visible: row.index > 0
+            width: parent.width
+            height: 1
+            color: Glass.rule
+        }
+
+        MouseArea {
+            objectName: "rowArea"
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onClicked: mouse => {
+                if (mouse.button === Qt.RightButton)
+                    rowMenu.popup()
+                else if (!row.completed)
+                    row.list.setActive(row.taskId)
+            }
+        }
+
+        RowLayout {
+            id: rowContent
+            x: 16
+            y: 13
+            width: parent.width - 32
+            spacing: 12
+            opacity: row.completed ? 0.55 : 1
+
+            Text {
+                text: "⠿"
+                font.family: Glass.monospaceFamily
+                font.pointSize: Glass.points(11)
+                color: Glass.faint
+                HoverHandler { id: handleHover }
+                Controls.ToolTip.visible: handleHover.hovered
+                Controls.ToolTip.text: "Drag to reorder"
+                Controls.ToolTip.delay: 600
+            }
+
+            Item {
+                objectName: "checkbox"
+                implicitWidth: 17
+                implicitHeight: 17
+                Accessible.role: Accessible.CheckBox
+                Accessible.checked: row.completed
+                Accessible.name: row.title
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 5
+                    color: row.completed ? Glass.accent : "transparent"
+                    border.width: row.completed ? 0 : 1.5
+                    border.color: row.active ? Glass.accent : Glass.faint
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: row.completed
+                    text: "✓"
+                    font.pointSize: Glass.points(9)
+                    font.bold: true
+                    color: "white"
+                }
+                Rectangle {
+                    anchors.centerIn: parent
+                    visible: row.active
+                    width: 7
+                    height: 7
+                    radius: 2
+                    color: Glass.accent
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: row.list.toggle(row.taskId)
+                }
+            }
+
+            Text {
+                objectName: "taskTitle"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                text: row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pointSize: Glass.points(13.5)
+                font.weight: row.active ? Font.DemiBold : Font.Normal
+                font.strikeout: row.completed
+                color: Glass.ink
+            }
+
+            TypeBadge {
+                objectName: "activeBadge"
+                visible: row.active
+                text: "Active"
+                tint: Glass.accent
+            }
+
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+
+            Text {
+                objectName: "credit"
+                text: row.credit
+                font.family: Glass.monospaceFamily
+                font.pointSize: Glass.points(12)
+                color: row.hasCredit ? Glass.slate : Glass.faint
+            }
+        }
+
+        Controls.Menu {
+            id: rowMenu
+            Controls.MenuItem {
+                text: row.active ? "Clear Active Task" : "Make Active"
+                visible: !row.completed
+                height: visible ? implicitHeight : 0
+                onTriggered: row.list.setActive(row.taskId)
+            }
+            Controls.MenuItem {
+                text: row.completed ? "Mark as Open" : "Mark Complete"
+                onTriggered: row.list.toggle(row.taskId)
+            }
+            Controls.MenuSeparator {}
+            Controls.MenuItem {
+                text: "Delete"
+                palette.windowText: Glass.danger
+                onTriggered: row.deleteRequested()
+            }
+        }
+    }
+
+    // The 17-pt dashed square in front of the composer.
+    component DashedSquare: Canvas {
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.strokeStyle = Glass.faint
+            ctx.lineWidth = 1.5
+            ctx.setLineDash([2, 1.33])
+            const r = 5, s = 0.75, w = width - 1.5, h = height - 1.5
+            ctx.beginPath()
+            ctx.roundedRect(s, s, w, h, r, r)
+            ctx.stroke()
+        }
+    }
+
+    // A centred confirmation with a destructive "Delete" and "Cancel".
+    component ConfirmDialog: Controls.Popup {
+        id: dialog
+        property string title
+        signal confirmed()
+        signal dismissed()
+
+        parent: Controls.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 20
+        width: 320
+        onClosed: dismissed()
+
+        background: Rectangle {
+            radius: 14
+            color: Glass.glass2
+            border.color: Glass.hairline
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 8
+            Text {
+                objectName: "dialogTitle"
+                Layout.fillWidth: true
+                text: dialog.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pointSize: Glass.points(13.5)
+                font.weight: Font.DemiBold
+                color: Glass.ink
+            }
+            Text {
+                text: "This can't be undone."
+                font.pointSize: Glass.points(12)
+                color: Glass.slate
+            }
+            RowLayout {
+                Layout.topMargin: 10
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                Controls.Button {
+                    objectName: "cancelButton"
+                    text: "Cancel"
+                    onClicked: dialog.close()
+                }
+                Controls.Button {
+                    objectName: "confirmButton"
+                    text: "Delete"
+                    palette.buttonText: Glass.danger
+                    onClicked: {
+                        dialog.confirmed()
+                        dialog.close()
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class BreakEngine;
 class FarlookStore;
+struct TaskSummary;
 
 // The task the person is working on: the identifier stored in the settings
 // ("activeTaskID"), looked up among the store's tasks for its title and its
@@ -35,6 +39,15 @@ public:
     Q_INVOKABLE void reload();
     // Shows no task until the next lookup; the engine keeps its title.
     void forget();
+
+    // The task list's writes, each in this order: the stored identifier, then
+    // the engine's title, then what this object shows. Only the task list
+    // calls these; everyone else only reads the identifier.
+    void choose(const TaskSummary &task);
+    void clear();
+    // Takes the lookup from a list the caller already loaded: the engine's
+    // title follows the task that `id` names there, or none when absent.
+    void lookUpIn(std::optional<qint64> id, const QList<TaskSummary> &tasks);
 
 Q_SIGNALS:
     void changed();

@@ -138,6 +138,11 @@ QFuture<QList<TaskSummary>> FarlookStore::tasks()
     return enqueue([](HistoryDatabase &db) { return db.tasks(); });
 }
 
+QFuture<std::optional<QList<TaskSummary>>> FarlookStore::readTasks()
+{
+    return enqueue([](HistoryDatabase &db) { return db.readTasks(); });
+}
+
 QFuture<std::optional<TaskSummary>> FarlookStore::createTask(const QString &title,
     const QString &notes, const std::optional<QDateTime> &dueOn, qint64 estimatedBreaks,
     const QDateTime &now)

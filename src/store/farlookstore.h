@@ -58,6 +58,8 @@ public:
     QFuture<qint64> pruneHistory(const QDateTime &before);
     QFuture<std::optional<qint64>> deleteAllHistory();
     QFuture<QList<TaskSummary>> tasks();
+    // None when the read failed, where tasks() gives an empty list.
+    QFuture<std::optional<QList<TaskSummary>>> readTasks();
     QFuture<std::optional<TaskSummary>> createTask(const QString &title, const QString &notes,
         const std::optional<QDateTime> &dueOn, qint64 estimatedBreaks, const QDateTime &now);
     QFuture<void> setTaskCompleted(PersistentIdentifier task, bool completed, const QDateTime &now);

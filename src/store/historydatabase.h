@@ -76,6 +76,9 @@ public:
 
     // The task list.
     QList<TaskSummary> tasks();
+    // The same list, but none when the read failed (logged as for tasks()),
+    // so a caller can tell a failure from an empty list.
+    std::optional<QList<TaskSummary>> readTasks();
     std::optional<TaskSummary> createTask(const QString &title, const QString &notes,
         const std::optional<QDateTime> &dueOn, qint64 estimatedBreaks, const QDateTime &now);
     void setTaskCompleted(PersistentIdentifier task, bool completed, const QDateTime &now);

@@ -20,7 +20,13 @@ TaskSummary taskFromRow(const Query &q)
 
 QList<TaskSummary> HistoryDatabase::tasks()
 {
-    return guarded("tasks", QList<TaskSummary>(), [&] {
+    return readTasks().value_or(QList<TaskSummary>());
+}
+
+std::optional<QList<TaskSummary>> HistoryDatabase::readTasks()
+{
+    using Answer = std::optional<QList<TaskSummary>>;
+    return guarded("tasks", Answer(), [&]() -> Answer {
         // Open tasks by sort index, then completed ones, most recently completed
         // first; equal keys keep creation order.
         static const std::string sql = std::string("SELECT ") + taskColumns

@@ -73,7 +73,7 @@ ShellTestCase {
         compare(child(window, "placeholderTitle").text, "Break History")
         AppRouter.mainTab = "tasks"
         compare(pills.selection, "tasks")
-        compare(child(window, "placeholderTitle").text, "Tasks")
+        verify(child(window, "TasksView").visible)
     }
 
     function test_gearOpensOrFocusesSettingsOnTiming() {
@@ -104,6 +104,6 @@ ShellTestCase {
         compare(Driver.windowNames(), [])
         tryVerify(() => Driver.existingWindowNames().length === 0, 2000, "window destroyed")
         const reopened = openMain()
-        compare(child(reopened, "placeholderTitle").text, "Tasks")
+        verify(child(reopened, "TasksView").visible)
     }
 }

@@ -1,0 +1,76 @@
+#include "dashboards/tasks/taskrows.h"
+
+QByteArrayList TaskRow::roleNames()
+{
+    return {"taskId", "title", "completed", "active", "credit", "hasCredit"};
+}
+
+QVariant TaskRow::value(int role) const
+{
+    switch (role) {
+    case 0:
+        return rowId;
+    case 1:
+        return title;
+    case 2:
+        return completed;
+    case 3:
+        return active;
+    case 4:
+        return credit;
+    case 5:
+        return hasCredit;
+    default:
+        return {};
+    }
+}
+
+namespace TaskTexts
+{
+
+QString credit(qint64 completedBreaks)
+{
+    if (completedBreaks < 1)
+        return QStringLiteral("\u2014");
+    return completedBreaks == 1 ? QStringLiteral("1 interval")
+                                : QStringLiteral("%1 intervals").arg(completedBreaks);
+}
+
+QString footer(qsizetype completed, qsizetype total)
+{
+    return QStringLiteral("%1 of %2 done").arg(completed).arg(total);
+}
+
+QString emptyTitle(bool hasLoaded)
+{
+    return hasLoaded ? QStringLiteral("No tasks yet") : QStringLiteral("\u2026");
+}
+
+QString deleteTitle(const std::optional<QString> &title)
+{
+    if (!title)
+        return QStringLiteral("Delete task?");
+    return QStringLiteral("Delete \u201C%1\u201D?").arg(*title);
+}
+
+QString clearTitle(qsizetype completed)
+{
+    return QStringLiteral("Delete %1 completed task%2?")
+        .arg(completed)
+        .arg(completed == 1 ? QString() : QStringLiteral("s"));
+}
+
+} // namespace TaskTexts
+
+QList<TaskRow> taskRows(const QList<TaskSummary> &tasks, std::optional<qint64> activeID)
+{
+    QList<TaskRow> rows;
+    rows.reserve(tasks.size());
+    for (const TaskSummary &task : tasks) {
+        const bool completed = task.completedAt.has_value();
+        rows.append(
+            TaskRow {task.id.rowID, task.title, completed, !completed && activeID == task.id.rowID,
+                TaskTexts::credit(task.completedBreaks), task.completedBreaks >= 1});
+    }
+    return rows;
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Farlook.Kit
+import Farlook.Dashboards
+import TasksTest
+
+// The task list over a seeded store: rows as stored, the active task in all
+// three places, a credited break updating its row, the delete confirmation,
+// and screenshots light and dark.
+Item {
+    id: scene
+    width: 760
+    height: 520
+
+    Rectangle {
+        id: backdrop
+        anchors.fill: parent
+        color: Glass.wallpaper1
+    }
+
+TestCase {
+    id: testCase
+    name: "TasksView"
+    when: windowShown
+
+    Component {
+        id: viewComponent
+        TasksView { anchors.fill: parent }
+    }
+
+    property var view: null
+
+    function init() {
+        failOnWarning(/.*/)
+        view = createTemporaryObject(viewComponent, scene)
+        verify(view)
+        tryVerify(() => view.model.hasLoaded && !view.model.isEmpty)
+        waitForRendering(view)
+    }
+
+    function row(index) {
+        const found = findChild(view, "taskRow" + index)
+        verify(found, "row " + index)
+        return found
+    }
+
+    function texts(item, name) {
+        return findChild(item, name).text
+    }
+
+    function test_a_rowsAsStored() {
+        compare(texts(row(0), "taskTitle"), "Draft the quarterly report")
+        compare(row(0).active, true)
+        compare(findChild(row(0), "activeBadge").visible, true)
+        compare(texts(row(0), "credit"), "3 intervals")
+        compare(texts(row(1), "taskTitle"), "Review the <b>design</b> notes")
+        compare(findChild(row(1), "taskTitle").textFormat, Text.PlainText)
+        compare(texts(row(1), "credit"), "\u2014")
+        compare(texts(row(2), "credit"), "1 interval")
+        compare(row(3).completed, true)
+        compare(texts(row(3), "credit"), "2 intervals")
+        compare(findChild(view, "footerCount").text, "1 of 4 done")
+        compare(Driver.engineTaskTitle(), "Draft the quarterly report")
+    }
+
+    function test_b_screenshots() {
+        Theme.appearance = "light"
+        waitForRendering(view)
+        const light = grabImage(scene)
+        const lightPath = Driver.screenshotPath("tasks-light")
+        if (lightPath)
+            light.save(lightPath)
+        Theme.appearance = "dark"
+        waitForRendering(view)
+        const dark = grabImage(scene)
+        const darkPath = Driver.screenshotPath("tasks-dark")
+        if (darkPath)
+            dark.save(darkPath)
+        Theme.appearance = "light"
+    }
+
+    function test_c_completedBreakCreditsTheActiveRow() {
+        Driver.completeBreak()
+        tryCompare(findChild(row(0), "credit"), "text", "4 intervals")
+    }
+
+    function test_d_clickingMovesTheActiveTask() {
+        const previous = Driver.activeTaskID()
+        mouseClick(findChild(row(1), "rowArea"))
+        compare(row(1).active, true)
+        compare(row(0).active, false)
+        compare(Driver.engineTaskTitle(), "Review the <b>design</b> notes")
+        mouseClick(findChild(row(1), "rowArea"))
+        compare(row(1).active, false)
+        compare(Driver.activeTaskID(), undefined)
+        compare(Driver.engineTaskTitle(), "")
+        // A completed row ignores a click.
+        mouseClick(findChild(row(3), "rowArea"))
+        compare(row(3).active, false)
+        compare(Driver.activeTaskID(), undefined)
+        verify(previous !== undefined)
+    }
+
+    function test_e_composerEscapeAndReturn() {
+        const field = findChild(view, "composerField")
+        field.forceActiveFocus()
+        keyClick(Qt.Key_L)
+        compare(field.text, "l")
+        keyClick(Qt.Key_Escape)
+        compare(field.text, "")
+        compare(field.activeFocus, false)
+        field.forceActiveFocus()
+        field.text = "Water the plants"
+        keyClick(Qt.Key_Return)
+        compare(field.text, "")
+        tryCompare(findChild(view, "footerCount"), "text", "1 of 5 done")
+        compare(texts(row(3), "taskTitle"), "Water the plants")
+    }
+
+    function test_f_deleteCancelThenConfirm() {
+        view.model.requestDeletion(row(2).taskId)
+        const dialog = findChild(view, "deleteDialog")
+        dialog.open()
+        compare(dialog.title, "Delete \u201CReply to the supplier\u201D?")
+        dialog.close()
+        compare(view.model.hasPendingDeletion, false)
+        compare(findChild(view, "footerCount").text, "1 of 5 done")
+
+        view.model.requestDeletion(row(2).taskId)
+        view.model.confirmDeletion()
+        tryCompare(findChild(view, "footerCount"), "text", "1 of 4 done")
+    }
+}
+}
