@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Farlook.Kit
@@ -159,13 +158,17 @@ Item {
         }
     }
 
+    // Built afresh on every visit, so the page's choices start from what is stored.
     Loader {
+        id: cadence
         objectName: "cadenceLoader"
         anchors.centerIn: parent
         active: flow.page === "cadence"
-        sourceComponent: CadencePage {
-            onBack: flow.showWelcome()
-            onFinish: onboarding.finished()
-        }
+        source: "CadencePage.qml"
+    }
+    Connections {
+        target: cadence.item as CadencePage
+        function onBack() { flow.showWelcome() }
+        function onFinish() { onboarding.finished() }
     }
 }
