@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Farlook.Kit
 import Farlook.Shell
 import ShellTest
 
@@ -96,6 +97,11 @@ ShellTestCase {
         compare(child(window, "appearancePills").selection, "dark")
     }
 
+    function cleanup() {
+        Theme.appearance = "system"
+        Driver.reset()
+    }
+
     function test_screenshots_data() {
         return [
             { tag: "timing" }, { tag: "enforcement" }, { tag: "pausing" },
@@ -106,8 +112,9 @@ ShellTestCase {
     function test_screenshots(data) {
         for (const mode of ["light", "dark"]) {
             Driver.setSetting("appearance", mode)
+            Theme.appearance = mode
             const window = openSettings(data.tag)
-            verify(Driver.screenshot(window, "../settings/" + data.tag + "-" + mode))
+            verify(Driver.screenshot(window, "settings/" + data.tag + "-" + mode))
             Driver.closeWindow("farlook.settings")
             Driver.reset()
         }
@@ -116,13 +123,14 @@ ShellTestCase {
     function test_onboardingPages() {
         for (const mode of ["light", "dark"]) {
             Driver.setSetting("appearance", mode)
+            Theme.appearance = mode
             Driver.openWindow("farlook.main")
             const window = Driver.window("farlook.main")
             verify(waitForRendering(window.contentItem))
-            verify(Driver.screenshot(window, "../settings/onboarding-welcome-" + mode))
+            verify(Driver.screenshot(window, "settings/onboarding-welcome-" + mode))
             mouseClick(child(window, "setUpButton"))
             verify(waitForRendering(window.contentItem))
-            verify(Driver.screenshot(window, "../settings/onboarding-cadence-" + mode))
+            verify(Driver.screenshot(window, "settings/onboarding-cadence-" + mode))
             mouseClick(child(window, "presetCard-strict"))
             mouseClick(child(window, "backButton"))
             compare(Driver.setting("workIntervalSeconds"), undefined)
