@@ -24,11 +24,12 @@ class EnforcementPaneModel : public QObject
 
     // The value of the chosen snooze pill (60, 180 or 300), derived from the stored length.
     Q_PROPERTY(double chosenSnoozeSeconds READ chosenSnoozeSeconds NOTIFY valuesChanged)
-    // Quotas as stored; a value that is no pill's value chooses no pill.
-    Q_PROPERTY(qint64 snoozesPerDay READ snoozesPerDay WRITE setSnoozesPerDay NOTIFY valuesChanged)
+    // Quotas as stored; a value that is no pill's value chooses no pill. QML
+    // sees them as numbers (its tools know no 64-bit integer type).
+    Q_PROPERTY(double snoozesPerDay READ snoozesPerDay WRITE setSnoozesPerDay NOTIFY valuesChanged)
     Q_PROPERTY(
-        qint64 snoozesPerBreak READ snoozesPerBreak WRITE setSnoozesPerBreak NOTIFY valuesChanged)
-    Q_PROPERTY(qint64 advanceSkipsPerDay READ advanceSkipsPerDay WRITE setAdvanceSkipsPerDay NOTIFY
+        double snoozesPerBreak READ snoozesPerBreak WRITE setSnoozesPerBreak NOTIFY valuesChanged)
+    Q_PROPERTY(double advanceSkipsPerDay READ advanceSkipsPerDay WRITE setAdvanceSkipsPerDay NOTIFY
             valuesChanged)
     Q_PROPERTY(bool showSkipButton READ showSkipButton WRITE setShowSkipButton NOTIFY valuesChanged)
     Q_PROPERTY(bool allowEndBreakEarly READ allowEndBreakEarly WRITE setAllowEndBreakEarly NOTIFY

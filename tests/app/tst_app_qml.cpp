@@ -19,6 +19,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -70,6 +71,18 @@ public:
         // Removing announces the change, so views bound to a key follow.
         Settings::remove(SettingsKeys::hasCompletedOnboarding);
         Settings::remove(SettingsKeys::snoozeDurationSeconds);
+        // What the onboarding and the settings panes write.
+        const auto removeAll = [](const auto &...keys) { (Settings::remove(keys), ...); };
+        removeAll(SettingsKeys::workIntervalSeconds, SettingsKeys::breakDurationSeconds,
+            SettingsKeys::longBreakDurationSeconds, SettingsKeys::longBreakEvery,
+            SettingsKeys::preBreakWarningLeadSeconds, SettingsKeys::snoozesPerDay,
+            SettingsKeys::snoozesPerBreak, SettingsKeys::advanceSkipsPerDay,
+            SettingsKeys::allowEndBreakEarly, SettingsKeys::lockOnBreakStart,
+            SettingsKeys::showSkipButton, SettingsKeys::enforcementLevel,
+            SettingsKeys::doubleEscapeAction, SettingsKeys::idleThresholdSeconds,
+            SettingsKeys::pauseOnScreenLock, SettingsKeys::pauseOnDisplaySleep,
+            SettingsKeys::pauseOnSystemSleep, SettingsKeys::resumeAutomatically,
+            SettingsKeys::idleMode, SettingsKeys::appearance);
         m_router.setMainTab(AppRouter::MainTab::screenTime);
         m_router.setSettingsPane(AppRouter::SettingsPane::timing);
         m_router.setPendingUsageDetail(std::nullopt);
@@ -167,8 +180,10 @@ public:
         const QString folder = qEnvironmentVariable("FARLOOK_SCREENSHOT_DIR");
         if (folder.isEmpty() || !window)
             return folder.isEmpty();
-        QDir().mkpath(folder);
-        return window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        // A name may lead into a sibling folder ("../settings/timing-light").
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return window->grabWindow().save(path);
     }
 
 signals:
@@ -224,8 +239,8 @@ public slots:
         m_scenes = std::make_unique<AppScenes>(
             AppScenes::Services {m_windowFactory.get(), m_engine.get(), m_router.get(),
                 m_activeTask.get(), m_tracker.get(), &m_clock, nullptr});
-        installShellSingletons(
-            {m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(), nullptr, &m_clock});
+        installShellSingletons({m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(),
+            nullptr, &m_clock});
         installSceneSingletons(*m_scenes);
         m_driver
             = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router, *m_scenes);
