@@ -21,12 +21,17 @@ namespace
 // the retention ("Forever" keeps days without limit).
 const QDateTime beginningOfHistory = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
 
-QString localPath(const QString &pathOrUrl)
+// A file:// URL or a plain path; none for an address of any other scheme.
+std::optional<QString> localPath(const QString &pathOrUrl)
 {
+    if (pathOrUrl.startsWith(u'/'))
+        return pathOrUrl;
     const QUrl url(pathOrUrl);
     if (url.isLocalFile())
         return url.toLocalFile();
-    return pathOrUrl;
+    if (url.scheme().isEmpty())
+        return pathOrUrl;
+    return std::nullopt;
 }
 
 } // namespace
@@ -160,9 +165,17 @@ void NotificationsDataPaneModel::chooseRetention(qint64 days)
 
 void NotificationsDataPaneModel::exportTo(const QString &pathOrUrl)
 {
-    const QString path = localPath(pathOrUrl);
-    if (!m_archive || m_busy || path.isEmpty())
+    if (!m_archive || m_busy || pathOrUrl.isEmpty())
         return;
+    const std::optional<QString> local = localPath(pathOrUrl);
+    if (!local) {
+        showExportMessage(QStringLiteral("Couldn't write the file: ") + pathOrUrl
+                + QStringLiteral(" is not a file on this computer."),
+            true);
+        Q_EMIT actionFinished();
+        return;
+    }
+    const QString path = *local;
     setBusy(true);
     continueOn(this, m_archive->historyCSV(beginningOfHistory),
         [this, path](const std::optional<QString> &csv) {

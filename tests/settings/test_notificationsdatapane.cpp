@@ -151,6 +151,12 @@ TEST_F(NotificationsDataPane, ExportFailuresSayWhichAndLeaveTheFileAlone)
     EXPECT_TRUE(pane.exportFailed());
     EXPECT_TRUE(pane.exportMessage().startsWith("Couldn't write the file: "));
     EXPECT_GT(pane.exportMessage().size(), QStringLiteral("Couldn't write the file: ").size());
+
+    // Only local files are written.
+    awaitAction(pane, [&] { pane.exportTo(QStringLiteral("https://example.com/out.csv")); });
+    EXPECT_TRUE(pane.exportFailed());
+    EXPECT_EQ(pane.exportMessage(),
+        "Couldn't write the file: https://example.com/out.csv is not a file on this computer.");
 }
 
 TEST_F(NotificationsDataPane, WipeNeedsItsConfirmationAndReportsFailure)
