@@ -59,6 +59,10 @@
 #ifdef HAVE_FARLOOK_PLATFORM_PULSE
 #include "platform/linux/pulse/pulseaudioactivitysource.h"
 #endif
+#ifdef HAVE_FARLOOK_ATSPI
+#include "platform/linux/atspi/atspibrowserdocuments.h"
+#include "tracker/browserscripting.h"
+#endif
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -184,6 +188,14 @@ int main(int argc, char **argv)
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
 
+    // The front tab of a browser the person consented to, for website time.
+    // Declared before the delegate, which owns the tracker that asks it.
+#ifdef HAVE_FARLOOK_ATSPI
+    TimerTicker browserPollTicker;
+    BrowserScripting browserScripting(
+        workspace.get(), std::make_unique<AtspiBrowserDocuments>(), &browserPollTicker);
+#endif
+
     IdleMonitor trackerIdle(idleSource.get());
     std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
     if (parts.store)
@@ -193,6 +205,9 @@ int main(int argc, char **argv)
     sources.displays = displayLayout.get();
     sources.displayPower = displayPower;
     sources.idle = &trackerIdle;
+#ifdef HAVE_FARLOOK_ATSPI
+    sources.domains = &browserScripting;
+#endif
     parts.tracker = std::make_unique<ScreenTimeTracker>(
         screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources);
 

@@ -9,27 +9,32 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/farlookversion.h.in
 set(farlook_settings_core_sources
   aboutinfo.h aboutinfo.cpp
   appearancepanemodel.h appearancepanemodel.cpp
+  applisteditormodel.h applisteditormodel.cpp
   boundsettings.h boundsettings.cpp
   cadencechoice.h cadencechoice.cpp
   cadencepagemodel.h cadencepagemodel.cpp
   enforcementchoices.h enforcementchoices.cpp
   enforcementpanemodel.h enforcementpanemodel.cpp
+  historyarchive.h historyarchive.cpp
   loginitemswitch.h loginitemswitch.cpp
+  notificationsdatapanemodel.h notificationsdatapanemodel.cpp
   onboardingflow.h onboardingflow.cpp
   pausingpanemodel.h pausingpanemodel.cpp
   pausingrules.h pausingrules.cpp
   paneoption.h paneoption.cpp
   settingsrail.h settingsrail.cpp
+  smartpausepanemodel.h smartpausepanemodel.cpp
   settingswindowmodel.h settingswindowmodel.cpp
   stepperrule.h stepperrule.cpp
   stepperstate.h
   timingpanemodel.h timingpanemodel.cpp
-  timingrules.h timingrules.cpp)
+  timingrules.h timingrules.cpp
+  websitestatisticspanemodel.h websitestatisticspanemodel.cpp)
 list(TRANSFORM farlook_settings_core_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(farlook_settings_core STATIC ${farlook_settings_core_sources})
 target_include_directories(farlook_settings_core PUBLIC
   ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-target_link_libraries(farlook_settings_core PUBLIC farlook_engine Qt6::Core)
+target_link_libraries(farlook_settings_core PUBLIC farlook_engine farlook_tracker Qt6::Core)
 # The QML module registers these models as foreign types; their metatypes tell
 # the type registrar and qmllint what they hold.
 qt_extract_metatypes(farlook_settings_core)

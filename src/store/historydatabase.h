@@ -70,6 +70,7 @@ public:
     // History list, export, pruning and wipe. The export and the wipe give
     // none on failure so the person who asked can be told.
     QList<HistoryEntry> history(const QDateTime &since, qint64 limit);
+    // Every entry since `since`, however many: the export is the whole history.
     std::optional<QString> historyCSV(const QDateTime &since);
     qint64 pruneHistory(const QDateTime &before);
     std::optional<qint64> deleteAllHistory();
@@ -85,9 +86,6 @@ public:
     void creditBreak(PersistentIdentifier task);
     void deleteTask(PersistentIdentifier task);
     qint64 deleteCompletedTasks();
-
-    // The export caps the list at this many entries.
-    static constexpr qint64 exportLimit = 100000;
 
 private:
     HistoryDatabase(std::unique_ptr<SqliteConnection> connection, bool readOnly);

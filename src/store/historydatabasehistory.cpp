@@ -5,6 +5,8 @@
 #include "store/historycsv.h"
 #include "store/sqliteconnection.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -67,8 +69,10 @@ QList<HistoryEntry> HistoryDatabase::history(const QDateTime &since, qint64 limi
 
 std::optional<QString> HistoryDatabase::historyCSV(const QDateTime &since)
 {
-    return guarded("history", std::optional<QString>(),
-        [&] { return std::optional<QString>(HistoryCSV::text(fetchHistory(since, exportLimit))); });
+    return guarded("history", std::optional<QString>(), [&] {
+        return std::optional<QString>(
+            HistoryCSV::text(fetchHistory(since, std::numeric_limits<qint64>::max())));
+    });
 }
 
 qint64 HistoryDatabase::pruneHistory(const QDateTime &before)

@@ -84,6 +84,20 @@ TEST_F(History, TheLimitKeepsTheNewestEntriesAndTheFirstDayBoundsTheRange)
     EXPECT_EQ(db().history(localDay(2025, 2, 28), 1000).size(), 601);
 }
 
+TEST_F(History, ExportCoversTheWholeHistoryHoweverLong)
+{
+    // More entries than any list the views page through, on a day long past.
+    const QDateTime longAgo = localDay(2001, 1, 1);
+    db().recordPause(longAgo, 10, PauseKind::manual, longAgo);
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100005)"
+        " INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
+        " SELECT p.startedAt + n.i, p.seconds, p.kindRawValue, p.day"
+        " FROM n, (SELECT * FROM PauseRecord LIMIT 1) p");
+    const std::optional<QString> csv = db().historyCSV(longAgo);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->count(u'\n'), 1 + 100006) << "header and every entry";
+}
+
 TEST_F(History, ExportMatchesTheGoldenFileByteForByte)
 {
     auto breakAt = [&](const QDateTime &start, double seconds, bool isLong, BreakOutcome outcome,

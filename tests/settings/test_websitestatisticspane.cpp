@@ -1,0 +1,172 @@
+#include "config/settings.h"
+#include "platform/fake/fakebrowserdocumentsource.h"
+#include "platform/fake/faketicker.h"
+#include "platform/fake/fakeworkspace.h"
+#include "settings/websitestatisticspanemodel.h"
+#include "support/qtprinters.h"
+#include "support/tempsettings.h"
+#include "tracker/browserscripting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr qint64 firefoxPid = 300;
+constexpr qint64 chromiumPid = 400;
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Chromium and Firefox installed (desktop entries only; nothing on PATH), the
+// browser double behind a real BrowserScripting.
+class WebsiteStatisticsPane : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_data.path()).mkpath("applications"));
+        for (const char *id : {"chromium", "firefox-esr"}) {
+            QFile entry(m_data.filePath(QStringLiteral("applications/%1.desktop").arg(id)));
+            ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+            entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + id + "\nExec=" + id
+                + "\n");
+        }
+        m_oldDataDirs = qgetenv("XDG_DATA_DIRS");
+        m_oldPath = qgetenv("PATH");
+        qputenv("XDG_DATA_DIRS", m_data.path().toUtf8());
+        qputenv("PATH", m_emptyBin.path().toUtf8());
+
+        auto documents = std::make_unique<FakeBrowserDocumentSource>();
+        source = documents.get();
+        scripting = std::make_unique<BrowserScripting>(
+            &workspace, std::move(documents), &ticker, [this](Browser b) {
+                launched.append(b.rawValue());
+                return true;
+            });
+        pane = std::make_unique<WebsiteStatisticsPaneModel>(scripting.get());
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        scripting.reset();
+        qputenv("XDG_DATA_DIRS", m_oldDataDirs);
+        qputenv("PATH", m_oldPath);
+    }
+
+    QString row(int i, WebsiteStatisticsPaneModel::Role role) const
+    {
+        return pane->data(pane->index(i), role).toString();
+    }
+    QString permissionOf(Browser b) const { return rawValue(pane->permission(b)); }
+
+    TempSettings settings;
+    QTemporaryDir m_data;
+    QTemporaryDir m_emptyBin;
+    QByteArray m_oldDataDirs;
+    QByteArray m_oldPath;
+    FakeWorkspace workspace;
+    FakeTicker ticker;
+    FakeBrowserDocumentSource *source = nullptr;
+    QStringList launched;
+    std::unique_ptr<BrowserScripting> scripting;
+    std::unique_ptr<WebsiteStatisticsPaneModel> pane;
+};
+
+} // namespace
+
+TEST_F(WebsiteStatisticsPane, RowsAreTheInstalledBrowsersInTableOrder)
+{
+    Settings::setRawValue(Browser(Browser::chrome).settingsKey(), true); // not installed
+    pane->reload();
+    settle();
+    ASSERT_EQ(pane->rowCount(), 2);
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::browserRole), "firefox");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::browserRole), "chromium");
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusRole),
+        "Closed \u2014 it will be opened in the background when you allow it");
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::actionLabelRole), "") << "switch off";
+    EXPECT_EQ(Settings::value(Browser(Browser::chrome).settingsKey()), true) << "left alone";
+}
+
+TEST_F(WebsiteStatisticsPane, PermissionStateMachine)
+{
+    const Browser firefox = Browser::firefox;
+    const Browser chromium = Browser::chromium;
+    workspace.setRunning(
+        {{"firefox-esr", "Firefox", firefoxPid}, {"chromium", "Chromium", chromiumPid}});
+    pane->reload();
+    settle();
+    EXPECT_EQ(permissionOf(firefox), "notDetermined");
+
+    // On: writes the key and opens our consent step at once.
+    pane->turn("firefox", true);
+    EXPECT_EQ(Settings::value(firefox.settingsKey()), true);
+    EXPECT_TRUE(pane->consentPending());
+    EXPECT_EQ(pane->requesting(), "firefox");
+    EXPECT_EQ(pane->consentTitle(), "Let Farlook read the current website in Firefox?");
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::actionLabelRole), "Asking\u2026");
+
+    // A second request while one runs is dropped; its switch stays on.
+    pane->turn("chromium", true);
+    EXPECT_EQ(pane->requesting(), "firefox");
+    EXPECT_EQ(Settings::value(chromium.settingsKey()), true);
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "Allow\u2026");
+    EXPECT_EQ(pane->data(pane->index(1), WebsiteStatisticsPaneModel::actionEnabledRole), false);
+
+    // No: recorded as denied, said in our own words, with a way back here.
+    pane->answerConsent(false);
+    settle();
+    EXPECT_EQ(permissionOf(firefox), "denied");
+    EXPECT_EQ(BrowserScripting::storedConsent(firefox), false);
+    EXPECT_TRUE(pane->requesting().isEmpty());
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusWarnsRole), "true");
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::actionLabelRole), "Ask Again\u2026");
+    EXPECT_EQ(source->enableCalls(), 0) << "a refusal switches nothing on";
+
+    // Asking again, yes: accessibility goes on and the tree is read.
+    source->expose(firefoxPid, QStringLiteral("https://example.com/"));
+    pane->request("firefox");
+    pane->answerConsent(true);
+    settle();
+    EXPECT_EQ(permissionOf(firefox), "granted");
+    EXPECT_EQ(source->enableCalls(), 1);
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusRole),
+        "Allowed \u2014 reading the current domain");
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::actionLabelRole), "");
+
+    // Off and on again once granted: no consent step.
+    pane->turn("firefox", false);
+    pane->turn("firefox", true);
+    EXPECT_FALSE(pane->consentPending());
+    EXPECT_EQ(permissionOf(firefox), "granted");
+
+    // Closing the consent step without an answer records nothing.
+    pane->request("chromium");
+    pane->cancelConsent();
+    EXPECT_TRUE(pane->requesting().isEmpty());
+    EXPECT_EQ(BrowserScripting::storedConsent(chromium), std::nullopt);
+    EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(WebsiteStatisticsPane, AClosedBrowserIsStartedInTheBackgroundOnYes)
+{
+    pane->reload();
+    settle();
+    pane->turn("chromium", true);
+    pane->answerConsent(true);
+    EXPECT_EQ(launched, QStringList {"chromium"});
+    workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
+    source->expose(chromiumPid, std::nullopt);
+    ticker.fire();
+    settle();
+    EXPECT_EQ(permissionOf(Browser::chromium), "granted");
+}
