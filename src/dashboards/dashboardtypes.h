@@ -9,7 +9,7 @@
 #include "dashboards/usagerowlistmodel.h"
 #include "dashboards/weekchartmodel.h"
 
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 struct HeroCardModelForeign {
     Q_GADGET
