@@ -19,11 +19,13 @@ TestCase {
         visible: true
         color: Glass.wallpaper2
         Backdrop { anchors.fill: parent; variant: Backdrop.Frosted }
-    }
-
-    Component {
-        id: pageComponent
-        ScreenTimeView { width: window.width; height: window.height }
+        // Built afresh for each test, as the main window builds the tab.
+        Loader {
+            id: pageLoader
+            anchors.fill: parent
+            active: false
+            sourceComponent: ScreenTimeView {}
+        }
     }
 
     function init() {
@@ -33,12 +35,14 @@ TestCase {
     }
 
     function cleanup() {
+        pageLoader.active = false
         Driver.reset()
         Theme.appearance = "system"
     }
 
     function makePage() {
-        const page = createTemporaryObject(pageComponent, window.contentItem)
+        pageLoader.active = true
+        const page = pageLoader.item as ScreenTimeView
         verify(page)
         tryVerify(() => page.model.hasLoaded, 5000, "the page loads from the store")
         return page
