@@ -5,8 +5,8 @@ import Farlook.Dashboards
 
 // The usage-detail sheet over the main window: where screen time went, per
 // app or per website. The opener sets `source` ("apps" or "websites") and
-// calls open(); each presentation starts afresh (its content is built by a
-// Loader while the sheet is open) and "Done" closes it.
+// calls open(); each presentation starts afresh (its content is made when the
+// sheet is about to show and dropped when it has closed) and "Done" closes it.
 T.Popup {
     id: root
 
@@ -23,9 +23,11 @@ T.Popup {
     width: 620
     height: 560
 
-    T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.25)
-    }
+    // Popup content is created late, outside this file's context, so the
+    // content is made by URL with its first source as an initial property.
+    onAboutToShow: content.setSource(Qt.resolvedUrl("UsageDetailContent.qml"),
+                                     {initialSource: root.source})
+    onClosed: content.source = ""
 
     background: Rectangle {
         radius: 14
@@ -33,12 +35,13 @@ T.Popup {
         border.color: Glass.hairline
     }
 
-    contentItem: Loader {
+    Loader {
         id: content
-        active: root.opened || root.visible
-        sourceComponent: UsageDetailContent {
-            initialSource: root.source
-            onDoneClicked: root.close()
-        }
+        anchors.fill: parent
+    }
+
+    Connections {
+        target: content.item as UsageDetailContent
+        function onDoneClicked() { root.close() }
     }
 }

@@ -125,8 +125,8 @@ private:
         } apps[] = {
             {"code", "Code", 5400, today},
             {"firefox-esr", "Firefox", 2700, today},
-            {"org.gnome.Nautilus", "Files", 900, today},
-            {"thunderbird", "Thunderbird", 600, today},
+            {"slack", "Slack", 900, today},
+            {"org.gnome.Nautilus", "Files", 600, today},
             {"vlc", "VLC media player", 300, today},
             {"code", "Code", 7200, yesterday},
             {"org.example.Sketch", "Sketch <b>Pad</b>", 1200, yesterday},

@@ -46,9 +46,10 @@ Item {
             const first = findChild(view, "historyRows")
             verify(first)
             const badges = []
-            for (const item of first.parent.children) {
-                if (item.badgeText !== undefined)
-                    badges.push(item.badgeText)
+            const cells = first.parent.children
+            for (let i = 0; i < cells.length; ++i) {
+                if (cells[i].badgeText !== undefined)
+                    badges.push(cells[i].badgeText)
             }
             compare(badges.length, count)
             for (const label of ["Skipped", "Long break", "Paused · call", "Paused · idle"])

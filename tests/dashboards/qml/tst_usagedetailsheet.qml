@@ -47,10 +47,26 @@ Item {
             return names
         }
 
+        // Opens the row's category menu and clicks the named entry.
+        function chooseMenuEntry(row, entryName) {
+            mouseClick(child(row, "categoryMenuButton"))
+            const menu = child(row, "categoryMenu")
+            tryCompare(menu, "opened", true)
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry && entry.objectName === entryName && entry.visible) {
+                    mouseClick(entry)
+                    tryCompare(menu, "visible", false)
+                    return
+                }
+            }
+            fail("no menu entry " + entryName)
+        }
+
         function test_apps_today_with_chips() {
             const model = openSheet("apps")
             compare(model.source, "apps")
-            compare(rowNames(model), ["Code", "Firefox", "Files", "Thunderbird", "VLC media player"])
+            compare(rowNames(model), ["Code", "Firefox", "Slack", "Files", "VLC media player"])
             verify(child(sheet.contentItem, "chipRow").visible)
             compare(child(sheet.contentItem, "chip_all").count, 5)
         }
@@ -66,19 +82,26 @@ Item {
             const model = openSheet("apps")
             const loads = signalSpy.createObject(sheet, {target: model, signalName: "loadFinished"})
             const row = child(sheet.contentItem, "usageRow_vlc")
-            const before = row.categoryRaw
-            compare(before, "media")
+            compare(row.categoryRaw, "media")
+            verify(findChild(sheet.contentItem, "chip_media"))
             verify(!findChild(sheet.contentItem, "chip_utilities"), "no utilities app yet")
-            // The row's menu entry, as a click would trigger it.
-            row.categoryChosen("vlc", "utilities")
+
+            chooseMenuEntry(row, "categoryEntry_utilities")
+            // The same row redrawn: its menu face and mark, and the chips.
             compare(row.categoryRaw, "utilities")
             compare(child(row, "mark").text, "set by you")
-            const chip = child(sheet.contentItem, "chip_utilities")
-            compare(chip.count, 2)
-            mouseClick(chip)
+            verify(!findChild(sheet.contentItem, "chip_media"), "media lost its only app")
+            mouseClick(child(sheet.contentItem, "chip_utilities"))
             compare(model.category, "utilities")
-            compare(rowNames(model), ["Files", "VLC media player"])
-            compare(model.summaryLine, "20 m across 2 apps")
+            compare(rowNames(model), ["VLC media player"])
+            compare(model.summaryLine, "5 m across 1 app")
+
+            // The filtered list made the row anew.
+            chooseMenuEntry(child(sheet.contentItem, "usageRow_vlc"), "resetEntry")
+            compare(model.placeholder, "No apps in this category.")
+            verify(!child(sheet.contentItem, "usageRows").visible)
+            compare(model.summaryLine, "0 s across 0 apps")
+            verify(findChild(sheet.contentItem, "chip_media"))
             compare(loads.count, 0)
             loads.destroy()
         }
