@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQml.Models
-import QtQuick.Controls as Controls
 import QtQuick.Templates as T
 import Farlook.Kit
 
@@ -121,35 +119,73 @@ Item {
                 radius: 7
                 color: Glass.sunk
             }
-            onClicked: menu.popup(menuButton, 0, menuButton.height)
+            onClicked: menu.open()
         }
     }
 
-    Controls.Menu {
+    T.Popup {
         id: menu
         objectName: "categoryMenu"
+        parent: menuButton
+        y: menuButton.height + 2
+        padding: 4
+        background: Rectangle {
+            radius: 8
+            color: Glass.glass
+            border.color: Glass.hairline
+        }
 
-        Instantiator {
-            model: root.categoryOptions
-            delegate: Controls.MenuItem {
-                required property var modelData
-                objectName: "categoryEntry_" + modelData.value
-                text: modelData.title
-                onTriggered: root.categoryChosen(root.rowId, modelData.value)
+        contentItem: Column {
+            Repeater {
+                model: root.categoryOptions
+                delegate: MenuEntry {
+                    required property var modelData
+                    objectName: "categoryEntry_" + modelData.value
+                    text: modelData.title
+                    onClicked: {
+                        menu.close()
+                        root.categoryChosen(root.rowId, modelData.value)
+                    }
+                }
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object as Controls.MenuItem)
-            onObjectRemoved: (index, object) => menu.removeItem(object as Controls.MenuItem)
+            Rectangle {
+                visible: root.hasOverride
+                width: parent.width
+                height: 1
+                color: Glass.rule
+            }
+            MenuEntry {
+                objectName: "resetEntry"
+                visible: root.hasOverride
+                text: "Reset to Suggested"
+                onClicked: {
+                    menu.close()
+                    root.resetChosen(root.rowId)
+                }
+            }
         }
-        Controls.MenuSeparator {
-            visible: root.hasOverride
-            height: visible ? implicitHeight : 0
+    }
+
+    component MenuEntry: T.AbstractButton {
+        id: entry
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 4
+        bottomPadding: 4
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        width: Math.max(implicitWidth, 160)
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        contentItem: Text {
+            text: entry.text
+            textFormat: Text.PlainText
+            font.pointSize: Glass.points(12)
+            color: entry.hovered ? "white" : Glass.ink
         }
-        Controls.MenuItem {
-            objectName: "resetEntry"
-            text: "Reset to Suggested"
-            visible: root.hasOverride
-            height: visible ? implicitHeight : 0
-            onTriggered: root.resetChosen(root.rowId)
+        background: Rectangle {
+            radius: 5
+            color: entry.hovered ? Glass.accent : "transparent"
         }
     }
 }

@@ -52,14 +52,11 @@ Item {
             mouseClick(child(row, "categoryMenuButton"))
             const menu = child(row, "categoryMenu")
             tryCompare(menu, "opened", true)
-            for (let i = 0; i < menu.count; ++i) {
-                const entry = menu.itemAt(i)
-                if (entry && entry.objectName === entryName && entry.visible) {
-                    mouseClick(entry)
-                    tryCompare(menu, "visible", false)
-                    return
-                }
-            }
+            const entry = child(menu.contentItem, entryName)
+            verify(entry.visible)
+            entry.clicked()
+            tryCompare(menu, "visible", false)
+            return
             fail("no menu entry " + entryName)
         }
 
@@ -80,7 +77,7 @@ Item {
 
         function test_category_change_redraws_without_reload() {
             const model = openSheet("apps")
-            const loads = signalSpy.createObject(sheet, {target: model, signalName: "loadFinished"})
+            const loads = signalSpy.createObject(scene, {target: model, signalName: "loadFinished"})
             const row = child(sheet.contentItem, "usageRow_vlc")
             compare(row.categoryRaw, "media")
             verify(findChild(sheet.contentItem, "chip_media"))
@@ -91,7 +88,7 @@ Item {
             compare(row.categoryRaw, "utilities")
             compare(child(row, "mark").text, "set by you")
             verify(!findChild(sheet.contentItem, "chip_media"), "media lost its only app")
-            mouseClick(child(sheet.contentItem, "chip_utilities"))
+            child(sheet.contentItem, "chip_utilities").clicked()
             compare(model.category, "utilities")
             compare(rowNames(model), ["VLC media player"])
             compare(model.summaryLine, "5 m across 1 app")
