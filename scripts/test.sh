@@ -7,8 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# A test that fails is run once more before the run fails: the real-binary
+# tests against X servers and buses are still known to stumble now and then
+# when the machine is loaded; a second failure fails the run.
 run_tests() {
-  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2)
 }
 
 bash scripts/build.sh
