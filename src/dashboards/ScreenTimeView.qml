@@ -1,8 +1,98 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Farlook.Kit
 import Farlook.Shell
+import Farlook.Dashboards
 
-// Placeholder until the dashboards land: the screen's title only.
-PlaceholderView {
+// The "Screen Time" tab: the hero and week cards on the left, the eye score and
+// today's usage on the right, in one scrolling page. Its model is made with the
+// page, so each showing of the tab loads afresh.
+Flickable {
+    id: root
+
     objectName: "ScreenTimeView"
-    title: "Screen Time"
+    readonly property ScreenTimePageModel model: pageModel
+
+    contentWidth: width
+    contentHeight: page.implicitHeight + 22 + 26
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    ScreenTimePageModel { id: pageModel }
+
+    // A request from the popover, pending before the page came or arriving while it shows.
+    function takePendingUsageDetail() {
+        if (pageModel.takeUsageDetailRequest(AppRouter.pendingUsageDetail))
+            AppRouter.pendingUsageDetail = ""
+    }
+    Component.onCompleted: takePendingUsageDetail()
+    Connections {
+        target: AppRouter
+        function onPendingUsageDetailChanged() { root.takePendingUsageDetail() }
+    }
+
+    ColumnLayout {
+        id: page
+        x: 24
+        y: 22
+        width: root.width - 48
+        spacing: 14
+
+        GlassSurface {
+            objectName: "storeBanner"
+            Layout.fillWidth: true
+            radius: 12
+            visible: pageModel.showsStoreBanner
+            StoreBanner { width: parent.width; text: pageModel.storeBanner }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 14
+
+                GlassSurface {
+                    objectName: "heroCard"
+                    Layout.fillWidth: true
+                    radius: 16
+                    recessed: true
+                    HeroCard { width: parent.width; padding: 22; model: pageModel.hero }
+                }
+                GlassSurface {
+                    objectName: "weekCard"
+                    Layout.fillWidth: true
+                    radius: 16
+                    recessed: true
+                    WeekCard { width: parent.width; padding: 20; model: pageModel.week }
+                }
+            }
+            ColumnLayout {
+                Layout.preferredWidth: 320
+                Layout.maximumWidth: 320
+                Layout.alignment: Qt.AlignTop
+                spacing: 14
+
+                GlassSurface {
+                    objectName: "eyeScoreCard"
+                    Layout.fillWidth: true
+                    radius: 16
+                    recessed: true
+                    EyeScoreCard { width: parent.width; padding: 18; model: pageModel.eyeScore }
+                }
+                GlassSurface {
+                    objectName: "usageCard"
+                    Layout.fillWidth: true
+                    radius: 16
+                    recessed: true
+                    UsageCard { width: parent.width; padding: 18; model: pageModel.usage }
+                }
+            }
+        }
+    }
 }
