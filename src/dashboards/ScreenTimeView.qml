@@ -33,6 +33,29 @@ Flickable {
         function onPendingUsageDetailChanged() { root.takePendingUsageDetail() }
     }
 
+    // The usage detail follows the model: "See All" and the popover's request
+    // open it on their source; "Done", Escape or any other close dismisses it
+    // in the model. A request for the other source while it shows switches
+    // the shown list.
+    UsageDetailSheet {
+        id: detailSheet
+        onClosed: pageModel.dismissDetail()
+    }
+    function presentDetail() {
+        if (!pageModel.showingDetail) {
+            detailSheet.close()
+        } else if (detailSheet.visible) {
+            detailSheet.model?.chooseSource(pageModel.detailSource)
+        } else {
+            detailSheet.source = pageModel.detailSource
+            detailSheet.open()
+        }
+    }
+    Connections {
+        target: pageModel
+        function onDetailChanged() { root.presentDetail() }
+    }
+
     ColumnLayout {
         id: page
         x: 24
@@ -40,12 +63,14 @@ Flickable {
         width: root.width - 48
         spacing: 14
 
-        GlassSurface {
+        Rectangle {
             objectName: "storeBanner"
             Layout.fillWidth: true
-            radius: 12
+            implicitHeight: banner.implicitHeight
+            radius: 10
+            color: Qt.rgba(Glass.amber.r, Glass.amber.g, Glass.amber.b, 0.12)
             visible: pageModel.showsStoreBanner
-            StoreBanner { width: parent.width; text: pageModel.storeBanner }
+            StoreBanner { id: banner; width: parent.width; text: pageModel.storeBanner }
         }
 
         RowLayout {

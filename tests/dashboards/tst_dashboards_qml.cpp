@@ -156,7 +156,18 @@ public slots:
         qmlRegisterSingletonInstance("DashboardTest", 1, 0, "Driver", m_driver.get());
     }
 
-    void cleanupTestCase() { m_driver->reset(); }
+    // Everything that owns a thread or a pending answer goes while the
+    // application still runs; after it, the store's worker could not finish.
+    void cleanupTestCase()
+    {
+        m_driver->reset();
+        m_driver.reset();
+        m_tracker.reset();
+        m_activeTask.reset();
+        m_router.reset();
+        m_engine.reset();
+        m_store.reset();
+    }
 
 private:
     // Six past days and today so far, written through the store as the

@@ -87,6 +87,17 @@ class HistoryTestSetup : public QObject
 {
     Q_OBJECT
 public slots:
+    // Everything that owns a thread or a pending answer goes while the
+    // application still runs; after it, the store's worker could not finish.
+    void cleanupTestCase()
+    {
+        m_driver.reset();
+        m_activeTask.reset();
+        m_router.reset();
+        m_engine.reset();
+        m_store.reset();
+    }
+
     void applicationAvailable()
     {
         Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));

@@ -56,8 +56,6 @@ Item {
             verify(entry.visible)
             entry.clicked()
             tryCompare(menu, "visible", false)
-            return
-            fail("no menu entry " + entryName)
         }
 
         function test_apps_today_with_chips() {

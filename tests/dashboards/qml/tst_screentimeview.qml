@@ -104,6 +104,54 @@ TestCase {
         verify(page.model.showingDetail)
         compare(page.model.detailSource, "websites")
         compare(page.model.usage.source, "apps", "the pills stay as they were")
+        const sheet = openedSheet(page, "websites")
+
+        // A request for the other source while the sheet shows switches its list.
+        Driver.requestUsageDetail("apps")
+        compare(Driver.pendingUsageDetail(), "")
+        tryCompare(sheet.model, "source", "apps")
+        verify(sheet.opened)
+        closeWithDone(page, sheet)
+    }
+
+    // The sheet of the page, once it has opened on `source` and loaded.
+    function openedSheet(page, source) {
+        const sheet = child(page, "usageDetailSheet")
+        tryCompare(sheet, "opened", true)
+        tryVerify(() => sheet.model !== null, 5000, "the sheet's content is made")
+        compare(sheet.model.source, source)
+        tryCompare(sheet.model, "hasLoaded", true)
+        return sheet
+    }
+
+    // "Done" closes the sheet and the page knows it is gone, so the next
+    // request opens it again.
+    function closeWithDone(page, sheet) {
+        mouseClick(child(sheet.contentItem, "doneButton"))
+        tryCompare(sheet, "visible", false)
+        verify(!page.model.showingDetail)
+    }
+
+    function test_seeAllOpensTheSheetOnTheChosenSource_data() {
+        return [
+            { tag: "apps", pill: "apps" },
+            { tag: "sites", pill: "websites" },
+        ]
+    }
+
+    function test_seeAllOpensTheSheetOnTheChosenSource(data) {
+        const page = makePage()
+        child(page, "sourcePills").activated(data.pill)
+        mouseClick(child(page, "seeAll"))
+        const sheet = openedSheet(page, data.pill)
+        compare(page.model.detailSource, data.pill)
+        verify(sheet.model.rows.rowCount() > 0, "the seeded day has rows")
+        waitForRendering(page)
+        verify(Driver.screenshot(window, "screentime-usage-detail-" + data.tag))
+        closeWithDone(page, sheet)
+
+        mouseClick(child(page, "seeAll"))
+        openedSheet(page, data.pill)
     }
 
     function test_screenshots_data() {
