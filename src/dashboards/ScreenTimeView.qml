@@ -13,6 +13,7 @@ Flickable {
 
     objectName: "ScreenTimeView"
     readonly property ScreenTimePageModel model: pageModel
+    readonly property UsageDetailSheet detailSheet: detailSheet
 
     contentWidth: width
     contentHeight: page.implicitHeight + 22 + 26

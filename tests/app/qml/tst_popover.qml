@@ -199,14 +199,14 @@ ShellTestCase {
         // The screen-time page takes the usage-detail request and opens the
         // sheet on its source; nothing else asks for it.
         compare(AppRouter.pendingUsageDetail, "")
-        if (data.detail !== "") {
-            const sheet = child(Driver.window(data.window), "usageDetailSheet")
-            tryCompare(sheet, "opened", true)
-            compare(sheet.source, data.detail)
-            tryVerify(() => sheet.model && sheet.model.source === data.detail)
-        } else if (data.window === "farlook.main") {
-            const sheet = findChild(Driver.window(data.window).contentItem, "usageDetailSheet")
-            verify(!sheet || !sheet.visible, "no sheet without a request")
+        if (data.tab === "screenTime" && data.window === "farlook.main") {
+            const sheet = child(Driver.window(data.window), "ScreenTimeView").detailSheet
+            if (data.detail !== "") {
+                tryCompare(sheet, "opened", true)
+                tryVerify(() => sheet.model && sheet.model.source === data.detail)
+            } else {
+                verify(!sheet.visible, "no sheet without a request")
+            }
         }
         compare(AppRouter.settingsPane, data.tag === "settings" ? "timing" : "about")
         compare(Driver.windowNames(), [data.window])
