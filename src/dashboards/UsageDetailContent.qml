@@ -194,16 +194,25 @@ Item {
             Layout.topMargin: 12
             Layout.bottomMargin: 12
             spacing: 8
+            // Both texts wrap rather than lose their ends: together they are
+            // wider than the sheet in a monospaced face.
             Text {
+                objectName: "footerLeading"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 text: root.model ? root.model.footerLeading : ""
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10)
                 color: Glass.faint
             }
             Text {
+                objectName: "footerTrailing"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.Wrap
                 text: root.model ? root.model.footerTrailing : ""
                 textFormat: Text.PlainText
                 font.family: Glass.monospaceFamily

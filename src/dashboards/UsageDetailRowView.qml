@@ -44,8 +44,9 @@ Item {
         anchors.bottomMargin: 11
         spacing: 12
 
+        // Fixed widths, so every row's bar, share, time and menu line up.
         ColumnLayout {
-            Layout.fillWidth: true
+            Layout.preferredWidth: 260
             Layout.maximumWidth: 260
             spacing: 5
             RowLayout {
@@ -97,29 +98,35 @@ Item {
             font.weight: Font.Medium
             color: Glass.ink
         }
-        T.AbstractButton {
-            id: menuButton
-            objectName: "categoryMenuButton"
+        Item {
+            Layout.preferredWidth: 108
+            Layout.fillHeight: true
             visible: root.categoryRaw !== ""
-            leftPadding: 8
-            rightPadding: 8
-            topPadding: 4
-            bottomPadding: 4
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            focusPolicy: Qt.NoFocus
-            contentItem: Text {
-                objectName: "categoryFace"
-                text: root.categoryTitle
-                textFormat: Text.PlainText
-                font.pointSize: Glass.points(11)
-                color: root.categoryRaw === "other" ? Glass.faint : Glass.accent
+            T.AbstractButton {
+                id: menuButton
+                objectName: "categoryMenuButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 4
+                bottomPadding: 4
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                focusPolicy: Qt.NoFocus
+                contentItem: Text {
+                    objectName: "categoryFace"
+                    text: root.categoryTitle
+                    textFormat: Text.PlainText
+                    font.pointSize: Glass.points(11)
+                    color: root.categoryRaw === "other" ? Glass.faint : Glass.accent
+                }
+                background: Rectangle {
+                    radius: 7
+                    color: Glass.sunk
+                }
+                onClicked: menu.open()
             }
-            background: Rectangle {
-                radius: 7
-                color: Glass.sunk
-            }
-            onClicked: menu.open()
         }
     }
 
@@ -127,11 +134,12 @@ Item {
         id: menu
         objectName: "categoryMenu"
         parent: menuButton
+        x: menuButton.width - width
         y: menuButton.height + 2
         padding: 4
         background: Rectangle {
             radius: 8
-            color: Glass.glass
+            color: Glass.hudFill
             border.color: Glass.hairline
         }
 

@@ -29,10 +29,20 @@ T.Popup {
                                      {initialSource: root.source})
     onClosed: content.source = ""
 
+    // The glass is laid on the wallpaper's colour so the page behind the
+    // sheet does not show through its rows; the page itself is dimmed.
     background: Rectangle {
         radius: 14
-        color: Glass.glass
-        border.color: Glass.hairline
+        color: Glass.wallpaper2
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Glass.glass
+            border.color: Glass.hairline
+        }
+    }
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.45 : 0.25)
     }
 
     Loader {
