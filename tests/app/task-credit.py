@@ -21,6 +21,7 @@ import select
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktopsession import Accessibility, App, Failure, Picture, Session, wait_for  # noqa: E402
 
