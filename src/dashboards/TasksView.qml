@@ -299,10 +299,21 @@ Item {
                 }
             }
 
+            // The title takes what it needs and gives way to the credit only when
+            // the row is too narrow. Measured apart from the Text itself: an elided
+            // Text may report its elided width as implicit width once its weight
+            // changes, and would then stay cut short.
+            TextMetrics {
+                id: titleMetrics
+                text: row.title
+                font: title.font
+            }
+
             Text {
+                id: title
                 objectName: "taskTitle"
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(titleMetrics.advanceWidth) + 1
                 text: row.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

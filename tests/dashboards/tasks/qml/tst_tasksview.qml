@@ -91,6 +91,8 @@ TestCase {
         compare(row(1).active, true)
         compare(row(0).active, false)
         compare(Driver.engineTaskTitle(), "Review the <b>design</b> notes")
+        // Set in bold once active, the title still shows whole on a wide row.
+        tryCompare(findChild(row(1), "taskTitle"), "truncated", false)
         mouseClick(findChild(row(1), "rowArea"))
         compare(row(1).active, false)
         compare(Driver.activeTaskID(), undefined)
