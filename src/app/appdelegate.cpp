@@ -221,15 +221,21 @@ void AppDelegate::prepareOverlaysAhead(const QDateTime &at)
     if (!due.isValid())
         return;
     const double toBreak = BreakEngineTime::secondsBetween(at, due);
-    if (toBreak <= kBreakWindowsAheadSeconds) {
-        m_overlays->prepareBreakWindows();
+    const bool panelWanted = m_engine->config().preBreakWarningLead > 0
+        && Settings::value(SettingsKeys::warningHUDEnabled);
+    // The panel first: break windows made before a panel that was destroyed
+    // ahead of them were seen to corrupt their layouts once shown.
+    if (kind == BreakState::Kind::working && panelWanted
+        && toBreak <= m_engine->config().preBreakWarningLead + kWarningPanelAheadSeconds) {
+        m_overlays->prepareWarning();
         m_overlaysPreparedFor = due;
     }
-    const double lead = m_engine->config().preBreakWarningLead;
-    if (kind == BreakState::Kind::working && lead > 0
-        && Settings::value(SettingsKeys::warningHUDEnabled)
-        && toBreak <= lead + kWarningPanelAheadSeconds) {
-        m_overlays->prepareWarning();
+    // With a panel, the break windows are made during the warning once the
+    // panel is up (after a dismissed warning they are built at the deadline).
+    const bool panelFirst
+        = panelWanted && (kind == BreakState::Kind::working || !m_overlays->warningWindow());
+    if (toBreak <= kBreakWindowsAheadSeconds && !panelFirst) {
+        m_overlays->prepareBreakWindows();
         m_overlaysPreparedFor = due;
     }
 }

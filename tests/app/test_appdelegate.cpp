@@ -201,6 +201,7 @@ TEST_F(AppDelegateTest, AWarningAnsweredEarlyLeavesNoHiddenWindowsBehind)
     struct Row {
         const char *scenario;
         std::function<void(BreakEngine &, const QDateTime &)> answer;
+        bool preparesAgain = true;
     };
     const Row rows[] = {
         {"snoozed", [](BreakEngine &e, const QDateTime &at) { ASSERT_TRUE(e.snooze(60, at)); }},
@@ -209,7 +210,7 @@ TEST_F(AppDelegateTest, AWarningAnsweredEarlyLeavesNoHiddenWindowsBehind)
         {"next break skipped", [](BreakEngine &e, const QDateTime &) { e.skipNextBreak(); }},
         {"paused", [](BreakEngine &e, const QDateTime &) { e.pauseManually(); }},
         {"dismissed: the same break still comes",
-            [](BreakEngine &e, const QDateTime &) { e.dismissPreBreakWarning(); }},
+            [](BreakEngine &e, const QDateTime &) { e.dismissPreBreakWarning(); }, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.scenario);
@@ -218,7 +219,8 @@ TEST_F(AppDelegateTest, AWarningAnsweredEarlyLeavesNoHiddenWindowsBehind)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetUp();
         launch();
-        step(1195);
+        step(1193); // the warning, its panel up
+        step(2); // 5 s before the break: its windows made
         ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
         const QList<QQuickWindow *> prepared = overlays().preparedBreakWindows();
         ASSERT_EQ(prepared.size(), 2);
@@ -240,17 +242,21 @@ TEST_F(AppDelegateTest, AWarningAnsweredEarlyLeavesNoHiddenWindowsBehind)
 
         if (engine().stateKind() == BreakState::Kind::paused)
             engine().resume(clock.now());
-        // A tick within the lead prepares again; the deadline shows those.
-        step(clock.now().secsTo(engine().nextBreakAt()) - 2);
+        // Ticks within the lead prepare again (the break windows once the
+        // warning is up; after a dismissal they are built at the deadline).
+        step(clock.now().secsTo(engine().nextBreakAt()) - 4);
+        step(2);
         const QList<QQuickWindow *> again = overlays().preparedBreakWindows();
-        EXPECT_EQ(again.size(), 2);
+        EXPECT_EQ(again.size(), row.preparesAgain ? 2 : 0);
         step(2);
         ASSERT_EQ(engine().stateKind(), BreakState::Kind::onBreak);
         const QList<QQuickWindow *> shown = overlays().breakWindows();
         ASSERT_EQ(shown.size(), 2);
         for (QQuickWindow *window : shown)
             EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(shown, again);
+        if (row.preparesAgain) {
+            EXPECT_EQ(shown, again);
+        }
         EXPECT_TRUE(overlays().preparedBreakWindows().isEmpty());
     }
 }
