@@ -77,20 +77,23 @@ public:
 
     BreakEngine &engine() { return delegate->engine(); }
     OverlayWindowController &overlays() { return delegate->overlays(); }
-    // One tick, `secondsBefore` the next break, and what it queued.
-    void tickBeforeBreak(double secondsBefore)
+    // One tick, `secondsBefore` the next break, and what it queued; the app
+    // has seconds between this tick and the deadline, so give it some.
+    void tickBeforeBreak(double secondsBefore, int settleMs = 500)
     {
         clock.set(engine().nextBreakAt().addMSecs(qint64(-secondsBefore * 1000)));
         engine().tick(clock.now());
-        settle(50);
+        settle(settleMs);
     }
     void finishBreak()
     {
         clock.advance(engine().currentPhaseTotal() + 1);
         engine().tick(clock.now());
         runUntil([&] { return overlays().breakWindows().isEmpty(); });
-        settle(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Breaks are minutes apart: let the torn-down windows' render threads
+        // and the memory release finish before the next one is timed.
+        settle(1500);
     }
 
     FakeClock clock;
@@ -164,7 +167,7 @@ void tickToWarningExposed(benchmark::State &state, bool prepared)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         ms.push_back(timer.nsecsElapsed() / 1e6);
         // Through the break to the next work interval.
-        harness.tickBeforeBreak(0);
+        harness.tickBeforeBreak(0, 50);
         runUntil([&] { return !harness.overlays().breakWindows().isEmpty(); });
         harness.finishBreak();
     }

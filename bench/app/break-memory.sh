@@ -37,7 +37,7 @@ XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work
 pid=$!
 pss() { awk '/^Pss:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/smaps_rollup"; }
 
-sleep 5 # start-up settles; the first break is due 10 s after the start
+sleep 3 # start-up settles; the first break's windows are made 5 s before it, 10 s in
 printf 'before the first break: %s MiB\n' "$(pss)"
 for mark in "${marks[@]}"; do
     until grep -q "break complete (today: $mark)" "$work/stdout"; do
