@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The running app's proportional set size across breaks: once settled before
-# the first break, then two seconds after the breaks named (default 1 5 50)
+# the first break, then three seconds after the breaks named (default 1 5 50)
 # have completed, with the fast debug cadence (10 s of work, 5 s breaks) and a
 # tray host double on a private session bus; idle pausing is off, as nobody
 # types on the test display. Run inside an X server, e.g.
@@ -44,6 +44,6 @@ for mark in "${marks[@]}"; do
         kill -0 "$pid" 2>/dev/null || { echo "farlook exited"; tail -20 "$work/stderr"; exit 1; }
         sleep 0.2
     done
-    sleep 2 # the windows' deferred deletion and the memory handed back
+    sleep 3 # the windows' deferred deletion and the memory handed back
     printf 'after break %s: %s MiB\n' "$mark" "$(pss)"
 done
