@@ -223,8 +223,8 @@ void AppDelegate::prepareOverlaysAhead(const QDateTime &at)
     const double toBreak = BreakEngineTime::secondsBetween(at, due);
     const bool panelWanted = m_engine->config().preBreakWarningLead > 0
         && Settings::value(SettingsKeys::warningHUDEnabled);
-    // The panel first: break windows made before a panel that was destroyed
-    // ahead of them were seen to corrupt their layouts once shown.
+    // The panel first: it is due first, and building the break windows in
+    // the same turn would hold it back.
     if (kind == BreakState::Kind::working && panelWanted
         && toBreak <= m_engine->config().preBreakWarningLead + kWarningPanelAheadSeconds) {
         m_overlays->prepareWarning();

@@ -1,10 +1,12 @@
 #include "app/overlays/overlaywindowcontroller.h"
 
+#include "app/overlays/breakoverlaymodel.h"
 #include "shell/windowfactory.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -22,6 +24,23 @@ constexpr int kScreenChangeDelayMs = 250;
 // Long enough for the windows' deferred deletion and their render threads to
 // finish.
 constexpr int kMemoryReleaseDelayMs = 1000;
+
+// Qt Quick layouts are polished only in a window on screen. While a prepared
+// window waits hidden, its model keeps changing (the snooze offers' Repeater
+// makes its buttons anew on every change), and a layout left unpolished keeps
+// pointers to the removed buttons until it is shown, which then crashes once
+// they are deleted. Polishing after each change keeps the layouts current.
+void polishHiddenItems(QQuickWindow *window)
+{
+    if (window->isVisible())
+        return;
+    QList<QQuickItem *> pending {window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        item->ensurePolished();
+        pending.append(item->childItems());
+    }
+}
 
 const QString kModule = QStringLiteral("Farlook.App");
 const QString kBreakWindowType = QStringLiteral("BreakOverlayWindow");
@@ -100,6 +119,11 @@ QQuickWindow *OverlayWindowController::createBreakWindow(QScreen *screen)
     // Passive until shown: buildBreakWindows() picks the one for the keyboard.
     window->setFlags(kOverlayFlags | Qt::WindowDoesNotAcceptFocus);
     window->setGeometry(screen->geometry());
+    // Connected after the window's bindings, so it runs after they update.
+    if (auto *model
+        = qobject_cast<BreakOverlayModel *>(window->property("model").value<QObject *>()))
+        connect(
+            model, &BreakOverlayModel::changed, window, [window] { polishHiddenItems(window); });
     return window;
 }
 

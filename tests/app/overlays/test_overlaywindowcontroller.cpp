@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
@@ -319,5 +320,36 @@ TEST_F(OverlayWindowControllerTest, PreparedWindowsFollowTheScreensAtTheDeadline
 
         controller.tearDownBreakWindows();
         flushDeletions();
+    }
+}
+
+// A prepared window lives through the warning's last seconds hidden while its
+// model changes every tick (and what those changes removed is deleted); shown
+// at the deadline, it must lay out and draw as a fresh one.
+TEST_F(OverlayWindowControllerTest, APreparedWindowWhoseModelChangedWhileHiddenShowsIntact)
+{
+    breakEngine.start();
+    clock.advance(1195);
+    breakEngine.tick(clock.now());
+    controller.prepareBreakWindows();
+    for (int i = 0; i < 4; ++i) {
+        clock.advance(1);
+        breakEngine.tick(clock.now());
+        flushDeletions();
+    }
+    breakEngine.dismissPreBreakWarning();
+    flushDeletions();
+    clock.advance(1);
+    breakEngine.tick(clock.now());
+    ASSERT_EQ(breakEngine.stateKind(), BreakState::Kind::onBreak);
+    flushDeletions();
+
+    controller.buildBreakWindows();
+    QSignalSpy exposed(&controller, &OverlayWindowController::breakWindowsExposed);
+    ASSERT_TRUE(exposed.wait(5000));
+    ASSERT_EQ(controller.breakWindows().size(), 2);
+    for (QQuickWindow *window : controller.breakWindows()) {
+        ASSERT_FALSE(window->contentItem()->childItems().isEmpty());
+        EXPECT_EQ(window->contentItem()->childItems().first()->size(), QSizeF(window->size()));
     }
 }
