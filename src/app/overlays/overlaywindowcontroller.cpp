@@ -1,6 +1,7 @@
 #include "app/overlays/overlaywindowcontroller.h"
 
 #include "app/overlays/breakoverlaymodel.h"
+#include "app/overlays/prebreakwarningmodel.h"
 #include "shell/windowfactory.h"
 
 #include <QCursor>
@@ -134,6 +135,11 @@ QQuickWindow *OverlayWindowController::createWarningPanel()
         return nullptr;
     panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
     panel->setColor(Qt::transparent);
+    // As for the break windows: it may wait hidden for a few seconds.
+    if (auto *model
+        = qobject_cast<PreBreakWarningModel *>(panel->property("model").value<QObject *>()))
+        connect(
+            model, &PreBreakWarningModel::changed, panel, [panel] { polishHiddenItems(panel); });
     return panel;
 }
 

@@ -323,20 +323,26 @@ TEST_F(OverlayWindowControllerTest, PreparedWindowsFollowTheScreensAtTheDeadline
     }
 }
 
-// A prepared window lives through the warning's last seconds hidden while its
-// model changes every tick (and what those changes removed is deleted); shown
-// at the deadline, it must lay out and draw as a fresh one.
-TEST_F(OverlayWindowControllerTest, APreparedWindowWhoseModelChangedWhileHiddenShowsIntact)
+// Prepared windows live through the warning's seconds hidden while their
+// models change every tick (and what those changes removed is deleted); shown
+// when due, they must lay out and draw as fresh ones.
+TEST_F(OverlayWindowControllerTest, PreparedWindowsWhoseModelsChangedWhileHiddenShowIntact)
 {
     breakEngine.start();
     clock.advance(1195);
     breakEngine.tick(clock.now());
+    controller.prepareWarning();
     controller.prepareBreakWindows();
     for (int i = 0; i < 4; ++i) {
         clock.advance(1);
         breakEngine.tick(clock.now());
         flushDeletions();
     }
+    // The panel waited hidden the same way.
+    QSignalSpy panelExposed(&controller, &OverlayWindowController::warningWindowExposed);
+    controller.showWarning();
+    ASSERT_TRUE(panelExposed.wait(5000));
+    controller.hideWarning();
     breakEngine.dismissPreBreakWarning();
     flushDeletions();
     clock.advance(1);
