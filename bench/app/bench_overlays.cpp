@@ -1,7 +1,11 @@
-// Time from the engine tick that begins a break to every break window having
-// drawn its first frame, through the real delegate, overlay controller and
-// QML views. Run it on a display with two monitors, e.g.
+// Time from the engine tick that begins a break (or its warning) to every
+// window of it having drawn its first frame, through the real delegate,
+// overlay controller and QML views. "Prepared" runs the ticks before the
+// deadline as the app does, so the windows are made ahead; "Cold" jumps
+// straight to the deadline, so everything is built at it. Run it on a display
+// with two monitors, e.g.
 //   tests/support/with-two-monitors.sh build/bin/bench_app_overlays
+// The counters give the median and the slowest of the iterations.
 #include "app/appdelegate.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "config/settings.h"
@@ -21,6 +25,9 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
@@ -38,56 +45,167 @@ template<typename Predicate> bool runUntil(Predicate done, int timeoutMs = 10'00
     return done();
 }
 
-void BM_TickToOverlaysExposed(benchmark::State &state)
+// Lets the event loop run for a while (deferred deletes, queued presentation).
+void settle(int ms)
 {
-    QTemporaryDir dir;
-    Settings::useFile(dir.filePath(QStringLiteral("settings.json")));
-    Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
-    Settings::setRawValue(SettingsKeys::warningHUDEnabled, false);
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The real delegate over a real engine on a fake clock, without store or sources.
+class Harness
+{
+public:
+    explicit Harness(bool warningPanel)
+    {
+        Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));
+        Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::setRawValue(SettingsKeys::warningHUDEnabled, warningPanel);
+        BreakEngineServices services;
+        services.clock = &clock;
+        services.ticker = &m_ticker;
+        AppDelegate::Parts parts;
+        parts.engine = std::make_unique<BreakEngine>(services);
+        parts.tracker = std::make_unique<ScreenTimeTracker>(
+            nullptr, parts.engine->currentDayStart(), clock.now(), ScreenTimeTracker::Sources {});
+        m_qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        delegate = std::make_unique<AppDelegate>(std::move(parts), clock, m_notifier, &m_qml);
+        delegate->applicationDidFinishLaunching();
+    }
+    ~Harness() { delegate->requestQuit(); }
+
+    BreakEngine &engine() { return delegate->engine(); }
+    OverlayWindowController &overlays() { return delegate->overlays(); }
+    // One tick, `secondsBefore` the next break, and what it queued; the app
+    // has seconds between this tick and the deadline, so give it some.
+    void tickBeforeBreak(double secondsBefore, int settleMs = 500)
+    {
+        clock.set(engine().nextBreakAt().addMSecs(qint64(-secondsBefore * 1000)));
+        engine().tick(clock.now());
+        settle(settleMs);
+    }
+    void finishBreak()
+    {
+        clock.advance(engine().currentPhaseTotal() + 1);
+        engine().tick(clock.now());
+        runUntil([&] { return overlays().breakWindows().isEmpty(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Breaks are minutes apart: let the torn-down windows' render threads
+        // and the memory release finish before the next one is timed.
+        settle(1500);
+    }
 
     FakeClock clock;
-    FakeTicker ticker;
-    FakeNotifier notifier;
-    BreakEngineServices services;
-    services.clock = &clock;
-    services.ticker = &ticker;
-    AppDelegate::Parts parts;
-    parts.engine = std::make_unique<BreakEngine>(services);
-    // No store and no sources: the tracker only counts, and writes nothing.
-    parts.tracker = std::make_unique<ScreenTimeTracker>(
-        nullptr, parts.engine->currentDayStart(), clock.now(), ScreenTimeTracker::Sources {});
-    QQmlEngine qml;
-    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    AppDelegate delegate(std::move(parts), clock, notifier, &qml);
-    delegate.applicationDidFinishLaunching();
-    BreakEngine &engine = delegate.engine();
-    OverlayWindowController &overlays = delegate.overlays();
-    const qsizetype screens = OverlayWindowController::orderedScreens().size();
-    bool exposed = false;
-    QObject::connect(
-        &overlays, &OverlayWindowController::breakWindowsExposed, [&exposed] { exposed = true; });
 
+private:
+    QTemporaryDir m_dir;
+    FakeTicker m_ticker;
+    FakeNotifier m_notifier;
+    QQmlEngine m_qml;
+
+public:
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+void report(benchmark::State &state, std::vector<double> &ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    state.counters["screens"] = double(OverlayWindowController::orderedScreens().size());
+}
+
+void tickToBreakExposed(benchmark::State &state, bool prepared)
+{
+    Harness harness(false);
+    bool exposed = false;
+    QObject::connect(&harness.overlays(), &OverlayWindowController::breakWindowsExposed,
+        [&exposed] { exposed = true; });
+    std::vector<double> ms;
     for (auto _ : state) {
-        clock.set(engine.nextBreakAt());
+        if (prepared)
+            harness.tickBeforeBreak(4); // inside the lead the app prepares in
+        harness.clock.set(harness.engine().nextBreakAt());
         exposed = false;
         QElapsedTimer timer;
         timer.start();
-        engine.tick(clock.now());
+        harness.engine().tick(harness.clock.now());
         if (!runUntil([&] { return exposed; })) {
             state.SkipWithError("break windows were not exposed");
             break;
         }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-
-        clock.advance(engine.currentPhaseTotal() + 1);
-        engine.tick(clock.now());
-        runUntil([&] { return overlays.breakWindows().isEmpty(); });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        harness.finishBreak();
     }
-    state.counters["screens"] = double(screens);
-    delegate.requestQuit();
+    report(state, ms);
 }
-BENCHMARK(BM_TickToOverlaysExposed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void tickToWarningExposed(benchmark::State &state, bool prepared)
+{
+    Harness harness(true);
+    bool exposed = false;
+    QObject::connect(&harness.overlays(), &OverlayWindowController::warningWindowExposed,
+        [&exposed] { exposed = true; });
+    const double lead = harness.engine().config().preBreakWarningLead;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (prepared)
+            harness.tickBeforeBreak(lead + 2);
+        harness.clock.set(harness.engine().nextBreakAt().addMSecs(qint64(-lead * 1000)));
+        exposed = false;
+        QElapsedTimer timer;
+        timer.start();
+        harness.engine().tick(harness.clock.now());
+        if (!runUntil([&] { return exposed; })) {
+            state.SkipWithError("warning panel was not exposed");
+            break;
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        // Through the break to the next work interval.
+        harness.tickBeforeBreak(0, 50);
+        runUntil([&] { return !harness.overlays().breakWindows().isEmpty(); });
+        harness.finishBreak();
+    }
+    report(state, ms);
+}
+
+void BM_TickToOverlaysExposed_Prepared(benchmark::State &state)
+{
+    tickToBreakExposed(state, true);
+}
+void BM_TickToOverlaysExposed_Cold(benchmark::State &state)
+{
+    tickToBreakExposed(state, false);
+}
+void BM_TickToWarningExposed_Prepared(benchmark::State &state)
+{
+    tickToWarningExposed(state, true);
+}
+void BM_TickToWarningExposed_Cold(benchmark::State &state)
+{
+    tickToWarningExposed(state, false);
+}
+BENCHMARK(BM_TickToOverlaysExposed_Prepared)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_TickToOverlaysExposed_Cold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_TickToWarningExposed_Prepared)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_TickToWarningExposed_Cold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

@@ -8,11 +8,12 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "engine/breakenginetime.h"
 #include "platform/clock.h"
+#include "platform/continueon.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
 #include "shell/windowfactory.h"
-#include "platform/continueon.h"
 #include "store/farlookstore.h"
 #include "store/persistentidentifier.h"
 
@@ -27,6 +28,11 @@ namespace
 {
 
 constexpr int kQuitFlushBoundMs = 3000;
+// How long before the break its windows are built hidden, and before the
+// warning its panel: building takes a good part of a second on a software
+// rasteriser, and must be done by the deadline so only the showing is left.
+constexpr double kBreakWindowsAheadSeconds = 5;
+constexpr double kWarningPanelAheadSeconds = 3;
 
 StatusItemIcon::Symbol symbolFor(BreakState::Kind kind)
 {
@@ -182,19 +188,62 @@ void AppDelegate::syncOverlayPresentation()
     case BreakState::Kind::paused:
         m_overlays->hideWarning();
         removeBreakWindows();
+        m_overlays->discardPreparedWindows();
         m_tracker->flush();
         break;
     case BreakState::Kind::working:
+        m_overlays->hideWarning();
+        removeBreakWindows();
+        // Whatever ended the warning (snoozed, postponed, skipped or
+        // dismissed), the next tick prepares again when a break is near.
+        m_overlays->discardPreparedWindows();
+        break;
     case BreakState::Kind::idle:
         m_overlays->hideWarning();
         removeBreakWindows();
+        m_overlays->discardPreparedWindows();
         break;
+    }
+}
+
+void AppDelegate::prepareOverlaysAhead(const QDateTime &at)
+{
+    const BreakState::Kind kind = m_engine->stateKind();
+    if (m_terminated
+        || (kind != BreakState::Kind::working && kind != BreakState::Kind::preBreakWarning))
+        return;
+    const QDateTime due = m_engine->nextBreakAt();
+    if (due != m_overlaysPreparedFor) {
+        // The deadline moved without a change of state (a clock step).
+        m_overlays->discardPreparedWindows();
+        m_overlaysPreparedFor = QDateTime();
+    }
+    if (!due.isValid())
+        return;
+    const double toBreak = BreakEngineTime::secondsBetween(at, due);
+    const bool panelWanted = m_engine->config().preBreakWarningLead > 0
+        && Settings::value(SettingsKeys::warningHUDEnabled);
+    // The panel first: it is due first, and building the break windows in
+    // the same turn would hold it back.
+    if (kind == BreakState::Kind::working && panelWanted
+        && toBreak <= m_engine->config().preBreakWarningLead + kWarningPanelAheadSeconds) {
+        m_overlays->prepareWarning();
+        m_overlaysPreparedFor = due;
+    }
+    // With a panel, the break windows are made during the warning once the
+    // panel is up (after a dismissed warning they are built at the deadline).
+    const bool panelFirst
+        = panelWanted && (kind == BreakState::Kind::working || !m_overlays->warningWindow());
+    if (toBreak <= kBreakWindowsAheadSeconds && !panelFirst) {
+        m_overlays->prepareBreakWindows();
+        m_overlaysPreparedFor = due;
     }
 }
 
 void AppDelegate::wireScreenTime()
 {
     m_engine->onTick = [this](const QDateTime &at) {
+        prepareOverlaysAhead(at);
         m_tracker->sample(at, m_engine->state(), m_engine->config().idleThreshold);
         m_housekeeping.postDailySummaryIfDue(at);
     };
@@ -245,6 +294,7 @@ void AppDelegate::applicationWillTerminate()
     m_overlays->stopObservingScreenChanges();
     m_overlays->tearDownBreakWindows();
     m_overlays->hideWarning();
+    m_overlays->discardPreparedWindows();
     m_engine->stop();
     Q_EMIT terminated();
 }

@@ -5,6 +5,7 @@
 #include "store/farlookstore.h"
 #include "tracker/screentimetracker.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -83,6 +84,9 @@ private:
     void finishQuit(bool flushed);
     void applicationWillTerminate();
     void removeBreakWindows();
+    // On every tick: builds the break windows and the warning panel hidden
+    // shortly before they are due, and drops them when the deadline moved.
+    void prepareOverlaysAhead(const QDateTime &at);
 
     const Clock &m_clock;
     std::unique_ptr<FarlookStore> m_store;
@@ -97,6 +101,8 @@ private:
     AppScenes *m_scenes;
     DailyHousekeeping m_housekeeping;
     bool m_syncQueued = false;
+    // The deadline the prepared overlay windows were made for.
+    QDateTime m_overlaysPreparedFor;
     bool m_quitting = false;
     bool m_terminated = false;
     QTimer m_quitBound;

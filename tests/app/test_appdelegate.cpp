@@ -12,12 +12,15 @@
 #include "tracker/screentimetracker.h"
 
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -151,6 +154,111 @@ TEST_F(AppDelegateTest, WarningPanelFollowsItsSetting)
     ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
     EXPECT_EQ(overlays().warningWindow(), nullptr);
     EXPECT_TRUE(overlays().breakWindows().isEmpty());
+}
+
+// Default cadence: the break at 1200 s, its warning 10 s before. The panel
+// is made 3 s before the warning and the break windows 5 s before the break,
+// hidden; when due they are only shown.
+TEST_F(AppDelegateTest, BreakWindowsAndWarningPanelAreMadeAheadAndShownWhenDue)
+{
+    launch();
+    step(1186);
+    EXPECT_EQ(overlays().preparedWarning(), nullptr);
+    EXPECT_TRUE(overlays().preparedBreakWindows().isEmpty());
+
+    step(1);
+    QQuickWindow *panel = overlays().preparedWarning();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(overlays().warningWindow(), nullptr);
+
+    step(3);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
+    EXPECT_EQ(overlays().warningWindow(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(overlays().preparedBreakWindows().isEmpty());
+
+    step(5);
+    const QList<QQuickWindow *> prepared = overlays().preparedBreakWindows();
+    ASSERT_EQ(prepared.size(), 2);
+    for (QQuickWindow *window : prepared)
+        EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(overlays().breakWindows().isEmpty());
+
+    step(5);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::onBreak);
+    EXPECT_EQ(overlays().breakWindows(), prepared);
+    for (QQuickWindow *window : prepared)
+        EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(overlays().warningWindow(), nullptr);
+    EXPECT_TRUE(overlays().preparedBreakWindows().isEmpty());
+}
+
+// Whatever answers the warning early, no hidden window made for it is left
+// behind, and the next break is prepared and covered all the same.
+TEST_F(AppDelegateTest, AWarningAnsweredEarlyLeavesNoHiddenWindowsBehind)
+{
+    struct Row {
+        const char *scenario;
+        std::function<void(BreakEngine &, const QDateTime &)> answer;
+        bool preparesAgain = true;
+    };
+    const Row rows[] = {
+        {"snoozed", [](BreakEngine &e, const QDateTime &at) { ASSERT_TRUE(e.snooze(60, at)); }},
+        {"postponed",
+            [](BreakEngine &e, const QDateTime &at) { ASSERT_TRUE(e.postponeNextBreak(300, at)); }},
+        {"next break skipped", [](BreakEngine &e, const QDateTime &) { e.skipNextBreak(); }},
+        {"paused", [](BreakEngine &e, const QDateTime &) { e.pauseManually(); }},
+        {"dismissed: the same break still comes",
+            [](BreakEngine &e, const QDateTime &) { e.dismissPreBreakWarning(); }, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        // The previous delegate's windows go before its engine does.
+        delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetUp();
+        launch();
+        step(1193); // the warning, its panel up
+        step(2); // 5 s before the break: its windows made
+        ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
+        const QList<QQuickWindow *> prepared = overlays().preparedBreakWindows();
+        ASSERT_EQ(prepared.size(), 2);
+        QList<QPointer<QQuickWindow>> watched(prepared.begin(), prepared.end());
+        QPointer<QQuickWindow> panel = overlays().warningWindow();
+        ASSERT_FALSE(panel.isNull());
+
+        row.answer(engine(), clock.now());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(panel.isNull());
+        EXPECT_EQ(overlays().warningWindow(), nullptr);
+        EXPECT_EQ(overlays().preparedWarning(), nullptr);
+        const auto alive = std::count_if(watched.begin(), watched.end(),
+            [](const QPointer<QQuickWindow> &w) { return !w.isNull(); });
+        EXPECT_EQ(alive, 0);
+        EXPECT_TRUE(overlays().preparedBreakWindows().isEmpty());
+        EXPECT_TRUE(overlays().breakWindows().isEmpty());
+
+        if (engine().stateKind() == BreakState::Kind::paused)
+            engine().resume(clock.now());
+        // Ticks within the lead prepare again (the break windows once the
+        // warning is up; after a dismissal they are built at the deadline).
+        step(clock.now().secsTo(engine().nextBreakAt()) - 4);
+        step(2);
+        const QList<QQuickWindow *> again = overlays().preparedBreakWindows();
+        EXPECT_EQ(again.size(), row.preparesAgain ? 2 : 0);
+        step(2);
+        ASSERT_EQ(engine().stateKind(), BreakState::Kind::onBreak);
+        const QList<QQuickWindow *> shown = overlays().breakWindows();
+        ASSERT_EQ(shown.size(), 2);
+        for (QQuickWindow *window : shown)
+            EXPECT_TRUE(window->isVisible());
+        if (row.preparesAgain) {
+            EXPECT_EQ(shown, again);
+        }
+        EXPECT_TRUE(overlays().preparedBreakWindows().isEmpty());
+    }
 }
 
 TEST_F(AppDelegateTest, PausingDuringABreakClosesItsWindowsAndFlushesTheTracker)

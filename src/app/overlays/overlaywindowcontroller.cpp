@@ -1,12 +1,19 @@
 #include "app/overlays/overlaywindowcontroller.h"
 
+#include "app/overlays/breakoverlaymodel.h"
+#include "app/overlays/prebreakwarningmodel.h"
 #include "shell/windowfactory.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcOverlay, "org.farlook.Farlook.Overlay")
 
@@ -15,6 +22,26 @@ namespace
 
 constexpr int kWarningInset = 10;
 constexpr int kScreenChangeDelayMs = 250;
+// Long enough for the windows' deferred deletion and their render threads to
+// finish.
+constexpr int kMemoryReleaseDelayMs = 1000;
+
+// Qt Quick layouts are polished only in a window on screen. While a prepared
+// window waits hidden, its model keeps changing (the snooze offers' Repeater
+// makes its buttons anew on every change), and a layout left unpolished keeps
+// pointers to the removed buttons until it is shown, which then crashes once
+// they are deleted. Polishing after each change keeps the layouts current.
+void polishHiddenItems(QQuickWindow *window)
+{
+    if (window->isVisible())
+        return;
+    QList<QQuickItem *> pending {window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        item->ensurePolished();
+        pending.append(item->childItems());
+    }
+}
 
 const QString kModule = QStringLiteral("Farlook.App");
 const QString kBreakWindowType = QStringLiteral("BreakOverlayWindow");
@@ -37,6 +64,17 @@ OverlayWindowController::OverlayWindowController(WindowFactory &windowFactory,
     m_screenChangeDelay.setInterval(kScreenChangeDelayMs);
     connect(
         &m_screenChangeDelay, &QTimer::timeout, this, &OverlayWindowController::rebuildForScreens);
+    m_memoryRelease.setSingleShot(true);
+    m_memoryRelease.setInterval(kMemoryReleaseDelayMs);
+    connect(&m_memoryRelease, &QTimer::timeout, this, [] {
+#if defined(__GLIBC__)
+        // A scene graph frees tens of megabytes (frame buffers, glyph caches,
+        // the rasteriser's per-thread heaps); glibc keeps freed heap pages
+        // mapped unless asked, so without this every break ratchets the
+        // footprint up.
+        malloc_trim(0);
+#endif
+    });
 }
 
 OverlayWindowController::~OverlayWindowController()
@@ -44,6 +82,7 @@ OverlayWindowController::~OverlayWindowController()
     stopObservingScreenChanges();
     tearDownBreakWindows();
     hideWarning();
+    discardPreparedWindows();
 }
 
 QList<QScreen *> OverlayWindowController::orderedScreens()
@@ -73,15 +112,117 @@ QQuickWindow *OverlayWindowController::createWindow(
     return window;
 }
 
+QQuickWindow *OverlayWindowController::createBreakWindow(QScreen *screen)
+{
+    QQuickWindow *window = createWindow(kBreakWindowType, m_breakModel, screen);
+    if (!window)
+        return nullptr;
+    // Passive until shown: buildBreakWindows() picks the one for the keyboard.
+    window->setFlags(kOverlayFlags | Qt::WindowDoesNotAcceptFocus);
+    window->setGeometry(screen->geometry());
+    // Connected after the window's bindings, so it runs after they update.
+    if (auto *model
+        = qobject_cast<BreakOverlayModel *>(window->property("model").value<QObject *>()))
+        connect(
+            model, &BreakOverlayModel::changed, window, [window] { polishHiddenItems(window); });
+    return window;
+}
+
+QQuickWindow *OverlayWindowController::createWarningPanel()
+{
+    QQuickWindow *panel = createWindow(kWarningWindowType, m_warningModel, warningScreen());
+    if (!panel)
+        return nullptr;
+    panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    panel->setColor(Qt::transparent);
+    // As for the break windows: it may wait hidden for a few seconds.
+    if (auto *model
+        = qobject_cast<PreBreakWarningModel *>(panel->property("model").value<QObject *>()))
+        connect(
+            model, &PreBreakWarningModel::changed, panel, [panel] { polishHiddenItems(panel); });
+    return panel;
+}
+
+void OverlayWindowController::destroyWindow(QQuickWindow *window)
+{
+    window->hide();
+    window->close();
+    // Deferred: a button of the window may be the caller, inside its event.
+    window->deleteLater();
+}
+
+void OverlayWindowController::scheduleMemoryRelease()
+{
+    m_memoryRelease.start();
+}
+
+void OverlayWindowController::prepareBreakWindows()
+{
+    if (!m_breakWindows.isEmpty() || !m_prepared.isEmpty())
+        return;
+    const QList<QScreen *> screens = m_screens();
+    for (QScreen *screen : screens) {
+        if (QQuickWindow *window = createBreakWindow(screen))
+            m_prepared.append({screen, screen->geometry(), window});
+    }
+}
+
+void OverlayWindowController::prepareWarning()
+{
+    if (m_warningWindow || m_preparedWarning)
+        return;
+    m_preparedWarning = createWarningPanel();
+}
+
+void OverlayWindowController::discardPreparedWindows()
+{
+    const QList<PreparedWindow> prepared = std::exchange(m_prepared, {});
+    for (const PreparedWindow &entry : prepared) {
+        if (entry.window)
+            destroyWindow(entry.window);
+    }
+    if (QQuickWindow *panel = m_preparedWarning) {
+        m_preparedWarning = nullptr;
+        destroyWindow(panel);
+    }
+    if (!prepared.isEmpty())
+        scheduleMemoryRelease();
+}
+
+QList<QQuickWindow *> OverlayWindowController::preparedBreakWindows() const
+{
+    QList<QQuickWindow *> windows;
+    for (const PreparedWindow &entry : m_prepared) {
+        if (entry.window)
+            windows.append(entry.window);
+    }
+    return windows;
+}
+
+QQuickWindow *OverlayWindowController::takePreparedBreakWindow(QScreen *screen)
+{
+    for (qsizetype i = 0; i < m_prepared.size(); ++i) {
+        const PreparedWindow &entry = m_prepared.at(i);
+        // A display moved, resized or replaced since gets a new window: the
+        // overlay per display follows the layout at the deadline.
+        if (entry.window && entry.screen == screen && entry.geometry == screen->geometry()
+            && entry.window->screen() == screen) {
+            QQuickWindow *window = entry.window;
+            m_prepared.removeAt(i);
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 void OverlayWindowController::showWarning()
 {
     if (m_warningWindow)
         return;
-    QQuickWindow *panel = createWindow(kWarningWindowType, m_warningModel, warningScreen());
+    QQuickWindow *panel = m_preparedWarning ? m_preparedWarning.data() : createWarningPanel();
+    m_preparedWarning = nullptr;
     if (!panel)
         return;
-    panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
-    panel->setColor(Qt::transparent);
     connect(panel, &QQuickWindow::frameSwapped, this,
         &OverlayWindowController::warningWindowExposed, Qt::SingleShotConnection);
     m_warningWindow = panel;
@@ -95,10 +236,8 @@ void OverlayWindowController::hideWarning()
         return;
     QQuickWindow *panel = m_warningWindow;
     m_warningWindow = nullptr;
-    panel->hide();
-    panel->close();
-    // Deferred: the panel's own button may be the caller, inside its event.
-    panel->deleteLater();
+    destroyWindow(panel);
+    scheduleMemoryRelease();
 }
 
 void OverlayWindowController::positionWarningWindow()
@@ -141,9 +280,10 @@ void OverlayWindowController::buildBreakWindows()
     if (!m_breakWindows.isEmpty())
         return;
 
-    const QList<QScreen *> screens = orderedScreens();
+    const QList<QScreen *> screens = m_screens();
     if (screens.isEmpty()) {
         qCInfo(lcOverlay) << "no display to cover";
+        discardPreparedWindows();
         return;
     }
     // The display under the pointer takes the keyboard so Escape reaches its
@@ -154,21 +294,22 @@ void OverlayWindowController::buildBreakWindows()
 
     QQuickWindow *focusWindow = nullptr;
     for (QScreen *screen : screens) {
-        QQuickWindow *window = createWindow(kBreakWindowType, m_breakModel, screen);
+        QQuickWindow *window = takePreparedBreakWindow(screen);
+        if (!window)
+            window = createBreakWindow(screen);
         if (!window)
             continue;
-        Qt::WindowFlags flags = kOverlayFlags;
-        if (screen != focusScreen)
-            flags |= Qt::WindowDoesNotAcceptFocus;
-        else
+        if (screen == focusScreen) {
             focusWindow = window;
-        window->setFlags(flags);
-        window->setGeometry(screen->geometry());
+            window->setFlags(kOverlayFlags);
+        }
         m_unexposedBreakWindows.append(window);
         connect(window, &QQuickWindow::frameSwapped, this,
             [this, window] { noteBreakWindowExposed(window); });
         m_breakWindows.append(window);
     }
+    // Prepared for a display that is gone or changed.
+    discardPreparedWindows();
     for (QQuickWindow *window : std::as_const(m_breakWindows))
         window->show();
     if (focusWindow)
@@ -188,11 +329,10 @@ void OverlayWindowController::tearDownBreakWindows()
     const QList<QQuickWindow *> windows = std::exchange(m_breakWindows, {});
     for (QQuickWindow *window : windows) {
         disconnect(window, nullptr, this, nullptr);
-        window->hide();
-        window->close();
-        // Deferred: an overlay button may be the caller, inside its event.
-        window->deleteLater();
+        destroyWindow(window);
     }
+    if (!windows.isEmpty())
+        scheduleMemoryRelease();
 }
 
 void OverlayWindowController::observeScreenChanges()
@@ -242,7 +382,7 @@ void OverlayWindowController::rebuildForScreens()
 {
     if (!m_observingScreens)
         return;
-    qCInfo(lcOverlay) << "displays changed during a break; covering" << orderedScreens().size();
+    qCInfo(lcOverlay) << "displays changed during a break; covering" << m_screens().size();
     tearDownBreakWindows();
     buildBreakWindows();
     positionWarningWindow();

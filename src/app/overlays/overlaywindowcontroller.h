@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +19,14 @@ class WindowFactory;
 // AppDelegate calls it on every change of the engine's state, so every call is
 // safe to repeat. The views read the engine themselves through its QML
 // singleton. Owned by the AppDelegate for the whole run; main thread only.
+//
+// Building a window (QML objects, bindings, the native window) takes long
+// enough to show as a late break, so the delegate asks for the windows a few
+// seconds ahead: they are made hidden, with their models bound, and at the
+// deadline only shown. A prepared break window is used only when its display
+// is still there with the same geometry; anything else is built anew. Between
+// breaks nothing is kept: the windows are destroyed and the heap memory their
+// scene graphs freed is handed back to the system.
 //
 // On X11 both kinds of window bypass the window manager (override-redirect),
 // which keeps them above full-screen windows and panels, on every desktop, and
@@ -40,10 +49,20 @@ public:
     // panel is left where it is (the person may have dragged it).
     void showWarning();
     void hideWarning();
-    // One break window per screen, primary screen first. Only from an empty
-    // list: a non-empty list is left as it is.
+    // One break window per screen, primary screen first, shown. Only from an
+    // empty list: a non-empty list is left as it is. Uses the prepared windows
+    // that still fit the screens, and drops the others.
     void buildBreakWindows();
     void tearDownBreakWindows();
+
+    // Makes the break windows for the current screens, or the warning panel,
+    // hidden and ready to show; repeated calls keep what is prepared.
+    void prepareBreakWindows();
+    void prepareWarning();
+    // Drops whatever is prepared and not shown.
+    void discardPreparedWindows();
+    QList<QQuickWindow *> preparedBreakWindows() const;
+    QQuickWindow *preparedWarning() const { return m_preparedWarning; }
     // While observed, any burst of screen changes (added, removed, moved,
     // resized, primary changed) rebuilds the break windows once, including
     // from an empty list (a display attached to a break that began without one).
@@ -69,6 +88,10 @@ public:
     // Screens in presentation order: the primary first, then the others in
     // the platform's order.
     static QList<QScreen *> orderedScreens();
+    // Where the break windows go (default: orderedScreens()); tests change
+    // the layout through it.
+    using ScreenSource = std::function<QList<QScreen *>()>;
+    void setScreenSource(ScreenSource source) { m_screens = std::move(source); }
 
 Q_SIGNALS:
     // Every break window of the current set has drawn its first frame.
@@ -76,7 +99,19 @@ Q_SIGNALS:
     void warningWindowExposed();
 
 private:
+    // A hidden break window made for one screen as it was then.
+    struct PreparedWindow {
+        QPointer<QScreen> screen;
+        QRect geometry;
+        QPointer<QQuickWindow> window;
+    };
+
     QQuickWindow *createWindow(const QString &type, const ModelFactory &makeModel, QScreen *screen);
+    QQuickWindow *createBreakWindow(QScreen *screen);
+    QQuickWindow *createWarningPanel();
+    QQuickWindow *takePreparedBreakWindow(QScreen *screen);
+    static void destroyWindow(QQuickWindow *window);
+    void scheduleMemoryRelease();
     void scheduleScreenRebuild();
     void rebuildForScreens();
     void watchScreen(QScreen *screen);
@@ -86,6 +121,9 @@ private:
     ModelFactory m_breakModel;
     ModelFactory m_warningModel;
     FocusLocator m_focusLocator;
+    ScreenSource m_screens = &OverlayWindowController::orderedScreens;
+    QList<PreparedWindow> m_prepared;
+    QPointer<QQuickWindow> m_preparedWarning;
     QList<QQuickWindow *> m_breakWindows;
     QList<QQuickWindow *> m_unexposedBreakWindows;
     QPointer<QQuickWindow> m_warningWindow;
@@ -93,4 +131,6 @@ private:
     // Coalesces a burst of screen notifications (one hot-plug sends several)
     // into one rebuild.
     QTimer m_screenChangeDelay;
+    // Hands freed heap back to the system once torn-down windows are gone.
+    QTimer m_memoryRelease;
 };

@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
@@ -168,4 +169,193 @@ TEST_F(OverlayWindowControllerTest, ScreenChangesRebuildOnlyWhileObservedEvenFro
     Q_EMIT qGuiApp->screenAdded(QGuiApplication::primaryScreen());
     QTest::qWait(400);
     EXPECT_TRUE(controller.breakWindows().isEmpty());
+}
+
+namespace
+{
+
+QScreen *screenNamed(const QString &name)
+{
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
+}
+
+QList<QScreen *> screensNamed(const QStringList &names)
+{
+    QList<QScreen *> screens;
+    for (const QString &name : names)
+        screens.append(screenNamed(name));
+    return screens;
+}
+
+// Runs the deferred deletions of closed windows.
+void flushDeletions()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST_F(OverlayWindowControllerTest, PreparedWindowsAreHiddenUntilShownAndThenTheOnesOnScreen)
+{
+    controller.prepareBreakWindows();
+    controller.prepareWarning();
+    const QList<QQuickWindow *> prepared = controller.preparedBreakWindows();
+    QQuickWindow *panel = controller.preparedWarning();
+    ASSERT_EQ(prepared.size(), 2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(controller.breakWindows().isEmpty());
+    EXPECT_EQ(controller.warningWindow(), nullptr);
+    for (QQuickWindow *window : prepared) {
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_NE(window->property("model").value<QObject *>(), nullptr) << "model bound ahead";
+    }
+    EXPECT_FALSE(panel->isVisible());
+
+    // Asking again keeps what is there.
+    controller.prepareBreakWindows();
+    controller.prepareWarning();
+    EXPECT_EQ(controller.preparedBreakWindows(), prepared);
+    EXPECT_EQ(controller.preparedWarning(), panel);
+
+    controller.setFocusLocator([] { return std::optional<QPoint>(QPoint(2500, 400)); });
+    controller.showWarning();
+    EXPECT_EQ(controller.warningWindow(), panel);
+    EXPECT_EQ(controller.preparedWarning(), nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    // Placed when shown, on the screen of the focused window at that moment.
+    EXPECT_EQ(panel->screen()->name(), QStringLiteral("R"));
+    const QRect area = panel->screen()->availableGeometry();
+    EXPECT_EQ(panel->x() + panel->width(), area.right() + 1 - 10);
+
+    controller.buildBreakWindows();
+    EXPECT_EQ(controller.breakWindows(), prepared);
+    EXPECT_TRUE(controller.preparedBreakWindows().isEmpty());
+    for (QQuickWindow *window : prepared)
+        EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(OverlayWindowControllerTest, DiscardingDestroysWhatWasPreparedAndNothingShown)
+{
+    controller.showWarning();
+    QPointer<QQuickWindow> shownPanel = controller.warningWindow();
+    controller.hideWarning();
+    controller.prepareWarning();
+    controller.prepareBreakWindows();
+    QList<QPointer<QQuickWindow>> prepared;
+    for (QQuickWindow *window : controller.preparedBreakWindows())
+        prepared.append(window);
+    prepared.append(controller.preparedWarning());
+    ASSERT_EQ(prepared.size(), 3);
+
+    controller.discardPreparedWindows();
+    flushDeletions();
+    EXPECT_TRUE(controller.preparedBreakWindows().isEmpty());
+    EXPECT_EQ(controller.preparedWarning(), nullptr);
+    for (const QPointer<QQuickWindow> &window : prepared)
+        EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(shownPanel.isNull());
+    controller.discardPreparedWindows();
+
+    // Nothing prepared: the break is built at once, as before.
+    controller.buildBreakWindows();
+    EXPECT_EQ(controller.breakWindows().size(), 2);
+}
+
+// The displays may change between the windows' preparation and the deadline:
+// at the deadline there is one window per display then present, reusing a
+// prepared one only for the same display, and the rest is destroyed.
+TEST_F(OverlayWindowControllerTest, PreparedWindowsFollowTheScreensAtTheDeadline)
+{
+    struct Row {
+        const char *scenario;
+        QStringList preparedFor;
+        QStringList atDeadline;
+        int reused;
+    };
+    const Row rows[] = {
+        {"unchanged", {"L", "R"}, {"L", "R"}, 2},
+        {"a display removed", {"L", "R"}, {"L"}, 1},
+        {"a display added", {"L"}, {"L", "R"}, 1},
+        {"the primary display changed", {"L", "R"}, {"R", "L"}, 2},
+        {"every display gone", {"L", "R"}, {}, 0},
+        {"a different display", {"L"}, {"R"}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        QList<QScreen *> screens = screensNamed(row.preparedFor);
+        controller.setScreenSource([&screens] { return screens; });
+        controller.prepareBreakWindows();
+        const QList<QQuickWindow *> prepared = controller.preparedBreakWindows();
+        ASSERT_EQ(prepared.size(), row.preparedFor.size());
+        QList<QPointer<QQuickWindow>> watched(prepared.begin(), prepared.end());
+
+        screens = screensNamed(row.atDeadline);
+        controller.buildBreakWindows();
+        const QList<QQuickWindow *> shown = controller.breakWindows();
+        ASSERT_EQ(shown.size(), row.atDeadline.size());
+        int reused = 0;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i]->screen(), screens[i]);
+            EXPECT_EQ(shown[i]->geometry(), screens[i]->geometry());
+            EXPECT_TRUE(shown[i]->isVisible());
+            reused += prepared.contains(shown[i]) ? 1 : 0;
+        }
+        EXPECT_EQ(reused, row.reused);
+        if (!shown.isEmpty()) {
+            const auto focusable = std::count_if(shown.begin(), shown.end(),
+                [](QQuickWindow *w) { return !(w->flags() & Qt::WindowDoesNotAcceptFocus); });
+            EXPECT_EQ(focusable, 1);
+        }
+        EXPECT_TRUE(controller.preparedBreakWindows().isEmpty());
+        flushDeletions();
+        const auto left = std::count_if(watched.begin(), watched.end(),
+            [](const QPointer<QQuickWindow> &w) { return !w.isNull(); });
+        EXPECT_EQ(left, row.reused) << "prepared windows not shown are destroyed";
+
+        controller.tearDownBreakWindows();
+        flushDeletions();
+    }
+}
+
+// Prepared windows live through the warning's seconds hidden while their
+// models change every tick (and what those changes removed is deleted); shown
+// when due, they must lay out and draw as fresh ones.
+TEST_F(OverlayWindowControllerTest, PreparedWindowsWhoseModelsChangedWhileHiddenShowIntact)
+{
+    breakEngine.start();
+    clock.advance(1195);
+    breakEngine.tick(clock.now());
+    controller.prepareWarning();
+    controller.prepareBreakWindows();
+    for (int i = 0; i < 4; ++i) {
+        clock.advance(1);
+        breakEngine.tick(clock.now());
+        flushDeletions();
+    }
+    // The panel waited hidden the same way.
+    QSignalSpy panelExposed(&controller, &OverlayWindowController::warningWindowExposed);
+    controller.showWarning();
+    ASSERT_TRUE(panelExposed.wait(5000));
+    controller.hideWarning();
+    breakEngine.dismissPreBreakWarning();
+    flushDeletions();
+    clock.advance(1);
+    breakEngine.tick(clock.now());
+    ASSERT_EQ(breakEngine.stateKind(), BreakState::Kind::onBreak);
+    flushDeletions();
+
+    controller.buildBreakWindows();
+    QSignalSpy exposed(&controller, &OverlayWindowController::breakWindowsExposed);
+    ASSERT_TRUE(exposed.wait(5000));
+    ASSERT_EQ(controller.breakWindows().size(), 2);
+    for (QQuickWindow *window : controller.breakWindows()) {
+        ASSERT_FALSE(window->contentItem()->childItems().isEmpty());
+        EXPECT_EQ(window->contentItem()->childItems().first()->size(), QSizeF(window->size()));
+    }
 }

@@ -13,9 +13,8 @@ Item {
     required property BreakOverlayModel model
 
     readonly property bool isLong: model.isLong
-    property bool breathing: false
-
-    Component.onCompleted: breathing = true
+    // Only on screen: a window made ahead of its break stays still while hidden.
+    readonly property bool breathing: overlay.Window.visibility !== Window.Hidden
     focus: true
     Keys.onEscapePressed: model.escapePressed()
 

@@ -14,13 +14,13 @@ Item {
 
     required property PreBreakWarningModel model
     property real radius: 18
-    property bool pulsing: false
+    // Only on screen: a panel made ahead of its warning stays still while hidden.
+    readonly property bool pulsing: root.Window.visibility !== Window.Hidden
 
     signal dragged(real dx, real dy)
 
     implicitWidth: card.width + 20
     implicitHeight: card.height + 20
-    Component.onCompleted: pulsing = true
 
     // Shadow: black at 0.22, 8 px down, faded over the margin.
     Rectangle {
