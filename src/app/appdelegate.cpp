@@ -98,6 +98,10 @@ AppDelegate::~AppDelegate()
     QCoreApplication::instance()->removeEventFilter(this);
     if (!m_terminated)
         applicationWillTerminate();
+    // The open windows' views read the engine, the tracker and the settings:
+    // they go before the engine does, not after it with the other children.
+    delete m_scenes;
+    m_scenes = nullptr;
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -112,6 +112,24 @@ TEST_F(AppDelegateTest, LaunchStartsTheEngineOnlyAfterOnboarding)
     EXPECT_EQ(engine().stateKind(), BreakState::Kind::working);
 }
 
+TEST_F(AppDelegateTest, OpenWindowsGoBeforeTheEngine)
+{
+    // A first launch opens the main window; its views read the engine and
+    // listen to the settings, so a window outliving the delegate would call
+    // into a destroyed engine at the next settings write.
+    Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, false);
+    launch();
+    QPointer<QQuickWindow> mainWindow;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == QLatin1String("farlook.main"))
+            mainWindow = qobject_cast<QQuickWindow *>(window);
+    }
+    ASSERT_FALSE(mainWindow.isNull());
+    delegate.reset();
+    EXPECT_TRUE(mainWindow.isNull());
+    Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
+}
+
 TEST_F(AppDelegateTest, WindowsFollowTheEngineState)
 {
     launch();

@@ -15,6 +15,12 @@ SceneWindows::SceneWindows(WindowFactory &factory, QObject *parent)
 {
 }
 
+SceneWindows::~SceneWindows()
+{
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_opened))
+        delete window.data();
+}
+
 QQuickWindow *SceneWindows::openWindow(const QString &identifier)
 {
     QString type;
@@ -34,6 +40,8 @@ QQuickWindow *SceneWindows::openWindow(const QString &identifier)
         return nullptr;
     window->setObjectName(identifier);
     window->installEventFilter(this);
+    m_opened.removeAll(nullptr);
+    m_opened.append(window);
     WindowFactory::present(window);
     emit windowOpened(window);
     return window;

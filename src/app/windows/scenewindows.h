@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QQuickWindow;
@@ -10,7 +12,9 @@ class WindowFactory;
 // the main window ("farlook.main", MainWindow.qml) and the settings window
 // ("farlook.settings", SettingsWindow.qml). Each opening builds a new window
 // and closing it destroys it, so a reopened window starts fresh and focusing
-// never finds a hidden one. Owned by the application delegate; main thread.
+// never finds a hidden one. Windows still open when this goes are destroyed
+// with it, so none outlives the services its views read. Owned by the
+// application delegate; main thread.
 class SceneWindows : public QObject
 {
     Q_OBJECT
@@ -19,6 +23,7 @@ public:
     static inline const QString settingsIdentifier = QStringLiteral("farlook.settings");
 
     explicit SceneWindows(WindowFactory &factory, QObject *parent = nullptr);
+    ~SceneWindows() override;
 
     // Builds, shows and focuses a new window of the scene named by
     // `identifier`. The settings scene is a single window: when one exists it
@@ -38,4 +43,5 @@ protected:
 
 private:
     WindowFactory &m_factory;
+    QList<QPointer<QQuickWindow>> m_opened;
 };
