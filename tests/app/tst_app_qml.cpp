@@ -9,6 +9,7 @@
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
@@ -17,6 +18,7 @@
 #include "shell/approuter.h"
 #include "shell/viewservices.h"
 #include "shell/windowfactory.h"
+#include "tracker/browserscripting.h"
 #include "tracker/fakescreentimestore.h"
 #include "tracker/screentimetracker.h"
 
@@ -132,6 +134,10 @@ public:
             SettingsKeys::focusAppBundleIDs, SettingsKeys::warningHUDEnabled,
             SettingsKeys::dailySummaryEnabled, SettingsKeys::soundOnBreakStart,
             SettingsKeys::historyRetentionDays);
+        for (const QString &browser : {QStringLiteral("firefox"), QStringLiteral("chromium")}) {
+            Settings::remove(SettingsKeys::websiteStats(browser));
+            Settings::remove(SettingsKeys::websiteStatsConsent(browser));
+        }
         m_history.failing = false;
         m_history.deletions = 0;
         m_router.setMainTab(AppRouter::MainTab::screenTime);
@@ -274,6 +280,15 @@ public slots:
     void applicationAvailable()
     {
         Settings::useFile(m_settingsDir.filePath(QStringLiteral("settings.json")));
+        // Two supported browsers are installed (found by their desktop entries).
+        const QString applications = m_dataDir.filePath(QStringLiteral("applications"));
+        QDir().mkpath(applications);
+        for (const QString &name : {QStringLiteral("firefox"), QStringLiteral("chromium")}) {
+            QFile entry(applications + u'/' + name + QStringLiteral(".desktop"));
+            if (entry.open(QIODevice::WriteOnly))
+                entry.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\n");
+        }
+        qputenv("XDG_DATA_HOME", m_dataDir.path().toUtf8());
     }
 
     void qmlEngineAvailable(QQmlEngine *qmlEngine)
@@ -299,12 +314,20 @@ public slots:
         installShellSingletons({m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(),
             nullptr, &m_clock});
         installSceneSingletons(*m_scenes);
-        // The settings panes' services: two running apps, one of them twice.
+        // The settings panes' services: three running apps, one of them
+        // twice; Firefox exposes its front tab, Chromium is not running and
+        // is never started.
         m_workspace.setRunning({{QStringLiteral("org.gnome.Calls"), QStringLiteral("Calls"), 41},
             {QStringLiteral("mpv"), QStringLiteral("mpv"), 42},
-            {QStringLiteral("mpv"), QStringLiteral("mpv"), 43}});
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 43},
+            {QStringLiteral("firefox"), QStringLiteral("Firefox"), 51}});
+        auto documents = std::make_unique<FakeBrowserDocumentSource>();
+        documents->expose(51, QStringLiteral("https://example.org/"));
+        m_browsers = std::make_unique<BrowserScripting>(
+            &m_workspace, std::move(documents), &m_browserPoll, [](Browser) { return false; });
         ViewServices paneServices = ViewServices::current();
         paneServices.workspace = &m_workspace;
+        paneServices.browserScripting = m_browsers.get();
         paneServices.historyArchive = &m_history;
         ViewServices::install(paneServices);
         m_driver = std::make_unique<ShellTestDriver>(
@@ -328,7 +351,10 @@ private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<ActiveTask> m_activeTask;
     FakeScreenTimeStore m_screenTimeStore;
+    QTemporaryDir m_dataDir;
     FakeWorkspace m_workspace;
+    FakeTicker m_browserPoll;
+    std::unique_ptr<BrowserScripting> m_browsers;
     ScriptedHistoryArchive m_history;
     std::unique_ptr<ScreenTimeTracker> m_tracker;
     std::unique_ptr<WindowFactory> m_windowFactory;

@@ -175,6 +175,47 @@ ShellTestCase {
         compare(Driver.setting("captureAppBundleIDs").length, 3)
     }
 
+    function test_websiteStatsAsksForConsentItself() {
+        const window = openSettings("websiteStats")
+        const firefox = child(window, "browserRow-firefox")
+        tryCompare(firefox, "caption", "Farlook will ask you when you allow it")
+        tryCompare(child(window, "browserRow-chromium"), "caption",
+                   "Closed \u2014 it will be opened in the background when you allow it")
+        const consent = popup(window, "consentDialog")
+        const action = child(window, "action-firefox")
+        verify(!action.visible)
+
+        // Switching on writes the key and asks at once; a no is recorded.
+        child(window, "toggle-firefox").toggled(true)
+        compare(Driver.setting("websiteStats.firefox"), true)
+        tryVerify(() => consent.opened)
+        compare(child(window, "consentTitle").text,
+                "Let Farlook read the current website in Firefox?")
+        compare(action.text, "Asking\u2026")
+        mouseClick(child(window, "denyButton"))
+        tryVerify(() => !consent.opened)
+        tryCompare(firefox, "caption",
+                   "Not allowed \u2014 you said no; choose Ask Again\u2026 to change it")
+        compare(Driver.setting("websiteStatsConsent.firefox"), "denied")
+        compare(action.text, "Ask Again\u2026")
+
+        // The way back from a no is on this pane.
+        mouseClick(action)
+        tryVerify(() => consent.opened)
+        mouseClick(child(window, "allowButton"))
+        tryCompare(firefox, "caption", "Allowed \u2014 reading the current domain")
+        compare(Driver.setting("websiteStatsConsent.firefox"), "granted")
+        verify(!action.visible)
+
+        // Closing the step without an answer records nothing.
+        child(window, "toggle-chromium").toggled(true)
+        tryVerify(() => consent.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !consent.opened)
+        compare(Driver.setting("websiteStatsConsent.chromium"), undefined)
+        compare(child(window, "action-chromium").text, "Allow\u2026")
+    }
+
     function test_notificationsWriteAndPreview() {
         const window = openSettings("notifications")
         compare(child(window, "retentionPills").selection, 365)
