@@ -25,13 +25,13 @@ Controls.Popup {
     onEditorChanged: editor ? open() : close()
     onClosed: dismissed()
 
-    background: Rectangle {
-        radius: 14
-        color: Glass.glass
-        border.color: Glass.hairline
+    background: SheetBackground {}
+    Controls.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.25)
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 0
 
         Text {

@@ -144,7 +144,7 @@ PaneFrame {
         fileMode: FileDialog.SaveFile
         nameFilters: ["CSV files (*.csv)"]
         defaultSuffix: "csv"
-        onAccepted: data.exportTo(selectedFile.toString())
+        onAccepted: data.exportTo(String(exportDialog.selectedFile))
     }
 
     Connections {
@@ -168,10 +168,9 @@ PaneFrame {
         padding: 20
         onClosed: data.cancelDelete()
 
-        background: Rectangle {
-            radius: 14
-            color: Glass.glass2
-            border.color: Glass.hairline
+        background: SheetBackground {}
+        Controls.Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.25)
         }
 
         contentItem: ColumnLayout {

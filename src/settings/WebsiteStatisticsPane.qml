@@ -154,10 +154,9 @@ PaneFrame {
         // Escape or a click outside answers nothing.
         onClosed: if (websites.consentPending) websites.cancelConsent()
 
-        background: Rectangle {
-            radius: 14
-            color: Glass.glass2
-            border.color: Glass.hairline
+        background: SheetBackground {}
+        Controls.Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.25)
         }
 
         contentItem: ColumnLayout {

@@ -137,6 +137,7 @@ ShellTestCase {
     function test_appListEditorStoresEveryChange() {
         const window = openSettings("smartPause")
         let sheet = openEditor(window, "video")
+        verify(Driver.screenshot(window, "settings/appListEditor-light"))
         compare(sheet.editor.listed.count, 14)
         // Removing one stores the other thirteen, where nothing was stored.
         compare(Driver.setting("videoAppBundleIDs"), undefined)
@@ -200,6 +201,7 @@ ShellTestCase {
         compare(action.text, "Ask Again\u2026")
 
         // The way back from a no is on this pane.
+        verify(waitForRendering(window.contentItem))
         mouseClick(action)
         tryVerify(() => consent.opened)
         mouseClick(child(window, "allowButton"))
@@ -261,6 +263,8 @@ ShellTestCase {
         mouseClick(child(window, "deleteButton"))
         const dialog = popup(window, "deleteDialog")
         tryVerify(() => dialog.opened)
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "settings/deleteConfirmation-light"))
         compare(Driver.historyDeletions(), 0)
         mouseClick(child(window, "cancelDeleteButton"))
         tryVerify(() => !dialog.opened)
