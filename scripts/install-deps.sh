@@ -20,7 +20,7 @@ packages=(
   qt6-qpa-plugins
   # test peers: X servers, D-Bus doubles, sound server, screenshots
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6
-  dbus dbus-daemon python3 python3-dbusmock python3-gi
+  dbus dbus-daemon python3 python3-dbus python3-dbusmock python3-gi at-spi2-core
   pulseaudio pulseaudio-utils imagemagick sqlite3
   # desktop integration checks
   desktop-file-utils appstream

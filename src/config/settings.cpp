@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonValue>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
@@ -64,6 +66,22 @@ QString unsaveableReason(const QString &path)
     return QStringLiteral("%1 could not be written").arg(path);
 }
 
+// Every stored key and its value (as JSON) as readers were last told of it.
+// One table serves the one Settings instance.
+QHash<QString, QJsonValue> &announcedValues()
+{
+    static QHash<QString, QJsonValue> values;
+    return values;
+}
+
+QHash<QString, QJsonValue> storedValues(const QSettings &settings)
+{
+    QHash<QString, QJsonValue> values;
+    for (const QString &name : settings.allKeys())
+        values.insert(name, JsonSettingsFormat::toJson(settings.value(name)));
+    return values;
+}
+
 } // namespace
 
 Settings::Settings() = default;
@@ -120,6 +138,7 @@ QSettings &Settings::backing()
             m_filePath = defaultFilePath();
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         m_settings = std::make_unique<QSettings>(m_filePath, JsonSettingsFormat::format());
+        announcedValues() = storedValues(*m_settings);
     }
     return *m_settings;
 }
@@ -143,6 +162,7 @@ void Settings::write(const QString &name, const QVariant &value)
 {
     Settings *self = instance();
     self->backing().setValue(name, value);
+    announcedValues().insert(name, JsonSettingsFormat::toJson(value));
     self->m_reportedKeys.remove(name);
     self->scheduleFlush();
     Q_EMIT self->valueChanged(name, value);
@@ -152,6 +172,7 @@ void Settings::removeName(const QString &name)
 {
     Settings *self = instance();
     self->backing().remove(name);
+    announcedValues().remove(name);
     self->m_reportedKeys.remove(name);
     self->scheduleFlush();
     Q_EMIT self->valueChanged(name, QVariant());
@@ -167,12 +188,40 @@ void Settings::scheduleFlush()
     QMetaObject::invokeMethod(this, &Settings::sync, Qt::QueuedConnection);
 }
 
+// Also reads the file again when it changed on disk (a hand edit) and emits
+// valueChanged for every key the edit changed, so bound views show what is
+// now in force.
 void Settings::sync()
 {
     Settings *self = instance();
     self->m_flushPending = false;
-    self->backing().sync();
+    QSettings &backing = self->backing();
+    backing.sync();
     self->noteSaveResult();
+
+    // QSettings also re-reads on its own from the event loop, silently: the
+    // comparison is with what was announced, not with what was read before.
+    QHash<QString, QJsonValue> &announced = announcedValues();
+    const QHash<QString, QJsonValue> current = storedValues(backing);
+    QStringList changed;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        if (announced.value(it.key(), QJsonValue(QJsonValue::Undefined)) != it.value())
+            changed.append(it.key());
+    }
+    for (auto it = announced.cbegin(); it != announced.cend(); ++it) {
+        if (!current.contains(it.key()))
+            changed.append(it.key());
+    }
+    if (changed.isEmpty())
+        return;
+    announced = current;
+    changed.sort();
+    qCInfo(lcSettings).noquote() << "settings file changed on disk:" << changed.join(u", ");
+    for (const QString &name : std::as_const(changed)) {
+        // A value that no longer fits its key is reported again at its next read.
+        self->m_reportedKeys.remove(name);
+        Q_EMIT self->valueChanged(name, backing.value(name));
+    }
 }
 
 void Settings::noteSaveResult()

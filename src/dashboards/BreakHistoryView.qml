@@ -1,8 +1,146 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Farlook.Shell
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Farlook.Kit
+import Farlook.Dashboards
 
-// Placeholder until the dashboards land: the screen's title only.
-PlaceholderView {
+// The "Breaks" tab: the recorded breaks and pauses of the chosen range in a
+// five-column table, the row count with the retention kept, and where the
+// history is stored. Its model is made afresh each time the tab shows.
+Flickable {
+    id: root
+
+    readonly property BreakHistoryModel model: historyModel
+    // What the column without a fixed width gets: the table's width less the
+    // 18-point side paddings, the 12-point gaps and the fixed columns.
+    readonly property real flexibleWidth: {
+        const widths = historyModel.columnWidths
+        let rest = page.width - 36 - 12 * (widths.length - 1)
+        for (const width of widths)
+            rest -= Math.max(0, width)
+        return Math.max(0, rest)
+    }
+
     objectName: "BreakHistoryView"
-    title: "Break History"
+    clip: true
+    contentWidth: width
+    contentHeight: page.implicitHeight + 22 + 26
+    boundsBehavior: Flickable.StopAtBounds
+
+    T.ScrollBar.vertical: T.ScrollBar {
+        id: scrollBar
+        policy: T.ScrollBar.AsNeeded
+        padding: 2
+        contentItem: Rectangle {
+            implicitWidth: 5
+            radius: 2.5
+            color: Glass.faint
+            opacity: scrollBar.size < 1 ? 0.7 : 0
+        }
+    }
+
+    BreakHistoryModel {
+        id: historyModel
+    }
+
+    ColumnLayout {
+        id: page
+        x: 24
+        y: 22
+        width: root.width - 48
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 16
+            spacing: 10
+            SegmentedPills {
+                objectName: "rangePills"
+                options: historyModel.rangeOptions
+                selection: historyModel.range
+                onActivated: value => historyModel.chooseRange(value)
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "caption"
+                text: historyModel.caption
+                textFormat: Text.PlainText
+                font.family: Glass.monospaceFamily
+                font.pointSize: Glass.points(10.5)
+                color: Glass.faint
+            }
+        }
+
+        GlassSurface {
+            Layout.fillWidth: true
+            implicitHeight: table.implicitHeight
+            radius: 16
+            recessed: true
+
+            ColumnLayout {
+                id: table
+                width: parent ? parent.width : 0
+                spacing: 0
+
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: header.implicitHeight + 22
+                    Row {
+                        id: header
+                        x: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 12
+                        Repeater {
+                            model: historyModel.columnTitles
+                            delegate: Eyebrow {
+                                required property int index
+                                required property string modelData
+                                width: historyModel.columnWidths[index] >= 0
+                                       ? historyModel.columnWidths[index] : root.flexibleWidth
+                                text: modelData
+                            }
+                        }
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Glass.rule
+                    }
+                }
+
+                Text {
+                    objectName: "emptyText"
+                    Layout.fillWidth: true
+                    Layout.margins: 18
+                    visible: text !== ""
+                    text: historyModel.emptyText
+                    textFormat: Text.PlainText
+                    font.pointSize: Glass.points(12.5)
+                    color: Glass.slate
+                }
+
+                Repeater {
+                    objectName: "historyRows"
+                    model: historyModel.rows
+                    delegate: BreakHistoryRowView {
+                        Layout.fillWidth: true
+                        columnWidths: historyModel.columnWidths
+                        flexibleWidth: root.flexibleWidth
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "footnote"
+            Layout.topMargin: 14
+            text: historyModel.footnote
+            textFormat: Text.PlainText
+            font.family: Glass.monospaceFamily
+            font.pointSize: Glass.points(10)
+            color: Glass.faint
+        }
+    }
 }

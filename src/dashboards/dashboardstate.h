@@ -18,7 +18,7 @@ struct DashboardServices {
     BreakEngine *engine = nullptr;
     ScreenTimeTracker *tracker = nullptr;
     FarlookStore *store = nullptr;
-    Clock *clock = nullptr;
+    const Clock *clock = nullptr;
 };
 
 // The answers of the dashboard's last load, newest assignment wins.

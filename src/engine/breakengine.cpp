@@ -60,8 +60,11 @@ void BreakEngine::start()
 {
     if (m_started)
         return;
+    const QDateTime at = currentTime();
     startRunning();
-    startWorkInterval(currentTime());
+    // The countdown is read against now: an idle engine's now is its last tick.
+    setNow(at);
+    startWorkInterval(at);
     Q_EMIT derivedValuesChanged();
 }
 
@@ -73,6 +76,7 @@ void BreakEngine::startFresh()
         recordPause(m_state.reason(), at);
     }
     startRunning();
+    setNow(at);
     startWorkInterval(at);
     Q_EMIT derivedValuesChanged();
 }

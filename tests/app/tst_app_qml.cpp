@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -234,6 +236,30 @@ public:
         else
             Settings::setRawValue(key, value);
     }
+
+    // Edits settings.json behind the app's back, as a person with an editor
+    // would: `changes` sets keys, a null value removes its key.
+    Q_INVOKABLE bool editSettingsFile(const QVariantMap &changes) const
+    {
+        Settings::sync();
+        QFile file(Settings::filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            if (!it.value().isNull())
+                object.insert(it.key(), QJsonValue::fromVariant(it.value()));
+            else
+                object.remove(it.key());
+        }
+        // Indented differently from the app's own writes, as an editor might.
+        const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+    }
+    // What the app does after each of its own writes: saves and reads the file again.
+    Q_INVOKABLE void syncSettings() const { Settings::sync(); }
 
     // Saves the window's picture as <FARLOOK_SCREENSHOT_DIR>/<name>.png.
     Q_INVOKABLE bool screenshot(QQuickWindow *window, const QString &name) const

@@ -127,6 +127,53 @@ TEST(Settings, EveryWriteAndRemovalSignals)
     EXPECT_FALSE(spy.at(2).at(1).isValid());
 }
 
+// A person edits settings.json while the app runs. The next sync reads the
+// edit, announces exactly the keys it changed (edited, added, removed), keeps
+// the app's own pending write, and leaves the rest of the file as it was.
+TEST(Settings, HandEditIsReadAndAnnouncedAtTheNextSync)
+{
+    TempSettings temp;
+    Settings::setValue(SettingsKeys::workIntervalSeconds, 1200);
+    Settings::setValue(SettingsKeys::breakDurationSeconds, 20);
+    Settings::setValue(SettingsKeys::showSkipButton, true);
+    Settings::setRawValue(QStringLiteral("personalNote"), QStringLiteral("mine"));
+    Settings::sync();
+
+    writeFile(temp.path(),
+        R"({"workIntervalSeconds": 1500, "breakDurationSeconds": 20,)"
+        R"( "personalNote": "mine", "longBreakEvery": 6, "snoozesPerDay": "lots"})");
+    QSignalSpy spy(Settings::instance(), &Settings::valueChanged);
+    // The app's own write made after the edit, before the flush.
+    Settings::setValue(SettingsKeys::lockOnBreakStart, true);
+    Settings::sync();
+
+    QMap<QString, QVariant> announced;
+    for (const QList<QVariant> &signal : spy)
+        announced.insert(signal.at(0).toString(), signal.at(1));
+    const QMap<QString, QVariant> expected {
+        {SettingsKeys::lockOnBreakStart.name, true},
+        {SettingsKeys::workIntervalSeconds.name, 1500},
+        {SettingsKeys::longBreakEvery.name, 6},
+        {SettingsKeys::snoozesPerDay.name, QStringLiteral("lots")},
+        {SettingsKeys::showSkipButton.name, QVariant()},
+    };
+    EXPECT_EQ(announced, expected);
+    EXPECT_EQ(spy.count(), expected.size()) << "each change announced once";
+
+    EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
+    EXPECT_EQ(
+        Settings::value(SettingsKeys::snoozesPerDay), SettingsKeys::snoozesPerDay.defaultValue);
+    EXPECT_FALSE(Settings::contains(SettingsKeys::showSkipButton));
+    const QJsonObject onDisk = QJsonDocument::fromJson(readFile(temp.path())).object();
+    EXPECT_EQ(onDisk.value("lockOnBreakStart"), QJsonValue(true));
+    EXPECT_EQ(onDisk.value("personalNote"), QJsonValue("mine"));
+    EXPECT_EQ(onDisk.value("snoozesPerDay"), QJsonValue("lots")) << "left as the person wrote it";
+
+    spy.clear();
+    Settings::sync();
+    EXPECT_EQ(spy.count(), 0) << "nothing changed since";
+}
+
 TEST(Settings, CorruptFileIsKeptAsideAndReadsAsEmpty)
 {
     TempSettings temp;

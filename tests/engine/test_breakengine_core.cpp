@@ -368,6 +368,16 @@ TEST_F(EngineCore, BreakBegunBeforeStartStartsTheTick)
     EXPECT_EQ(engine->breaksCompletedToday(), 1);
 }
 
+TEST_F(EngineCore, StartCountsDownTheWholeIntervalBeforeItsFirstTick)
+{
+    make();
+    clock.advance(90); // idle since the engine was made
+    engine->start();
+    EXPECT_EQ(engine->now(), clock.now());
+    EXPECT_EQ(engine->timeUntilNextBreak(), 1200);
+    EXPECT_EQ(engine->menuBarText(), "20:00");
+}
+
 TEST_F(EngineCore, StartFreshLeavesTheTimerWorkingWhateverRanBefore)
 {
     struct Row {
@@ -390,6 +400,10 @@ TEST_F(EngineCore, StartFreshLeavesTheTimerWorkingWhateverRanBefore)
         const QDateTime now = clock.now();
         EXPECT_EQ(engine->state(), BreakState::working(now.addSecs(1200))) << row.name;
         EXPECT_EQ(engine->nextBreakAt(), now.addSecs(1200)) << row.name;
+        // Before the first tick the countdown already reads the whole interval,
+        // not the interval plus the time since the last tick.
+        EXPECT_EQ(engine->timeUntilNextBreak(), 1200) << row.name;
+        EXPECT_EQ(engine->menuBarText(), "20:00") << row.name;
         EXPECT_FALSE(engine->pausedUntil().isValid()) << row.name;
         EXPECT_TRUE(ticker.isActive()) << row.name;
         step(1200);

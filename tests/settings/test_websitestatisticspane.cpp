@@ -8,9 +8,11 @@
 #include "tracker/browserscripting.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,18 @@ void settle()
 {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
+}
+
+// The permission look-ups run on the scripting's own worker thread and answer
+// through queued events: on a loaded machine a fixed number of event rounds is
+// not enough, so wait (at most 10 s) for what the step leads to.
+template<typename Done> void settleUntil(Done done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
 }
 
 // Chromium and Firefox installed (desktop entries only; nothing on PATH), the
@@ -124,7 +138,7 @@ TEST_F(WebsiteStatisticsPane, PermissionStateMachine)
 
     // No: recorded as denied, said in our own words, with a way back here.
     pane->answerConsent(false);
-    settle();
+    settleUntil([&] { return pane->requesting().isEmpty(); });
     EXPECT_EQ(permissionOf(firefox), "denied");
     EXPECT_EQ(BrowserScripting::storedConsent(firefox), false);
     EXPECT_TRUE(pane->requesting().isEmpty());
@@ -136,7 +150,7 @@ TEST_F(WebsiteStatisticsPane, PermissionStateMachine)
     source->expose(firefoxPid, QStringLiteral("https://example.com/"));
     pane->request("firefox");
     pane->answerConsent(true);
-    settle();
+    settleUntil([&] { return pane->requesting().isEmpty(); });
     EXPECT_EQ(permissionOf(firefox), "granted");
     EXPECT_EQ(source->enableCalls(), 1);
     EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusRole),
@@ -167,6 +181,6 @@ TEST_F(WebsiteStatisticsPane, AClosedBrowserIsStartedInTheBackgroundOnYes)
     workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
     source->expose(chromiumPid, std::nullopt);
     ticker.fire();
-    settle();
+    settleUntil([&] { return permissionOf(Browser::chromium) == "granted"; });
     EXPECT_EQ(permissionOf(Browser::chromium), "granted");
 }

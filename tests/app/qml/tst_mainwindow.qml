@@ -40,7 +40,11 @@ ShellTestCase {
         compare(Driver.stateName(), "working")
         verify(child(window, "app").visible)
         compare(child(window, "meta").text, "next break 20:00")
-        compare(child(window, "placeholderTitle").text, "Screen Time")
+        verify(child(window, "ScreenTimeView").visible)
+        // This run has no history store: the page says so above its cards.
+        verify(child(window, "storeBanner").visible)
+        compare(child(window, "bannerText").text, "History is unavailable \u2014 the timer is "
+                + "still running, but nothing is being saved.")
         verify(waitForRendering(window.contentItem))
         verify(Driver.screenshot(window, "main-window"))
     }
@@ -70,7 +74,8 @@ ShellTestCase {
         compare(pills.options.map(o => o.label), ["Screen Time", "Breaks", "Tasks"])
         pills.activated("breaks")
         compare(AppRouter.mainTab, "breaks")
-        compare(child(window, "placeholderTitle").text, "Break History")
+        verify(child(window, "BreakHistoryView").visible)
+        tryVerify(() => !findChild(window, "ScreenTimeView"), 2000, "the screen-time page goes")
         AppRouter.mainTab = "tasks"
         compare(pills.selection, "tasks")
         verify(child(window, "TasksView").visible)

@@ -181,11 +181,11 @@ ShellTestCase {
 
     function test_footerNavigation_data() {
         return [
-            { tag: "screenTime", window: "farlook.main", tab: "screenTime", usage: "" },
-            { tag: "usageDetail", window: "farlook.main", tab: "screenTime", usage: "apps" },
-            { tag: "tasks", window: "farlook.main", tab: "tasks", usage: "" },
-            { tag: "breaks", window: "farlook.main", tab: "breaks", usage: "" },
-            { tag: "settings", window: "farlook.settings", tab: "screenTime", usage: "" },
+            { tag: "screenTime", window: "farlook.main", tab: "screenTime", detail: "" },
+            { tag: "usageDetail", window: "farlook.main", tab: "screenTime", detail: "apps" },
+            { tag: "tasks", window: "farlook.main", tab: "tasks", detail: "" },
+            { tag: "breaks", window: "farlook.main", tab: "breaks", detail: "" },
+            { tag: "settings", window: "farlook.settings", tab: "screenTime", detail: "" },
         ]
     }
 
@@ -196,7 +196,18 @@ ShellTestCase {
         const button = child(popover, "footer." + data.tag)
         mouseClick(button)
         compare(AppRouter.mainTab, data.tab)
-        compare(AppRouter.pendingUsageDetail, data.usage)
+        // The screen-time page takes the usage-detail request and opens the
+        // sheet on its source; nothing else asks for it.
+        compare(AppRouter.pendingUsageDetail, "")
+        if (data.tab === "screenTime" && data.window === "farlook.main") {
+            const sheet = child(Driver.window(data.window), "ScreenTimeView").detailSheet
+            if (data.detail !== "") {
+                tryCompare(sheet, "opened", true)
+                tryVerify(() => sheet.model && sheet.model.source === data.detail)
+            } else {
+                verify(!sheet.visible, "no sheet without a request")
+            }
+        }
         compare(AppRouter.settingsPane, data.tag === "settings" ? "timing" : "about")
         compare(Driver.windowNames(), [data.window])
         verify(!Driver.popoverOpen(), "the popover closes once it navigated")

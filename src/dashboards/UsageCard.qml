@@ -1,0 +1,121 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Farlook.Kit
+import Farlook.Dashboards
+
+// The usage card: today's four largest apps or websites from the page's last
+// load, switched by the pills, with "See All" asking for the usage detail.
+Item {
+    id: root
+
+    property UsageCardModel model
+    property real padding: 18
+
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    ColumnLayout {
+        id: column
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 13
+            Text {
+                objectName: "usageTitle"
+                text: root.model.title
+                font.pointSize: Glass.points(13)
+                font.weight: Font.DemiBold
+                color: Glass.ink
+            }
+            Item { Layout.fillWidth: true }
+            SegmentedPills {
+                objectName: "sourcePills"
+                options: [{ value: "apps", label: "Apps" }, { value: "websites", label: "Sites" }]
+                selection: root.model.source
+                accentSelection: false
+                onActivated: value => root.model.chooseSource(value)
+            }
+            Text {
+                objectName: "seeAll"
+                text: "See All"
+                font.pointSize: Glass.points(11.5)
+                font.weight: Font.Medium
+                color: Glass.accent
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.model.seeAll()
+                }
+            }
+        }
+
+        Text {
+            objectName: "emptyNote"
+            Layout.fillWidth: true
+            visible: root.model.isEmpty
+            text: root.model.emptyNote
+            wrapMode: Text.Wrap
+            font.pointSize: Glass.points(12.5)
+            color: Glass.slate
+        }
+
+        ColumnLayout {
+            objectName: "usageRows"
+            Layout.fillWidth: true
+            visible: !root.model.isEmpty
+            spacing: 11
+            Repeater {
+                model: root.model.rows
+                ColumnLayout {
+                    id: usageRow
+                    required property string name
+                    required property string timeText
+                    required property real fraction
+                    Layout.fillWidth: true
+                    spacing: 5
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Text {
+                            Layout.fillWidth: true
+                            text: usageRow.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pointSize: Glass.points(12.5)
+                            color: Glass.ink
+                        }
+                        Text {
+                            text: usageRow.timeText
+                            font.family: Glass.monospaceFamily
+                            font.pointSize: Glass.points(12)
+                            color: Glass.slate
+                        }
+                    }
+                    TrackBar {
+                        Layout.fillWidth: true
+                        fraction: usageRow.fraction
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "footnote"
+            Layout.fillWidth: true
+            Layout.topMargin: 13
+            text: root.model.footnote
+            wrapMode: Text.Wrap
+            lineHeightMode: Text.FixedHeight
+            lineHeight: footnoteMetrics.lineSpacing + 3
+            font.pointSize: Glass.points(11)
+            color: Glass.faint
+            FontMetrics { id: footnoteMetrics; font.pointSize: Glass.points(11) }
+        }
+    }
+}

@@ -1,0 +1,199 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Farlook.Kit
+
+// One row of the usage-detail list: name and mark over a bar, the share, the
+// active time and, for an app, its category menu. A rule above every row but
+// the first. Reports menu choices; the sheet's model writes them.
+Item {
+    id: root
+
+    required property int index
+    required property string rowId
+    required property string name
+    required property string mark
+    required property real fraction
+    required property string shareText
+    required property string timeText
+    required property string categoryRaw
+    required property string categoryTitle
+    required property bool hasOverride
+    property var categoryOptions: []
+
+    signal categoryChosen(string appId, string category)
+    signal resetChosen(string appId)
+
+    objectName: "usageRow_" + rowId
+    implicitHeight: layout.implicitHeight + 22
+
+    Rectangle {
+        width: parent.width
+        height: 1
+        visible: root.index > 0
+        color: Glass.rule
+    }
+
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: 11
+        anchors.bottomMargin: 11
+        spacing: 12
+
+        // Fixed widths, so every row's bar, share, time and menu line up.
+        ColumnLayout {
+            Layout.preferredWidth: 260
+            Layout.maximumWidth: 260
+            spacing: 5
+            RowLayout {
+                spacing: 8
+                Text {
+                    Layout.maximumWidth: 200
+                    text: root.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pointSize: Glass.points(13)
+                    font.weight: Font.Medium
+                    color: Glass.ink
+                }
+                Text {
+                    objectName: "mark"
+                    visible: text !== ""
+                    text: root.mark
+                    textFormat: Text.PlainText
+                    font.family: Glass.monospaceFamily
+                    font.pointSize: Glass.points(9)
+                    color: Glass.faint
+                }
+            }
+            TrackBar {
+                Layout.fillWidth: true
+                implicitHeight: 5
+                fraction: root.fraction
+                tint: Glass.accent
+            }
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        Text {
+            Layout.preferredWidth: 44
+            horizontalAlignment: Text.AlignRight
+            text: root.shareText
+            textFormat: Text.PlainText
+            font.family: Glass.monospaceFamily
+            font.pointSize: Glass.points(10.5)
+            color: Glass.faint
+        }
+        Text {
+            Layout.preferredWidth: 72
+            horizontalAlignment: Text.AlignRight
+            text: root.timeText
+            textFormat: Text.PlainText
+            font.family: Glass.monospaceFamily
+            font.pointSize: Glass.points(12)
+            font.weight: Font.Medium
+            color: Glass.ink
+        }
+        Item {
+            Layout.preferredWidth: 108
+            Layout.fillHeight: true
+            visible: root.categoryRaw !== ""
+            T.AbstractButton {
+                id: menuButton
+                objectName: "categoryMenuButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 4
+                bottomPadding: 4
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                focusPolicy: Qt.NoFocus
+                contentItem: Text {
+                    objectName: "categoryFace"
+                    text: root.categoryTitle
+                    textFormat: Text.PlainText
+                    font.pointSize: Glass.points(11)
+                    color: root.categoryRaw === "other" ? Glass.faint : Glass.accent
+                }
+                background: Rectangle {
+                    radius: 7
+                    color: Glass.sunk
+                }
+                onClicked: menu.open()
+            }
+        }
+    }
+
+    T.Popup {
+        id: menu
+        objectName: "categoryMenu"
+        parent: menuButton
+        x: menuButton.width - width
+        y: menuButton.height + 2
+        padding: 4
+        background: Rectangle {
+            radius: 8
+            color: Glass.hudFill
+            border.color: Glass.hairline
+        }
+
+        contentItem: Column {
+            Repeater {
+                model: root.categoryOptions
+                delegate: MenuEntry {
+                    required property var modelData
+                    objectName: "categoryEntry_" + modelData.value
+                    text: modelData.title
+                    onClicked: {
+                        menu.close()
+                        root.categoryChosen(root.rowId, modelData.value)
+                    }
+                }
+            }
+            Rectangle {
+                visible: root.hasOverride
+                width: parent.width
+                height: 1
+                color: Glass.rule
+            }
+            MenuEntry {
+                objectName: "resetEntry"
+                visible: root.hasOverride
+                text: "Reset to Suggested"
+                onClicked: {
+                    menu.close()
+                    root.resetChosen(root.rowId)
+                }
+            }
+        }
+    }
+
+    component MenuEntry: T.AbstractButton {
+        id: entry
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 4
+        bottomPadding: 4
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        width: Math.max(implicitWidth, 160)
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        contentItem: Text {
+            text: entry.text
+            textFormat: Text.PlainText
+            font.pointSize: Glass.points(12)
+            color: entry.hovered ? "white" : Glass.ink
+        }
+        background: Rectangle {
+            radius: 5
+            color: entry.hovered ? Glass.accent : "transparent"
+        }
+    }
+}

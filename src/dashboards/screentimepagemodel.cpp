@@ -1,0 +1,19 @@
+#include "dashboards/screentimepagemodel.h"
+
+#include "shell/viewservices.h"
+
+namespace
+{
+
+DashboardServices installedServices()
+{
+    const ViewServices &services = ViewServices::current();
+    return {services.engine, services.tracker, services.store, services.clock};
+}
+
+} // namespace
+
+ScreenTimePageModel::ScreenTimePageModel(QObject *parent)
+    : ScreenTimeViewModel(installedServices(), parent)
+{
+}

@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""A task earns its credit: two completed breaks with an active task, in the
+real binary.
+
+A new account on its own X server, session bus, tray host double and
+accessibility bus, with the onboarding done. First run, at the normal
+cadence: the popover's "Tasks" button opens the task list, a task is typed
+into the composer and saved with Return, and a click on its row makes it the
+active one; the store then holds the task and "activeTaskID" names it. Second
+run, with the fast debug cadence (set in settings.json between the runs, as a
+person would by hand): the tray's popover opens the task list again and two
+breaks complete. Then the task's credit reads 2 in the database, and the row
+on screen, left open throughout, changed after each break without being
+reopened. Pictures of the list before and after go to SCREENSHOT_DIR as
+tasks-credit-*.png.
+
+usage: task-credit.py FARLOOK_BINARY SCREENSHOT_DIR
+"""
+import os
+import select
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktopsession import Accessibility, App, Failure, Picture, Session, wait_for  # noqa: E402
+
+TITLE = "proofread"
+# Where the composer's text field sits in the task tab: below the window's
+# 50 px chrome and its rule, inside the list's 24 px margins.
+COMPOSER_OFFSET = (24 + 160, 51 + 22 + 20)
+
+
+def registered(session, app):
+    """The app's tray item (bus name, path), from the watcher double's line."""
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    line = session.watcher.stdout.readline().decode() if ready else ""
+    if not line.startswith("registered"):
+        raise Failure("the tray icon did not register (%r):\n%s" % (line, app.log()))
+    return line.split()[1:3]
+
+
+def call_item(session, item, method):
+    """What a tray host does on a click on the icon: Activate (left) or ContextMenu."""
+    service, path = item
+    subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + service, path,
+                    "org.kde.StatusNotifierItem." + method, "int32:0", "int32:0"],
+                   env=session.env, check=True)
+
+
+def main_window(session):
+    return wait_for("the main window",
+                    lambda: [w for w in session.shown("Farlook") if w[4] != 352])[0]
+
+
+def open_task_list(session, item, a11y):
+    """Tray icon → popover → its "Tasks" button: the main window on the task tab."""
+    call_item(session, item, "Activate")
+    session.click(a11y.wait_for("push button", "Tasks"))
+    wait_for("the popover to close", lambda: not session.shown("Farlook", 352))
+    return main_window(session)
+
+
+def task_row(a11y):
+    """The task's row: its checkbox carries the title."""
+    return a11y.find("check box", TITLE)
+
+
+def stored_tasks(session):
+    try:
+        with session.database() as db:
+            return db.execute("SELECT id, title, completedBreaks FROM TaskRecord").fetchall()
+    except Exception:  # not created yet, or locked by a write in progress
+        return None
+
+
+def first_run(session, binary, screenshots):
+    session.write_settings({"hasCompletedOnboarding": True})
+    app = App(session, binary)
+    a11y = Accessibility(session)
+    item = registered(session, app)
+    window = open_task_list(session, item, a11y)
+    session.x11("click", window[2] + COMPOSER_OFFSET[0], window[3] + COMPOSER_OFFSET[1])
+    for letter in TITLE:
+        session.x11("key", letter)
+    session.x11("key", "Return")
+    row = a11y.wait_for("check box", TITLE)
+    tasks = wait_for("the task in the store", lambda: stored_tasks(session))
+    if [(t[1], t[2]) for t in tasks] != [(TITLE, 0)]:
+        raise Failure("the store holds %r" % tasks)
+    task_id = tasks[0][0]
+    # A click on the row (not on its checkbox) makes the task the active one.
+    x, y, width, height = row["extents"]
+    session.x11("click", x + width + 200, y + height // 2)
+    wait_for("activeTaskID in settings.json",
+             lambda: session.read_settings().get("activeTaskID") == task_id)
+    session.screenshot(os.path.join(screenshots, "tasks-credit-1-active.png"), main_window(session))
+    print("task", task_id, "added and made active through the list")
+    app.quit()
+    return task_id
+
+
+def credit_region(session, window, a11y, name):
+    """Photographs the main window and returns its picture and the task row's band."""
+    path = os.path.join(session.home, name + ".png")
+    session.screenshot(path, window)
+    _, y, _, height = task_row(a11y)["extents"]
+    top = y - window[3] - 8
+    return Picture(path), (window[4] // 2, top, window[4] // 2 - 24, height + 16)
+
+
+def band(picture, region):
+    x0, y0, width, height = region
+    return [picture.pixel(x, y) for y in range(y0, y0 + height) for x in range(x0, x0 + width)]
+
+
+def second_run(session, binary, screenshots, task_id):
+    settings = session.read_settings()
+    settings["debugFastCycle"] = True
+    session.write_settings(settings)
+    app = App(session, binary)
+    a11y = Accessibility(session)
+    item = registered(session, app)
+    window = open_task_list(session, item, a11y)
+    a11y.wait_for("check box", TITLE)
+    before, region = credit_region(session, window, a11y, "before")
+
+    shots = []
+    for completed in (1, 2):
+        app.wait_log("break %d to complete" % completed,
+                     r"^\[Farlook\] \S+ break complete \(today: %d\)" % completed, timeout=60)
+        # The overlays are gone once the next work interval has begun.
+        app.wait_log("the work interval after break %d" % completed,
+                     r"^\[Farlook\] \S+ work 10 s", count=completed + 1, timeout=20)
+        wait_for("the break's overlays to close",
+                 lambda: not [w for w in session.windows() if w[4] >= 1280], 10)
+        shot = os.path.join(screenshots, "tasks-credit-%d-after-break-%d.png" % (completed + 1,
+                                                                                 completed))
+        previous = band(*shots[-1]) if shots else band(before, region)
+        picture = wait_for("the row's credit to change after break %d" % completed,
+                           lambda: (lambda p: p if band(p, region) != previous else None)(
+                               credit_region(session, window, a11y, "after-%d" % completed)[0]))
+        session.screenshot(shot, window)
+        shots.append((picture, region))
+        print("break", completed, "complete; the row changed without reopening the tab")
+
+    credits = wait_for("two credits in the store",
+                       lambda: (lambda t: t if t and t[0][2] == 2 else None)(stored_tasks(session)))
+    if credits[0][0] != task_id:
+        raise Failure("credited task %r, not %r" % (credits, task_id))
+    print("the store credits the task with", credits[0][2], "breaks")
+    app.quit()
+
+
+def main():
+    binary, screenshots = sys.argv[1], sys.argv[2]
+    os.makedirs(screenshots, exist_ok=True)
+    session = Session(with_tray=True, accessibility=True)
+    try:
+        task_id = first_run(session, binary, screenshots)
+        second_run(session, binary, screenshots, task_id)
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    finally:
+        session.close()
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.stdout.reconfigure(line_buffering=True)
+    sys.exit(main())

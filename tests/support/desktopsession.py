@@ -1,0 +1,324 @@
+"""A private desktop for driving the real farlook binary as a person would.
+
+Session starts Xvfb on a display it picks itself, a private session bus, and
+optionally the tray watcher double and the accessibility bus (so the app's
+buttons, toggles and checkboxes can be found by their names and clicked where
+they are drawn). Everything lives under one temporary home, so every run is a
+new user. App starts the binary in that session with its output in a log.
+
+Used by the real-binary scripts in tests/app with Debian's /usr/bin/python3.
+"""
+import json
+import os
+import re
+import select
+import shutil
+import sqlite3
+import subprocess
+import tempfile
+import time
+
+import dbus
+import dbus.bus
+
+SUPPORT = os.path.dirname(os.path.abspath(__file__))
+PYTHON = "/usr/bin/python3"
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+COMPONENT = "org.a11y.atspi.Component"
+STATE_SHOWING = 25
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, predicate, timeout=20.0):
+    """Polls `predicate` until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure("timed out after %g s waiting for %s" % (timeout, what))
+        time.sleep(0.1)
+
+
+class Session:
+    """Xvfb, a session bus, the tray watcher and the accessibility bus, torn
+    down in reverse order."""
+
+    def __init__(self, with_tray=True, accessibility=False, screen="1280x800x24"):
+        self.processes = []
+        self.home = tempfile.mkdtemp(prefix="farlook-session-")
+        try:
+            self._start(with_tray, accessibility, screen)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, with_tray, accessibility, screen):
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.display = self._start_x_server(screen)
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.bus_address = bus.stdout.readline().decode().strip()
+        self.env = dict(os.environ,
+                        DISPLAY=self.display,
+                        DBUS_SESSION_BUS_ADDRESS=self.bus_address,
+                        XDG_RUNTIME_DIR=runtime,
+                        HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                        QT_QPA_PLATFORM="xcb",
+                        QT_LOGGING_RULES="org.farlook.Farlook.*.info=true",
+                        TZ="Europe/Berlin", LC_ALL="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("AT_SPI_BUS_ADDRESS", None)
+        self.watcher = None
+        if with_tray:
+            self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
+                                      stdout=subprocess.PIPE, env=self.env)
+            line = self.watcher.stdout.readline().decode().strip()
+            if line != "ready":
+                raise Failure("watcher double did not start: " + line)
+        self.a11y_bus = None
+        if accessibility:
+            # Qt registers its tree on the bus this launcher hands out; the
+            # launcher starts that bus when it is first asked for it.
+            self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                       env=self.env, stderr=subprocess.DEVNULL)
+            session_bus = dbus.bus.BusConnection(self.bus_address)
+            address = wait_for("the accessibility bus", lambda: self._a11y_address(session_bus))
+            self.a11y_bus = dbus.bus.BusConnection(address)
+            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+    @staticmethod
+    def _a11y_address(session_bus):
+        try:
+            return str(session_bus.get_object("org.a11y.Bus", "/org/a11y/bus")
+                       .GetAddress(dbus_interface="org.a11y.Bus"))
+        except dbus.DBusException:
+            return None
+
+    def _start_x_server(self, screen):
+        """Xvfb on a display it picks itself; tried again when a server started
+        by a parallel test took the same display at the same moment."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+                                 "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            ready, _, _ = select.select([read_end], [], [], 20)
+            number = os.read(read_end, 64).decode().strip() if ready else ""
+            os.close(read_end)
+            # Under load a reported display may refuse the first connections.
+            answers = lambda: server.poll() is None and subprocess.run(
+                ["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
+                capture_output=True).returncode == 0
+            try:
+                if number and wait_for("display :" + number, answers, 5):
+                    return ":" + number
+            except Failure:
+                pass
+            server.terminate()
+            server.wait()
+        raise Failure("Xvfb did not start")
+
+    def start(self, argv, **kwargs):
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # Files of the person's account.
+
+    def settings_path(self):
+        return os.path.join(self.env["XDG_CONFIG_HOME"], "farlook", "settings.json")
+
+    def read_settings(self):
+        try:
+            with open(self.settings_path()) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
+
+    def write_settings(self, settings):
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "w") as f:
+            json.dump(settings, f)
+
+    def database(self):
+        """The history store, opened read-only so the app's writes go on."""
+        path = os.path.join(self.env["XDG_DATA_HOME"], "farlook", "Farlook.sqlite")
+        return sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=5)
+
+    # The screen.
+
+    def windows(self):
+        """Shown top-level windows: [(id, title, x, y, width, height)]."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
+                              capture_output=True, text=True).stdout
+        found = []
+        for match in re.finditer(
+                r'^\s+(0x[0-9a-f]+) "([^"]*)":.*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)',
+                tree, re.M):
+            info = subprocess.run(["xwininfo", "-id", match.group(1)], env=self.env,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                found.append((match.group(1), match.group(2), int(match.group(5)),
+                              int(match.group(6)), int(match.group(3)), int(match.group(4))))
+        return found
+
+    def shown(self, title, width=None):
+        return [w for w in self.windows() if w[1] == title and (width is None or w[4] == width)]
+
+    def x11(self, *args):
+        subprocess.run([PYTHON, os.path.join(SUPPORT, "x11-input.py")] + [str(a) for a in args],
+                       env=self.env, check=True)
+
+    def click(self, node):
+        """Clicks the middle of an accessible node (see Accessibility.find)."""
+        x, y, width, height = node["extents"]
+        self.x11("click", x + width // 2, y + height // 2)
+
+    def screenshot(self, path, window=None):
+        """The whole screen, or only `window` (a row of windows())."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        target = window[0] if window else "root"
+        subprocess.run(["import", "-display", self.display, "-window", target, path],
+                       env=self.env, check=True)
+
+
+class Accessibility:
+    """The app's accessible tree as a screen reader reads it."""
+
+    def __init__(self, session):
+        self.bus = session.a11y_bus
+
+    def _application(self):
+        """The one application on the session's own accessibility bus."""
+        registry = self.bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+        children = registry.GetChildren(dbus_interface=ACCESSIBLE)
+        return children[0] if children else None
+
+    def _property(self, name, path, prop):
+        return self.bus.get_object(name, path).Get(ACCESSIBLE, prop,
+                                                   dbus_interface=dbus.PROPERTIES_IFACE)
+
+    def nodes(self):
+        """Every showing node: [{"role", "name", "extents" (screen x, y, w, h)}]."""
+        found = []
+        try:
+            app = self._application()
+            if app:
+                self._walk(app[0], app[1], found)
+        except dbus.DBusException:
+            # The tree changes while it is read (a page is swapped): read again later.
+            return []
+        return found
+
+    def _walk(self, name, path, found):
+        node = self.bus.get_object(name, path)
+        states = node.GetState(dbus_interface=ACCESSIBLE)
+        showing = bool(states[STATE_SHOWING // 32] & (1 << (STATE_SHOWING % 32)))
+        role = str(node.GetRoleName(dbus_interface=ACCESSIBLE))
+        if role != "application" and not showing:
+            return
+        if role != "application":
+            extents = tuple(int(v) for v in node.GetExtents(dbus.UInt32(0),
+                                                              dbus_interface=COMPONENT))
+            found.append({"role": role, "name": str(self._property(name, path, "Name")),
+                          "extents": extents})
+        for child_name, child_path in node.GetChildren(dbus_interface=ACCESSIBLE):
+            self._walk(child_name, child_path, found)
+
+    def find(self, role, name):
+        """The showing node of that role and name with a size, or None."""
+        for node in self.nodes():
+            if node["role"] == role and node["name"] == name and node["extents"][2] > 0:
+                return node
+        return None
+
+    def wait_for(self, role, name, timeout=20.0):
+        return wait_for("%s %r" % (role, name), lambda: self.find(role, name), timeout)
+
+    def wait_gone(self, role, name, timeout=20.0):
+        wait_for("%s %r to go" % (role, name), lambda: not self.find(role, name), timeout)
+
+
+class App:
+    def __init__(self, session, binary):
+        self.session = session
+        self.log_path = os.path.join(session.home, "farlook-%d.log" % len(session.processes))
+        self.log_file = open(self.log_path, "w")
+        self.process = session.start([binary], env=session.env, stdout=self.log_file,
+                                     stderr=subprocess.STDOUT)
+
+    def log(self):
+        with open(self.log_path) as f:
+            return f.read()
+
+    def require_running(self):
+        if self.process.poll() is not None:
+            raise Failure("farlook ended early (%s):\n%s" % (self.process.returncode, self.log()))
+
+    def wait_log(self, what, pattern, count=1, timeout=30.0):
+        """Waits for `count` log lines matching `pattern`; fails at once if the app ends."""
+        def seen():
+            self.require_running()
+            return len(re.findall(pattern, self.log(), re.M)) >= count
+        try:
+            wait_for(what, seen, timeout)
+        except Failure as failure:
+            raise Failure("%s\n--- log:\n%s" % (failure, self.log()))
+
+    def quit(self):
+        self.process.terminate()
+        code = self.process.wait(15)
+        if code != 0:
+            raise Failure("farlook exited with %d:\n%s" % (code, self.log()))
+
+
+class Picture:
+    """A screenshot's pixels, for finding what a person finds by its colour."""
+
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                              capture_output=True).stdout
+        # P6 <width> <height> <max>\n<rgb bytes>
+        header = data.split(maxsplit=4)
+        self.width, self.height = int(header[1]), int(header[2])
+        self.pixels = header[4] if len(header[4]) == self.width * self.height * 3 else \
+            data[len(data) - self.width * self.height * 3:]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def box_of(self, colour, region, tolerance=6):
+        """The bounding box (x, y, width, height) of the pixels of `colour`
+        inside `region` (x, y, width, height), or None."""
+        rx, ry, rw, rh = region
+        xs, ys = [], []
+        for y in range(max(ry, 0), min(ry + rh, self.height)):
+            for x in range(max(rx, 0), min(rx + rw, self.width)):
+                if all(abs(a - b) <= tolerance for a, b in zip(self.pixel(x, y), colour)):
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return None
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
