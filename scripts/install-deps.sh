@@ -14,7 +14,8 @@ packages=(
   # QML modules at run time
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtquick-templates
-  qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript qml6-module-qtqml
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtqml-workerscript qml6-module-qtqml
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml-models
   qt6-qpa-plugins
   # test peers: X servers, D-Bus doubles, sound server, screenshots

@@ -23,6 +23,8 @@
 #include "platform/sessionevents.h"
 #include "platform/timerticker.h"
 #include "platform/workspace.h"
+#include "settings/historyarchive.h"
+#include "shell/viewservices.h"
 #include "store/farlookstore.h"
 #include "tracker/farlookscreentimestore.h"
 #include "tracker/screentimetracker.h"
@@ -223,6 +225,18 @@ int main(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, notifier, &qmlEngine);
     installQmlSingletons(delegate);
+    // What the settings panes read beyond the shell's own services.
+    std::unique_ptr<StoreHistoryArchive> historyArchive;
+    if (delegate.store())
+        historyArchive = std::make_unique<StoreHistoryArchive>(*delegate.store());
+    ViewServices paneServices = ViewServices::current();
+    paneServices.workspace = workspace.get();
+    paneServices.desktopEntries = &desktopEntries;
+#ifdef HAVE_FARLOOK_ATSPI
+    paneServices.browserScripting = &browserScripting;
+#endif
+    paneServices.historyArchive = historyArchive.get();
+    ViewServices::install(paneServices);
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, &delegate.scenes(),
         &AppScenes::showForAnotherLaunch);
     delegate.overlays().setFocusLocator(

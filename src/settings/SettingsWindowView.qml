@@ -112,10 +112,13 @@ Item {
             switch (AppRouter.settingsPane) {
             case "timing": return "TimingPane.qml"
             case "enforcement": return "EnforcementPane.qml"
+            case "smartPause": return "SmartPausePane.qml"
             case "pausing": return "PausingPane.qml"
+            case "websiteStats": return "WebsiteStatisticsPane.qml"
+            case "notifications": return "NotificationsDataPane.qml"
             case "appearance": return "AppearancePane.qml"
             case "about": return "AboutPane.qml"
-            default: return "PlaceholderPane.qml"
+            default: return ""
             }
         }
     }

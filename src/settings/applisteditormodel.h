@@ -17,7 +17,7 @@ struct AppChoice {
 };
 
 // Rows of apps for the editor sheet. Roles: bundleID, name.
-class AppChoiceListModel final : public QAbstractListModel
+class AppChoiceListModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)

@@ -23,7 +23,8 @@ class NotificationsDataPaneModel : public QObject
     Q_PROPERTY(bool dailySummary READ dailySummary WRITE setDailySummary NOTIFY valuesChanged)
     Q_PROPERTY(bool soundOnBreak READ soundOnBreak WRITE setSoundOnBreak NOTIFY valuesChanged)
     // Days kept; 0 keeps everything. A stored value that is no choice matches no pill.
-    Q_PROPERTY(qint64 retentionDays READ retentionDays NOTIFY valuesChanged)
+    // (A number for the views: QML has no 64-bit integer type.)
+    Q_PROPERTY(double retentionDays READ retentionDaysForView NOTIFY valuesChanged)
     // Pills {value: days, label}: 30, 90, 365, 0.
     Q_PROPERTY(QVariantList retentionOptions READ retentionOptions CONSTANT)
     Q_PROPERTY(QString warningPreview READ warningPreview NOTIFY previewsChanged)
@@ -59,6 +60,7 @@ public:
     bool dailySummary() const;
     bool soundOnBreak() const;
     qint64 retentionDays() const;
+    double retentionDaysForView() const { return double(retentionDays()); }
     QString warningPreview() const;
     QString summaryPreview() const;
     bool hasHistory() const { return m_archive != nullptr; }

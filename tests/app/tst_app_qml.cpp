@@ -9,11 +9,16 @@
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
+#include "platform/fake/fakeworkspace.h"
+#include "settings/historyarchive.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
+#include "shell/viewservices.h"
 #include "shell/windowfactory.h"
+#include "tracker/browserscripting.h"
 #include "tracker/fakescreentimestore.h"
 #include "tracker/screentimetracker.h"
 
@@ -22,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -38,6 +44,25 @@ Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
+// The history's export and wipe as the Notifications & Data pane sees them:
+// answers at once, or fails like a store that cannot be read or written.
+class ScriptedHistoryArchive final : public HistoryArchive
+{
+public:
+    QFuture<std::optional<QString>> historyCSV(const QDateTime &) override
+    {
+        return QtFuture::makeReadyFuture(
+            failing ? std::nullopt : std::optional<QString>(QStringLiteral("day,seconds\n")));
+    }
+    QFuture<std::optional<qint64>> deleteAllHistory() override
+    {
+        ++deletions;
+        return QtFuture::makeReadyFuture(failing ? std::nullopt : std::optional<qint64>(12));
+    }
+    bool failing = false;
+    int deletions = 0;
+};
+
 // What the tests reach beyond the views: the engine's state, time, the
 // application's windows and the quit request. Registered as the singleton
 // ShellTest.Driver.
@@ -47,8 +72,9 @@ class ShellTestDriver : public QObject
     Q_PROPERTY(int quitRequests READ quitRequests NOTIFY quitRequestsChanged)
 public:
     ShellTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker, AppRouter &router,
-        AppScenes &scenes)
-        : m_engine(engine)
+        AppScenes &scenes, ScriptedHistoryArchive &history)
+        : m_history(history)
+        , m_engine(engine)
         , m_clock(clock)
         , m_ticker(ticker)
         , m_router(router)
@@ -61,6 +87,24 @@ public:
     }
 
     int quitRequests() const { return m_quitRequests; }
+    // The history archive's answers: failing makes both actions fail.
+    Q_INVOKABLE void setHistoryFails(bool failing) { m_history.failing = failing; }
+    Q_INVOKABLE int historyDeletions() const { return m_history.deletions; }
+    // A new folder inside one of this run's own, and what a file holds
+    // (undefined when there is no such file).
+    Q_INVOKABLE QString scratchFolder(const QString &name) const
+    {
+        const QString path = m_scratch.filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    Q_INVOKABLE QVariant readFile(const QString &path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
 
     // Back to a fresh run: no windows, an idle engine, default settings and router.
     Q_INVOKABLE void reset()
@@ -85,7 +129,19 @@ public:
             SettingsKeys::doubleEscapeAction, SettingsKeys::idleThresholdSeconds,
             SettingsKeys::pauseOnScreenLock, SettingsKeys::pauseOnDisplaySleep,
             SettingsKeys::pauseOnSystemSleep, SettingsKeys::resumeAutomatically,
-            SettingsKeys::idleMode, SettingsKeys::appearance);
+            SettingsKeys::idleMode, SettingsKeys::appearance, SettingsKeys::smartPauseMeetings,
+            SettingsKeys::smartPauseVideo, SettingsKeys::smartPauseScreenSharing,
+            SettingsKeys::smartPauseFocusApps, SettingsKeys::meetingAppBundleIDs,
+            SettingsKeys::videoAppBundleIDs, SettingsKeys::captureAppBundleIDs,
+            SettingsKeys::focusAppBundleIDs, SettingsKeys::warningHUDEnabled,
+            SettingsKeys::dailySummaryEnabled, SettingsKeys::soundOnBreakStart,
+            SettingsKeys::historyRetentionDays);
+        for (const QString &browser : {QStringLiteral("firefox"), QStringLiteral("chromium")}) {
+            Settings::remove(SettingsKeys::websiteStats(browser));
+            Settings::remove(SettingsKeys::websiteStatsConsent(browser));
+        }
+        m_history.failing = false;
+        m_history.deletions = 0;
         m_router.setMainTab(AppRouter::MainTab::screenTime);
         m_router.setSettingsPane(AppRouter::SettingsPane::timing);
         m_router.setPendingUsageDetail(std::nullopt);
@@ -174,7 +230,11 @@ public:
     Q_INVOKABLE QVariant setting(const QString &key) const { return Settings::rawValue(key); }
     Q_INVOKABLE void setSetting(const QString &key, const QVariant &value)
     {
-        Settings::setRawValue(key, value);
+        // A script's list arrives wrapped; store it as the list it is.
+        if (value.metaType() == QMetaType::fromType<QJSValue>())
+            Settings::setRawValue(key, value.value<QJSValue>().toVariant());
+        else
+            Settings::setRawValue(key, value);
     }
 
     // Edits settings.json behind the app's back, as a person with an editor
@@ -229,6 +289,8 @@ private:
         return names;
     }
 
+    ScriptedHistoryArchive &m_history;
+    QTemporaryDir m_scratch;
     BreakEngine &m_engine;
     FakeClock &m_clock;
     FakeTicker &m_ticker;
@@ -244,6 +306,15 @@ public slots:
     void applicationAvailable()
     {
         Settings::useFile(m_settingsDir.filePath(QStringLiteral("settings.json")));
+        // Two supported browsers are installed (found by their desktop entries).
+        const QString applications = m_dataDir.filePath(QStringLiteral("applications"));
+        QDir().mkpath(applications);
+        for (const QString &name : {QStringLiteral("firefox"), QStringLiteral("chromium")}) {
+            QFile entry(applications + u'/' + name + QStringLiteral(".desktop"));
+            if (entry.open(QIODevice::WriteOnly))
+                entry.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\n");
+        }
+        qputenv("XDG_DATA_HOME", m_dataDir.path().toUtf8());
     }
 
     void qmlEngineAvailable(QQmlEngine *qmlEngine)
@@ -269,8 +340,24 @@ public slots:
         installShellSingletons({m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(),
             nullptr, &m_clock});
         installSceneSingletons(*m_scenes);
-        m_driver
-            = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router, *m_scenes);
+        // The settings panes' services: three running apps, one of them
+        // twice; Firefox exposes its front tab, Chromium is not running and
+        // is never started.
+        m_workspace.setRunning({{QStringLiteral("org.gnome.Calls"), QStringLiteral("Calls"), 41},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 42},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 43},
+            {QStringLiteral("firefox"), QStringLiteral("Firefox"), 51}});
+        auto documents = std::make_unique<FakeBrowserDocumentSource>();
+        documents->expose(51, QStringLiteral("https://example.org/"));
+        m_browsers = std::make_unique<BrowserScripting>(
+            &m_workspace, std::move(documents), &m_browserPoll, [](Browser) { return false; });
+        ViewServices paneServices = ViewServices::current();
+        paneServices.workspace = &m_workspace;
+        paneServices.browserScripting = m_browsers.get();
+        paneServices.historyArchive = &m_history;
+        ViewServices::install(paneServices);
+        m_driver = std::make_unique<ShellTestDriver>(
+            *m_engine, m_clock, m_ticker, *m_router, *m_scenes, m_history);
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
     }
 
@@ -290,6 +377,11 @@ private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<ActiveTask> m_activeTask;
     FakeScreenTimeStore m_screenTimeStore;
+    QTemporaryDir m_dataDir;
+    FakeWorkspace m_workspace;
+    FakeTicker m_browserPoll;
+    std::unique_ptr<BrowserScripting> m_browsers;
+    ScriptedHistoryArchive m_history;
     std::unique_ptr<ScreenTimeTracker> m_tracker;
     std::unique_ptr<WindowFactory> m_windowFactory;
     std::unique_ptr<AppScenes> m_scenes;

@@ -5,9 +5,11 @@
   x11-input.py move X Y         move the pointer only
   x11-input.py key KEYSYM       press and release a key (e.g. Escape)
   x11-input.py close WINDOW     ask a window to close (WM_DELETE_WINDOW), as a title bar's X does
-  x11-input.py focus X Y W H    show a normal window of this process at X,Y (W x H) and make it
+  x11-input.py focus X Y W H [PID CLASS]
+                                show a normal window of this process at X,Y (W x H) and make it
                                 the active one (_NET_ACTIVE_WINDOW, as a window manager would);
-                                prints "focused", then keeps it until terminated
+                                prints "focused", then keeps it until terminated. PID and CLASS
+                                make it pose as another program's window (_NET_WM_PID, WM_CLASS)
 
 Uses DISPLAY; talks to libX11 and the XTEST extension through ctypes.
 """
@@ -53,7 +55,7 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def focus_window(display, x, y, width, height):
+def focus_window(display, x, y, width, height, owner_pid=None, class_name="editor"):
     import os
     import signal
     signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM, signal.SIGINT])
@@ -61,10 +63,10 @@ def focus_window(display, x, y, width, height):
     window = x11.XCreateSimpleWindow(display, root, x, y, width, height, 0, 0, 0x3c6e71)
     atom = lambda name: x11.XInternAtom(display, name, 0)
     cardinal, window_type, string = 6, 33, 31  # XA_CARDINAL, XA_WINDOW, XA_STRING
-    pid = ctypes.c_long(os.getpid())
+    pid = ctypes.c_long(owner_pid or os.getpid())
     x11.XChangeProperty(display, window, atom(b"_NET_WM_PID"), cardinal, 32, 0,
                         ctypes.byref(pid), 1)
-    wm_class = b"editor\0Editor\0"
+    wm_class = (class_name + "\0" + class_name.capitalize() + "\0").encode()
     x11.XChangeProperty(display, window, 67, string, 8, 0, wm_class, len(wm_class))  # WM_CLASS
     x11.XMapWindow(display, window)
     active = ctypes.c_long(window)
@@ -104,7 +106,8 @@ def main(argv):
         event.xclient.data[1] = 0  # CurrentTime
         x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     elif command == "focus":
-        return focus_window(display, *[int(a) for a in argv[2:6]])
+        owner = (int(argv[6]), argv[7]) if len(argv) >= 8 else ()
+        return focus_window(display, *[int(a) for a in argv[2:6]], *owner)
     else:
         print(__doc__, file=sys.stderr)
         return 2

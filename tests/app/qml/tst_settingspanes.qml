@@ -97,6 +97,196 @@ ShellTestCase {
         compare(child(window, "appearancePills").selection, "dark")
     }
 
+    function test_smartPauseWritesAndCounts() {
+        const window = openSettings("smartPause")
+        compare(child(window, "detectorRow-focusApps").caption,
+                "Add the apps that mean you're heads-down")
+        compare(child(window, "detectorRow-screenSharing").caption,
+                "Pauses while a capture process is running \u00b7 3 apps")
+        compare(child(window, "toggle-focusApps").isOn, false)
+        child(window, "toggle-focusApps").toggled(true)
+        compare(Driver.setting("smartPauseFocusApps"), true)
+        child(window, "toggle-video").toggled(false)
+        compare(Driver.setting("smartPauseVideo"), false)
+        Driver.setSetting("smartPauseVideo", true)
+        compare(child(window, "toggle-video").isOn, true)
+        // An emptied screen-sharing list still offers "Configure", so its
+        // built-in list can be restored.
+        Driver.setSetting("captureAppBundleIDs", [])
+        compare(child(window, "detectorRow-screenSharing").caption,
+                "Pauses while a capture process is running \u00b7 0 apps")
+        verify(child(window, "configure-screenSharing").visible)
+        compare(child(window, "statusText").text, "Nothing detected right now")
+    }
+
+    // A sheet or dialog of the window: not an item, so found among its objects.
+    function popup(window, name) {
+        const found = findChild(window, name)
+        verify(found, "no popup named " + name)
+        return found
+    }
+
+    function openEditor(window, kind) {
+        mouseClick(child(window, "configure-" + kind))
+        const sheet = popup(window, "appListEditor")
+        tryVerify(() => sheet.opened)
+        verify(waitForRendering(window.contentItem))
+        return sheet
+    }
+
+    function test_appListEditorStoresEveryChange() {
+        const window = openSettings("smartPause")
+        let sheet = openEditor(window, "video")
+        verify(Driver.screenshot(window, "settings/appListEditor-light"))
+        compare(sheet.editor.listed.count, 14)
+        // Removing one stores the other thirteen, where nothing was stored.
+        compare(Driver.setting("videoAppBundleIDs"), undefined)
+        mouseClick(child(window, "remove-brave-browser"))
+        const stored = Driver.setting("videoAppBundleIDs")
+        compare(stored.length, 13)
+        verify(!stored.includes("brave-browser"))
+        // mpv runs in two processes: offered twice, stored once, then offered no more.
+        compare(sheet.editor.running.count, 3)
+        mouseClick(child(window, "add-mpv-2"))
+        compare(Driver.setting("videoAppBundleIDs").filter(id => id === "mpv").length, 1)
+        compare(sheet.editor.running.count, 1)
+        mouseClick(child(window, "done"))
+        tryVerify(() => !sheet.opened)
+        compare(child(window, "detectorRow-video").caption,
+                "Pauses while an app in the list is playing audio \u00b7 14 apps")
+
+        // Restoring focus apps stores an empty list, not the absence of one.
+        Driver.setSetting("focusAppBundleIDs", ["org.gnome.Calls"])
+        sheet = openEditor(window, "focusApps")
+        compare(sheet.editor.listed.count, 1)
+        verify(!child(window, "noAppsYet").visible)
+        mouseClick(child(window, "restoreDefaults"))
+        compare(Driver.setting("focusAppBundleIDs"), [])
+        verify(child(window, "noAppsYet").visible)
+        // Closing by Escape keeps what was stored and closes the editor.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.opened)
+        compare(sheet.editor, null)
+        compare(Driver.setting("focusAppBundleIDs"), [])
+
+        // Restoring screen sharing after emptying it brings its list back.
+        Driver.setSetting("captureAppBundleIDs", [])
+        sheet = openEditor(window, "screenSharing")
+        mouseClick(child(window, "restoreDefaults"))
+        compare(Driver.setting("captureAppBundleIDs").length, 3)
+    }
+
+    function test_websiteStatsAsksForConsentItself() {
+        const window = openSettings("websiteStats")
+        const firefox = child(window, "browserRow-firefox")
+        tryCompare(firefox, "caption", "Farlook will ask you when you allow it")
+        tryCompare(child(window, "browserRow-chromium"), "caption",
+                   "Closed \u2014 it will be opened in the background when you allow it")
+        const consent = popup(window, "consentDialog")
+        const action = child(window, "action-firefox")
+        verify(!action.visible)
+
+        // Switching on writes the key and asks at once; a no is recorded.
+        child(window, "toggle-firefox").toggled(true)
+        compare(Driver.setting("websiteStats.firefox"), true)
+        tryVerify(() => consent.opened)
+        compare(child(window, "consentTitle").text,
+                "Let Farlook read the current website in Firefox?")
+        compare(action.text, "Asking\u2026")
+        mouseClick(child(window, "denyButton"))
+        tryVerify(() => !consent.opened)
+        tryCompare(firefox, "caption",
+                   "Not allowed \u2014 you said no; choose Ask Again\u2026 to change it")
+        compare(Driver.setting("websiteStatsConsent.firefox"), "denied")
+        compare(action.text, "Ask Again\u2026")
+
+        // The way back from a no is on this pane.
+        verify(waitForRendering(window.contentItem))
+        mouseClick(action)
+        tryVerify(() => consent.opened)
+        mouseClick(child(window, "allowButton"))
+        tryCompare(firefox, "caption", "Allowed \u2014 reading the current domain")
+        compare(Driver.setting("websiteStatsConsent.firefox"), "granted")
+        verify(!action.visible)
+
+        // Closing the step without an answer records nothing.
+        child(window, "toggle-chromium").toggled(true)
+        tryVerify(() => consent.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !consent.opened)
+        compare(Driver.setting("websiteStatsConsent.chromium"), undefined)
+        compare(child(window, "action-chromium").text, "Allow\u2026")
+    }
+
+    function test_notificationsWriteAndPreview() {
+        const window = openSettings("notifications")
+        compare(child(window, "retentionPills").selection, 365)
+        child(window, "retentionPills").activated(0)
+        compare(Driver.setting("historyRetentionDays"), 0)
+        child(window, "soundOnBreakToggle").toggled(true)
+        compare(Driver.setting("soundOnBreakStart"), true)
+        child(window, "warningHUDToggle").toggled(false)
+        compare(Driver.setting("warningHUDEnabled"), false)
+        Driver.setSetting("dailySummaryEnabled", false)
+        compare(child(window, "dailySummaryToggle").isOn, false)
+        compare(child(child(window, "summaryPreview"), "body").text,
+                "0 breaks, 0 skipped, honest screen time for the day.")
+    }
+
+    function test_exportGoesThroughTheSaveDialog() {
+        const window = openSettings("notifications")
+        const pane = child(window, "NotificationsDataPane")
+        const dialog = popup(window, "exportDialog")
+        const folder = Driver.scratchFolder("exported")
+        pane.exportFolder = "file://" + folder
+        mouseClick(child(window, "exportButton"))
+        tryVerify(() => dialog.visible)
+        compare(String(dialog.selectedFile), "file://" + folder + "/Farlook-history.csv")
+        dialog.accept()
+        tryCompare(child(window, "exportMessage"), "text", "Exported to Farlook-history.csv.")
+        compare(Driver.readFile(folder + "/Farlook-history.csv"), "day,seconds\n")
+
+        // A history that cannot be read writes nothing and says so.
+        Driver.setHistoryFails(true)
+        const untouched = Driver.scratchFolder("failed")
+        pane.exportFolder = "file://" + untouched
+        mouseClick(child(window, "exportButton"))
+        tryVerify(() => dialog.visible)
+        dialog.accept()
+        tryCompare(child(window, "exportMessage"), "text",
+                   "Couldn't read the history, so nothing was exported.")
+        compare(Driver.readFile(untouched + "/Farlook-history.csv"), undefined)
+    }
+
+    function test_wipeAsksFirst() {
+        const window = openSettings("notifications")
+        mouseClick(child(window, "deleteButton"))
+        const dialog = popup(window, "deleteDialog")
+        tryVerify(() => dialog.opened)
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "settings/deleteConfirmation-light"))
+        compare(Driver.historyDeletions(), 0)
+        mouseClick(child(window, "cancelDeleteButton"))
+        tryVerify(() => !dialog.opened)
+        compare(Driver.historyDeletions(), 0)
+        verify(!child(window, "deletionMessage").visible)
+
+        mouseClick(child(window, "deleteButton"))
+        tryVerify(() => dialog.opened)
+        mouseClick(child(window, "confirmDeleteButton"))
+        tryVerify(() => !dialog.opened)
+        compare(Driver.historyDeletions(), 1)
+        tryCompare(child(window, "deletionMessage"), "text", "Deleted 12 days of history.")
+
+        // A failed wipe says so instead of "Deleted 0 days".
+        Driver.setHistoryFails(true)
+        mouseClick(child(window, "deleteButton"))
+        tryVerify(() => dialog.opened)
+        mouseClick(child(window, "confirmDeleteButton"))
+        tryVerify(() => child(window, "deletionMessage").text !== "Deleted 12 days of history.")
+        verify(!child(window, "deletionMessage").text.startsWith("Deleted"))
+    }
+
     function cleanup() {
         Theme.appearance = "system"
         Driver.reset()
@@ -106,6 +296,7 @@ ShellTestCase {
         return [
             { tag: "timing" }, { tag: "enforcement" }, { tag: "pausing" },
             { tag: "appearance" }, { tag: "about" }, { tag: "smartPause" },
+            { tag: "websiteStats" }, { tag: "notifications" },
         ]
     }
 

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Templates as T
+import Farlook.Kit
+
+// A plain text button in the accent colour, as a row's secondary action
+// ("Configure", "Allow…"): no fill, no border; dimmed while disabled.
+T.Button {
+    id: control
+
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
+    hoverEnabled: false
+    font.pointSize: Glass.points(12)
+
+    contentItem: Text {
+        text: control.text
+        textFormat: Text.PlainText
+        font: control.font
+        color: Glass.accent
+        opacity: control.enabled ? (control.pressed ? 0.6 : 1) : 0.4
+        verticalAlignment: Text.AlignVCenter
+    }
+}
