@@ -153,6 +153,8 @@ make_home() {
     local home="$work/home-$1"
     mkdir -p "$home/config/farlook" "$home/config/$1" "$home/data" "$home/cache"
     mkdir -m 700 "$runtimes/$1"
+    # Safe Eyes copies its style sheet into this folder without making it.
+    mkdir -p "$home/config/safeeyes/style"
     echo '{"hasCompletedOnboarding": true}' >"$home/config/farlook/settings.json"
     echo "$home"
 }
