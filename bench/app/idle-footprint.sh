@@ -1,31 +1,306 @@
 #!/usr/bin/env bash
-# The running app's idle footprint: CPU time used over 60 s and its
-# proportional set size, with no window open and the timer working (default
-# cadence, so no break falls in the window). Run inside an X server, e.g.
-#   tests/support/with-two-monitors.sh bench/app/idle-footprint.sh build/bin/farlook
+# Farlook's idle footprint beside the other break timers installed on this
+# machine, and its start-up time. A benchmark, not a test.
+#
+#   bench/app/idle-footprint.sh [options] FARLOOK_BINARY
+#     --install-peers   apt-get install the peers first (workrave, safeeyes,
+#                       rsibreak), for measuring only; never a dependency
+#     --settle S        seconds each app runs before measuring (10)
+#     --window S        seconds of one measuring window (60)
+#     --rounds N        windows per app; CPU is their median (1)
+#     --starts N        start-up runs of Farlook; 0 skips them (5)
+#     --no-peers        Farlook alone
+#
+# Without $DISPLAY it runs itself again inside a private Xvfb. Every app runs
+# alone, with its own empty home, on a private session bus whose
+# StatusNotifierWatcher double (tests/support/sni-watcher.py) is the tray host
+# for all. Farlook is working (onboarding done, default cadence, so no break
+# falls in the window) with no window open; a person is present: the pointer
+# moves one pixel every 5 s (XTEST), so no app pauses for idleness.
+#
+# Per app, summed over its process tree: CPU % of one core over the window,
+# wakeups per second (voluntary context switches of all threads: each is a
+# sleep that ended), RSS and PSS at the window's end; then Farlook's share of
+# each peer's figure. Start-up: from just before exec to the tray item's
+# registration with the watcher, both on CLOCK_MONOTONIC, and the CPU time the
+# process had used by then.
 set -euo pipefail
-farlook="$1"
-seconds="${2:-60}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-idle.XXXXXX")"
-pid=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/config/farlook" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
-echo '{"hasCompletedOnboarding": true}' >"$work/config/farlook/settings.json"
-XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=xcb "$farlook" >/dev/null 2>&1 &
-pid=$!
-sleep 5 # start-up settles
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(cpu)
-sleep "$seconds"
-after=$(cpu)
-pss_kb=$(awk '/^Pss:/ { print $2 }' "/proc/$pid/smaps_rollup")
-awk -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v p="$pss_kb" 'BEGIN {
-    printf "idle CPU: %.2f s over %d s (%.3f %%)\n", d / t, s, 100 * d / t / s
-    printf "PSS: %.1f MiB\n", p / 1024
-}'
-kill -TERM "$pid"
-wait "$pid" || true
-pid=""
+
+here="$(cd "$(dirname "$0")" && pwd)"
+support="$here/../../tests/support"
+args=("$@")
+install_peers=0
+settle=10
+window=60
+rounds=1
+starts=5
+with_peers=1
+while [ $# -gt 1 ]; do
+    case "$1" in
+    --install-peers) install_peers=1 ;;
+    --settle) settle="$2"; shift ;;
+    --window) window="$2"; shift ;;
+    --rounds) rounds="$2"; shift ;;
+    --starts) starts="$2"; shift ;;
+    --no-peers) with_peers=0 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+if [ $# -ne 1 ]; then
+    sed -n '4,11p' "$0" >&2
+    exit 2
+fi
+farlook="$(realpath "$1")"
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec bash "$support/with-xvfb.sh" bash "$0" "${args[@]}"
+fi
+
+# name, package, command line
+peers=(
+    "workrave|workrave|workrave"
+    "safeeyes|safeeyes|safeeyes -e"
+    "rsibreak|rsibreak|rsibreak"
+)
+
+if [ "$install_peers" = 1 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    packages=()
+    for peer in "${peers[@]}"; do
+        IFS='|' read -r _ package _ <<<"$peer"
+        packages+=("$package")
+    done
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${packages[@]}" >/dev/null
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-footprint.XXXXXX")"
+# A session's runtime folder is a tmpfs: a lock file there costs no disk sync.
+runtimes="$work"
+[ -w /dev/shm ] && runtimes="$(mktemp -d /dev/shm/farlook-footprint.XXXXXX)"
+app_pid=""
+bus_pid=""
+watcher_pid=""
+person_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && stop_tree "$app_pid"
+    [ -n "$person_pid" ] && kill "$person_pid" 2>/dev/null
+    [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work" "$runtimes"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The pid and every descendant, by their parent links in /proc.
+tree() {
+    local pids=("$1") i=0
+    while [ $i -lt ${#pids[@]} ]; do
+        for child in $(cat /proc/"${pids[$i]}"/task/*/children 2>/dev/null); do
+            pids+=("$child")
+        done
+        i=$((i + 1))
+    done
+    echo "${pids[@]}"
+}
+
+stop_tree() {
+    local pids
+    pids=$(tree "$1")
+    kill -TERM $pids 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL $pids 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+cpu_ticks() { # utime + stime of the tree
+    local sum=0
+    for pid in $(tree "$1"); do
+        sum=$((sum + $(awk '{ print $14 + $15 }' /proc/"$pid"/stat 2>/dev/null || echo 0)))
+    done
+    echo "$sum"
+}
+
+switches() { # voluntary context switches of every thread of the tree
+    local sum=0
+    for pid in $(tree "$1"); do
+        sum=$((sum + $(cat /proc/"$pid"/task/*/status 2>/dev/null \
+            | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }')))
+    done
+    echo "$sum"
+}
+
+memory_kb() { # "rss pss" of the tree
+    local rss=0 pss=0 line
+    for pid in $(tree "$1"); do
+        line=$(awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } END { print r + 0, p + 0 }' \
+            /proc/"$pid"/smaps_rollup 2>/dev/null || echo "0 0")
+        rss=$((rss + ${line% *}))
+        pss=$((pss + ${line#* }))
+    done
+    echo "$rss $pss"
+}
+
+# An empty home for one app.
+make_home() {
+    local home="$work/home-$1"
+    mkdir -p "$home/config/farlook" "$home/config/$1" "$home/data" "$home/cache"
+    mkdir -m 700 "$runtimes/$1"
+    # Safe Eyes copies its style sheet into this folder without making it.
+    mkdir -p "$home/config/safeeyes/style"
+    echo '{"hasCompletedOnboarding": true}' >"$home/config/farlook/settings.json"
+    echo "$home"
+}
+
+# Runs a command line in `home`'s environment in the background; sets app_pid.
+# Just before exec it writes CLOCK_MONOTONIC to $home/started.
+launch() {
+    local home="$1"
+    shift
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$runtimes/${home##*/home-}" \
+        /usr/bin/python3 -c 'import os, sys, time
+open(sys.argv[1], "w").write("%.6f" % time.monotonic())
+os.execvp(sys.argv[2], sys.argv[2:])' "$home/started" "$@" >"$home/log" 2>&1 &
+    app_pid=$!
+}
+
+# The session bus and the tray host every app shares.
+dbus-daemon --session --nofork --print-address=1 >"$work/bus" 2>/dev/null &
+bus_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.1
+done
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+/usr/bin/python3 "$support/sni-watcher.py" --times >"$work/watcher.log" 2>&1 &
+watcher_pid=$!
+for _ in $(seq 100); do
+    grep -q '^ready' "$work/watcher.log" && break
+    sleep 0.1
+done
+grep -q '^ready' "$work/watcher.log" || { echo "the tray host double did not start" >&2; exit 1; }
+/usr/bin/python3 -c 'import ctypes, time
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+step = 0
+while True:
+    xtst.XTestFakeMotionEvent(display, -1, 100 + step % 2, 100, 0)
+    x11.XFlush(display)
+    step += 1
+    time.sleep(5)' &
+person_pid=$!
+registrations() { grep -c '^registered' "$work/watcher.log" || true; }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+if [ "$starts" -gt 0 ]; then
+    home="$(make_home farlook-start)"
+    : >"$work/startups"
+    : >"$work/startup-cpu"
+    for run in $(seq "$starts"); do
+        before=$(registrations)
+        launch "$home" "$farlook"
+        for _ in $(seq 200); do
+            [ "$(registrations)" -gt "$before" ] && break
+            sleep 0.05
+        done
+        if [ "$(registrations)" -gt "$before" ]; then
+            # CPU time so far, a few ms past the registration: the machine's
+            # load stretches the wall time, not this.
+            used=$(cpu_ticks "$app_pid")
+            registered=$(grep '^registered' "$work/watcher.log" | tail -n1 | awk '{ print $4 }')
+            awk -v a="$(cat "$home/started")" -v b="$registered" \
+                'BEGIN { printf "%.0f\n", (b - a) * 1000 }' >>"$work/startups"
+            echo $((used * 1000 / $(getconf CLK_TCK))) >>"$work/startup-cpu"
+        else
+            echo "start $run: no tray item within 10 s" >&2
+        fi
+        stop_tree "$app_pid"
+        app_pid=""
+    done
+    if [ -s "$work/startups" ]; then
+        echo "start-up to tray item registered, ms (first run makes the history file):"
+        echo "  runs: $(paste -sd' ' "$work/startups")"
+        echo "  median $(median <"$work/startups") (target 300)"
+        echo "CPU time used by then, ms: $(paste -sd' ' "$work/startup-cpu"), median $(median <"$work/startup-cpu")"
+    fi
+fi
+
+# name|CPU %|wakeups/s|RSS kB|PSS kB per measured app
+: >"$work/table"
+measure() {
+    local name="$1" home
+    shift
+    home="$(make_home "$name")"
+    launch "$home" "$@"
+    sleep "$settle"
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+        echo "$name exited during the settle time; log:" >&2
+        tail -n 5 "$home/log" >&2
+        app_pid=""
+        return
+    fi
+    local ticks cpus=() t0 t1 s0 s1 w0 w1
+    ticks=$(getconf CLK_TCK)
+    for round in $(seq "$rounds"); do
+        t0=$(cpu_ticks "$app_pid")
+        s0=$(switches "$app_pid")
+        w0=$(date +%s.%N)
+        sleep "$window"
+        t1=$(cpu_ticks "$app_pid")
+        s1=$(switches "$app_pid")
+        w1=$(date +%s.%N)
+        cpus+=("$(awk -v d=$((t1 - t0)) -v t="$ticks" -v a="$w0" -v b="$w1" \
+            'BEGIN { printf "%.4f", 100 * d / t / (b - a) }')")
+        wakeups=$(awk -v d=$((s1 - s0)) -v a="$w0" -v b="$w1" 'BEGIN { printf "%.1f", d / (b - a) }')
+    done
+    local cpu
+    cpu=$(printf '%s\n' "${cpus[@]}" | median)
+    echo "$name|$cpu|$wakeups|$(memory_kb "$app_pid" | tr ' ' '|')|${cpus[*]}" >>"$work/table"
+    stop_tree "$app_pid"
+    app_pid=""
+}
+
+measure farlook "$farlook"
+if [ "$with_peers" = 1 ]; then
+    for peer in "${peers[@]}"; do
+        IFS='|' read -r name _ command <<<"$peer"
+        binary="${command%% *}"
+        if command -v "$binary" >/dev/null; then
+            # shellcheck disable=SC2086
+            measure "$name" $command
+        else
+            echo "$name is not installed (--install-peers installs it)" >&2
+        fi
+    done
+fi
+
+echo
+echo "idle footprint: ${settle} s settle, ${rounds} x ${window} s window, tray host double present"
+awk -F'|' '
+    NR == 1 { fcpu = $2; fpss = $5 }
+    {
+        ratio = (NR == 1) ? "" : sprintf("%9.3f %9.3f", ($2 > 0 ? fcpu / $2 : 0), fpss / $5)
+        rows[NR] = sprintf("%-10s %9.3f %10.1f %8.1f %8.1f  %s", $1, $2, $3, $4 / 1024, $5 / 1024, ratio)
+        rounds[NR] = $6
+        names[NR] = $1
+    }
+    END {
+        printf "%-10s %9s %10s %8s %8s  %9s %9s\n", "app", "CPU %", "wakeups/s", "RSS MiB", "PSS MiB", "CPU ratio", "PSS ratio"
+        for (i = 1; i <= NR; i++) print rows[i]
+        print "(ratios: Farlook divided by the peer; CPU % is the median of the windows:"
+        for (i = 1; i <= NR; i++) print "  " names[i] ": " rounds[i]
+        print ")"
+    }' "$work/table"

@@ -36,7 +36,9 @@
 #ifdef HAVE_FARLOOK_IDLE_DBUS
 #include "platform/linux/dbus-idle/dbusidlesource.h"
 #endif
-#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
+#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)               \
+    || defined(HAVE_FARLOOK_IDLE_XSS) || defined(HAVE_FARLOOK_PLATFORM_DPMS)
+#define FARLOOK_USES_X11
 #include "platform/linux/x11/x11connection.h"
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
@@ -81,12 +83,14 @@ Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
+class X11Connection;
+
 namespace
 {
 
 // The first idle backend of the session's order that was built and answers;
 // none: the engine treats the person as always active.
-std::unique_ptr<IdleSource> makeIdleSource()
+std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
 {
     const auto order = PlatformChoice::idleBackends(QProcessEnvironment::systemEnvironment());
     for (const PlatformChoice::IdleBackend backend : order) {
@@ -94,7 +98,7 @@ std::unique_ptr<IdleSource> makeIdleSource()
         Q_UNUSED(backend);
 #ifdef HAVE_FARLOOK_IDLE_XSS
         if (backend == PlatformChoice::IdleBackend::xScreenSaver)
-            source = XScreenSaverIdleSource::create();
+            source = XScreenSaverIdleSource::create(*x11);
 #endif
 #ifdef HAVE_FARLOOK_IDLE_DBUS
         if (backend == PlatformChoice::IdleBackend::dbus)
@@ -129,17 +133,20 @@ int main(int argc, char **argv)
     Settings::instance();
     SystemClock clock;
     TimerTicker ticker;
-    std::unique_ptr<IdleSource> idleSource = makeIdleSource();
+#ifdef FARLOOK_USES_X11
+    // One X connection for every X11 backend, declared before them so it
+    // outlives them all.
+    X11Connection x11;
+    X11Connection *sharedX11 = &x11;
+#else
+    X11Connection *sharedX11 = nullptr;
+#endif
+    std::unique_ptr<IdleSource> idleSource = makeIdleSource(sharedX11);
     DBusNotifier notifier(QDBusConnection::sessionBus());
 
     // Platform sources; each is absent when its backend was not built, and
     // the engine and tracker then behave as if it reported nothing.
     DesktopEntryResolver desktopEntries;
-#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)
-    // One X connection for the workspace and the display layout, declared
-    // before them so it outlives both.
-    X11Connection x11;
-#endif
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<DisplayLayout> displayLayout;
     DisplayPower *displayPower = nullptr;
@@ -153,7 +160,7 @@ int main(int argc, char **argv)
     displayLayout = std::make_unique<X11DisplayLayout>(x11);
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
-    DpmsDisplayEvents dpms;
+    DpmsDisplayEvents dpms(x11);
     displayPower = &dpms;
     sessionSources.append(&dpms);
 #endif
@@ -198,7 +205,7 @@ int main(int argc, char **argv)
         workspace.get(), std::make_unique<AtspiBrowserDocuments>(), &browserPollTicker);
 #endif
 
-    IdleMonitor trackerIdle(idleSource.get());
+    IdleMonitor trackerIdle(idleSource.get(), &clock);
     std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
     if (parts.store)
         screenTimeStore = std::make_unique<FarlookScreenTimeStore>(*parts.store);

@@ -27,7 +27,7 @@ using namespace BreakEngineTime;
 BreakEngine::BreakEngine(const BreakEngineServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_idle(services.idleSource)
+    , m_idle(services.idleSource, services.clock)
     , m_rollover(services.clock->now())
     , m_verboseLogging(Settings::value(SettingsKeys::debugFastCycle))
     , m_now(services.clock->now().toUTC())

@@ -154,7 +154,7 @@ bool BreakEngine::autoPauseIfIdle()
 {
     if (IdleMode::current() == IdleMode::off)
         return false;
-    if (m_idle.secondsSinceLastInput() > m_config.idleThreshold) {
+    if (m_idle.hasBeenIdleLongerThan(m_config.idleThreshold)) {
         pause(PauseReason::userIdle);
         return true;
     }

@@ -1,21 +1,25 @@
 #include "engine/idlemonitor.h"
 
+#include "platform/clock.h"
 #include "platform/idlesource.h"
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcIdle, "org.farlook.Farlook.IdleMonitor")
 
-IdleMonitor::IdleMonitor(IdleSource *source)
+IdleMonitor::IdleMonitor(IdleSource *source, const Clock *clock)
     : m_source(source)
+    , m_clock(clock)
 {
 }
 
 double IdleMonitor::secondsSinceLastInput()
 {
+    m_lastReading.reset();
     std::optional<double> reading;
     if (m_source)
         reading = m_source->secondsSinceLastInput();
@@ -27,7 +31,28 @@ double IdleMonitor::secondsSinceLastInput()
         }
         return 0.0;
     }
-    if (*reading < 0.0)
-        return 0.0;
-    return std::min(*reading, std::numeric_limits<double>::max());
+    const double seconds = std::clamp(*reading, 0.0, std::numeric_limits<double>::max());
+    // A reading answered from an earlier request has an unknown age and
+    // bounds nothing.
+    if (m_clock && m_source->isReadingCurrent())
+        m_lastReading = Reading {seconds, m_clock->bootSeconds()};
+    return seconds;
+}
+
+bool IdleMonitor::hasBeenIdleLongerThan(double seconds)
+{
+    if (const std::optional<double> bound = upperBound(); bound && *bound <= seconds)
+        return false;
+    return secondsSinceLastInput() > seconds;
+}
+
+std::optional<double> IdleMonitor::upperBound() const
+{
+    if (!m_lastReading)
+        return std::nullopt;
+    const double passed = m_clock->bootSeconds() - m_lastReading->atBootSeconds;
+    // A clock that went back proves nothing.
+    if (passed < 0.0)
+        return std::nullopt;
+    return m_lastReading->seconds + passed;
 }

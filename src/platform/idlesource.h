@@ -18,6 +18,9 @@ public:
     // Seconds since the latest input event, or nothing when the source cannot
     // be read right now (server gone, call failed).
     virtual std::optional<double> secondsSinceLastInput() = 0;
+    // Whether a reading is the idle time at the moment of the call. False for
+    // a source that answers from an earlier request, whose reading may be old.
+    virtual bool isReadingCurrent() const { return true; }
     // The mechanism, for logs ("XScreenSaver", "Mutter IdleMonitor", …).
     virtual QString name() const = 0;
 };

@@ -77,9 +77,12 @@ bool ScreenTimeTracker::shouldAccrue(const BreakState &state, double idleThresho
     const bool displayAwake
         = !m_sources.displayPower || m_sources.displayPower->isMainDisplayAwake();
     const auto activeInput = [&] {
-        const double idle = m_sources.idle ? m_sources.idle->secondsSinceLastInput() : 0.0;
         // A NaN threshold never passes.
-        return idle <= idleThreshold;
+        if (std::isnan(idleThreshold))
+            return false;
+        if (!m_sources.idle)
+            return 0.0 <= idleThreshold;
+        return !m_sources.idle->hasBeenIdleLongerThan(idleThreshold);
     };
     switch (state.kind()) {
     case BreakState::Kind::onBreak:

@@ -258,6 +258,33 @@ TEST_F(EnginePauses, IdlePauseAndReturn)
     EXPECT_TRUE(engine->state().isWorking()) << "switching off stops idle pauses at once";
 }
 
+// While the person is active the idle source is read about once per
+// threshold, not every tick, yet the pause comes on the same tick as if it
+// were read every second: the idle time cannot grow faster than the clock.
+TEST_F(EnginePauses, IdleIsReadOnlyWhenTheThresholdCouldHavePassed)
+{
+    set(SettingsKeys::idleMode, "custom");
+    set(SettingsKeys::idleThresholdSeconds, 60);
+    make();
+    engine->start();
+    idle.setSeconds(0.5);
+    const int readsBefore = idle.reads();
+    for (int second = 0; second < 120; ++second)
+        step(1);
+    EXPECT_LE(idle.reads() - readsBefore, 3);
+    EXPECT_TRUE(engine->state().isWorking());
+
+    // The person leaves: from now on each tick's idle time is one second more.
+    for (int away = 1; away <= 60; ++away) {
+        idle.setSeconds(away);
+        step(1);
+        ASSERT_TRUE(engine->state().isWorking()) << away << " s away";
+    }
+    idle.setSeconds(61);
+    step(1);
+    EXPECT_EQ(engine->state(), BreakState::paused(PauseReason::userIdle));
+}
+
 TEST_F(EnginePauses, IdleResumeRespectsResumeAutomatically)
 {
     set(SettingsKeys::resumeAutomatically, false);

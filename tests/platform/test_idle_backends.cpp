@@ -1,5 +1,6 @@
 #include "dbusmock.h"
 #include "platform/linux/dbus-idle/dbusidlesource.h"
+#include "platform/linux/x11/x11connection.h"
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
 #include "privatebus.h"
 
@@ -95,7 +96,8 @@ TEST(DBusIdleSource, NoServiceGivesNoSource)
 // Runs under tests/support/with-xvfb.sh, which sets DISPLAY.
 TEST(XScreenSaverIdleSource, ReadsTheServersIdleTime)
 {
-    auto source = XScreenSaverIdleSource::create();
+    X11Connection x;
+    auto source = XScreenSaverIdleSource::create(x);
     ASSERT_TRUE(source) << "DISPLAY=" << qgetenv("DISPLAY").constData();
     const std::optional<double> first = source->secondsSinceLastInput();
     ASSERT_TRUE(first.has_value());
@@ -105,5 +107,6 @@ TEST(XScreenSaverIdleSource, ReadsTheServersIdleTime)
 
 TEST(XScreenSaverIdleSource, NoDisplayGivesNoSource)
 {
-    EXPECT_FALSE(XScreenSaverIdleSource::create(":65000"));
+    X11Connection x(":65000");
+    EXPECT_FALSE(XScreenSaverIdleSource::create(x));
 }

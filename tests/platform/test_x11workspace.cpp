@@ -372,11 +372,13 @@ TEST(DpmsDisplayEvents, WithoutDpmsDisplaysCountAsAwakeAndStaySilent)
     XvfbServer x; // Xvfb has no DPMS extension
     ASSERT_TRUE(x.isReady());
     for (const QString &display : {x.display(), QStringLiteral(":9999")}) {
-        DpmsDisplayEvents events(display);
+        X11Connection connection(display.toLocal8Bit());
+        DpmsDisplayEvents events(connection);
         events.start();
         events.poll();
         EXPECT_FALSE(events.isSupported());
         EXPECT_TRUE(events.isMainDisplayAwake());
+        EXPECT_FALSE(events.isPolling()) << "nothing to ask: no timer wakes the process";
     }
 }
 

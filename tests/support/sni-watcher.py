@@ -5,9 +5,12 @@ Owns org.kde.StatusNotifierWatcher on the session bus named by
 DBUS_SESSION_BUS_ADDRESS, says a host is registered, and accepts item
 registrations. Prints "ready" once the name is owned and
 "registered <service> <path>" for each item, one line each, flushed, so the
-test reading its output can follow. Runs until terminated.
+test reading its output can follow. With --times each registration line ends
+with the CLOCK_MONOTONIC seconds it arrived at, for start-up timing. Runs until
+terminated.
 """
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -18,9 +21,10 @@ WATCHER = "org.kde.StatusNotifierWatcher"
 
 
 class Watcher(dbus.service.Object):
-    def __init__(self, bus):
+    def __init__(self, bus, times):
         super().__init__(bus, "/StatusNotifierWatcher")
         self.items = []
+        self.times = times
 
     @dbus.service.method(WATCHER, in_signature="s", out_signature="",
                          sender_keyword="sender")
@@ -31,7 +35,10 @@ class Watcher(dbus.service.Object):
         else:
             name, path = service, "/StatusNotifierItem"
         self.items.append(name + path)
-        print("registered", name, path, flush=True)
+        if self.times:
+            print("registered", name, path, "%.6f" % time.monotonic(), flush=True)
+        else:
+            print("registered", name, path, flush=True)
         self.StatusNotifierItemRegistered(name + path)
 
     @dbus.service.method(WATCHER, in_signature="s", out_signature="")
@@ -82,7 +89,7 @@ class Watcher(dbus.service.Object):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    watcher = Watcher(bus)
+    watcher = Watcher(bus, "--times" in sys.argv[1:])
     name = dbus.service.BusName(WATCHER, bus)
     print("ready", flush=True)
     loop = GLib.MainLoop()

@@ -15,11 +15,14 @@ public:
         return m_seconds;
     }
     QString name() const override { return QStringLiteral("fake"); }
+    bool isReadingCurrent() const override { return m_current; }
 
     void setSeconds(std::optional<double> seconds) { m_seconds = seconds; }
+    void setReadingCurrent(bool current) { m_current = current; }
     int reads() const { return m_reads; }
 
 private:
     std::optional<double> m_seconds = 0.0;
     int m_reads = 0;
+    bool m_current = true;
 };

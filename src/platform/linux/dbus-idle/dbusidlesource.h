@@ -28,6 +28,8 @@ public:
 
     std::optional<double> secondsSinceLastInput() override;
     QString name() const override;
+    // The answer is the previous request's: asked rarely, it could be old.
+    bool isReadingCurrent() const override { return false; }
     Service service() const { return m_service; }
 
 private:

@@ -1,35 +1,44 @@
 #include "platform/linux/dpms/dpmsdisplayevents.h"
 
+#include "platform/linux/x11/x11connection.h"
+
 #include <QLoggingCategory>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/dpms.h>
+#include <xcb/dpms.h>
+
+#include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcDpms, "org.farlook.Farlook.DisplayPower")
 
-DpmsDisplayEvents::DpmsDisplayEvents(const QString &displayName, QObject *parent)
-    : SessionEvents(parent)
+namespace
 {
-    const QByteArray name = displayName.toLocal8Bit();
-    m_display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
-    int eventBase = 0;
-    int errorBase = 0;
-    m_supported = m_display && DPMSQueryExtension(m_display, &eventBase, &errorBase)
-        && DPMSCapable(m_display);
-    if (!m_supported)
+bool isCapable(xcb_connection_t *c)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_dpms_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_dpms_capable_reply_t *reply = xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr);
+    const bool capable = reply && reply->capable;
+    std::free(reply);
+    return capable;
+}
+} // namespace
+
+DpmsDisplayEvents::DpmsDisplayEvents(X11Connection &x, QObject *parent)
+    : SessionEvents(parent)
+    , m_x(x)
+{
+    m_supported = m_x.isConnected() && isCapable(m_x.handle());
+    if (!m_supported) {
         qCInfo(lcDpms)
             << "display power state unavailable (no X server or no DPMS); displays count as awake";
+        return;
+    }
     m_timer.setInterval(pollIntervalMs);
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DpmsDisplayEvents::poll);
     poll();
-    if (m_supported)
-        m_timer.start();
-}
-
-DpmsDisplayEvents::~DpmsDisplayEvents()
-{
-    if (m_display)
-        XCloseDisplay(m_display);
+    m_timer.start();
 }
 
 void DpmsDisplayEvents::start()
@@ -46,11 +55,14 @@ void DpmsDisplayEvents::poll()
 {
     if (!m_supported)
         return;
-    CARD16 level = DPMSModeOn;
-    BOOL enabled = False;
-    if (!DPMSInfo(m_display, &level, &enabled))
+    xcb_connection_t *c = m_x.handle();
+    xcb_dpms_info_reply_t *reply = xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr);
+    // Waiting for the reply may have read events other backends follow.
+    m_x.dispatchQueuedEvents();
+    if (!reply)
         return;
-    const bool awake = !enabled || level == DPMSModeOn;
+    const bool awake = !reply->state || reply->power_level == XCB_DPMS_DPMS_MODE_ON;
+    std::free(reply);
     if (awake == m_awake)
         return;
     m_awake = awake;

@@ -1,55 +1,43 @@
 #include "platform/linux/xss-idle/xscreensaveridlesource.h"
 
+#include "platform/linux/x11/x11connection.h"
+
 #include <QLoggingCategory>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
+#include <xcb/screensaver.h>
+
+#include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcXssIdle, "org.farlook.Farlook.IdleMonitor")
 
-struct XScreenSaverIdleSource::Connection {
-    Display *display = nullptr;
-    XScreenSaverInfo *info = nullptr;
-    ~Connection()
-    {
-        if (info)
-            XFree(info);
-        if (display)
-            XCloseDisplay(display);
-    }
-};
-
-std::unique_ptr<XScreenSaverIdleSource> XScreenSaverIdleSource::create(
-    const QByteArray &displayName)
+std::unique_ptr<XScreenSaverIdleSource> XScreenSaverIdleSource::create(X11Connection &x)
 {
-    auto connection = std::make_unique<Connection>();
-    connection->display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
-    if (!connection->display)
+    if (!x.isConnected())
         return nullptr;
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XScreenSaverQueryExtension(connection->display, &eventBase, &errorBase)) {
+    const xcb_query_extension_reply_t *extension
+        = xcb_get_extension_data(x.handle(), &xcb_screensaver_id);
+    if (!extension || !extension->present) {
         qCInfo(lcXssIdle, "the X server has no MIT-SCREEN-SAVER extension");
         return nullptr;
     }
-    connection->info = XScreenSaverAllocInfo();
-    if (!connection->info)
-        return nullptr;
-    return std::unique_ptr<XScreenSaverIdleSource>(
-        new XScreenSaverIdleSource(std::move(connection)));
+    return std::unique_ptr<XScreenSaverIdleSource>(new XScreenSaverIdleSource(x));
 }
 
-XScreenSaverIdleSource::XScreenSaverIdleSource(std::unique_ptr<Connection> connection)
-    : m_connection(std::move(connection))
+XScreenSaverIdleSource::XScreenSaverIdleSource(X11Connection &x)
+    : m_x(x)
 {
 }
-
-XScreenSaverIdleSource::~XScreenSaverIdleSource() = default;
 
 std::optional<double> XScreenSaverIdleSource::secondsSinceLastInput()
 {
-    Display *display = m_connection->display;
-    if (!XScreenSaverQueryInfo(display, DefaultRootWindow(display), m_connection->info))
+    xcb_connection_t *c = m_x.handle();
+    xcb_screensaver_query_info_reply_t *reply
+        = xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, m_x.root()), nullptr);
+    // Waiting for the reply may have read events other backends follow.
+    m_x.dispatchQueuedEvents();
+    if (!reply)
         return std::nullopt;
-    return m_connection->info->idle / 1000.0;
+    const double seconds = reply->ms_since_user_input / 1000.0;
+    std::free(reply);
+    return seconds;
 }

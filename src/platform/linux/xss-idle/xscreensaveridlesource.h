@@ -4,22 +4,22 @@
 
 #include <memory>
 
-// Idle time from the X server (XScreenSaverQueryInfo), which counts every
-// keyboard and pointer event of the display. The display connection is opened
-// once by create() and kept for the object's life. Main thread.
+class X11Connection;
+
+// Idle time from the X server's MIT-SCREEN-SAVER extension, which counts every
+// keyboard and pointer event of the display. One round trip per reading on
+// the shared X connection, which must outlive this source. Main thread.
 class XScreenSaverIdleSource final : public IdleSource
 {
     Q_OBJECT
 public:
-    // Nothing when no X display can be opened or it lacks the extension.
-    static std::unique_ptr<XScreenSaverIdleSource> create(const QByteArray &displayName = {});
-    ~XScreenSaverIdleSource() override;
+    // Nothing when `x` is not connected or the server lacks the extension.
+    static std::unique_ptr<XScreenSaverIdleSource> create(X11Connection &x);
 
     std::optional<double> secondsSinceLastInput() override;
     QString name() const override { return QStringLiteral("XScreenSaver"); }
 
 private:
-    struct Connection;
-    explicit XScreenSaverIdleSource(std::unique_ptr<Connection> connection);
-    std::unique_ptr<Connection> m_connection;
+    explicit XScreenSaverIdleSource(X11Connection &x);
+    X11Connection &m_x;
 };
