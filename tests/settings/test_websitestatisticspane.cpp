@@ -22,12 +22,6 @@ namespace
 constexpr qint64 firefoxPid = 300;
 constexpr qint64 chromiumPid = 400;
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The permission look-ups run on the scripting's own worker thread and answer
 // through queued events: on a loaded machine a fixed number of event rounds is
 // not enough, so wait (at most 10 s) for what the step leads to.
@@ -81,6 +75,17 @@ protected:
         return pane->data(pane->index(i), role).toString();
     }
     QString permissionOf(Browser b) const { return rawValue(pane->permission(b)); }
+    // Reloads and waits until every installed browser's permission look-up
+    // has answered.
+    void reloadAndSettle()
+    {
+        int answers = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            pane.get(), &WebsiteStatisticsPaneModel::permissionUpdated, [&answers] { ++answers; });
+        pane->reload();
+        settleUntil([&] { return answers >= pane->rowCount(); });
+        QObject::disconnect(counting);
+    }
 
     TempSettings settings;
     QTemporaryDir m_data;
@@ -100,8 +105,7 @@ protected:
 TEST_F(WebsiteStatisticsPane, RowsAreTheInstalledBrowsersInTableOrder)
 {
     Settings::setRawValue(Browser(Browser::chrome).settingsKey(), true); // not installed
-    pane->reload();
-    settle();
+    reloadAndSettle();
     ASSERT_EQ(pane->rowCount(), 2);
     EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::browserRole), "firefox");
     EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::browserRole), "chromium");
@@ -117,8 +121,7 @@ TEST_F(WebsiteStatisticsPane, PermissionStateMachine)
     const Browser chromium = Browser::chromium;
     workspace.setRunning(
         {{"firefox-esr", "Firefox", firefoxPid}, {"chromium", "Chromium", chromiumPid}});
-    pane->reload();
-    settle();
+    reloadAndSettle();
     EXPECT_EQ(permissionOf(firefox), "notDetermined");
 
     // On: writes the key and opens our consent step at once.
@@ -173,8 +176,7 @@ TEST_F(WebsiteStatisticsPane, PermissionStateMachine)
 
 TEST_F(WebsiteStatisticsPane, AClosedBrowserIsStartedInTheBackgroundOnYes)
 {
-    pane->reload();
-    settle();
+    reloadAndSettle();
     pane->turn("chromium", true);
     pane->answerConsent(true);
     EXPECT_EQ(launched, QStringList {"chromium"});
