@@ -46,7 +46,8 @@ QString footerLeading(bool websites)
 
 QString footerTrailing(bool websites)
 {
-    return websites ? QStringLiteral("from the browsers you enabled \u00b7 Automation permission")
+    // Each browser is read only after our own consent step (Settings › Website Stats).
+    return websites ? QStringLiteral("from the browsers you enabled \u00b7 with your consent")
                     : QStringLiteral("attributed from window bounds \u00b7 no extra permissions");
 }
 

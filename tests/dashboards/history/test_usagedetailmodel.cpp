@@ -182,7 +182,7 @@ TEST_F(UsageDetailModelTest, WebsitesOpenWithoutChipsAndLoadOnlyWebsites)
     EXPECT_EQ(rowNames(*model), (QStringList {"kde.org"}));
     EXPECT_EQ(model->summaryLine(), "45 s across 1 site");
     EXPECT_EQ(
-        model->footerTrailing(), "from the browsers you enabled \u00b7 Automation permission");
+        model->footerTrailing(), "from the browsers you enabled \u00b7 with your consent");
 
     model->chooseRange(QStringLiteral("week"));
     settle();
