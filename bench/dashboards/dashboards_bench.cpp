@@ -1,9 +1,9 @@
 // The screen-time page over the synthetic year of history: one load (every
 // query the page makes, through the store's worker and back), the same
 // queries alone, and the per-second refresh of the cards without a query.
+#include "config/settings.h"
 #include "dashboards/screentimeviewmodel.h"
 #include "engine/breakengine.h"
-#include "config/settings.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "store/farlookstore.h"

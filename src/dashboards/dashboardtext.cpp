@@ -40,7 +40,6 @@ QString DashboardText::counted(qint64 count, const QString &noun)
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-
 double DashboardTargets::screenTime()
 {
     return Settings::value(SettingsKeys::dailyScreenTimeTargetSeconds);

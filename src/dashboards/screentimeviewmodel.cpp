@@ -1,8 +1,8 @@
 #include "dashboards/screentimeviewmodel.h"
 
+#include "config/settings.h"
 #include "dashboards/reloadtoken.h"
 #include "engine/breakengine.h"
-#include "config/settings.h"
 #include "platform/localday.h"
 #include "store/farlookstore.h"
 #include "tracker/screentimetracker.h"

@@ -1,7 +1,7 @@
 #include "settings/cadencechoice.h"
 
-#include "engine/formatters.h"
 #include "config/settingskeys.h"
+#include "engine/formatters.h"
 #include "settings/timingrules.h"
 
 namespace

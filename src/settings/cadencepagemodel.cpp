@@ -21,10 +21,8 @@ CadencePreset::Value storedPreset()
 CadencePageModel::CadencePageModel(QObject *parent)
     : QObject(parent)
     , m_preset(storedPreset())
-    , m_longBreakEvery(
-          BoundSettings::count(SettingsKeys::longBreakEvery))
-    , m_allowSkip(
-          BoundSettings::flag(SettingsKeys::showSkipButton))
+    , m_longBreakEvery(BoundSettings::count(SettingsKeys::longBreakEvery))
+    , m_allowSkip(BoundSettings::flag(SettingsKeys::showSkipButton))
 {
     connect(Settings::instance(), &Settings::valueChanged, this, &CadencePageModel::refresh);
 }
@@ -97,10 +95,8 @@ void CadencePageModel::startFirstInterval()
 
 void CadencePageModel::refresh()
 {
-    const qint64 count
-        = BoundSettings::count(SettingsKeys::longBreakEvery);
-    const bool allowSkip
-        = BoundSettings::flag(SettingsKeys::showSkipButton);
+    const qint64 count = BoundSettings::count(SettingsKeys::longBreakEvery);
+    const bool allowSkip = BoundSettings::flag(SettingsKeys::showSkipButton);
     if (count == m_longBreakEvery && allowSkip == m_allowSkip)
         return;
     m_longBreakEvery = count;

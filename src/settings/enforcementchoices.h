@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/snoozeoption.h"
 #include "config/storedenums.h"
+#include "engine/snoozeoption.h"
 
 #include <QString>
 #include <QtGlobal>

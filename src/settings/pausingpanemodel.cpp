@@ -1,8 +1,8 @@
 #include "settings/pausingpanemodel.h"
 
-#include "engine/formatters.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "engine/formatters.h"
 #include "settings/boundsettings.h"
 #include "settings/paneoption.h"
 #include "settings/pausingrules.h"

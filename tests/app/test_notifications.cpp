@@ -2,7 +2,6 @@
 #include "config/settingskeys.h"
 #include "dbusmock.h"
 #include "engine/breakengine.h"
-#include "config/settingskeys.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/linux/notifications/dbusnotifier.h"

@@ -1,7 +1,7 @@
+#include "config/settingskeys.h"
 #include "dashboards/screentimeviewmodel.h"
 #include "engine/breakenginetime.h"
 #include "engine/enginefixture.h"
-#include "config/settingskeys.h"
 #include "tracker/screentimetracker.h"
 
 #include <QCoreApplication>
@@ -307,5 +307,6 @@ TEST_F(ScreenTimeViewModelTest, WeekHoverAndTargets)
     EXPECT_TRUE(week.showsTargetLine());
     EXPECT_DOUBLE_EQ(week.targetLineHeight(), 69);
     set(SettingsKeys::dailyScreenTimeTargetSeconds, QStringLiteral("lots"));
-    EXPECT_EQ(week.legendTargetLabel(), "Your 5h target") << "text that is no number reads as the default";
+    EXPECT_EQ(week.legendTargetLabel(), "Your 5h target")
+        << "text that is no number reads as the default";
 }

@@ -65,7 +65,7 @@ ActivationPolicy TaskbarPresence::apply()
 
     m_policy = desired;
     qCDebug(lcTaskbar) << "taskbar policy"
-                    << (desired == ActivationPolicy::regular ? "regular" : "accessory");
+                       << (desired == ActivationPolicy::regular ? "regular" : "accessory");
     if (desired == ActivationPolicy::regular) {
         for (qsizetype i = 0; i < windows.size(); ++i) {
             if (countsForTaskbar(traits.at(i))) {

@@ -1,9 +1,9 @@
 #include "dashboards/history/breakhistorymodel.h"
 
-#include "dashboards/history/breakhistorytexts.h"
-#include "engine/breakengine.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "dashboards/history/breakhistorytexts.h"
+#include "engine/breakengine.h"
 #include "platform/localday.h"
 #include "store/farlookstore.h"
 
@@ -38,8 +38,8 @@ QString BreakHistoryModel::emptyText() const
 QString BreakHistoryModel::caption() const
 {
     // Read as the daily pruning reads it, so the caption names what is pruned.
-    return BreakHistoryTexts::caption(m_entries.size(),
-        Settings::value(SettingsKeys::historyRetentionDays));
+    return BreakHistoryTexts::caption(
+        m_entries.size(), Settings::value(SettingsKeys::historyRetentionDays));
 }
 
 QString BreakHistoryModel::footnote()

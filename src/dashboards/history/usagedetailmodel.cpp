@@ -1,9 +1,9 @@
 #include "dashboards/history/usagedetailmodel.h"
 
-#include "dashboards/history/usagedetaillists.h"
-#include "dashboards/history/usagedetailtexts.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "dashboards/history/usagedetaillists.h"
+#include "dashboards/history/usagedetailtexts.h"
 #include "store/farlookstore.h"
 
 #include <QFutureWatcher>

@@ -1,6 +1,6 @@
-#include "dashboards/history/appcategory.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "dashboards/history/appcategory.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 

@@ -1,6 +1,6 @@
+#include "config/settingskeys.h"
 #include "dashboards/history/breakhistorymodel.h"
 #include "engine/enginefixture.h"
-#include "config/settingskeys.h"
 #include "platform/localday.h"
 
 #include <QCoreApplication>

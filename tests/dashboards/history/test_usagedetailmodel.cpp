@@ -1,6 +1,6 @@
+#include "config/settingskeys.h"
 #include "dashboards/history/usagedetailmodel.h"
 #include "engine/enginefixture.h"
-#include "config/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -181,8 +181,7 @@ TEST_F(UsageDetailModelTest, WebsitesOpenWithoutChipsAndLoadOnlyWebsites)
     EXPECT_TRUE(model->totals().isEmpty()) << "only the websites were asked for";
     EXPECT_EQ(rowNames(*model), (QStringList {"kde.org"}));
     EXPECT_EQ(model->summaryLine(), "45 s across 1 site");
-    EXPECT_EQ(
-        model->footerTrailing(), "from the browsers you enabled \u00b7 with your consent");
+    EXPECT_EQ(model->footerTrailing(), "from the browsers you enabled \u00b7 with your consent");
 
     model->chooseRange(QStringLiteral("week"));
     settle();
