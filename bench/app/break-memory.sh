@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The running app's memory across breaks (PSS, USS and RSS): once settled before
+# The running app's memory across breaks (PSS, anonymous, RSS): once settled before
 # the first break, then three seconds after the breaks named (default 1 5 50)
 # have completed, with the fast debug cadence (10 s of work, 5 s breaks) and a
 # tray host double on a private session bus; idle pausing is off, as nobody
@@ -37,11 +37,13 @@ XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work
 pid=$!
 # PSS divides each shared page (the Qt, Mesa and LLVM libraries) by the
 # number of processes mapping it at that moment, so it rises and falls as
-# other programs using those libraries start and exit. USS (the process's
-# private pages) and RSS do not, and are what shows memory kept per break.
+# other programs using those libraries start and exit; so does the private
+# count, which takes in library pages no one else maps any more. RSS and the
+# anonymous memory (heap, thread arenas, buffers) do not, and are what shows
+# memory kept per break.
 footprint() {
-    awk '/^Pss:/ { pss = $2 } /^Rss:/ { rss = $2 } /^Private_(Clean|Dirty):/ { uss += $2 }
-        END { printf "PSS %.1f  USS %.1f  RSS %.1f MiB", pss / 1024, uss / 1024, rss / 1024 }' \
+    awk '/^Pss:/ { pss = $2 } /^Rss:/ { rss = $2 } /^Anonymous:/ { anon = $2 }
+        END { printf "PSS %.1f  anonymous %.1f  RSS %.1f MiB", pss / 1024, anon / 1024, rss / 1024 }' \
         "/proc/$pid/smaps_rollup"
 }
 
