@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class ActiveTask;
 class AppRouter;
@@ -98,6 +99,9 @@ private:
     ActiveTask *m_activeTask;
     OverlayWindowController *m_overlays;
     StatusItem *m_statusItem;
+    // The tray tooltip's state line and the state it was made for.
+    std::optional<BreakState> m_statusLineState;
+    QString m_statusLine;
     AppScenes *m_scenes;
     DailyHousekeeping m_housekeeping;
     bool m_syncQueued = false;

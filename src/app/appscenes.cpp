@@ -29,6 +29,8 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
                     m_popover->toggle();
             });
     }
+    connect(m_popover, &PopoverController::aboutToOpen, this,
+        [this] { m_popoverModel->setShown(true); });
     connect(m_popover, &PopoverController::openChanged, this,
         [this] { m_popoverModel->setShown(m_popover->isOpen()); });
     connect(m_popoverModel, &PopoverModel::navigated, m_popover, &PopoverController::close);

@@ -41,10 +41,22 @@ void DailyHousekeeping::postDailySummaryIfDue(const QDateTime &at)
         return;
     if (!Settings::value(SettingsKeys::dailySummaryEnabled))
         return;
-    const int hour = at.toLocalTime().time().hour();
-    if (hour < Settings::value(SettingsKeys::dailySummaryHour))
+    const int summaryHour = Settings::value(SettingsKeys::dailySummaryHour);
+    if (m_quiet && m_quiet->covers(at, summaryHour))
         return;
     const QDateTime today = LocalDay::startOf(at);
+    const QDateTime tomorrow = LocalDay::startOfNext(at);
+    if (at.toLocalTime().time().hour() < summaryHour) {
+        // An hour the day never reaches (24) keeps the whole day quiet.
+        QDateTime due = summaryHour > 23
+            ? tomorrow
+            : QDateTime(LocalDay::dateOf(at), QTime(summaryHour, 0), Qt::LocalTime).toUTC();
+        if (!due.isValid()) // the hour falls in a daylight-saving gap: look again soon
+            due = at.addSecs(60);
+        m_quiet = QuietSpell {today, qMin(qMax(due, at.addSecs(1)), tomorrow), summaryHour};
+        return;
+    }
+    m_quiet = QuietSpell {today, tomorrow, summaryHour};
     if (Settings::value(SettingsKeys::lastDailySummaryDay) == today)
         return;
     Settings::setValue(SettingsKeys::lastDailySummaryDay, today);

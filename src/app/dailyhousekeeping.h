@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 
 class Notifier;
 
@@ -49,4 +50,18 @@ private:
     FiguresSource m_figures;
     Pruner m_pruner;
     bool m_todayLoaded = false;
+
+    // Ticks from `from` until `until` cannot post under summary hour `hour`
+    // (before the hour, or already posted that day), so they skip the local
+    // time arithmetic. A tick outside it, or a new hour, looks again.
+    struct QuietSpell {
+        QDateTime from;
+        QDateTime until;
+        int hour = 0;
+        bool covers(const QDateTime &at, int summaryHour) const
+        {
+            return summaryHour == hour && from <= at && at < until;
+        }
+    };
+    std::optional<QuietSpell> m_quiet;
 };

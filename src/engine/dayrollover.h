@@ -23,5 +23,11 @@ public:
     std::function<void(const QDateTime &oldDayStart, const QDateTime &newDayStart)> onRollover;
 
 private:
+    void take(const QDateTime &at);
+
     QDateTime m_currentDayStart;
+    // The day in force ends here; checks before it under the same zone need
+    // no zone arithmetic.
+    QDateTime m_nextDayStart;
+    QByteArray m_zoneId;
 };

@@ -195,5 +195,8 @@ void SmartPauseMonitor::setAudioProbeSupported(bool supported)
     if (supported == m_audioProbeSupported)
         return;
     m_audioProbeSupported = supported;
+    // Said once per change: the sample runs every few seconds.
+    if (!supported)
+        qCDebug(lcSmartPause) << "per-process audio objects are unavailable on this system";
     Q_EMIT audioProbeSupportedChanged();
 }

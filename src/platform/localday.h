@@ -5,8 +5,9 @@
 // The one definition of "a day" shared by the engine, the tracker, the shell
 // and the store's callers: a day is identified by the instant of its local
 // midnight in the system time zone (QDate::startOfDay), returned in UTC.
-// The zone is looked up afresh on every call, so a change of the system time
-// zone while running moves later day starts. Callable from any thread.
+// A change of TZ is followed at the next call, a change of the system's zone
+// file within seconds, so either moves later day starts while running.
+// Callable from any thread.
 namespace LocalDay
 {
 
@@ -20,5 +21,9 @@ QDateTime startOfNext(const QDateTime &instant);
 
 // The calendar date of `instant` in the system time zone.
 QDate dateOf(const QDateTime &instant);
+
+// The id of the zone the functions above use now; it changes when the zone
+// does, so a caller may keep day starts computed under it until then.
+QByteArray systemZoneId();
 
 } // namespace LocalDay

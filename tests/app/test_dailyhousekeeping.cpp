@@ -67,6 +67,28 @@ TEST_F(DailyHousekeepingTest, SummaryGoesOutOncePerDayFromTheChosenHour)
         LocalDay::startOf(local(2026, 3, 29, 12)));
 }
 
+// Ticks between checks skip the local-time arithmetic; a summary hour
+// changed meanwhile must still be honoured at once, in either direction.
+TEST_F(DailyHousekeepingTest, SummaryFollowsAnHourChangedDuringTheDay)
+{
+    DailyHousekeeping housekeeping = makeHousekeeping();
+    housekeeping.todayLoaded();
+    Settings::setValue(SettingsKeys::dailySummaryHour, 18);
+    housekeeping.postDailySummaryIfDue(local(2026, 6, 1, 10));
+    Settings::setValue(SettingsKeys::dailySummaryHour, 9);
+    housekeeping.postDailySummaryIfDue(local(2026, 6, 1, 10, 0, 1));
+    EXPECT_EQ(notifier.posted().size(), 1);
+
+    // The next day, an hour moved later keeps it quiet until then.
+    housekeeping.postDailySummaryIfDue(local(2026, 6, 2, 8));
+    Settings::setValue(SettingsKeys::dailySummaryHour, 20);
+    housekeeping.postDailySummaryIfDue(local(2026, 6, 2, 9, 30));
+    housekeeping.postDailySummaryIfDue(local(2026, 6, 2, 19, 59, 59));
+    EXPECT_EQ(notifier.posted().size(), 1);
+    housekeeping.postDailySummaryIfDue(local(2026, 6, 2, 20));
+    EXPECT_EQ(notifier.posted().size(), 2);
+}
+
 TEST_F(DailyHousekeepingTest, SummaryWaitsUntilTodaysCountsAreLoaded)
 {
     DailyHousekeeping housekeeping = makeHousekeeping();

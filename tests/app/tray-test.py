@@ -12,7 +12,8 @@ with onboarding done and no tray host at all shows the fallback: the main
 window opens by itself once the tries run out. A third run with onboarding
 done reads the item's exported icon images, label and tooltip from the bus as
 a tray host does, and checks that the 22 px image reads on a light and a dark
-panel and that the label and tooltip carry the countdown.
+panel, that the label carries the countdown and changes each second, and
+that the tooltip names the next break and stays put meanwhile.
 
 usage: tray-test.py FARLOOK_BINARY SCREENSHOT_DIR
 """
@@ -290,6 +291,26 @@ def legible_rows(width, height, argb, panel):
     return rows
 
 
+def signal_counts(address, service, path, names, seconds):
+    """How often the item sent each signal in `names` over `seconds`."""
+    import dbus
+    from dbus.mainloop.glib import DBusGMainLoop
+    from gi.repository import GLib
+    bus = dbus.bus.BusConnection(address, mainloop=DBusGMainLoop())
+    counts = {name: 0 for name in names}
+
+    def count(*_args, member=None):
+        counts[member] += 1
+    for name in names:
+        bus.add_signal_receiver(count, signal_name=name, dbus_interface="org.kde.StatusNotifierItem",
+                                path=path, member_keyword="member")
+    loop = GLib.MainLoop()
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+    bus.close()
+    return counts
+
+
 def countdown_run(binary):
     import dbus
     session = Session(with_tray=True)
@@ -305,10 +326,14 @@ def countdown_run(binary):
                          str(read("XAyatanaLabel")))
         if str(read("XAyatanaLabelGuide")) != "00:00":
             raise Failure("label guide is %r" % read("XAyatanaLabelGuide"))
-        tooltip_title = str(read("ToolTip")[2])
-        if not re.fullmatch(r"\d\d:\d\d", tooltip_title):
-            raise Failure("tooltip title is %r" % tooltip_title)
-        print("label", label, "and tooltip", tooltip_title, "carry the countdown")
+        tooltip = read("ToolTip")
+        if str(tooltip[2]) != "Farlook" or not str(tooltip[3]).startswith("Next break at "):
+            raise Failure("tooltip is %r / %r" % (str(tooltip[2]), str(tooltip[3])))
+        print("label", label, "carries the countdown; tooltip:", str(tooltip[3]))
+        # The label changes each second; the tooltip stays until the deadline moves.
+        changes = signal_counts(session.bus_address, service, path, ("XAyatanaNewLabel", "NewToolTip"), 3.5)
+        if changes["XAyatanaNewLabel"] < 2 or changes["NewToolTip"] != 0:
+            raise Failure("over 3.5 s: %r" % changes)
 
         images = {(int(w), int(h)): bytes(data) for w, h, data in read("IconPixmap")}
         for size in (16, 22, 24, 32):

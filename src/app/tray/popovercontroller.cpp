@@ -47,10 +47,13 @@ void PopoverController::open()
         m_window->requestActivate();
         return;
     }
+    emit aboutToOpen();
     QQuickWindow *window
         = m_factory.create(QStringLiteral("Farlook.App"), QStringLiteral("Popover"));
-    if (!window)
+    if (!window) {
+        emit openChanged(); // still closed: whoever prepared for it stands down
         return;
+    }
     m_window = window;
     m_focusLossCloseAt = {};
 

@@ -32,6 +32,9 @@ public:
     QQuickWindow *window() const { return m_window; }
 
 signals:
+    // Just before the window is built, so its model can bring its content
+    // up to date and the window is sized and placed for it.
+    void aboutToOpen();
     void openChanged();
 
 private:

@@ -33,7 +33,6 @@ PopoverModel::PopoverModel(const Services &services, QObject *parent)
         connect(m_services.tracker, &ScreenTimeTracker::todayActiveSecondsChanged, this,
             &PopoverModel::refresh);
     }
-    refresh();
     // Known before the first opening, so the popover is placed at its full
     // height instead of growing when the store answers.
     m_services.activeTask->reload();
@@ -95,6 +94,10 @@ PopoverInputs PopoverModel::inputs() const
 
 void PopoverModel::refresh()
 {
+    // Nobody sees the content while the popover is closed; the engine's tick
+    // would rebuild it each second for nothing. Opening refreshes it first.
+    if (!m_shown)
+        return;
     PopoverContent next = PopoverTexts::content(inputs());
     if (next == m_content)
         return;
@@ -178,6 +181,7 @@ void PopoverModel::setShown(bool shown)
     m_shown = shown;
     if (!shown)
         return;
+    refresh();
     // The row keeps the last answer (and its space) until this lookup
     // answers: hiding it first would shrink and regrow the popover on every
     // opening.

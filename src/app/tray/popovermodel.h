@@ -89,9 +89,11 @@ public:
     // Escape in the popover: it closes.
     Q_INVOKABLE void close();
 
-    // Whether the popover is on screen: coming on screen forgets the last
-    // active task and looks it up again; while shown each completed break
-    // looks it up once more.
+    // Whether the popover is on screen (or about to be built for it): the
+    // content is kept current only then, and is brought up to date on
+    // coming on screen. Coming on screen also forgets the last active task
+    // and looks it up again; while shown each completed break looks it up
+    // once more.
     void setShown(bool shown);
 
 signals:

@@ -75,7 +75,8 @@ bool StatusItem::isShownByHost() const
     return m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal)
+void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal,
+    const QString &stateLine)
 {
     const StatusItemIcon::Face face = StatusItemIcon::face(symbol, countdown, phaseTotal);
     if (!m_hasFace || face != m_face) {
@@ -87,8 +88,9 @@ void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &countdown
         ++m_iconUpdates;
         pushIcon();
     }
-    if (countdown != m_text) {
+    if (countdown != m_text || stateLine != m_stateLine) {
         m_text = countdown;
+        m_stateLine = stateLine;
         pushText();
     }
 }
@@ -113,8 +115,12 @@ void StatusItem::pushIcon()
 
 void StatusItem::pushText()
 {
-    if (m_sni)
+    if (m_sni) {
         m_sni->setCountdown(m_text);
-    if (m_tray)
-        m_tray->setToolTip(m_text);
+        m_sni->setToolTipText(m_stateLine);
+    }
+    if (m_tray) {
+        m_tray->setToolTip(
+            m_stateLine.isEmpty() ? m_text : m_text + QLatin1Char('\n') + m_stateLine);
+    }
 }

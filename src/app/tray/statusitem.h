@@ -11,11 +11,12 @@ class QDBusServiceWatcher;
 class StatusNotifierItem;
 
 // The app's permanent face in the tray: the StatusItemIcon badge at every
-// exported size, the countdown text as the label beside it and as its
-// tooltip. Where a StatusNotifierWatcher is on the session bus (every panel
-// with AppIndicator/StatusNotifier support) the item is our own
-// StatusNotifierItem, which can carry the label; otherwise Qt's tray icon
-// serves XEmbed-only hosts, with the countdown in its tooltip. A watcher
+// exported size, the countdown text as the label beside it, and a tooltip.
+// Where a StatusNotifierWatcher is on the session bus (every panel with
+// AppIndicator/StatusNotifier support) the item is our own
+// StatusNotifierItem, which can carry the label; its tooltip is the state
+// line, which changes only with the state. Otherwise Qt's tray icon serves
+// XEmbed-only hosts, with the countdown and the state line in its tooltip. A watcher
 // that appears later takes over from Qt's icon. Owned by the AppDelegate for
 // the whole run; main thread.
 //
@@ -31,8 +32,10 @@ public:
     ~StatusItem() override;
 
     // Shows the state's badge for the "MM:SS" `countdown` of a phase
-    // `phaseTotal` seconds long, and the countdown text itself.
-    void display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal);
+    // `phaseTotal` seconds long, the countdown text itself, and `stateLine`
+    // (StatusItemToolTip) in the tooltip.
+    void display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal,
+        const QString &stateLine = QString());
 
     // Whether a tray host shows the item now.
     bool isShownByHost() const;
@@ -40,6 +43,7 @@ public:
 
     const StatusItemIcon::Face &shownFace() const { return m_face; }
     QString shownText() const { return m_text; }
+    QString shownStateLine() const { return m_stateLine; }
     // How often the icon images have been redrawn (for tests and diagnostics).
     int iconUpdates() const { return m_iconUpdates; }
 
@@ -62,6 +66,7 @@ private:
     StatusItemIcon::Face m_face;
     bool m_hasFace = false;
     QString m_text;
+    QString m_stateLine;
     QList<QImage> m_images;
     int m_iconUpdates = 0;
 };

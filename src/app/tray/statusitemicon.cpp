@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -26,6 +27,26 @@ QFont digitsFont(qreal pixelSize)
     font.setBold(true);
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// As large as fits the ring's opening of `inner` pixels: two digits fill its
+// width. The search loads a font at each size it tries, so its answer is
+// kept per icon size.
+QFont fittedDigitsFont(int iconSize, qreal inner)
+{
+    thread_local QHash<int, QFont> fitted;
+    if (const auto found = fitted.constFind(iconSize); found != fitted.cend())
+        return *found;
+    qreal pixelSize = inner * 0.8;
+    QFont font = digitsFont(pixelSize);
+    QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
+    while (pixelSize > 4.0 && (ink.width() > inner * 0.9 || ink.height() > inner * 0.7)) {
+        pixelSize -= 0.5;
+        font = digitsFont(pixelSize);
+        ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
+    }
+    fitted.insert(iconSize, font);
     return font;
 }
 
@@ -118,15 +139,7 @@ QImage StatusItemIcon::image(const Face &face, int size)
     if (face.digits.isEmpty())
         return image;
 
-    // As large as fits the ring's opening: two digits fill its width.
-    qreal pixelSize = inner * 0.8;
-    QFont font = digitsFont(pixelSize);
-    QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
-    while (pixelSize > 4.0 && (ink.width() > inner * 0.9 || ink.height() > inner * 0.7)) {
-        pixelSize -= 0.5;
-        font = digitsFont(pixelSize);
-        ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("88"));
-    }
+    const QFont font = fittedDigitsFont(size, inner);
     painter.setFont(font);
     painter.setPen(kInk);
     const QRectF glyphs = QFontMetricsF(font).tightBoundingRect(face.digits);

@@ -88,10 +88,17 @@ void StatusNotifierItem::setCountdown(const QString &text)
         return;
     m_label = text;
     Q_EMIT labelChanged(m_label, labelGuide());
+}
+
+void StatusNotifierItem::setToolTipText(const QString &text)
+{
+    if (text == m_toolTipText)
+        return;
+    m_toolTipText = text;
     Q_EMIT toolTipChanged();
 }
 
 SniToolTip StatusNotifierItem::toolTip() const
 {
-    return SniToolTip {QString(), {}, m_label, QStringLiteral("Farlook")};
+    return SniToolTip {QString(), {}, QStringLiteral("Farlook"), m_toolTipText};
 }

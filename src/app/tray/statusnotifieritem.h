@@ -31,9 +31,12 @@ public:
 
     // Replaces the icon images and tells hosts (NewIcon).
     void setIconPixmaps(const SniPixmaps &pixmaps);
-    // The countdown text: the label beside the icon and the tooltip's title;
-    // tells hosts only when it changed.
+    // The countdown text, the label beside the icon; tells hosts only when
+    // it changed.
     void setCountdown(const QString &text);
+    // The tooltip's line under the "Farlook" title; tells hosts only when it
+    // changed.
+    void setToolTipText(const QString &text);
 
     const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
     QString label() const { return m_label; }
@@ -68,5 +71,6 @@ private:
     QDBusServiceWatcher *m_watcher;
     SniPixmaps m_pixmaps;
     QString m_label;
+    QString m_toolTipText;
     bool m_registered = false;
 };
