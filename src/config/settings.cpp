@@ -125,6 +125,7 @@ void Settings::useFile(const QString &filePath)
     self->m_settings.reset();
     self->m_filePath = filePath;
     self->m_reportedKeys.clear();
+    ++self->m_revision;
     if (!self->m_saveError.isEmpty()) {
         self->m_saveError.clear();
         Q_EMIT self->saveErrorChanged();
@@ -162,6 +163,7 @@ void Settings::write(const QString &name, const QVariant &value)
 {
     Settings *self = instance();
     self->backing().setValue(name, value);
+    ++self->m_revision;
     announcedValues().insert(name, JsonSettingsFormat::toJson(value));
     self->m_reportedKeys.remove(name);
     self->scheduleFlush();
@@ -172,6 +174,7 @@ void Settings::removeName(const QString &name)
 {
     Settings *self = instance();
     self->backing().remove(name);
+    ++self->m_revision;
     announcedValues().remove(name);
     self->m_reportedKeys.remove(name);
     self->scheduleFlush();
@@ -215,6 +218,7 @@ void Settings::sync()
     if (changed.isEmpty())
         return;
     announced = current;
+    ++self->m_revision;
     changed.sort();
     qCInfo(lcSettings).noquote() << "settings file changed on disk:" << changed.join(u", ");
     for (const QString &name : std::as_const(changed)) {

@@ -79,6 +79,11 @@ public:
         setRawValue(key.name, value);
     }
 
+    // Goes up with every change of what the settings hold: a write, a
+    // removal, another file, or a hand edit noticed at a sync. Readers that
+    // keep parsed values read them again when it moved.
+    static quint64 revision() { return instance()->m_revision; }
+
     // Writes pending changes to disk now (also done by the event loop after
     // every write) and notes whether they could be saved.
     static void sync();
@@ -118,6 +123,7 @@ private:
     QString m_saveError;
     QSet<QString> m_reportedKeys;
     bool m_flushPending = false;
+    quint64 m_revision = 1;
 };
 
 template<typename T> std::optional<T> Settings::storedCase(const SettingKey<T> &key)

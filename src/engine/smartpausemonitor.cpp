@@ -22,6 +22,21 @@ QSet<QString> listOf(SmartPauseKind::Value kind)
     return ids;
 }
 
+const SettingKey<bool> &switchKey(SmartPauseKind::Value kind)
+{
+    switch (kind) {
+    case SmartPauseKind::meetings:
+        return SettingsKeys::smartPauseMeetings;
+    case SmartPauseKind::video:
+        return SettingsKeys::smartPauseVideo;
+    case SmartPauseKind::screenSharing:
+        return SettingsKeys::smartPauseScreenSharing;
+    case SmartPauseKind::focusApps:
+        break;
+    }
+    return SettingsKeys::smartPauseFocusApps;
+}
+
 bool isListed(const QSet<QString> &listed, const QString &id)
 {
     return listed.contains(id.toLower());
@@ -99,8 +114,9 @@ std::optional<SmartPauseKind::Value> SmartPauseMonitor::detect()
             return detector.kind;
         }
     }
-    if (Settings::value(SettingsKeys::smartPauseFocusApps)) {
-        if (std::optional<QString> app = frontmostName(listOf(SmartPauseKind::focusApps))) {
+    if (choices().enabled[SmartPauseKind::focusApps]) {
+        if (std::optional<QString> app
+            = frontmostName(choices().lists[SmartPauseKind::focusApps])) {
             setActiveAppName(std::move(app));
             return SmartPauseKind::focusApps;
         }
@@ -109,26 +125,38 @@ std::optional<SmartPauseKind::Value> SmartPauseMonitor::detect()
     return std::nullopt;
 }
 
+const SmartPauseMonitor::Choices &SmartPauseMonitor::choices() const
+{
+    const quint64 revision = Settings::revision();
+    if (m_choices.read && m_choices.settingsRevision == revision)
+        return m_choices;
+    for (const SmartPauseKind::Value kind : SmartPauseKind::allCases) {
+        m_choices.enabled[kind] = Settings::value(switchKey(kind));
+        m_choices.lists[kind] = listOf(kind);
+    }
+    m_choices.settingsRevision = revision;
+    m_choices.read = true;
+    return m_choices;
+}
+
 std::optional<QString> SmartPauseMonitor::meetingApp() const
 {
-    return audioApp(
-        SmartPauseKind::meetings, SettingsKeys::smartPauseMeetings, m_lastActivity.usingInput);
+    return audioApp(SmartPauseKind::meetings, m_lastActivity.usingInput);
 }
 
 std::optional<QString> SmartPauseMonitor::videoApp() const
 {
-    return audioApp(
-        SmartPauseKind::video, SettingsKeys::smartPauseVideo, m_lastActivity.usingOutput);
+    return audioApp(SmartPauseKind::video, m_lastActivity.usingOutput);
 }
 
 // The meeting and video detectors: a listed app using the audio direction,
 // or, without per-application audio information, a listed app in front.
-std::optional<QString> SmartPauseMonitor::audioApp(SmartPauseKind::Value kind,
-    const SettingKey<bool> &switchKey, const QSet<QString> &using_) const
+std::optional<QString> SmartPauseMonitor::audioApp(
+    SmartPauseKind::Value kind, const QSet<QString> &using_) const
 {
-    if (!Settings::value(switchKey))
+    if (!choices().enabled[kind])
         return std::nullopt;
-    const QSet<QString> listed = listOf(kind);
+    const QSet<QString> &listed = choices().lists[kind];
     if (!m_lastActivity.isSupported)
         return frontmostName(listed);
     for (const QString &bundleID : using_) {
@@ -140,9 +168,9 @@ std::optional<QString> SmartPauseMonitor::audioApp(SmartPauseKind::Value kind,
 
 std::optional<QString> SmartPauseMonitor::captureApp() const
 {
-    if (!Settings::value(SettingsKeys::smartPauseScreenSharing))
+    if (!choices().enabled[SmartPauseKind::screenSharing])
         return std::nullopt;
-    const QSet<QString> listed = listOf(SmartPauseKind::screenSharing);
+    const QSet<QString> &listed = choices().lists[SmartPauseKind::screenSharing];
     // The running-apps list costs a look at the processes; nothing listed, nothing to find.
     if (listed.isEmpty())
         return std::nullopt;

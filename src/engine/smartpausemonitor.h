@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <array>
 #include <optional>
 
 class AudioActivitySource;
@@ -64,8 +65,7 @@ private:
     std::optional<QString> meetingApp() const;
     std::optional<QString> videoApp() const;
     std::optional<QString> captureApp() const;
-    std::optional<QString> audioApp(SmartPauseKind::Value kind, const SettingKey<bool> &switchKey,
-        const QSet<QString> &using_) const;
+    std::optional<QString> audioApp(SmartPauseKind::Value kind, const QSet<QString> &using_) const;
     std::optional<QString> frontmostName(const QSet<QString> &bundleIDs) const;
     QString name(const QString &bundleID) const;
 
@@ -73,8 +73,20 @@ private:
     void setActiveAppName(std::optional<QString> name);
     void setAudioProbeSupported(bool supported);
 
+    // The switches and lower-cased lists of the settings, read again only
+    // after the settings changed: parsing them on every tick cost more than
+    // the rest of the detection.
+    struct Choices {
+        quint64 settingsRevision = 0;
+        bool read = false;
+        std::array<bool, SmartPauseKind::allCases.size()> enabled {};
+        std::array<QSet<QString>, SmartPauseKind::allCases.size()> lists;
+    };
+    const Choices &choices() const;
+
     const Workspace &m_workspace;
     const AudioActivitySource *m_audio;
+    mutable Choices m_choices;
 
     std::optional<SmartPauseKind::Value> m_activeKind;
     std::optional<QString> m_activeAppName;

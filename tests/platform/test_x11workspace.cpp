@@ -251,6 +251,12 @@ public:
         QDir().rename(dir + ".new", dir);
     }
     void remove(qint64 pid) { QDir(m_dir.filePath(QString::number(pid))).removeRecursively(); }
+    // The last pid handed out, as loadavg reports it.
+    void setLastPid(qint64 pid)
+    {
+        writeFile(
+            m_dir.filePath("loadavg"), "0.10 0.20 0.30 1/180 " + QByteArray::number(pid) + "\n");
+    }
 
 private:
     void write(const Process &p, const QString &dir)
@@ -342,6 +348,47 @@ TEST_F(ProcAppsTest, ReadsOnlyProcessesNewSinceTheLastLook)
     const QHash<qint64, RunningApp> named {{700, RunningApp {"vlc", "VLC", 700}}};
     EXPECT_EQ(scanner.look(named), (QList<RunningApp> {{"org.example.Tool", "Tool", 300}}));
     EXPECT_EQ(scanner.processesReadAtLastLook(), 0);
+}
+
+// While the last pid handed out stays put no process started, so a look
+// lists nothing; it still drops an app that exited, names a process caught
+// before its exec, reads a pid whose window went away, and lists everything
+// again every fullLookEvery looks.
+TEST_F(ProcAppsTest, WhileNoProcessStartsOnlyTheKnownOnesAreChecked)
+{
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    m_proc.add({300, "/usr/bin/vlc", "vlc", 50});
+    m_proc.add({500, "/usr/bin/bash", "bash", 5});
+    m_proc.setLastPid(500);
+    ProcApps scanner(resolver, m_proc.path());
+    EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"vlc", "VLC", 300}}));
+    EXPECT_TRUE(scanner.listedAtLastLook());
+
+    QFile::remove(m_proc.path() + "/500/exe");
+    QFile::link("/usr/bin/python3.11", m_proc.path() + "/500/exe");
+    writeFile(m_proc.path() + "/500/comm", "tool.py\n");
+    m_proc.remove(300);
+    EXPECT_EQ(scanner.look(), (QList<RunningApp> {{"org.example.Tool", "Tool", 500}}));
+    EXPECT_FALSE(scanner.listedAtLastLook());
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
+
+    m_proc.add({600, "/usr/bin/vlc", "vlc", 90});
+    m_proc.setLastPid(600);
+    const QHash<qint64, RunningApp> named {{600, RunningApp {"vlc", "VLC", 600}}};
+    EXPECT_EQ(scanner.look(named), (QList<RunningApp> {{"org.example.Tool", "Tool", 500}}));
+    EXPECT_TRUE(scanner.listedAtLastLook());
+    EXPECT_EQ(scanner.look(),
+        (QList<RunningApp> {{"org.example.Tool", "Tool", 500}, {"vlc", "VLC", 600}}));
+    EXPECT_FALSE(scanner.listedAtLastLook());
+    EXPECT_EQ(scanner.processesReadAtLastLook(), 1);
+
+    int looks = 1;
+    while (!scanner.listedAtLastLook() && looks <= ProcApps::fullLookEvery) {
+        scanner.look();
+        ++looks;
+    }
+    EXPECT_TRUE(scanner.listedAtLastLook());
+    EXPECT_LE(looks, ProcApps::fullLookEvery);
 }
 
 TEST_F(X11WorkspaceTest, AProcessStartedAfterTheFirstLookIsSeen)

@@ -105,9 +105,39 @@ std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
     return process;
 }
 
+// The fifth field of loadavg: the pid most recently handed out in this pid
+// namespace.
+std::optional<qint64> ProcApps::lastPid() const
+{
+    QFile loadavg(m_procRoot + QStringLiteral("/loadavg"));
+    if (!loadavg.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    const QList<QByteArray> fields = loadavg.read(128).trimmed().split(' ');
+    if (fields.size() < 5)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 pid = fields[4].toLongLong(&ok);
+    return ok ? std::optional<qint64>(pid) : std::nullopt;
+}
+
 QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
 {
     m_readAtLastLook = 0;
+    const std::optional<qint64> last = lastPid();
+    const bool nothingStarted = last && m_lastPid == last && !m_processes.isEmpty()
+        && m_looksSinceListing + 1 < fullLookEvery;
+    m_listedAtLastLook = !nothingStarted;
+    m_processes = nothingStarted ? recheck(knownByPid) : listAndRead(knownByPid);
+    m_looksSinceListing = nothingStarted ? m_looksSinceListing + 1 : 0;
+    m_lastPid = last;
+    m_namedByWindows.clear();
+    for (auto it = knownByPid.cbegin(); it != knownByPid.cend(); ++it)
+        m_namedByWindows.insert(it.key());
+    return ordered();
+}
+
+QHash<qint64, ProcApps::Process> ProcApps::listAndRead(const QHash<qint64, RunningApp> &knownByPid)
+{
     const QHash<qint64, quint64> pids = listPids(m_procRoot);
     QHash<qint64, Process> processes;
     processes.reserve(pids.size());
@@ -129,20 +159,57 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
             processes.insert(pid, *process);
         }
     }
-    m_processes = std::move(processes);
+    return processes;
+}
 
-    QList<const Process *> ordered;
+QHash<qint64, ProcApps::Process> ProcApps::recheck(const QHash<qint64, RunningApp> &knownByPid)
+{
+    QHash<qint64, Process> processes;
+    processes.reserve(m_processes.size());
+    const auto alive = [this](qint64 pid) {
+        struct stat info;
+        const QString dir = m_procRoot + QLatin1Char('/') + QString::number(pid);
+        return ::stat(QFile::encodeName(dir).constData(), &info) == 0;
+    };
+    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+        if (it->settled && !it->app) {
+            processes.insert(it.key(), *it);
+        } else if (it->app) {
+            if (alive(it.key())) // no new process, so the pid is still this one
+                processes.insert(it.key(), *it);
+        } else if (!knownByPid.contains(it.key())) {
+            // Caught before it exec'd at the last look: its second read names it.
+            ++m_readAtLastLook;
+            if (std::optional<Process> process = read(it.key(), it->inode)) {
+                process->settled = true;
+                processes.insert(it.key(), *process);
+            }
+        }
+    }
+    for (const qint64 pid : std::as_const(m_namedByWindows)) {
+        if (knownByPid.contains(pid) || processes.contains(pid))
+            continue;
+        ++m_readAtLastLook;
+        if (std::optional<Process> process = read(pid, 0))
+            processes.insert(pid, *process);
+    }
+    return processes;
+}
+
+QList<RunningApp> ProcApps::ordered() const
+{
+    QList<const Process *> byStart;
     for (const Process &process : std::as_const(m_processes)) {
         if (process.app)
-            ordered.append(&process);
+            byStart.append(&process);
     }
-    std::sort(ordered.begin(), ordered.end(), [](const Process *a, const Process *b) {
+    std::sort(byStart.begin(), byStart.end(), [](const Process *a, const Process *b) {
         return a->startTime != b->startTime ? a->startTime < b->startTime
                                             : a->app->pid < b->app->pid;
     });
     QList<RunningApp> apps;
     QSet<QString> seenIds;
-    for (const Process *process : std::as_const(ordered)) {
+    for (const Process *process : std::as_const(byStart)) {
         if (!seenIds.contains(process->app->bundleIdentifier)) {
             seenIds.insert(process->app->bundleIdentifier);
             apps.append(*process->app);

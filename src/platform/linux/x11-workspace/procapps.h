@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,12 @@ class DesktopEntryResolver;
 // ours that was no app is read once more at the next look, in case it was
 // caught before it exec'd the app. Reads only files of our own
 // processes; others are remembered as not ours. Not thread-safe; owned by its workspace.
+//
+// Listing /proc costs the kernel a walk over every task, so a look first
+// reads the last pid handed out (from `procRoot`/loadavg). While it has not
+// moved no process has started: the look then only checks that the apps it
+// knows still run and reads the processes it still had to name, and every
+// fullLookEvery-th look lists all the same.
 class ProcApps
 {
 public:
@@ -34,6 +41,10 @@ public:
 
     // How many processes the last look had to read; 0 when nothing started.
     int processesReadAtLastLook() const { return m_readAtLastLook; }
+    // Whether the last look listed `procRoot`.
+    bool listedAtLastLook() const { return m_listedAtLastLook; }
+
+    static constexpr int fullLookEvery = 12;
 
 private:
     struct Process {
@@ -46,11 +57,24 @@ private:
     };
 
     std::optional<Process> read(qint64 pid, quint64 inode) const;
+    // The processes now, from a listing of `procRoot`.
+    QHash<qint64, Process> listAndRead(const QHash<qint64, RunningApp> &knownByPid);
+    // The processes now, when none started since the last look.
+    QHash<qint64, Process> recheck(const QHash<qint64, RunningApp> &knownByPid);
+    std::optional<qint64> lastPid() const;
+    // One entry per app id, oldest process first.
+    QList<RunningApp> ordered() const;
 
     const DesktopEntryResolver &m_resolver;
     QString m_procRoot;
     QHash<qint64, Process> m_processes;
+    // What the last look was told windows named, so a pid whose window has
+    // gone is read at the next look even when nothing started.
+    QSet<qint64> m_namedByWindows;
+    std::optional<qint64> m_lastPid;
+    int m_looksSinceListing = 0;
     int m_readAtLastLook = 0;
+    bool m_listedAtLastLook = false;
 };
 
 // The file name of process `pid`'s executable, empty when unreadable.
