@@ -18,7 +18,8 @@
 # falls in the window) with no window open; a person is present: the pointer
 # moves one pixel every 5 s (XTEST), so no app pauses for idleness.
 #
-# Per app, summed over its process tree: CPU % of one core over the window,
+# Per app, summed over its process tree: CPU % of one core over the window
+# (from the threads' scheduler runtimes, in nanoseconds),
 # wakeups per second (voluntary context switches of all threads: each is a
 # sleep that ended), RSS and PSS at the window's end; then Farlook's share of
 # each peer's figure. Start-up: from just before exec to the tray item's
@@ -126,6 +127,27 @@ cpu_ticks() { # utime + stime of the tree
         sum=$((sum + $(awk '{ print $14 + $15 }' /proc/"$pid"/stat 2>/dev/null || echo 0)))
     done
     echo "$sum"
+}
+
+# "tid runtime-ns" for every thread of the tree, from schedstat: the clock
+# ticks of /proc/<pid>/stat come in 10 ms steps, as coarse as the whole
+# budget of a minute's idling.
+thread_runtimes() {
+    for pid in $(tree "$1"); do
+        for task in /proc/"$pid"/task/*; do
+            read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns"
+        done
+    done
+}
+
+# CPU nanoseconds the tree used since a thread_runtimes snapshot `file`. A
+# thread that exits meanwhile loses what it used in the window; one that
+# starts counts in full.
+runtime_since() {
+    thread_runtimes "$1" | awk -v before="$2" '
+        BEGIN { while ((getline line < before) > 0) { split(line, f, " "); start[f[1]] = f[2] } }
+        { sum += $2 - (($1 in start) ? start[$1] : 0) }
+        END { printf "%.0f\n", sum }'
 }
 
 switches() { # voluntary context switches of every thread of the tree
@@ -255,15 +277,22 @@ measure() {
     local ticks cpus=() t0 t1 s0 s1 w0 w1
     ticks=$(getconf CLK_TCK)
     for round in $(seq "$rounds"); do
+        thread_runtimes "$app_pid" >"$work/runtimes"
         t0=$(cpu_ticks "$app_pid")
         s0=$(switches "$app_pid")
         w0=$(date +%s.%N)
         sleep "$window"
+        ns=$(runtime_since "$app_pid" "$work/runtimes")
         t1=$(cpu_ticks "$app_pid")
         s1=$(switches "$app_pid")
         w1=$(date +%s.%N)
-        cpus+=("$(awk -v d=$((t1 - t0)) -v t="$ticks" -v a="$w0" -v b="$w1" \
-            'BEGIN { printf "%.4f", 100 * d / t / (b - a) }')")
+        if [ -s "$work/runtimes" ]; then
+            cpus+=("$(awk -v d="$ns" -v a="$w0" -v b="$w1" \
+                'BEGIN { printf "%.4f", 100 * d / 1e9 / (b - a) }')")
+        else
+            cpus+=("$(awk -v d=$((t1 - t0)) -v t="$ticks" -v a="$w0" -v b="$w1" \
+                'BEGIN { printf "%.4f", 100 * d / t / (b - a) }')")
+        fi
         wakeups=$(awk -v d=$((s1 - s0)) -v a="$w0" -v b="$w1" 'BEGIN { printf "%.1f", d / (b - a) }')
     done
     local cpu

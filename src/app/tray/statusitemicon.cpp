@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -55,16 +54,22 @@ QFont fittedDigitsFont(int iconSize, qreal inner)
 StatusItemIcon::Face StatusItemIcon::face(
     Symbol symbol, const QString &countdown, double phaseTotal)
 {
-    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
     Face face;
     face.symbol = symbol;
-    const QRegularExpressionMatch match = clock.match(countdown);
-    if (!match.hasMatch()) {
+    // "M:SS" or "MM:SS", read by hand: this runs on every tick.
+    const auto digit = [&countdown](qsizetype i) {
+        return i >= 0 && i < countdown.size() && countdown[i].isDigit() ? countdown[i].digitValue()
+                                                                        : -1;
+    };
+    const qsizetype colon = countdown.indexOf(QLatin1Char(':'));
+    const bool isClock = (colon == 1 || colon == 2) && countdown.size() == colon + 3
+        && digit(0) >= 0 && digit(colon - 1) >= 0 && digit(colon + 1) >= 0 && digit(colon + 2) >= 0;
+    if (!isClock) {
         face.digits = QStringLiteral("--");
         return face;
     }
-    const int minutes = match.captured(1).toInt();
-    const int seconds = match.captured(2).toInt();
+    const int minutes = colon == 1 ? digit(0) : digit(0) * 10 + digit(1);
+    const int seconds = digit(colon + 1) * 10 + digit(colon + 2);
     // Minutes while at least one is left, so the face changes once a minute;
     // the ring follows the shown value, not the ticking seconds.
     const int shown = minutes > 0 ? minutes : seconds;

@@ -87,7 +87,12 @@ void StatusNotifierItem::setCountdown(const QString &text)
     if (text == m_label)
         return;
     m_label = text;
-    Q_EMIT labelChanged(m_label, labelGuide());
+    // Sent straight away rather than relayed through the adaptor: this goes
+    // out every second, and the relay looks the signal up anew each time.
+    QDBusMessage changed = QDBusMessage::createSignal(
+        kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("XAyatanaNewLabel"));
+    changed << m_label << labelGuide();
+    m_bus.send(changed);
 }
 
 void StatusNotifierItem::setToolTipText(const QString &text)

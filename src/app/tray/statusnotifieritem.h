@@ -22,6 +22,7 @@ class StatusNotifierItem : public QObject
     Q_OBJECT
 public:
     static constexpr const char *watcherService = "org.kde.StatusNotifierWatcher";
+    static constexpr const char *itemInterface = "org.kde.StatusNotifierItem";
 
     explicit StatusNotifierItem(const QDBusConnection &bus, QObject *parent = nullptr);
     ~StatusNotifierItem() override;
@@ -60,7 +61,6 @@ Q_SIGNALS:
     // Relayed to the bus by the adaptor.
     void iconChanged();
     void toolTipChanged();
-    void labelChanged(const QString &label, const QString &guide);
 
 private:
     void registerWithWatcher();

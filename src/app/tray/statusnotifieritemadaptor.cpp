@@ -9,8 +9,6 @@ StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem *item)
     connect(item, &StatusNotifierItem::iconChanged, this, &StatusNotifierItemAdaptor::NewIcon);
     connect(
         item, &StatusNotifierItem::toolTipChanged, this, &StatusNotifierItemAdaptor::NewToolTip);
-    connect(item, &StatusNotifierItem::labelChanged, this,
-        &StatusNotifierItemAdaptor::XAyatanaNewLabel);
 }
 
 SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const

@@ -73,6 +73,10 @@ TEST(StatusItemIcon, FaceShowsMinutesThenSecondsAndChangesOncePerShownValue)
         {"remainder past the total is a full ring", Symbol::eye, "25:00", 1200, "25", 60},
         {"capped clock text", Symbol::eye, "99:59", 7200, "99", 50},
         {"idle", Symbol::eye, "--:--", 0, "--", 0},
+        {"one-digit minutes", Symbol::eye, "7:30", 1200, "7", 21},
+        {"three-digit minutes are no clock", Symbol::eye, "123:45", 7200, "--", 0},
+        {"one-digit seconds are no clock", Symbol::eye, "12:5", 1200, "--", 0},
+        {"text around a clock is no clock", Symbol::eye, " 12:05", 1200, "--", 0},
         {"no phase total", Symbol::pauseCircle, "12:00", 0, "12", 0},
         {"phase total not a number", Symbol::eye, "12:00", std::nan(""), "12", 0},
     };

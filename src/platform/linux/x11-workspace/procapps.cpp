@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,10 +110,17 @@ std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
 // namespace.
 std::optional<qint64> ProcApps::lastPid() const
 {
-    QFile loadavg(m_procRoot + QStringLiteral("/loadavg"));
-    if (!loadavg.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Read with plain calls: QFile would stat the file three times first.
+    const int fd = ::open(QFile::encodeName(m_procRoot + QStringLiteral("/loadavg")).constData(),
+        O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const QList<QByteArray> fields = loadavg.read(128).trimmed().split(' ');
+    char text[128];
+    const ssize_t size = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (size <= 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = QByteArray(text, size).trimmed().split(' ');
     if (fields.size() < 5)
         return std::nullopt;
     bool ok = false;
