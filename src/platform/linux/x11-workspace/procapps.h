@@ -28,7 +28,8 @@ class DesktopEntryResolver;
 // reads the last pid handed out (from `procRoot`/loadavg). While it has not
 // moved no process has started: the look then only checks that the apps it
 // knows still run and reads the processes it still had to name, and every
-// fullLookEvery-th look lists all the same.
+// fullLookEvery-th look (every five minutes at the workspace's pace) lists
+// all the same.
 class ProcApps
 {
 public:
@@ -44,7 +45,7 @@ public:
     // Whether the last look listed `procRoot`.
     bool listedAtLastLook() const { return m_listedAtLastLook; }
 
-    static constexpr int fullLookEvery = 12;
+    static constexpr int fullLookEvery = 60;
 
 private:
     struct Process {
