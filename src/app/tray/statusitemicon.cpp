@@ -105,7 +105,22 @@ QImage StatusItemIcon::image(const Face &face, int size)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Qt's raster engine hands a fill of more than about a hundred spans to
+    // its thread pool, whose threads have ended by the next minute's redraw
+    // and are started again for each one. Bands of a few whole rows stay
+    // under that, with the same pixels.
+    constexpr int bandRows = 8;
+    for (int top = 0; top < size; top += bandRows) {
+        painter.save();
+        painter.setClipRect(0, top, size, bandRows);
+        paint(painter, face, size);
+        painter.restore();
+    }
+    return image;
+}
 
+void StatusItemIcon::paint(QPainter &painter, const Face &face, int size)
+{
     const QRectF square(0, 0, size, size);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kDisc);
@@ -139,10 +154,10 @@ QImage StatusItemIcon::image(const Face &face, int size)
         painter.drawRect(
             QRectF(innerBox.center().x() - gap / 2.0 - barWidth, top, barWidth, barHeight));
         painter.drawRect(QRectF(innerBox.center().x() + gap / 2.0, top, barWidth, barHeight));
-        return image;
+        return;
     }
     if (face.digits.isEmpty())
-        return image;
+        return;
 
     const QFont font = fittedDigitsFont(size, inner);
     painter.setFont(font);
@@ -153,5 +168,4 @@ QImage StatusItemIcon::image(const Face &face, int size)
     const QPointF origin(qRound(square.center().x() - glyphs.center().x()),
         qRound(square.center().y() - glyphs.center().y()));
     painter.drawText(origin, face.digits);
-    return image;
 }

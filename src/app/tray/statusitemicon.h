@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QPainter;
+
 // Draws the tray icon: a square badge that reads at 16 to 32 px. A dark disc
 // carries a ring for the share of the phase still to run and, inside it, the
 // minutes left as digits (the seconds in the last minute), or two pause bars
@@ -42,4 +44,7 @@ public:
 
     // The ring's colour for a state symbol.
     static QColor accent(Symbol symbol);
+
+private:
+    static void paint(QPainter &painter, const Face &face, int size);
 };

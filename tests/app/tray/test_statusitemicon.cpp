@@ -54,6 +54,24 @@ int legibleRows(const QImage &icon, QColor panel)
     return rows;
 }
 
+// First in this binary, before any other drawing has started them. The
+// redraw comes once a minute, after Qt's raster threads have ended: a
+// badge drawn with fills large enough for them would start them each time.
+TEST(StatusItemIcon, DrawsWithoutStartingRasterThreads)
+{
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = threads();
+    for (int size : StatusItemIcon::exportedSizes()) {
+        StatusItemIcon::image(StatusItemIcon::face(Symbol::eye, "18:42", 1200), size);
+        StatusItemIcon::image(StatusItemIcon::face(Symbol::pauseCircle, "00:42", 60), size);
+    }
+    EXPECT_EQ(threads(), before);
+}
+
 TEST(StatusItemIcon, FaceShowsMinutesThenSecondsAndChangesOncePerShownValue)
 {
     struct Row {
