@@ -7,7 +7,9 @@
 //   tests/support/with-two-monitors.sh build/bin/bench_app_overlays
 // The counters give the median and the slowest of the iterations.
 #include "app/appdelegate.h"
+#include "app/appsingletons.h"
 #include "app/overlays/overlaywindowcontroller.h"
+#include "app/platformchoice.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
@@ -71,6 +73,9 @@ public:
             nullptr, parts.engine->currentDayStart(), clock.now(), ScreenTimeTracker::Sources {});
         m_qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
         delegate = std::make_unique<AppDelegate>(std::move(parts), clock, m_notifier, &m_qml);
+        // Without a tray host the app opens its main window after a few
+        // seconds, as it would for a person; that window needs the singletons.
+        installQmlSingletons(*delegate);
         delegate->applicationDidFinishLaunching();
     }
     ~Harness() { delegate->requestQuit(); }
@@ -213,6 +218,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The renderer the app itself would pick here; QSG_RHI_BACKEND=opengl
+    // (or QT_QUICK_BACKEND) overrides it as it does for the app.
+    PlatformChoice::applySceneGraph();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

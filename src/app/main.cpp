@@ -128,6 +128,7 @@ int main(int argc, char **argv)
         QDBusConnection::sessionBus(), SingleInstance::standardLockFilePath());
     if (singleInstance.claim() == SingleInstance::Outcome::alreadyRunning)
         return 0;
+    PlatformChoice::applySceneGraph();
     TerminationSignals terminationSignals;
 
     Settings::instance();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QProcessEnvironment>
+#include <QStringList>
 
 // Which Qt platform plugin the app asks for before QGuiApplication exists.
 // Break overlays must stay above every other window, which only X11 lets an
@@ -15,6 +16,24 @@ namespace PlatformChoice
 QByteArray preferredPlatform(const QProcessEnvironment &environment);
 // Sets QT_QPA_PLATFORM for this process from the current environment.
 void apply();
+
+// Whether Qt Quick should draw in software rather than through OpenGL. With
+// no GPU device to open, OpenGL itself is a software rasteriser (Mesa's
+// llvmpipe): it maps some 100 MB of compiler and driver for good once the
+// first window draws, compiles shaders for every new window (a break shows
+// hundreds of milliseconds late), and redraws whole screens for each frame of
+// an animation. Qt's software scene graph redraws only what changed and needs
+// none of that. A backend the person chose (QT_QUICK_BACKEND, QSG_RHI_BACKEND)
+// is kept; LIBGL_ALWAYS_SOFTWARE counts as having no GPU.
+bool prefersSoftwareSceneGraph(
+    const QProcessEnvironment &environment, const QStringList &gpuDevices);
+// The GPU device nodes this process may open: DRM cards and render nodes, and
+// the proprietary NVIDIA driver's nodes.
+QStringList gpuDevices(const QString &devRoot = QStringLiteral("/dev"));
+// Asks Qt Quick for the software scene graph when prefersSoftwareSceneGraph
+// says so, and caps the frame rate whenever Qt Quick draws in software;
+// returns whether it chose software itself.
+bool applySceneGraph();
 
 // Where idle time can be read, in the order to try. XScreenSaver only sees
 // input to X11 windows, so on a Wayland session (where the app itself runs

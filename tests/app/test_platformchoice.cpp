@@ -1,5 +1,8 @@
 #include "app/platformchoice.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(PlatformChoice, WaylandSessionsUseXWaylandUnlessThePersonChose)
@@ -60,4 +63,60 @@ TEST(PlatformChoice, IdleTimeComesFromTheDesktopOnWaylandAndFromXOnX11)
             environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
         EXPECT_EQ(PlatformChoice::idleBackends(environment), row.expected) << row.name;
     }
+}
+
+TEST(PlatformChoice, DrawsInSoftwareOnlyWithoutAGpuOrWhenTold)
+{
+    struct Row {
+        const char *name;
+        QStringList variables;
+        QStringList gpuDevices;
+        bool expected;
+    };
+    const QStringList gpu {"/dev/dri/renderD128"};
+    const Row rows[] = {
+        {"a GPU", {}, gpu, false},
+        {"no GPU", {}, {}, true},
+        {"no GPU, person chose OpenGL", {"QSG_RHI_BACKEND=opengl"}, {}, false},
+        {"no GPU, person chose a backend", {"QT_QUICK_BACKEND=rhi"}, {}, false},
+        {"no GPU, older variable", {"QMLSCENE_DEVICE=rhi"}, {}, false},
+        {"GPU, Mesa told to draw in software", {"LIBGL_ALWAYS_SOFTWARE=1"}, gpu, true},
+        {"GPU, software switched off", {"LIBGL_ALWAYS_SOFTWARE=0"}, gpu, false},
+        {"GPU, software set to false", {"LIBGL_ALWAYS_SOFTWARE=false"}, gpu, false},
+        {"GPU, software set empty", {"LIBGL_ALWAYS_SOFTWARE="}, gpu, false},
+    };
+    for (const Row &row : rows) {
+        QProcessEnvironment environment;
+        for (const QString &variable : row.variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        EXPECT_EQ(
+            PlatformChoice::prefersSoftwareSceneGraph(environment, row.gpuDevices), row.expected)
+            << row.name;
+    }
+}
+
+TEST(PlatformChoice, FindsGpuDeviceNodes)
+{
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    const auto touch = [&dev](const QString &name) {
+        QFile file(dev.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(name);
+    };
+    EXPECT_TRUE(PlatformChoice::gpuDevices(dev.path()).isEmpty()) << "no dri folder";
+
+    ASSERT_TRUE(QDir(dev.path()).mkpath(QStringLiteral("dri/by-path")));
+    touch(QStringLiteral("null"));
+    touch(QStringLiteral("dri/by-path/pci-0000:00:02.0-render"));
+    EXPECT_TRUE(PlatformChoice::gpuDevices(dev.path()).isEmpty()) << "nothing that draws";
+
+    touch(QStringLiteral("dri/renderD128"));
+    touch(QStringLiteral("dri/card0"));
+    touch(QStringLiteral("nvidiactl"));
+    QStringList found = PlatformChoice::gpuDevices(dev.path());
+    found.sort();
+    EXPECT_EQ(found,
+        QStringList({dev.filePath(QStringLiteral("dri/card0")),
+            dev.filePath(QStringLiteral("dri/renderD128")),
+            dev.filePath(QStringLiteral("nvidiactl"))}));
 }

@@ -2,10 +2,10 @@ import QtQuick
 import Farlook.Kit
 import QtQuick.Shapes
 
-// The window backdrop: a three-stop wallpaper gradient, a translucent material and an
-// optional glass layer, each filling the whole item. Place it first in a window, with
-// the content in front. No compositor blurs behind our windows, so the material is a
-// plain tint of similar effect.
+// The window backdrop: a three-stop wallpaper gradient under a translucent material and
+// an optional glass layer, all filling the whole item; the result is opaque. Place it
+// first in a window, with the content in front. No compositor blurs behind our windows,
+// so the material is a plain tint of similar effect.
 Item {
     id: root
 
@@ -25,6 +25,23 @@ Item {
     readonly property color topLayer: variant === Backdrop.Dense ? Glass.glass2
                                                                         : Glass.glass
 
+    // Material veil: a faint wash, whitening in light and darkening in dark.
+    readonly property color veil: Theme.dark ? Qt.rgba(0, 0, 0, 0.16) : Qt.rgba(1, 1, 1, 0.18)
+
+    // The veil and the glass layer are uniform and the gradient is opaque, so
+    // laying them over the gradient equals laying them over each of its stops:
+    // one fill with blended stops draws the same picture as three stacked ones,
+    // at a third of the cost on a renderer that paints each pixel in software.
+    function over(top: color, under: color): color {
+        return Qt.rgba(top.r * top.a + under.r * (1 - top.a),
+                       top.g * top.a + under.g * (1 - top.a),
+                       top.b * top.a + under.b * (1 - top.a), 1)
+    }
+    function flattened(stop: color): color {
+        const veiled = over(veil, stop)
+        return hasTopLayer ? over(topLayer, veiled) : veiled
+    }
+
     Shape {
         anchors.fill: parent
         ShapePath {
@@ -34,9 +51,9 @@ Item {
                 y1: root.height * root.gradientStart.y
                 x2: root.width * root.gradientEnd.x
                 y2: root.height * root.gradientEnd.y
-                GradientStop { position: 0; color: Glass.wallpaper2 }
-                GradientStop { position: 0.55; color: Glass.wallpaper1 }
-                GradientStop { position: 1; color: Glass.wallpaper4 }
+                GradientStop { position: 0; color: root.flattened(Glass.wallpaper2) }
+                GradientStop { position: 0.55; color: root.flattened(Glass.wallpaper1) }
+                GradientStop { position: 1; color: root.flattened(Glass.wallpaper4) }
             }
             startX: 0; startY: 0
             PathLine { x: root.width; y: 0 }
@@ -44,17 +61,5 @@ Item {
             PathLine { x: 0; y: root.height }
             PathLine { x: 0; y: 0 }
         }
-    }
-
-    // Ultra-thin material: a faint veil, whitening in light and darkening in dark.
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.dark ? Qt.rgba(0, 0, 0, 0.16) : Qt.rgba(1, 1, 1, 0.18)
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        visible: root.hasTopLayer
-        color: root.topLayer
     }
 }

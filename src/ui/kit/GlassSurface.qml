@@ -22,8 +22,10 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        // Content may reach into the corners; the mask keeps them round.
-        layer.enabled: root.radius > 0
+        // Content may reach into the corners; the mask keeps them round. The
+        // software scene graph has no masks: there the fill and border are
+        // still round, and content is expected to keep off the corners.
+        layer.enabled: root.radius > 0 && Glass.shaderEffects
         layer.effect: OpacityMask { maskSource: mask }
 
         Rectangle {
@@ -49,8 +51,10 @@ Item {
         // Takes no clicks: a Rectangle has no input handling, so hits reach the content.
         Rectangle {
             objectName: "highlightLine"
-            x: root.radius * 0.5
-            width: Math.max(0, parent.width - root.radius)
+            // Unmasked (software scene graph) it keeps clear of the round corners.
+            readonly property real inset: Glass.shaderEffects ? root.radius * 0.5 : root.radius
+            x: inset
+            width: Math.max(0, parent.width - 2 * inset)
             height: 1
             color: Glass.highlight
         }

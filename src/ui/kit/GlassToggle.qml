@@ -47,6 +47,18 @@ Item {
         opacity: root.position
     }
 
+    // Where shader effects do not draw (software scene graph), a plain disc
+    // one point lower stands in for the knob's shadow.
+    Rectangle {
+        visible: !Glass.shaderEffects
+        x: knob.x
+        y: knob.y + 1
+        width: knob.width
+        height: knob.height
+        radius: knob.radius
+        color: Qt.rgba(0, 0, 0, 0.16)
+    }
+
     Rectangle {
         id: knob
         objectName: "knob"
@@ -56,10 +68,11 @@ Item {
         x: 2.5 + root.position * (root.width - width - 5)
         y: 2.5
         color: "white"
-        visible: false
+        visible: !Glass.shaderEffects
     }
 
     DropShadow {
+        visible: Glass.shaderEffects
         anchors.fill: knob
         source: knob
         transparentBorder: true

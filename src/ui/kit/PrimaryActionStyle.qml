@@ -42,7 +42,8 @@ T.Button {
     background: Rectangle {
         radius: control.radius
         color: control.shaded(Glass.accent)
-        layer.enabled: true
+        // The glow needs shader effects; the software scene graph goes without.
+        layer.enabled: Glass.shaderEffects
         layer.effect: DropShadow {
             transparentBorder: true
             horizontalOffset: 0

@@ -17,11 +17,14 @@ Item {
 
     Item {
         anchors.fill: parent
-        layer.enabled: true
+        // Without shader effects (software scene graph) the rows keep square
+        // corners over a round rule fill.
+        layer.enabled: Glass.shaderEffects
         layer.effect: OpacityMask { maskSource: mask }
 
         Rectangle {
             anchors.fill: parent
+            radius: Glass.shaderEffects ? 0 : 14
             color: Glass.rule
         }
 

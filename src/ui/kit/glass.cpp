@@ -4,10 +4,13 @@
 
 #include <QFontDatabase>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 Glass::Glass(Theme *theme, QObject *parent)
     : QObject(parent)
     , m_theme(theme)
+    , m_shaderEffects(!drawsInSoftware(
+          QQuickWindow::sceneGraphBackend(), QProcessEnvironment::systemEnvironment()))
 {
     connect(m_theme, &Theme::darkChanged, this, &Glass::appearanceChanged);
 }
@@ -19,6 +22,18 @@ Glass *Glass::create(QQmlEngine *qmlEngine, QJSEngine *)
     auto *theme = qmlEngine->singletonInstance<Theme *>(themeType);
     Q_ASSERT(theme);
     return new Glass(theme);
+}
+
+bool Glass::drawsInSoftware(const QString &requestedBackend, const QProcessEnvironment &environment)
+{
+    // Qt's own order: the backend set in code, then QT_QUICK_BACKEND, then
+    // the older QMLSCENE_DEVICE.
+    QString backend = requestedBackend;
+    for (const char *variable : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE"}) {
+        if (backend.isEmpty())
+            backend = environment.value(QLatin1String(variable));
+    }
+    return backend == QLatin1String("software");
 }
 
 QFont Glass::eyebrow() const

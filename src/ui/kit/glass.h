@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -40,6 +41,7 @@ class Glass : public QObject
     Q_PROPERTY(QColor wallpaper4 READ wallpaper4 NOTIFY appearanceChanged)
     Q_PROPERTY(QFont eyebrow READ eyebrow CONSTANT)
     Q_PROPERTY(QString monospaceFamily READ monospaceFamily CONSTANT)
+    Q_PROPERTY(bool shaderEffects READ shaderEffects CONSTANT)
 public:
     explicit Glass(Theme *theme, QObject *parent = nullptr);
 
@@ -70,6 +72,14 @@ public:
     // The family standing in for the system font's monospaced design.
     QString monospaceFamily() const;
 
+    // Whether shader effects (masks, shadows) draw: Qt's software scene graph
+    // has none, so the controls that use them draw a plainer form there.
+    bool shaderEffects() const { return m_shaderEffects; }
+    // Whether Qt Quick draws in software, from the backend asked for in code
+    // (QQuickWindow::sceneGraphBackend()) or else in the environment.
+    static bool drawsInSoftware(
+        const QString &requestedBackend, const QProcessEnvironment &environment);
+
     // Design sizes are logical pixels; Qt point sizes are relative to its 96 dpi logical
     // baseline, so a design size of s is a Qt point size of s * 0.75.
     Q_INVOKABLE qreal points(qreal size) const { return size * 0.75; }
@@ -82,4 +92,5 @@ private:
     QColor dynamic(quint32 light, qreal lightAlpha, quint32 dark, qreal darkAlpha) const;
 
     Theme *m_theme;
+    bool m_shaderEffects = true;
 };

@@ -1,5 +1,7 @@
 // Theme's decision between light and dark from the appearance and the desktop's
-// preference pushed into it, with a QGuiApplication so the palette fallback is real.
+// preference pushed into it, with a QGuiApplication so the palette fallback is real;
+// and Glass's reading of the renderer.
+#include "ui/kit/glass.h"
 #include "ui/kit/theme.h"
 
 #include <QGuiApplication>
@@ -82,6 +84,33 @@ TEST(Theme, FollowsTheDesktopLiveOnlyForSystem)
     theme.setSystemPrefersDark(true);
     EXPECT_FALSE(theme.isDark());
     setWindowColour(lightWindow);
+}
+
+// Which renderer Qt Quick will draw with, as the controls' plainer forms need to know.
+TEST(Glass, KnowsWhenQtQuickDrawsInSoftware)
+{
+    struct Row {
+        const char *name;
+        QString requested;
+        QStringList variables;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"nothing asked", {}, {}, false},
+        {"asked in code", QStringLiteral("software"), {}, true},
+        {"code wins over the environment", QStringLiteral("rhi"), {"QT_QUICK_BACKEND=software"},
+            false},
+        {"environment", {}, {"QT_QUICK_BACKEND=software"}, true},
+        {"older variable", {}, {"QMLSCENE_DEVICE=software"}, true},
+        {"newer variable wins", {}, {"QT_QUICK_BACKEND=rhi", "QMLSCENE_DEVICE=software"}, false},
+        {"OpenGL chosen", {}, {"QSG_RHI_BACKEND=opengl"}, false},
+    };
+    for (const Row &row : rows) {
+        QProcessEnvironment environment;
+        for (const QString &variable : row.variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        EXPECT_EQ(Glass::drawsInSoftware(row.requested, environment), row.expected) << row.name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 import QtQuick
 import Farlook.App
+import Farlook.Kit
 
 // One break window; the OverlayWindowController sets its screen, geometry
 // and flags before showing it.
@@ -8,7 +9,9 @@ Window {
 
     required property BreakOverlayModel model
 
-    color: "transparent"
+    // The backdrop is opaque, so the window is too: a renderer painting in
+    // software then never has to clear it first.
+    color: Glass.wallpaper2
     title: "Farlook Break"
 
     BreakOverlay {

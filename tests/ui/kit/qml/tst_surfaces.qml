@@ -36,7 +36,10 @@ KitTestCase {
 
     function test_highlightLine_data() {
         return [
-            { tag: "radius 20", radius: 20, x: 10, width: 180 },
+            // Masked, the line may reach into the corners' curve; unmasked it stops
+            // where they begin.
+            { tag: "radius 20", radius: 20, x: Glass.shaderEffects ? 10 : 20,
+              width: Glass.shaderEffects ? 180 : 160 },
             { tag: "radius 0", radius: 0, x: 0, width: 200 },
         ]
     }
