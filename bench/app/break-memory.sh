@@ -5,7 +5,8 @@
 # tray host double on a private session bus; idle pausing is off, as nobody
 # types on the test display. Run inside an X server, e.g.
 #   tests/support/with-two-monitors.sh bench/app/break-memory.sh build/bin/farlook
-#   QT_QUICK_BACKEND=software tests/support/with-two-monitors.sh bench/app/break-memory.sh …
+#   QSG_RHI_BACKEND=opengl tests/support/with-two-monitors.sh bench/app/break-memory.sh …
+# (without a GPU the app draws in software; QSG_RHI_BACKEND=opengl makes it use OpenGL)
 set -euo pipefail
 if [ -z "${FARLOOK_PRIVATE_BUS:-}" ]; then
     exec dbus-run-session -- env FARLOOK_PRIVATE_BUS=1 "$0" "$@"

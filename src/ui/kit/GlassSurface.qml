@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Farlook.Kit
-import Qt5Compat.GraphicalEffects
 
 // Turns its content into a frosted glass card: the glass fill behind the content, a
 // hairline border and a highlight line along the top over it, all clipped to a rounded
@@ -26,7 +25,7 @@ Item {
         // software scene graph has no masks: there the fill and border are
         // still round, and content is expected to keep off the corners.
         layer.enabled: root.radius > 0 && Glass.shaderEffects
-        layer.effect: OpacityMask { maskSource: mask }
+        layer.effect: Glass.shaderEffects ? Qt.createComponent("RoundedMask.qml") : null
 
         Rectangle {
             objectName: "fill"
@@ -58,12 +57,5 @@ Item {
             height: 1
             color: Glass.highlight
         }
-    }
-
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: root.radius
-        visible: false
     }
 }

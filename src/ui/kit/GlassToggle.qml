@@ -1,6 +1,5 @@
 import QtQuick
 import Farlook.Kit
-import Qt5Compat.GraphicalEffects
 
 // An on/off switch, 42 x 25 pt. Shows isOn and asks for the flip with toggled(!isOn);
 // the caller writes its own value, so a binding on isOn is never broken here. Every
@@ -71,16 +70,12 @@ Item {
         visible: !Glass.shaderEffects
     }
 
-    DropShadow {
-        visible: Glass.shaderEffects
+    Loader {
         anchors.fill: knob
-        source: knob
-        transparentBorder: true
-        horizontalOffset: 0
-        verticalOffset: 1
-        radius: 2
-        samples: 5
-        color: Qt.rgba(0, 0, 0, 0.28)
+        Component.onCompleted: {
+            if (Glass.shaderEffects)
+                setSource("KnobShadow.qml", { source: knob })
+        }
     }
 
     MouseArea {

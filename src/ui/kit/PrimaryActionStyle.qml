@@ -1,7 +1,6 @@
 import QtQuick
 import Farlook.Kit
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 
 // A button dressed as the filled accent action: white semibold label on an accent fill
 // with a brightening border and an accent glow below. While pressed everything is 0.06
@@ -14,6 +13,11 @@ T.Button {
 
     // Brightness lowered by 0.06 on every channel while pressed.
     readonly property real shade: pressed ? 0.06 : 0
+    // The glow below the button; read by its effect.
+    readonly property color glowColor: {
+        const glow = shaded(Glass.accent)
+        return Qt.rgba(glow.r, glow.g, glow.b, 0.45)
+    }
 
     function shaded(c: color): color {
         return Qt.rgba(Math.max(0, c.r - shade), Math.max(0, c.g - shade),
@@ -44,17 +48,7 @@ T.Button {
         color: control.shaded(Glass.accent)
         // The glow needs shader effects; the software scene graph goes without.
         layer.enabled: Glass.shaderEffects
-        layer.effect: DropShadow {
-            transparentBorder: true
-            horizontalOffset: 0
-            verticalOffset: 6
-            radius: 12
-            samples: 25
-            color: {
-                const glow = control.shaded(Glass.accent)
-                return Qt.rgba(glow.r, glow.g, glow.b, 0.45)
-            }
-        }
+        layer.effect: Glass.shaderEffects ? Qt.createComponent("AccentGlow.qml") : null
 
         // White at 0.35 in the plus-lighter blend adds 0.35 to each channel of what is
         // under it; under the border that is always the opaque accent fill, so the sum

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Farlook.Kit
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 
 // Stacks setting rows with 1 pt between them over a rule-coloured fill, so the gaps read
 // as separator lines, and rounds the group's outer corners (radius 14). Rows bring their
@@ -11,6 +10,8 @@ Item {
     id: root
 
     default property alias content: rows.data
+    // The outer corners'; read by the mask.
+    readonly property real radius: 14
 
     implicitWidth: rows.implicitWidth
     implicitHeight: rows.implicitHeight
@@ -20,11 +21,11 @@ Item {
         // Without shader effects (software scene graph) the rows keep square
         // corners over a round rule fill.
         layer.enabled: Glass.shaderEffects
-        layer.effect: OpacityMask { maskSource: mask }
+        layer.effect: Glass.shaderEffects ? Qt.createComponent("RoundedMask.qml") : null
 
         Rectangle {
             anchors.fill: parent
-            radius: Glass.shaderEffects ? 0 : 14
+            radius: Glass.shaderEffects ? 0 : root.radius
             color: Glass.rule
         }
 
@@ -35,10 +36,4 @@ Item {
         }
     }
 
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: 14
-        visible: false
-    }
 }
