@@ -5,7 +5,6 @@
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/prebreakwarningmodel.h"
 #include "app/tray/statusitem.h"
-#include "app/tray/statusitemtooltip.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
@@ -159,15 +158,9 @@ void AppDelegate::observeEngineState()
 
 void AppDelegate::updateStatusItem()
 {
-    // The state line reads the local time zone: only worked out again when
-    // the state or its deadline moved, not on every tick.
-    const BreakState state = m_engine->state();
-    if (!m_statusLineState || !(*m_statusLineState == state)) {
-        m_statusLineState = state;
-        m_statusLine = StatusItemToolTip::text(state);
-    }
-    m_statusItem->display(symbolFor(m_engine->stateKind()), m_engine->menuBarText(),
-        m_engine->currentPhaseTotal(), m_statusLine);
+    const QString countdown = m_engine->menuBarText();
+    m_statusItem->display(symbolFor(m_engine->stateKind()), countdown,
+        m_engine->currentPhaseTotal(), m_statusToolTip.text(m_engine->state(), countdown));
 }
 
 void AppDelegate::removeBreakWindows()

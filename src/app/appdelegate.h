@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dailyhousekeeping.h"
+#include "app/tray/statusitemtooltip.h"
 #include "engine/breakengine.h"
 #include "store/farlookstore.h"
 #include "tracker/screentimetracker.h"
@@ -99,9 +100,7 @@ private:
     ActiveTask *m_activeTask;
     OverlayWindowController *m_overlays;
     StatusItem *m_statusItem;
-    // The tray tooltip's state line and the state it was made for.
-    std::optional<BreakState> m_statusLineState;
-    QString m_statusLine;
+    StatusItemToolTip m_statusToolTip;
     AppScenes *m_scenes;
     DailyHousekeeping m_housekeeping;
     bool m_syncQueued = false;

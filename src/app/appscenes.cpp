@@ -24,9 +24,9 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
 {
     if (services.statusItem) {
         connect(services.statusItem, &StatusItem::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
+            [this](QSystemTrayIcon::ActivationReason reason, QPoint at) {
                 if (m_clicks->togglesPopover(reason))
-                    m_popover->toggle();
+                    m_popover->toggle(at);
             });
     }
     connect(m_popover, &PopoverController::aboutToOpen, this,

@@ -50,7 +50,7 @@ def wait_for(what, predicate, timeout=15.0):
 class Session:
     """Xvfb, a session bus and (optionally) the tray watcher, torn down in reverse."""
 
-    def __init__(self, with_tray):
+    def __init__(self, with_tray, watcher_process=None):
         self.processes = []
         self.home = tempfile.mkdtemp(prefix="farlook-tray-")
         runtime = os.path.join(self.home, "runtime")
@@ -73,7 +73,13 @@ class Session:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.watcher = None
         if with_tray:
-            self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
+            # A host is told apart by its process name: a link to the
+            # interpreter under that name makes the double pose as it.
+            interpreter = PYTHON
+            if watcher_process:
+                interpreter = os.path.join(self.home, watcher_process)
+                os.symlink(PYTHON, interpreter)
+            self.watcher = self.start([interpreter, os.path.join(SUPPORT, "sni-watcher.py")],
                                       stdout=subprocess.PIPE, env=self.env)
             line = self.watcher.stdout.readline().decode().strip()
             if line != "ready":
@@ -176,11 +182,19 @@ def tray_item(session, app):
     return parts[1], parts[2]
 
 
-def call_item(session, item, method):
+def call_item(session, item, method, x=0, y=0):
+    """Calls a click method as a host does; returns the error name of the
+    reply, or None for a plain return."""
     service, path = item
-    subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + service, path,
-                    "org.kde.StatusNotifierItem." + method, "int32:0", "int32:0"],
-                   env=session.env, check=True)
+    result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + service, path,
+                             "org.kde.StatusNotifierItem." + method, "int32:%d" % x, "int32:%d" % y],
+                            env=session.env, capture_output=True, text=True)
+    if result.returncode == 0:
+        return None
+    match = re.search(r"^Error (\S+):", result.stderr, re.M)
+    if not match:
+        raise Failure("%s failed: %s" % (method, result.stderr))
+    return match.group(1)
 
 
 def new_user_run(binary, screenshots):
@@ -196,9 +210,15 @@ def new_user_run(binary, screenshots):
             raise Failure("main window is %dx%d" % (main[4], main[5]))
         print("main window open at launch:", main)
 
-        call_item(session, item, "Activate")
+        # The host's point, not the pointer (parked far away), places it.
+        session.x11("move", 100, 700)
+        if call_item(session, item, "Activate", 1000, 5) is not None:
+            raise Failure("Activate answered with an error for a host that is not GNOME Shell")
         popover = wait_for("the popover", lambda: session.popover())[0]
         print("left click opened the popover:", popover)
+        _, _, x, y, width, height, _ = popover
+        if abs(x + width // 2 - 1000) > 50 or not 5 < y <= 5 + 50:
+            raise Failure("the popover at %d,%d is not by the host's point 1000,5" % (x, y))
         time.sleep(1)  # let it draw its first frame
         session.screenshot(os.path.join(screenshots, "tray-popover-xvfb.png"))
 
@@ -264,6 +284,15 @@ def no_tray_run(binary):
         session.close()
 
 
+# The item's properties GNOME Shell's AppIndicator extension reads; KDE's and
+# XFCE's hosts read a subset of them with GetAll.
+GNOME_READS = (
+    "Category", "Id", "Title", "Status", "WindowId", "IconThemePath", "Menu", "ItemIsMenu",
+    "IconName", "IconPixmap", "OverlayIconName", "OverlayIconPixmap", "AttentionIconName",
+    "AttentionIconPixmap", "AttentionMovieName", "ToolTip", "XAyatanaLabel",
+    "XAyatanaLabelGuide", "XAyatanaOrderingIndex", "IconAccessibleDesc", "AttentionAccessibleDesc")
+
+
 def luminance(r, g, b):
     def channel(c):
         c /= 255.0
@@ -326,13 +355,22 @@ def countdown_run(binary):
                          str(read("XAyatanaLabel")))
         if str(read("XAyatanaLabelGuide")) != "00:00":
             raise Failure("label guide is %r" % read("XAyatanaLabelGuide"))
+        # Every property the three hosts read (GNOME Shell's extension asks
+        # for each by name and logs an error for any that is missing).
+        for name in GNOME_READS:
+            read(name)
         tooltip = read("ToolTip")
-        if str(tooltip[2]) != "Farlook" or not str(tooltip[3]).startswith("Next break at "):
-            raise Failure("tooltip is %r / %r" % (str(tooltip[2]), str(tooltip[3])))
-        print("label", label, "carries the countdown; tooltip:", str(tooltip[3]))
-        # The label changes each second; the tooltip stays until the deadline moves.
+        text = str(tooltip[3])
+        if str(tooltip[2]) != "Farlook" or not re.fullmatch(r"Next break in \d\d:\d\d, at \d\d:\d\d", text):
+            raise Failure("tooltip is %r / %r" % (str(tooltip[2]), text))
+        description = str(read("IconAccessibleDesc"))
+        if not re.fullmatch(r"Next break in \d+ minutes?", description) or \
+                str(read("AttentionAccessibleDesc")) != description:
+            raise Failure("accessible descriptions %r / %r" % (description, str(read("AttentionAccessibleDesc"))))
+        print("label", label, "carries the countdown; tooltip:", text, "; described as:", description)
+        # The label and the tooltip's countdown change each second.
         changes = signal_counts(session.bus_address, service, path, ("XAyatanaNewLabel", "NewToolTip"), 3.5)
-        if changes["XAyatanaNewLabel"] < 2 or changes["NewToolTip"] != 0:
+        if changes["XAyatanaNewLabel"] < 2 or changes["NewToolTip"] < 2:
             raise Failure("over 3.5 s: %r" % changes)
 
         images = {(int(w), int(h)): bytes(data) for w, h, data in read("IconPixmap")}
@@ -353,11 +391,45 @@ def countdown_run(binary):
         session.close()
 
 
+def gnome_host_run(binary):
+    """GNOME Shell's AppIndicator extension sends Activate on single clicks
+    only while none has been answered: to it, and to it alone, the item
+    answers as cancelled, and every click still toggles the popover."""
+    session = Session(with_tray=True, watcher_process="gnome-shell")
+    try:
+        app = App(session, binary, settings={"hasCompletedOnboarding": True})
+        item = tray_item(session, app)
+        wait_for("the right-click line", lambda: "right click enabled on the status item" in app.log())
+        # The host is looked up after registering; until then clicks are plain.
+        wait_for("the host to be known", lambda: "tray host is GNOME Shell" in app.log())
+        expected = "org.gtk.GDBus.UnmappedGError.Quark._g_2dio_2derror_2dquark.Code19"
+        service, path = item
+        for click, shown in enumerate((True, False, True), 1):
+            answer = subprocess.run(
+                ["dbus-send", "--session", "--print-reply=literal", "--dest=org.kde.StatusNotifierWatcher",
+                 "/StatusNotifierWatcher", "org.farlook.TestHost.Activate", "string:" + service,
+                 "string:" + path, "int32:1798", "int32:16"],
+                env=session.env, capture_output=True, text=True, check=True).stdout.strip()
+            if answer != expected:
+                raise Failure("click %d was answered with %r" % (click, answer))
+            if shown:
+                wait_for("click %d to open the popover" % click, lambda: session.popover())
+            else:
+                wait_for("click %d to close the popover" % click, lambda: not session.popover())
+        print("GNOME Shell's host: three clicks opened, closed and opened the popover, "
+              "each answered as cancelled")
+        app.process.send_signal(signal.SIGTERM)
+        app.process.wait(15)
+    finally:
+        session.close()
+
+
 def main():
     binary, screenshots = sys.argv[1], sys.argv[2]
     os.makedirs(screenshots, exist_ok=True)
     try:
         countdown_run(binary)
+        gnome_host_run(binary)
         new_user_run(binary, screenshots)
         no_tray_run(binary)
     except Failure as failure:

@@ -8,6 +8,11 @@ registrations. Prints "ready" once the name is owned and
 test reading its output can follow. With --times each registration line ends
 with the CLOCK_MONOTONIC seconds it arrived at, for start-up timing. Runs until
 terminated.
+
+As a host clicks, from the host's own connection (GNOME Shell's extension
+runs its watcher and host in one): org.farlook.TestHost.Activate(service,
+path, x, y) calls the item's Activate and answers with the error name of
+its reply, or "" for a plain return.
 """
 import sys
 import time
@@ -18,6 +23,7 @@ from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
 WATCHER = "org.kde.StatusNotifierWatcher"
+TEST_HOST = "org.farlook.TestHost"
 
 
 class Watcher(dbus.service.Object):
@@ -40,6 +46,14 @@ class Watcher(dbus.service.Object):
         else:
             print("registered", name, path, flush=True)
         self.StatusNotifierItemRegistered(name + path)
+
+    @dbus.service.method(TEST_HOST, in_signature="ssii", out_signature="s",
+                         async_callbacks=("answer", "fail"))
+    def Activate(self, service, path, x, y, answer, fail):
+        item = self.connection.get_object(service, path)
+        item.Activate(dbus.Int32(x), dbus.Int32(y), dbus_interface="org.kde.StatusNotifierItem",
+                      reply_handler=lambda: answer(""),
+                      error_handler=lambda error: answer(error.get_dbus_name()))
 
     @dbus.service.method(WATCHER, in_signature="s", out_signature="")
     def RegisterStatusNotifierHost(self, service):

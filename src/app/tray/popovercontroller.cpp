@@ -27,7 +27,7 @@ PopoverController::~PopoverController()
     delete m_window.data();
 }
 
-void PopoverController::toggle()
+void PopoverController::toggle(QPoint hostPoint)
 {
     if (isOpen()) {
         close();
@@ -38,10 +38,10 @@ void PopoverController::toggle()
         m_focusLossCloseAt = {};
         return;
     }
-    open();
+    open(hostPoint);
 }
 
-void PopoverController::open()
+void PopoverController::open(QPoint hostPoint)
 {
     if (isOpen()) {
         m_window->requestActivate();
@@ -57,19 +57,19 @@ void PopoverController::open()
     m_window = window;
     m_focusLossCloseAt = {};
 
-    const QPoint pointer = QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(pointer);
+    const QPoint anchor = PopoverPlacement::anchor(hostPoint, QCursor::pos());
+    QScreen *screen = QGuiApplication::screenAt(anchor);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         window->setScreen(screen);
         const QRect workArea = screen->availableGeometry();
-        window->setPosition(PopoverPlacement::topLeft(pointer, window->size(), workArea));
+        window->setPosition(PopoverPlacement::topLeft(anchor, window->size(), workArea));
         // Content that changes height while open (the active-task row)
         // grows away from the panel and stays inside the work area, instead
-        // of spilling over the pointer and the panel.
-        connect(window, &QWindow::heightChanged, this, [window, pointer, workArea] {
-            window->setPosition(PopoverPlacement::topLeft(pointer, window->size(), workArea));
+        // of spilling over the anchor and the panel.
+        connect(window, &QWindow::heightChanged, this, [window, anchor, workArea] {
+            window->setPosition(PopoverPlacement::topLeft(anchor, window->size(), workArea));
         });
     }
 

@@ -9,7 +9,8 @@ class Clock;
 class WindowFactory;
 
 // Opens and closes the tray icon's popover (Popover.qml), a frameless window
-// placed by the pointer inside the work area of the screen under it. A click
+// placed by the click on the tray icon (PopoverPlacement) inside the work
+// area of the screen under it. A click
 // on the tray icon toggles it; Escape and losing the focus close it. The
 // window is built for each opening and destroyed on closing, so its content
 // (and the active-task lookup) starts fresh each time. Owned by the
@@ -21,12 +22,13 @@ public:
     PopoverController(WindowFactory &factory, const Clock &clock, QObject *parent = nullptr);
     ~PopoverController() override;
 
-    // A tray activation. The click that lands on the tray icon while the
-    // popover is open first takes the focus from it (closing it); that same
-    // click must not open it again, so a toggle shortly after a focus-loss
-    // close does nothing.
-    void toggle();
-    void open();
+    // A tray activation at `hostPoint`, where the tray host says the click
+    // was (null when it did not say). The click that lands on the tray icon
+    // while the popover is open first takes the focus from it (closing it);
+    // that same click must not open it again, so a toggle shortly after a
+    // focus-loss close does nothing.
+    void toggle(QPoint hostPoint = {});
+    void open(QPoint hostPoint = {});
     void close();
     bool isOpen() const { return !m_window.isNull(); }
     QQuickWindow *window() const { return m_window; }

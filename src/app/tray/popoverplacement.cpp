@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
-QPoint PopoverPlacement::topLeft(QPoint pointer, QSize size, QRect workArea)
+QPoint PopoverPlacement::anchor(QPoint hostPoint, QPoint pointer)
 {
-    const bool upperHalf = pointer.y() < workArea.center().y();
-    int x = pointer.x() - size.width() / 2;
-    int y = upperHalf ? pointer.y() + margin : pointer.y() - margin - size.height();
+    return hostPoint.isNull() ? pointer : hostPoint;
+}
+
+QPoint PopoverPlacement::topLeft(QPoint anchor, QSize size, QRect workArea)
+{
+    const bool upperHalf = anchor.y() < workArea.center().y();
+    int x = anchor.x() - size.width() / 2;
+    int y = upperHalf ? anchor.y() + margin : anchor.y() - margin - size.height();
 
     const int right = workArea.x() + workArea.width() - margin - size.width();
     const int bottom = workArea.y() + workArea.height() - margin - size.height();

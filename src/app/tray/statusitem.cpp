@@ -42,11 +42,11 @@ void StatusItem::useStatusNotifierItem()
     m_sni = new StatusNotifierItem(m_bus, this);
     connect(m_sni, &StatusNotifierItem::registeredChanged, this, &StatusItem::shownByHostChanged);
     connect(m_sni, &StatusNotifierItem::activateRequested, this,
-        [this] { Q_EMIT activated(QSystemTrayIcon::Trigger); });
+        [this](QPoint at) { Q_EMIT activated(QSystemTrayIcon::Trigger, at); });
     connect(m_sni, &StatusNotifierItem::contextMenuRequested, this,
-        [this] { Q_EMIT activated(QSystemTrayIcon::Context); });
+        [this](QPoint at) { Q_EMIT activated(QSystemTrayIcon::Context, at); });
     connect(m_sni, &StatusNotifierItem::secondaryActivateRequested, this,
-        [this] { Q_EMIT activated(QSystemTrayIcon::MiddleClick); });
+        [this](QPoint at) { Q_EMIT activated(QSystemTrayIcon::MiddleClick, at); });
     if (m_tray) {
         // Qt's icon would register a second item with the new watcher.
         m_tray->hide();
@@ -63,7 +63,9 @@ void StatusItem::useStatusNotifierItem()
 void StatusItem::useQtTray()
 {
     m_tray = new QSystemTrayIcon(this);
-    connect(m_tray, &QSystemTrayIcon::activated, this, &StatusItem::activated);
+    // XEmbed hosts forward the click itself; the pointer is where it was.
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) { Q_EMIT activated(reason, QPoint()); });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
 }
@@ -76,21 +78,22 @@ bool StatusItem::isShownByHost() const
 }
 
 void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal,
-    const QString &stateLine)
+    const QString &toolTip)
 {
     const StatusItemIcon::Face face = StatusItemIcon::face(symbol, countdown, phaseTotal);
     if (!m_hasFace || face != m_face) {
         m_face = face;
         m_hasFace = true;
+        m_accessibleDescription = StatusItemIcon::accessibleDescription(m_face);
         m_images.clear();
         for (int size : StatusItemIcon::exportedSizes())
             m_images.append(StatusItemIcon::image(m_face, size));
         ++m_iconUpdates;
         pushIcon();
     }
-    if (countdown != m_text || stateLine != m_stateLine) {
+    if (countdown != m_text || toolTip != m_toolTip) {
         m_text = countdown;
-        m_stateLine = stateLine;
+        m_toolTip = toolTip;
         pushText();
     }
 }
@@ -101,7 +104,7 @@ void StatusItem::pushIcon()
         SniPixmaps pixmaps;
         for (const QImage &image : std::as_const(m_images))
             pixmaps.append(SniPixmap::fromImage(image));
-        m_sni->setIconPixmaps(pixmaps);
+        m_sni->setIcon(pixmaps, m_accessibleDescription);
     }
     if (m_tray) {
         QIcon icon;
@@ -117,10 +120,8 @@ void StatusItem::pushText()
 {
     if (m_sni) {
         m_sni->setCountdown(m_text);
-        m_sni->setToolTipText(m_stateLine);
+        m_sni->setToolTipText(m_toolTip);
     }
-    if (m_tray) {
-        m_tray->setToolTip(
-            m_stateLine.isEmpty() ? m_text : m_text + QLatin1Char('\n') + m_stateLine);
-    }
+    if (m_tray)
+        m_tray->setToolTip(m_toolTip.isEmpty() ? m_text : m_toolTip);
 }

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -11,14 +12,14 @@ class QDBusServiceWatcher;
 class StatusNotifierItem;
 
 // The app's permanent face in the tray: the StatusItemIcon badge at every
-// exported size, the countdown text as the label beside it, and a tooltip.
-// Where a StatusNotifierWatcher is on the session bus (every panel with
+// exported size with its words for screen readers, the countdown text as the
+// label beside it, and a tooltip (StatusItemToolTip). Where a
+// StatusNotifierWatcher is on the session bus (every panel with
 // AppIndicator/StatusNotifier support) the item is our own
-// StatusNotifierItem, which can carry the label; its tooltip is the state
-// line, which changes only with the state. Otherwise Qt's tray icon serves
-// XEmbed-only hosts, with the countdown and the state line in its tooltip. A watcher
-// that appears later takes over from Qt's icon. Owned by the AppDelegate for
-// the whole run; main thread.
+// StatusNotifierItem, which can carry the label. Otherwise Qt's tray icon
+// serves XEmbed-only hosts, with the tooltip alone. A watcher that appears
+// later takes over from Qt's icon. Owned by the AppDelegate for the whole
+// run; main thread.
 //
 // Icons are drawn only when the face changes (once a minute while a
 // countdown runs); a tick that changes nothing costs no painting.
@@ -32,10 +33,9 @@ public:
     ~StatusItem() override;
 
     // Shows the state's badge for the "MM:SS" `countdown` of a phase
-    // `phaseTotal` seconds long, the countdown text itself, and `stateLine`
-    // (StatusItemToolTip) in the tooltip.
+    // `phaseTotal` seconds long, the countdown text itself, and `toolTip`.
     void display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal,
-        const QString &stateLine = QString());
+        const QString &toolTip = QString());
 
     // Whether a tray host shows the item now.
     bool isShownByHost() const;
@@ -43,14 +43,16 @@ public:
 
     const StatusItemIcon::Face &shownFace() const { return m_face; }
     QString shownText() const { return m_text; }
-    QString shownStateLine() const { return m_stateLine; }
+    QString shownToolTip() const { return m_toolTip; }
     // How often the icon images have been redrawn (for tests and diagnostics).
     int iconUpdates() const { return m_iconUpdates; }
 
 Q_SIGNALS:
     // The person clicked the item: Trigger (primary), Context (secondary
-    // button or the host's context request) or MiddleClick.
-    void activated(QSystemTrayIcon::ActivationReason reason);
+    // button or the host's context request) or MiddleClick; `at` is where
+    // the host says the click was, in screen coordinates, or null when it
+    // did not say.
+    void activated(QSystemTrayIcon::ActivationReason reason, QPoint at);
     void shownByHostChanged();
 
 private:
@@ -66,7 +68,8 @@ private:
     StatusItemIcon::Face m_face;
     bool m_hasFace = false;
     QString m_text;
-    QString m_stateLine;
+    QString m_toolTip;
+    QString m_accessibleDescription;
     QList<QImage> m_images;
     int m_iconUpdates = 0;
 };

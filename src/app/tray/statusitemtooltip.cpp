@@ -2,34 +2,41 @@
 
 #include "app/tray/popovercontent.h"
 
-namespace StatusItemToolTip
+StatusItemToolTip::StatusItemToolTip(const QLocale &locale)
+    : m_locale(locale)
+    , m_timeFormat(locale.timeFormat(QLocale::ShortFormat))
 {
-
-QString text(const BreakState &state, const QLocale &locale)
-{
-    // Minutes are enough beside the ticking label; the C locale's short form
+    // Minutes are enough beside the countdown; the C locale's short form
     // would carry seconds.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QStringLiteral(":ss"));
-    const auto clock = [&locale, &format](const QDateTime &at) {
-        return locale.toString(at.toLocalTime().time(), format);
-    };
+    m_timeFormat.remove(QStringLiteral(":ss"));
+}
+
+QString StatusItemToolTip::clock(const QDateTime &at) const
+{
+    return m_locale.toString(at.toLocalTime().time(), m_timeFormat);
+}
+
+QString StatusItemToolTip::text(const BreakState &state, const QString &countdown)
+{
+    if (!m_state || !(*m_state == state)) {
+        m_state = state;
+        m_endsAt = state.endsAt().isValid() ? clock(state.endsAt()) : QString();
+    }
+    // The warning carries no deadline of its own: its countdown is the
+    // engine's time until the break, like working's.
+    const QString at = m_endsAt.isEmpty() ? QString() : QStringLiteral(", at ") + m_endsAt;
     switch (state.kind()) {
     case BreakState::Kind::working:
+        return QStringLiteral("Next break in %1%2").arg(countdown, at);
     case BreakState::Kind::preBreakWarning:
-        if (state.endsAt().isValid())
-            return QStringLiteral("Next break at %1").arg(clock(state.endsAt()));
-        break;
+        return QStringLiteral("Break starts in %1").arg(countdown);
     case BreakState::Kind::onBreak:
-        if (state.endsAt().isValid())
-            return QStringLiteral("On a break until %1").arg(clock(state.endsAt()));
-        break;
+        return QStringLiteral("Break ends in %1%2").arg(countdown, at);
     case BreakState::Kind::paused:
-        return PopoverTexts::pauseCaption(state.reason());
+        return QStringLiteral("Paused with %1 left\n%2")
+            .arg(countdown, PopoverTexts::pauseCaption(state.reason()));
     case BreakState::Kind::idle:
         break;
     }
     return QStringLiteral("The timer is stopped.");
 }
-
-} // namespace StatusItemToolTip

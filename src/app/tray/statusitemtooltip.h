@@ -5,15 +5,28 @@
 #include <QLocale>
 #include <QString>
 
-// The tray item's tooltip line under the "Farlook" title. The label and the
-// badge carry the ticking countdown; the tooltip names the state and the
-// clock time its phase ends, so it changes only when the state or the
-// deadline does and the host is not told of a new tooltip every second.
-namespace StatusItemToolTip
+#include <optional>
+
+// The tray item's tooltip under the "Farlook" title: what the timer is doing,
+// the "MM:SS" countdown it shows, and the clock time its phase ends, or why
+// it is paused. The clock time is worked out again only when the state or
+// its deadline moves, not on every tick. Owned by whoever feeds the
+// StatusItem; main thread.
+class StatusItemToolTip
 {
+public:
+    // Times are shown in the system zone in `locale`'s short form.
+    explicit StatusItemToolTip(const QLocale &locale = QLocale());
 
-// `state` is the engine's stored state (working, onBreak, paused or idle);
-// times are shown in the system zone in `locale`'s short form.
-QString text(const BreakState &state, const QLocale &locale = QLocale());
+    // `state` is the engine's stored state; `countdown` its status text
+    // ("18:42", or "--:--" when there is nothing to count).
+    QString text(const BreakState &state, const QString &countdown);
 
-} // namespace StatusItemToolTip
+private:
+    QString clock(const QDateTime &at) const;
+
+    QLocale m_locale;
+    QString m_timeFormat;
+    std::optional<BreakState> m_state;
+    QString m_endsAt; // the state's deadline as a clock time, or empty
+};

@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QFile>
 #include <QLoggingCategory>
 
 namespace
@@ -65,6 +66,30 @@ void StatusNotifierItem::registerWithWatcher()
                 return;
             }
             setRegistered(true);
+            identifyHost(watcher->reply().service());
+        });
+}
+
+void StatusNotifierItem::identifyHost(const QString &watcherOwner)
+{
+    // The watcher's owner is the host on GNOME: the shell runs both.
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("GetConnectionUnixProcessID"));
+    call << watcherOwner;
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+        [this, watcherOwner](QDBusPendingCallWatcher *watcher) {
+            watcher->deleteLater();
+            const QDBusPendingReply<uint> reply = *watcher;
+            if (reply.isError())
+                return;
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(reply.value()));
+            const bool shell = comm.open(QIODevice::ReadOnly)
+                && comm.readAll().trimmed() == QByteArrayLiteral("gnome-shell");
+            m_singleClickHost = shell ? watcherOwner : QString();
+            if (shell)
+                qCInfo(lcSni, "tray host is GNOME Shell: its clicks are answered as cancelled");
         });
 }
 
@@ -76,9 +101,10 @@ void StatusNotifierItem::setRegistered(bool registered)
     Q_EMIT registeredChanged();
 }
 
-void StatusNotifierItem::setIconPixmaps(const SniPixmaps &pixmaps)
+void StatusNotifierItem::setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription)
 {
     m_pixmaps = pixmaps;
+    m_accessibleDescription = accessibleDescription;
     Q_EMIT iconChanged();
 }
 
@@ -100,7 +126,9 @@ void StatusNotifierItem::setToolTipText(const QString &text)
     if (text == m_toolTipText)
         return;
     m_toolTipText = text;
-    Q_EMIT toolTipChanged();
+    // Sent straight away, like the label: the countdown in it ticks.
+    m_bus.send(QDBusMessage::createSignal(
+        kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("NewToolTip")));
 }
 
 SniToolTip StatusNotifierItem::toolTip() const

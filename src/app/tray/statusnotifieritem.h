@@ -23,15 +23,27 @@ class StatusNotifierItem : public QObject
 public:
     static constexpr const char *watcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char *itemInterface = "org.kde.StatusNotifierItem";
+    // GIO's "operation was cancelled" as GDBus sends it over the bus.
+    static constexpr const char *cancelledError
+        = "org.gtk.GDBus.UnmappedGError.Quark._g_2dio_2derror_2dquark.Code19";
 
     explicit StatusNotifierItem(const QDBusConnection &bus, QObject *parent = nullptr);
     ~StatusNotifierItem() override;
 
     // Whether a watcher accepted the item (and so a host shows it).
     bool isRegistered() const { return m_registered; }
+    QDBusConnection bus() const { return m_bus; }
+    // Whether `sender`, the caller of Activate, is GNOME Shell, whose
+    // AppIndicator extension stops sending Activate on single clicks once
+    // one has been answered.
+    bool isSingleClickHost(const QString &sender) const
+    {
+        return !m_singleClickHost.isEmpty() && sender == m_singleClickHost;
+    }
 
-    // Replaces the icon images and tells hosts (NewIcon).
-    void setIconPixmaps(const SniPixmaps &pixmaps);
+    // Replaces the icon images and the words a screen reader says for them,
+    // and tells hosts (NewIcon).
+    void setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription);
     // The countdown text, the label beside the icon; tells hosts only when
     // it changed.
     void setCountdown(const QString &text);
@@ -40,6 +52,7 @@ public:
     void setToolTipText(const QString &text);
 
     const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
+    QString accessibleDescription() const { return m_accessibleDescription; }
     QString label() const { return m_label; }
     SniToolTip toolTip() const;
 
@@ -60,17 +73,19 @@ Q_SIGNALS:
 
     // Relayed to the bus by the adaptor.
     void iconChanged();
-    void toolTipChanged();
 
 private:
     void registerWithWatcher();
+    void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
 
     QDBusConnection m_bus;
     QString m_serviceName;
     QDBusServiceWatcher *m_watcher;
     SniPixmaps m_pixmaps;
+    QString m_accessibleDescription;
     QString m_label;
     QString m_toolTipText;
     bool m_registered = false;
+    QString m_singleClickHost; // unique bus name, or empty
 };

@@ -7,13 +7,16 @@ StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem *item)
     , m_item(item)
 {
     connect(item, &StatusNotifierItem::iconChanged, this, &StatusNotifierItemAdaptor::NewIcon);
-    connect(
-        item, &StatusNotifierItem::toolTipChanged, this, &StatusNotifierItemAdaptor::NewToolTip);
 }
 
 SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const
 {
     return m_item->iconPixmaps();
+}
+
+QString StatusNotifierItemAdaptor::accessibleDescription() const
+{
+    return m_item->accessibleDescription();
 }
 
 SniToolTip StatusNotifierItemAdaptor::toolTip() const
@@ -31,9 +34,18 @@ QString StatusNotifierItemAdaptor::labelGuide() const
     return StatusNotifierItem::labelGuide();
 }
 
-void StatusNotifierItemAdaptor::Activate(int x, int y)
+void StatusNotifierItemAdaptor::Activate(int x, int y, const QDBusMessage &message)
 {
     m_item->hostActivated(QPoint(x, y));
+    // GNOME Shell's AppIndicator extension sends Activate on a single click
+    // only until one succeeds; after that, single clicks go to a menu and
+    // only double clicks activate. An answer it reads as cancelled leaves it
+    // asking on every click, and it logs nothing for it.
+    if (m_item->isSingleClickHost(message.service())) {
+        message.setDelayedReply(true);
+        m_item->bus().send(message.createErrorReply(
+            QString::fromLatin1(StatusNotifierItem::cancelledError), QStringLiteral("Handled")));
+    }
 }
 
 void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y)

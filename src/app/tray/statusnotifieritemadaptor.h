@@ -3,6 +3,7 @@
 #include "app/tray/statusnotifiertypes.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 
 class StatusNotifierItem;
@@ -25,6 +26,8 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QString IconName READ emptyText)
     Q_PROPERTY(SniPixmaps IconPixmap READ iconPixmap)
+    Q_PROPERTY(QString IconAccessibleDesc READ accessibleDescription)
+    Q_PROPERTY(QString AttentionAccessibleDesc READ accessibleDescription)
     Q_PROPERTY(QString OverlayIconName READ emptyText)
     Q_PROPERTY(SniPixmaps OverlayIconPixmap READ noPixmaps)
     Q_PROPERTY(QString AttentionIconName READ emptyText)
@@ -47,6 +50,8 @@ public:
     QDBusObjectPath menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")); }
     bool itemIsMenu() const { return false; }
     SniPixmaps iconPixmap() const;
+    // The icon never asks for attention; both descriptions say what it shows.
+    QString accessibleDescription() const;
     SniPixmaps noPixmaps() const { return {}; }
     SniToolTip toolTip() const;
     QString label() const;
@@ -54,7 +59,7 @@ public:
     uint orderingIndex() const { return 0; }
 
 public Q_SLOTS:
-    void Activate(int x, int y);
+    void Activate(int x, int y, const QDBusMessage &message);
     void SecondaryActivate(int x, int y);
     void ContextMenu(int x, int y);
     void Scroll(int delta, const QString &orientation);

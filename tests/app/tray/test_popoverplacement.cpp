@@ -38,6 +38,32 @@ TEST(PopoverPlacement, HangsByThePointerInsideTheWorkArea)
     }
 }
 
+// The host's point of the click wins over the pointer, which under XWayland
+// stands still while over the shell's own panel; hosts that do not say send
+// 0,0.
+TEST(PopoverPlacement, OpensByTheHostsPointWhenItGivesOne)
+{
+    const QRect belowTopPanel(0, 32, 1920, 1048);
+    const QSize size(352, 420);
+    struct Row {
+        const char *name;
+        QPoint hostPoint;
+        QPoint pointer;
+        QPoint topLeft;
+    };
+    const Row rows[] = {
+        {"GNOME Shell, stale pointer mid-screen", {1798, 16}, {640, 320}, {1920 - 8 - 352, 40}},
+        {"host point near the middle", {1000, 5}, {100, 700}, {824, 40}},
+        {"host says nothing", {0, 0}, {1000, 10}, {824, 40}},
+        {"item at the left edge", {0, 16}, {640, 320}, {8, 40}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QPoint anchor = PopoverPlacement::anchor(row.hostPoint, row.pointer);
+        EXPECT_EQ(PopoverPlacement::topLeft(anchor, size, belowTopPanel), row.topLeft);
+    }
+}
+
 // The active-task row arriving while open adds about 62 px: the edge toward
 // the panel stays where it was, so the popover never grows over the pointer
 // or the panel, and it stays inside the work area.

@@ -80,23 +80,29 @@ TEST(StatusItemIcon, FaceShowsMinutesThenSecondsAndChangesOncePerShownValue)
         QString countdown;
         double phaseTotal;
         QString digits;
+        bool seconds;
         int ring;
     };
     const Row rows[] = {
-        {"minutes while one is left", Symbol::eye, "18:42", 1200, "18", 54},
-        {"seconds of the minute do not matter", Symbol::eye, "18:01", 1200, "18", 54},
-        {"full interval", Symbol::eye, "20:00", 1200, "20", 60},
-        {"last minute counts seconds", Symbol::eyeWarning, "00:09", 1200, "9", 0},
-        {"break of 20 s", Symbol::eyeSlash, "00:15", 20, "15", 45},
-        {"remainder past the total is a full ring", Symbol::eye, "25:00", 1200, "25", 60},
-        {"capped clock text", Symbol::eye, "99:59", 7200, "99", 50},
-        {"idle", Symbol::eye, "--:--", 0, "--", 0},
-        {"one-digit minutes", Symbol::eye, "7:30", 1200, "7", 21},
-        {"three-digit minutes are no clock", Symbol::eye, "123:45", 7200, "--", 0},
-        {"one-digit seconds are no clock", Symbol::eye, "12:5", 1200, "--", 0},
-        {"text around a clock is no clock", Symbol::eye, " 12:05", 1200, "--", 0},
-        {"no phase total", Symbol::pauseCircle, "12:00", 0, "12", 0},
-        {"phase total not a number", Symbol::eye, "12:00", std::nan(""), "12", 0},
+        {"minutes while one is left", Symbol::eye, "18:42", 1200, "18", false, 54},
+        {"seconds of the minute do not matter", Symbol::eye, "18:01", 1200, "18", false, 54},
+        {"full interval", Symbol::eye, "20:00", 1200, "20", false, 60},
+        {"one minute left", Symbol::eye, "01:00", 1200, "1", false, 3},
+        {"last minute counts seconds", Symbol::eye, "00:59", 1200, "59", true, 3},
+        {"pre-break warning", Symbol::eyeWarning, "00:09", 1200, "9", true, 0},
+        {"long warning still in minutes", Symbol::eyeWarning, "04:30", 1200, "4", false, 12},
+        {"break of 20 s", Symbol::eyeSlash, "00:15", 20, "15", true, 45},
+        {"paused with time left", Symbol::pauseCircle, "07:30", 1200, "7", false, 21},
+        {"paused in the last minute", Symbol::pauseCircle, "00:40", 1200, "40", true, 2},
+        {"remainder past the total is a full track", Symbol::eye, "25:00", 1200, "25", false, 60},
+        {"capped clock text", Symbol::eye, "99:59", 7200, "99", false, 50},
+        {"idle", Symbol::eye, "--:--", 0, "--", false, 0},
+        {"one-digit minutes", Symbol::eye, "7:30", 1200, "7", false, 21},
+        {"three-digit minutes are no clock", Symbol::eye, "123:45", 7200, "--", false, 0},
+        {"one-digit seconds are no clock", Symbol::eye, "12:5", 1200, "--", false, 0},
+        {"text around a clock is no clock", Symbol::eye, " 12:05", 1200, "--", false, 0},
+        {"no phase total", Symbol::pauseCircle, "12:00", 0, "12", false, 0},
+        {"phase total not a number", Symbol::eye, "12:00", std::nan(""), "12", false, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.scenario);
@@ -104,7 +110,82 @@ TEST(StatusItemIcon, FaceShowsMinutesThenSecondsAndChangesOncePerShownValue)
             = StatusItemIcon::face(row.symbol, row.countdown, row.phaseTotal);
         EXPECT_EQ(face.symbol, row.symbol);
         EXPECT_EQ(face.digits, row.digits);
+        EXPECT_EQ(face.seconds, row.seconds);
         EXPECT_EQ(face.ring, row.ring);
+    }
+}
+
+TEST(StatusItemIcon, AccessibleDescriptionSaysTheStateAndTheTimeLeftInWords)
+{
+    struct Row {
+        Symbol symbol;
+        QString countdown;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {Symbol::eye, "18:42", "Next break in 18 minutes"},
+        {Symbol::eye, "01:30", "Next break in 1 minute"},
+        {Symbol::eye, "00:01", "Next break in 1 second"},
+        {Symbol::eyeWarning, "00:08", "Break starts in 8 seconds"},
+        {Symbol::eyeSlash, "00:15", "Break ends in 15 seconds"},
+        {Symbol::eyeSlash, "04:10", "Break ends in 4 minutes"},
+        {Symbol::pauseCircle, "07:30", "Paused with 7 minutes left"},
+        {Symbol::eye, "--:--", "The timer is stopped"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(StatusItemIcon::accessibleDescription(
+                      StatusItemIcon::face(row.symbol, row.countdown, 1200)),
+            QString::fromLatin1(row.expected))
+            << row.countdown.toStdString();
+}
+
+// Rows holding a light pixel of the ink (the digits) between the track's
+// bands on the left and right, in the badge as drawn.
+int digitRows(const QImage &icon)
+{
+    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+    const int margin = argb.width() / 5;
+    int rows = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        bool ink = false;
+        for (int x = margin; x < argb.width() - margin && !ink; ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            ink = c.alpha() > 200 && c.lightness() > 160;
+        }
+        rows += ink;
+    }
+    return rows;
+}
+
+// A host that draws no label shows the badge alone at 16 to 22 px, and one
+// (XFCE's panel) takes the largest image and shrinks it to its icon size:
+// the digits must stay tall either way.
+TEST(StatusItemIcon, DigitsStayTallAtPanelSizesAndWhenAHostShrinksTheLargestImage)
+{
+    struct Row {
+        const char *scenario;
+        QString countdown;
+        int size;
+        bool shrunkFromLargest;
+        int minRows;
+    };
+    const Row rows[] = {
+        {"minutes at 16 px", "18:42", 16, false, 9},
+        {"minutes at 22 px", "18:42", 22, false, 12},
+        {"seconds with their unit at 16 px", "00:42", 16, false, 9},
+        {"minutes, 64 px shrunk to 16", "18:42", 16, true, 9},
+        {"minutes, 64 px shrunk to 22", "18:42", 22, true, 13},
+        {"seconds, 64 px shrunk to 16", "00:42", 16, true, 9},
+    };
+    const int largest = StatusItemIcon::exportedSizes().last();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        const StatusItemIcon::Face face = StatusItemIcon::face(Symbol::eye, row.countdown, 0);
+        const QImage icon = row.shrunkFromLargest
+            ? StatusItemIcon::image(face, largest)
+                  .scaled(row.size, row.size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : StatusItemIcon::image(face, row.size);
+        EXPECT_GE(digitRows(icon), row.minRows);
     }
 }
 
@@ -112,6 +193,7 @@ TEST(StatusItemIcon, LegibleOnLightAndDarkPanelsAtEveryPanelSize)
 {
     const StatusItemIcon::Face faces[] = {
         StatusItemIcon::face(Symbol::eye, "18:42", 1200),
+        StatusItemIcon::face(Symbol::eyeWarning, "00:08", 1200),
         StatusItemIcon::face(Symbol::eyeSlash, "00:15", 20),
         StatusItemIcon::face(Symbol::pauseCircle, "07:30", 1200),
     };
@@ -126,17 +208,54 @@ TEST(StatusItemIcon, LegibleOnLightAndDarkPanelsAtEveryPanelSize)
     }
 }
 
-TEST(StatusItemIcon, DigitsAndStatesDrawDifferently)
+TEST(StatusItemIcon, DigitsUnitsAndStatesDrawDifferently)
 {
+    const std::pair<Symbol, QString> faces[] = {
+        {Symbol::eye, "18:00"},
+        {Symbol::eye, "17:00"},
+        {Symbol::eyeSlash, "18:00"},
+        {Symbol::pauseCircle, "18:00"},
+        // Ten seconds before a break: the working and the warning badge at
+        // the same time left, and nine minutes against nine seconds.
+        {Symbol::eye, "00:09"},
+        {Symbol::eyeWarning, "00:09"},
+        {Symbol::eye, "09:00"},
+    };
     QList<QImage> images;
-    images.append(StatusItemIcon::image(StatusItemIcon::face(Symbol::eye, "18:00", 1200), 22));
-    images.append(StatusItemIcon::image(StatusItemIcon::face(Symbol::eye, "17:00", 1200), 22));
-    images.append(StatusItemIcon::image(StatusItemIcon::face(Symbol::eyeSlash, "18:00", 1200), 22));
-    images.append(
-        StatusItemIcon::image(StatusItemIcon::face(Symbol::pauseCircle, "18:00", 1200), 22));
+    for (const auto &[symbol, countdown] : faces)
+        images.append(StatusItemIcon::image(StatusItemIcon::face(symbol, countdown, 1200), 22));
     for (int i = 0; i < images.size(); ++i)
         for (int j = i + 1; j < images.size(); ++j)
             EXPECT_NE(images[i], images[j]) << i << " vs " << j;
+}
+
+// The mean lightness of the badge's opaque pixels.
+double meanLuminance(const QImage &icon)
+{
+    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (const QColor c = argb.pixelColor(x, y); c.alpha() > 200) {
+                sum += luminance(c);
+                ++count;
+            }
+    return count ? sum / count : 0;
+}
+
+// The warning must tell itself apart without colour vision too: its badge is
+// far lighter than the working one at every panel size.
+TEST(StatusItemIcon, WarningBadgeDiffersFromWorkingInLightness)
+{
+    for (int size : {16, 22, 32}) {
+        SCOPED_TRACE(size);
+        const double working = meanLuminance(
+            StatusItemIcon::image(StatusItemIcon::face(Symbol::eye, "00:08", 1200), size));
+        const double warning = meanLuminance(
+            StatusItemIcon::image(StatusItemIcon::face(Symbol::eyeWarning, "00:08", 1200), size));
+        EXPECT_GT(warning - working, 0.2);
+    }
 }
 
 TEST(StatusItem, RedrawsOnlyWhenTheFaceChangesButAlwaysCarriesTheText)
@@ -157,7 +276,7 @@ TEST(StatusItem, RedrawsOnlyWhenTheFaceChangesButAlwaysCarriesTheText)
 }
 
 // Pictures of the badge as a panel shows it, beside the label a host may add,
-// at 22 and 32 px on a light and a dark panel, drawn 4 times larger so each
+// at 16, 22 and 32 px on a light and a dark panel, drawn 4 times larger so each
 // pixel can be judged: build/screenshots/app/tray-<state>-<size>-<panel>.png.
 TEST(StatusItemIcon, Screenshots)
 {
@@ -173,6 +292,7 @@ TEST(StatusItemIcon, Screenshots)
     };
     const State states[] = {
         {"working", Symbol::eye, "18:42", 1200},
+        {"lastminute", Symbol::eye, "00:42", 1200},
         {"warning", Symbol::eyeWarning, "00:08", 1200},
         {"break", Symbol::eyeSlash, "00:15", 20},
         {"paused", Symbol::pauseCircle, "07:30", 1200},
@@ -180,7 +300,7 @@ TEST(StatusItemIcon, Screenshots)
     };
     const std::pair<const char *, QColor> panels[] = {{"light", lightPanel}, {"dark", darkPanel}};
     for (const State &state : states) {
-        for (int size : {22, 32}) {
+        for (int size : {16, 22, 32}) {
             for (const auto &[panelName, panel] : panels) {
                 const QImage icon = StatusItemIcon::image(
                     StatusItemIcon::face(state.symbol, state.countdown, state.total), size);
