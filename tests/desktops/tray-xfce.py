@@ -2,8 +2,8 @@
 """The tray item in XFCE 4.18's panel on X11, as a person meets it.
 
 Starts Xvfb, a session bus, xfwm4 and xfce4-panel (its systray plugin hosts
-StatusNotifierItems and draws no label) in a fresh home, then Farlook at the
-fast debug cadence, and checks:
+StatusNotifierItems and draws no label) in a fresh home, then Farlook with a
+two-minute cadence whose warning starts 20 s in, and checks:
   - the countdown's digits in the panel's own drawing are tall enough to read
     (rows of light ink inside the item, measured in a screenshot);
   - three single clicks on the item open, close and open the popover;
@@ -85,7 +85,7 @@ class Desktop:
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.start(["xfce4-panel"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("the panel's StatusNotifierWatcher",
-                 lambda: self.has_name("org.kde.StatusNotifierWatcher"))
+                 lambda: self.has_name("org.kde.StatusNotifierWatcher"), 60, 0.5)
 
     def start(self, argv, **kwargs):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
@@ -184,13 +184,20 @@ def main():
     binary, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
     ensure_packages()
-    desktop = Desktop()
+    try:
+        desktop = Desktop()
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
     app = None
     try:
         settings = os.path.join(desktop.env["XDG_CONFIG_HOME"], "farlook")
         os.makedirs(settings)
         with open(os.path.join(settings, "settings.json"), "w") as f:
-            json.dump({"hasCompletedOnboarding": True, "debugFastCycle": True}, f)
+            # The warning comes 20 s in and lasts 100 s: time to click
+            # through the working state first, and to look at the warning.
+            json.dump({"hasCompletedOnboarding": True, "workIntervalSeconds": 120,
+                       "preBreakWarningLeadSeconds": 100, "idleThresholdSeconds": 1800}, f)
         log_path = os.path.join(desktop.home, "farlook.log")
         app = desktop.start([binary], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"),
                             stdout=open(log_path, "w"), stderr=subprocess.STDOUT)
@@ -223,7 +230,7 @@ def main():
 
         # Pause from the popover's first quick action, then hover for the tooltip.
         px, py, pw, ph = desktop.popover()
-        pause = (px + 20 + 49, py + 22 + 64 + 18 + 16)
+        pause = (px + 69, py + 158)  # the first quick action
         desktop.click(*pause)
         wait_for("the paused tooltip", lambda: desktop.tooltip().startswith("Paused with"), 10)
         desktop.click(cx, cy)
@@ -237,7 +244,7 @@ def main():
         # Resume with the same button; the warning comes 3 s before a break.
         desktop.click(cx, cy)
         px, py, pw, ph = wait_for("the popover", desktop.popover)
-        desktop.click(px + 20 + 49, py + 22 + 64 + 18 + 16)
+        desktop.click(px + 69, py + 158)
         wait_for("the resume", lambda: not desktop.tooltip().startswith("Paused"), 10)
         desktop.click(cx, cy)
         wait_for("the popover to close", lambda: not desktop.popover())
