@@ -192,6 +192,11 @@ def main():
         os.makedirs(settings)
         with open(os.path.join(settings, "settings.json"), "w") as f:
             json.dump({"hasCompletedOnboarding": True}, f)
+        # The extension looks for items already on the bus while it starts:
+        # the app comes once its watcher is up, as at a login.
+        wait_for("the extension's StatusNotifierWatcher", lambda: shell.eval(
+            "Main.extensionManager.lookup('%s').state" % EXTENSION) == "1", 30, 0.5)
+        time.sleep(2)
         app_log = os.path.join(shell.home, "farlook.log")
         shell.start([binary], env=dict(shell.app_env, QT_LOGGING_RULES="org.farlook.Farlook.*.info=true"),
                     stdout=open(app_log, "w"), stderr=subprocess.STDOUT)
