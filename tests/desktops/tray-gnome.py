@@ -206,6 +206,11 @@ def main():
         wait_for("the host to be known", lambda: "tray host is GNOME Shell" in open(app_log).read(), 15)
         time.sleep(2)
         shell.screenshot(os.path.join(shots, "gnome-panel.png"))
+        name = shell.eval("Object.values(Main.panel.statusArea).find(a => a && a.visible && "
+                          "a._indicator && a._indicator.id === 'org.farlook.Farlook').accessible_name")
+        print("the shell names the item for screen readers: %r" % name)
+        if not name or not re.fullmatch(r"Next break in \d+ minutes?", name):
+            raise Failure("the item's accessible name is %r" % name)
 
         # Park the pointer mid-screen first: XWayland keeps that position
         # while the pointer is over the top bar.
