@@ -15,8 +15,9 @@ class QDBusServiceWatcher;
 // It owns the bus name org.kde.StatusNotifierItem-<pid>-1 and the object
 // /StatusNotifierItem, registers with the StatusNotifierWatcher, and does so
 // again whenever a watcher (re)appears, as when the panel restarts. It has no
-// D-Bus menu: the host's context request arrives as contextMenuRequested.
-// Owned by StatusItem; main thread.
+// D-Bus menu: the host's context request arrives as contextMenuRequested. It
+// looks up which program the host is once registered, for GNOME Shell's way
+// with clicks (see the adaptor's Activate). Owned by StatusItem; main thread.
 class StatusNotifierItem : public QObject
 {
     Q_OBJECT
