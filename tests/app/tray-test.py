@@ -3,17 +3,21 @@
 
 Starts its own Xvfb (-displayfd), a private session bus with the
 StatusNotifierWatcher double, and the farlook binary as a new user (empty
-settings), then: the tray icon registers; activating it (left click) and the
-context request (right click) open the popover; a second activation and Escape
+settings), then: the tray icon registers; activating it (left click) opens
+the popover by the point the host gives rather than the pointer, and the
+context request (right click) opens it too; a second activation and Escape
 close it; the main window opens at launch with the onboarding; closing every
 window keeps the app running; the popover's settings button opens the
 settings window; the popover's quit button ends the app cleanly. A second run
 with onboarding done and no tray host at all shows the fallback: the main
 window opens by itself once the tries run out. A third run with onboarding
 done reads the item's exported icon images, label and tooltip from the bus as
-a tray host does, and checks that the 22 px image reads on a light and a dark
-panel, that the label carries the countdown and changes each second, and
-that the tooltip names the next break and stays put meanwhile.
+a tray host does, and checks that every property the hosts read is there,
+that the 22 px image reads on a light and a dark panel, that the label and the
+tooltip carry the countdown and change each second, and that the icon is
+described in words. A fourth run poses as GNOME Shell's host, which clicks
+from the watcher's own connection: each click toggles the popover and is
+answered as cancelled.
 
 usage: tray-test.py FARLOOK_BINARY SCREENSHOT_DIR
 """
