@@ -175,7 +175,31 @@ void BreakEngine::tick(const QDateTime &atAnyZone)
 
     if (onTick)
         onTick(at);
+    aimTicker();
     Q_EMIT derivedValuesChanged();
+}
+
+void BreakEngine::aimTicker()
+{
+    if (!m_started)
+        return;
+    QDateTime deadline;
+    switch (m_state.kind()) {
+    case BreakState::Kind::working:
+    case BreakState::Kind::onBreak:
+        deadline = m_state.endsAt();
+        break;
+    case BreakState::Kind::preBreakWarning:
+        deadline = m_nextBreakAt;
+        break;
+    case BreakState::Kind::paused:
+        deadline = m_pausedUntil;
+        break;
+    case BreakState::Kind::idle:
+        break;
+    }
+    if (deadline.isValid())
+        m_services.ticker->aimNextTick(msToNextWholeSecondBefore(currentTime(), deadline));
 }
 
 void BreakEngine::startWorkInterval(const QDateTime &at)
@@ -336,6 +360,7 @@ void BreakEngine::setState(const BreakState &state)
     // needs the tick, or the phase would never end.
     if (leavesIdle && !m_started)
         startRunning();
+    aimTicker();
     Q_EMIT stateChanged();
 }
 
@@ -352,6 +377,7 @@ void BreakEngine::setNextBreakAt(const QDateTime &at)
     if (m_nextBreakAt == at && m_nextBreakAt.isValid() == at.isValid())
         return;
     m_nextBreakAt = at;
+    aimTicker();
     Q_EMIT nextBreakAtChanged();
 }
 
@@ -408,6 +434,7 @@ void BreakEngine::setPausedUntil(const QDateTime &at)
     if (m_pausedUntil == at && m_pausedUntil.isValid() == at.isValid())
         return;
     m_pausedUntil = at;
+    aimTicker();
     Q_EMIT pausedUntilChanged();
 }
 

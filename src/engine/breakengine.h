@@ -230,6 +230,10 @@ private:
     void completeBreak(const QDateTime &at);
     void startRunning();
     void onTicked();
+    // Puts the next tick on the next whole second before the running
+    // phase's deadline, so the deadline is met on time and the countdown
+    // turns over on its whole seconds.
+    void aimTicker();
     // Moves every pending instant of the running phase by a wall-clock step,
     // so the phase keeps its real length and records their real durations.
     void followClockStep(double seconds);

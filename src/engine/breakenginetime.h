@@ -26,6 +26,19 @@ inline double secondsBetween(const QDateTime &a, const QDateTime &b)
     return a.msecsTo(b) / 1000.0;
 }
 
+// Milliseconds from `now` to the next instant a whole number of seconds
+// before `deadline`, in (0, 1000]: ticking there lands a tick on the deadline
+// itself and on every whole second of the countdown to it. A deadline already
+// passed gives a full second.
+inline int msToNextWholeSecondBefore(const QDateTime &now, const QDateTime &deadline)
+{
+    const qint64 left = now.msecsTo(deadline);
+    if (left <= 0)
+        return 1000;
+    const int rest = int(left % 1000);
+    return rest == 0 ? 1000 : rest;
+}
+
 // A time of day in the user's short time style, local zone, no date.
 inline QString shortTime(const QDateTime &at)
 {

@@ -12,9 +12,11 @@ public:
     explicit TimerTicker(QObject *parent = nullptr);
 
     void start(int intervalMs) override;
+    void aimNextTick(int msFromNow) override;
     void stop() override;
     bool isActive() const override;
 
 private:
     QTimer m_timer;
+    int m_periodMs = 0;
 };
