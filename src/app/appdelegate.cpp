@@ -73,17 +73,20 @@ AppDelegate::AppDelegate(
                                  m_tracker.get(), &m_clock, m_statusItem},
           this))
     , m_housekeeping(
-          notifier,
+          notifier, m_clock,
           [this] {
               return DailyHousekeeping::DayFigures {m_engine->breaksCompletedToday(),
                   m_engine->breaksSkippedToday(), m_tracker->todayActiveSeconds()};
           },
           // No store: nothing to prune, and no marker written.
-          m_store ? DailyHousekeeping::Pruner(
+          m_store ? DailyHousekeeping::History {
+              [this](const QDateTime &day, std::function<void(std::optional<QDateTime>)> answer) {
+                  continueOn(this, m_store->newestDayBefore(day), std::move(answer));
+              },
               [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
                   continueOn(this, m_store->pruneHistory(cutoff), std::move(done));
-              })
-                  : DailyHousekeeping::Pruner())
+              }}
+                  : DailyHousekeeping::History())
 {
     connect(m_scenes, &AppScenes::quitRequested, this, &AppDelegate::requestQuit);
     m_quitBound.setSingleShot(true);

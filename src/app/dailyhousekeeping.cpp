@@ -4,18 +4,24 @@
 #include "config/settingskeys.h"
 #include "engine/formatters.h"
 #include "engine/historyretention.h"
+#include "platform/clock.h"
 #include "platform/localday.h"
 #include "platform/notifier.h"
 
 #include <QLoggingCategory>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcRetention, "org.farlook.Farlook.Retention")
 
-DailyHousekeeping::DailyHousekeeping(Notifier &notifier, FiguresSource figures, Pruner pruner)
+DailyHousekeeping::DailyHousekeeping(
+    Notifier &notifier, const Clock &clock, FiguresSource figures, History history)
     : m_notifier(notifier)
+    , m_clock(clock)
     , m_figures(std::move(figures))
-    , m_pruner(std::move(pruner))
+    , m_history(std::move(history))
 {
 }
 
@@ -65,22 +71,58 @@ void DailyHousekeeping::postDailySummaryIfDue(const QDateTime &at)
 
 void DailyHousekeeping::pruneHistoryIfDue(const QDateTime &dayStart)
 {
-    if (!m_pruner)
+    if (!m_history)
         return;
     const auto retention
         = HistoryRetention::fromRawValue(Settings::value(SettingsKeys::historyRetentionDays))
               .value_or(HistoryRetention::oneYear);
     if (retention == HistoryRetention::forever)
         return;
-    const qint64 daysKept = HistoryRetention::days(retention);
-    // Calendar days in local time, so a daylight-saving change keeps midnight.
-    const QDateTime cutoff = LocalDay::startOf(dayStart.toLocalTime().addDays(-daysKept));
-    if (!cutoff.isValid())
-        return;
     if (Settings::value(SettingsKeys::lastPrunedDayStart) == dayStart)
         return;
     Settings::setValue(SettingsKeys::lastPrunedDayStart, dayStart);
-    m_pruner(cutoff, [daysKept](qint64 removed) {
+    const qint64 daysKept = HistoryRetention::days(retention);
+    const double bootSeconds = m_clock.bootSeconds();
+    m_history.newestDayBefore(
+        dayStart, [this, dayStart, daysKept, bootSeconds](std::optional<QDateTime> newest) {
+            prune(dayStart, daysKept, bootSeconds, newest);
+        });
+}
+
+void DailyHousekeeping::prune(const QDateTime &dayStart, qint64 daysKept, double bootSeconds,
+    const std::optional<QDateTime> &newestEarlierDay)
+{
+    // Nothing from before today: nothing old enough to remove.
+    if (!newestEarlierDay)
+        return;
+    // Calendar days in local time, so a daylight-saving change keeps midnight.
+    const auto daysAfter = [](const QDateTime &day, qint64 days) {
+        return LocalDay::startOf(day.toLocalTime().addDays(days));
+    };
+    QDateTime reference;
+    if (m_lastPrune) {
+        // One day more than counted lets a reference held back (after a
+        // holiday) catch up, a day per day, while a clock far ahead still
+        // costs at most one day of history per day.
+        const double elapsed = std::max(0.0, bootSeconds - m_lastPrune->bootSeconds);
+        const auto days = qint64(std::ceil(elapsed / 86400.0)) + 1;
+        reference = std::min(dayStart, daysAfter(m_lastPrune->reference, days));
+    } else {
+        reference = std::min(dayStart, daysAfter(*newestEarlierDay, 1));
+    }
+    if (!reference.isValid())
+        return;
+    m_lastPrune = LastPrune {reference, bootSeconds};
+    if (reference != dayStart) {
+        qCInfo(lcRetention,
+            "retention counted from %s, not from today %s, until the history or the boot "
+            "clock shows the days between have passed",
+            qUtf8Printable(Formatters::day(reference)), qUtf8Printable(Formatters::day(dayStart)));
+    }
+    const QDateTime cutoff = daysAfter(reference, -daysKept);
+    if (!cutoff.isValid())
+        return;
+    m_history.prune(cutoff, [daysKept](qint64 removed) {
         if (removed > 0)
             qCInfo(lcRetention, "retention %lldd removed %lld day(s)", daysKept, removed);
     });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class Clock;
 class Notifier;
 
 // Three once-only duties of the running app: asking once per installation for
@@ -12,6 +13,9 @@ class Notifier;
 // from "dailySummaryHour"), and history pruning (at most once per day start).
 // Each writes its marker setting before the work it guards, so two calls in a
 // row never both pass. Owned by the AppDelegate; main thread only.
+//
+// Pruning counts the retention span back from a reference day that a clock
+// far ahead cannot drag forward (see pruneHistoryIfDue()).
 //
 // The summary is held back until the launch task has loaded today's counts
 // (todayLoaded()): posted before that, the figures of a restarted app would
@@ -26,16 +30,35 @@ public:
         double activeSeconds = 0;
     };
     using FiguresSource = std::function<DayFigures()>;
-    // Deletes every day before `cutoff` and calls `done` with the number of
-    // days removed (0 on failure); unset when the history store is missing.
-    using Pruner = std::function<void(const QDateTime &cutoff, std::function<void(qint64)> done)>;
+    // The history's side of pruning; unset when the history store is missing.
+    struct History {
+        // Calls `answer` with the newest day held before `day`, none if none.
+        std::function<void(
+            const QDateTime &day, std::function<void(std::optional<QDateTime>)> answer)>
+            newestDayBefore;
+        // Deletes every day before `cutoff` and calls `done` with the number
+        // of days removed (0 on failure).
+        std::function<void(const QDateTime &cutoff, std::function<void(qint64)> done)> prune;
+        explicit operator bool() const { return newestDayBefore && prune; }
+    };
 
-    DailyHousekeeping(Notifier &notifier, FiguresSource figures, Pruner pruner);
+    // `clock` gives the boot clock that measures the time between prunes.
+    DailyHousekeeping(
+        Notifier &notifier, const Clock &clock, FiguresSource figures, History history);
 
     void requestNotificationAuthorizationIfNeeded();
     // Called from every engine tick with the tick's time.
     void postDailySummaryIfDue(const QDateTime &at);
-    // `dayStart`: a local midnight (LocalDay::startOf).
+    // `dayStart`: a local midnight (LocalDay::startOf). Removes the days
+    // older than the retention span before a reference day: `dayStart`, but
+    // at the first prune of a run never later than the day after the newest
+    // day the history holds from before it, and at a later one never further
+    // past the previous reference than one day more than the boot clock
+    // counted since. So a clock far ahead, at start or while running, prunes
+    // as if on the last day really seen, and while it stays ahead costs at
+    // most one day of the oldest history per day that really passes. After a
+    // holiday pruning lags by the days missed, caught up a day per day. A
+    // clock still far ahead when the app starts on a later day is believed.
     void pruneHistoryIfDue(const QDateTime &dayStart);
 
     // The launch task has loaded today's counts and screen time.
@@ -46,9 +69,19 @@ public:
     static QString summaryBody(const DayFigures &figures);
 
 private:
+    void prune(const QDateTime &dayStart, qint64 daysKept, double bootSeconds,
+        const std::optional<QDateTime> &newestEarlierDay);
+
     Notifier &m_notifier;
+    const Clock &m_clock;
     FiguresSource m_figures;
-    Pruner m_pruner;
+    History m_history;
+    // The reference day of this run's last prune, and the boot clock then.
+    struct LastPrune {
+        QDateTime reference;
+        double bootSeconds = 0;
+    };
+    std::optional<LastPrune> m_lastPrune;
     bool m_todayLoaded = false;
 
     // Ticks from `from` until `until` cannot post under summary hour `hour`

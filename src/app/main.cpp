@@ -5,6 +5,7 @@
 #include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
+#include "app/sessionbusprobe.h"
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
@@ -55,6 +56,7 @@
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_LOGIND
 #include "platform/linux/logind/logindscreenlocker.h"
+#include "platform/linux/logind/logindsession.h"
 #include "platform/linux/logind/logindsessionevents.h"
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
@@ -115,6 +117,9 @@ std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
 int main(int argc, char **argv)
 {
     PlatformChoice::apply();
+    // Before Qt or anything of ours touches the bus: a frozen daemon would
+    // hold each of their calls for 25 s.
+    SessionBusProbe::disableIfSilent();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("farlook"));
     QApplication::setOrganizationDomain(QStringLiteral("farlook.org"));
@@ -166,10 +171,12 @@ int main(int argc, char **argv)
     sessionSources.append(&dpms);
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_LOGIND
-    const QString sessionId = qEnvironmentVariable("XDG_SESSION_ID");
-    LogindSessionEvents logind(QDBusConnection::systemBus(), sessionId);
+    // One lookup of the login session, so the events and the locker agree.
+    LogindSession logindSession(
+        QDBusConnection::systemBus(), qEnvironmentVariable("XDG_SESSION_ID"));
+    LogindSessionEvents logind(logindSession);
     sessionSources.append(&logind);
-    LogindScreenLocker logindLocker(QDBusConnection::systemBus(), sessionId);
+    LogindScreenLocker logindLocker(logindSession);
     screenLocker = &logindLocker;
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER

@@ -16,6 +16,10 @@ namespace
 {
 
 constexpr int activateTimeoutMs = 500;
+// For every call to the bus daemon itself (names, the caller's uid): it
+// answers in a moment when it runs, and the timer must not wait on one that
+// is stopped or hung.
+constexpr int busDaemonTimeoutMs = 500;
 
 } // namespace
 
@@ -29,10 +33,17 @@ SingleInstance::SingleInstance(
 
 SingleInstance::~SingleInstance()
 {
-    if (m_ownsName) {
-        m_bus.unregisterObject(objectPath);
-        m_bus.unregisterService(serviceName);
-    }
+    if (m_ownsName)
+        releaseName();
+}
+
+// Without waiting for the answer: a bus that does not answer must not hold
+// up the quit, and the name goes with our connection anyway.
+void SingleInstance::releaseName()
+{
+    m_bus.unregisterObject(objectPath);
+    m_bus.interface()->asyncCall(QStringLiteral("ReleaseName"), serviceName);
+    m_ownsName = false;
 }
 
 QString SingleInstance::standardLockFilePath()
@@ -57,11 +68,8 @@ SingleInstance::Outcome SingleInstance::claim()
     if (!claimLockFile()) {
         qCInfo(lcSingleInstance, "Farlook is already running (lock file %s held); leaving",
             qUtf8Printable(m_lockFilePath));
-        if (m_ownsName) {
-            m_bus.unregisterObject(objectPath);
-            m_bus.unregisterService(serviceName);
-            m_ownsName = false;
-        }
+        if (m_ownsName)
+            releaseName();
         m_outcome = Outcome::alreadyRunning;
         return *m_outcome;
     }
@@ -71,6 +79,9 @@ SingleInstance::Outcome SingleInstance::claim()
 
 bool SingleInstance::claimBusName()
 {
+    // Shared by every user of this connection's daemon interface, Qt's own
+    // included.
+    m_bus.interface()->setTimeout(busDaemonTimeoutMs);
     // The object first, so a launch that sees the name can call it at once.
     m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply

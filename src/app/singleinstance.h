@@ -20,7 +20,9 @@ class QLockFile;
 //
 // Built by main() before anything reads or writes settings or history; lives
 // for the whole run, and releasing it (destruction) releases the name and the
-// lock. GUI thread.
+// lock. Nothing here waits long on the bus: the name is asked for with a
+// short timeout (no answer: the lock file decides) and released without
+// waiting. GUI thread.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ Q_SIGNALS:
 
 private:
     bool claimBusName();
+    void releaseName();
     bool claimLockFile();
     void askOwnerToShow();
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path)
 {
     HistoryDatabase::OpenResult opened = HistoryDatabase::open(path);
@@ -28,6 +30,9 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
     , m_worker(std::make_unique<QObject>())
 {
     m_thread.setObjectName(QStringLiteral("FarlookStore"));
+    m_retry = new QTimer(m_worker.get());
+    m_retry->setSingleShot(true);
+    QObject::connect(m_retry, &QTimer::timeout, m_worker.get(), [this] { retryWaitingWrites(); });
     m_worker->moveToThread(&m_thread);
     m_thread.start();
 }
@@ -35,7 +40,13 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
 FarlookStore::~FarlookStore()
 {
     // Queued last, so every operation asked for before runs to its end first.
-    post([] { QThread::currentThread()->quit(); });
+    post([this] {
+        delete m_retry;
+        m_retry = nullptr;
+        if (!m_database->writeWaiting())
+            m_database->abandonWaitingWrites("the history was still busy at quit");
+        QThread::currentThread()->quit();
+    });
     m_thread.wait();
     m_worker.reset();
     m_database.reset();
@@ -43,7 +54,35 @@ FarlookStore::~FarlookStore()
 
 void FarlookStore::post(std::function<void()> job)
 {
-    QMetaObject::invokeMethod(m_worker.get(), std::move(job), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker.get(),
+        [this, job = std::move(job)] {
+            job();
+            retryWaitingWritesLater();
+        },
+        Qt::QueuedConnection);
+}
+
+void FarlookStore::retryWaitingWritesLater()
+{
+    if (!m_retry)
+        return;
+    if (!m_database->hasWaitingWrites()) {
+        m_retry->stop();
+        m_retryMs = firstRetryMs;
+        return;
+    }
+    if (!m_retry->isActive())
+        m_retry->start(m_retryMs);
+}
+
+void FarlookStore::retryWaitingWrites()
+{
+    // Each try waits out the connection's busy timeout before it gives up,
+    // so a long lock is tried less and less often.
+    if (!m_database->writeWaiting())
+        m_retryMs = std::min(m_retryMs * 2, longestRetryMs);
+    retryWaitingWritesLater();
 }
 
 QFuture<DaySummary> FarlookStore::recordBreak(const QDateTime &startedAt, double plannedSeconds,
@@ -121,6 +160,11 @@ QFuture<QList<HistoryEntry>> FarlookStore::history(const QDateTime &since, qint6
 QFuture<std::optional<QString>> FarlookStore::historyCSV(const QDateTime &since)
 {
     return enqueue([=](HistoryDatabase &db) { return db.historyCSV(since); });
+}
+
+QFuture<std::optional<QDateTime>> FarlookStore::newestDayBefore(const QDateTime &day)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.newestDayBefore(day); });
 }
 
 QFuture<qint64> FarlookStore::pruneHistory(const QDateTime &before)

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 #include <type_traits>
@@ -17,8 +18,13 @@
 // the receiver goes before the answer. Failures never reach the caller: they are
 // logged and the neutral value is delivered (none for the export and the wipe).
 //
+// Record writes that find the history busy or locked by another program
+// wait (see HistoryDatabase) and are retried here, at growing intervals from
+// one second up to `longestRetryMs`, until they are written.
+//
 // Owned by the application for the whole run and shared by the engine, the
-// tracker and the views; destroying it runs every queued operation first.
+// tracker and the views; destroying it runs every queued operation first and
+// tries the waiting writes once more.
 class FarlookStore
 {
 public:
@@ -55,6 +61,7 @@ public:
         const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart);
     QFuture<QList<HistoryEntry>> history(const QDateTime &since, qint64 limit);
     QFuture<std::optional<QString>> historyCSV(const QDateTime &since);
+    QFuture<std::optional<QDateTime>> newestDayBefore(const QDateTime &day);
     QFuture<qint64> pruneHistory(const QDateTime &before);
     QFuture<std::optional<qint64>> deleteAllHistory();
     QFuture<QList<TaskSummary>> tasks();
@@ -76,11 +83,20 @@ private:
     auto enqueue(Operation operation)
         -> QFuture<std::invoke_result_t<Operation, HistoryDatabase &>>;
     void post(std::function<void()> job);
+    // On the worker thread, after each job and each retry.
+    void retryWaitingWritesLater();
+    void retryWaitingWrites();
+
+    static constexpr int firstRetryMs = 1000;
+    static constexpr int longestRetryMs = 16000;
 
     std::unique_ptr<HistoryDatabase> m_database;
     QThread m_thread;
     // Lives on m_thread; receives the queued jobs.
     std::unique_ptr<QObject> m_worker;
+    // A child of m_worker, so it lives and fires on m_thread.
+    QTimer *m_retry = nullptr;
+    int m_retryMs = firstRetryMs;
 };
 
 template<typename Operation>

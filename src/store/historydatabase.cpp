@@ -179,6 +179,12 @@ HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
     }
 }
 
+void HistoryDatabase::writeWaitingOrThrow()
+{
+    if (!m_waiting.writeAll())
+        throw SqliteBusy("database is locked; earlier writes still wait");
+}
+
 std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
 {
     Query q = m_connection->query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
@@ -214,7 +220,7 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
     double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
     const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
 {
-    return guardedWrite("recordBreak", DaySummary::zero(dayStart), [&] {
+    return recordWrite("recordBreak", DaySummary::zero(dayStart), [=, this] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection
@@ -245,7 +251,7 @@ void HistoryDatabase::recordPause(
 {
     if (!(seconds > 0))
         return;
-    guardedWrite("recordPause", [&] {
+    recordWrite("recordPause", [=, this] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection
@@ -269,7 +275,7 @@ void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString>
 {
     if (!(seconds > 0))
         return;
-    guardedWrite("addActiveTime", [&] {
+    recordWrite("addActiveTime", [=, this] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection->query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
@@ -300,7 +306,7 @@ void HistoryDatabase::addWebsiteTime(
 {
     if (!(seconds > 0) || domain.isEmpty())
         return;
-    guardedWrite("addWebsiteTime", [&] {
+    recordWrite("addWebsiteTime", [=, this] {
         Transaction transaction(*m_connection);
         const qint64 day = fetchOrCreateDay(dayStart);
         m_connection

@@ -5,7 +5,9 @@
 #include "store/historyentry.h"
 #include "store/pausekind.h"
 #include "store/persistentidentifier.h"
+#include "store/sqliteconnection.h"
 #include "store/summaries.h"
+#include "store/waitingwrites.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,8 +15,6 @@
 
 #include <memory>
 #include <optional>
-
-class SqliteConnection;
 
 // The synchronous core of the history store: owns the one SQLite connection
 // and runs every read and write on it, on whatever thread calls it (exactly
@@ -24,6 +24,12 @@ class SqliteConnection;
 // on the Store category and returns its neutral value; every write is one
 // transaction that is rolled back when any step of it fails. Days are keyed by
 // the caller's local-midnight instant, compared exactly, never computed here.
+//
+// A record write (a break, a pause, app or website time) that finds the
+// history busy or locked by another program is not lost: it waits, with
+// every record write after it, and gives its neutral value at once. The
+// owner calls writeWaiting() until they are written. Any other write first
+// writes those waiting, and fails as busy while it cannot.
 class HistoryDatabase
 {
 public:
@@ -46,6 +52,12 @@ public:
     // Every write is then skipped without an attempt and gives its neutral
     // value; the reads work as usual.
     bool isReadOnly() const { return m_readOnly; }
+
+    bool hasWaitingWrites() const { return !m_waiting.isEmpty(); }
+    // Writes the waiting record writes in order; true when none is left.
+    bool writeWaiting() { return m_waiting.writeAll(); }
+    // Gives up on the writes still waiting, saying how many and `why`.
+    void abandonWaitingWrites(const char *why) { m_waiting.abandon(why); }
 
     // Recording. A pause, app or website time of seconds <= 0 (or an empty
     // domain) is ignored without a write.
@@ -72,6 +84,8 @@ public:
     QList<HistoryEntry> history(const QDateTime &since, qint64 limit);
     // Every entry since `since`, however many: the export is the whole history.
     std::optional<QString> historyCSV(const QDateTime &since);
+    // The newest day held before `day`; none when there is none, or the read failed.
+    std::optional<QDateTime> newestDayBefore(const QDateTime &day);
     qint64 pruneHistory(const QDateTime &before);
     std::optional<qint64> deleteAllHistory();
 
@@ -92,17 +106,56 @@ private:
 
     // guarded() for writes. On a read-only history nothing is attempted and
     // nothing logged (the opening said why, once): the neutral value is given.
+    // Writes asked for earlier are written first.
     template<typename Result, typename Body>
     Result guardedWrite(const char *operation, Result neutral, Body &&body)
     {
         if (m_readOnly)
             return neutral;
-        return guarded(operation, std::move(neutral), std::forward<Body>(body));
+        return guarded(operation, std::move(neutral), [&] {
+            writeWaitingOrThrow();
+            return body();
+        });
     }
     template<typename Body> void guardedWrite(const char *operation, Body &&body)
     {
-        if (!m_readOnly)
-            guarded(operation, std::forward<Body>(body));
+        if (!m_readOnly) {
+            guarded(operation, [&] {
+                writeWaitingOrThrow();
+                body();
+            });
+        }
+    }
+    void writeWaitingOrThrow();
+
+    // A record write: waits when the history is busy, or when writes already
+    // wait. `body` is kept for later, so it holds copies of what it writes.
+    template<typename Result, typename Body>
+    Result recordWrite(const char *operation, Result neutral, Body body)
+    {
+        if (m_readOnly)
+            return neutral;
+        if (!m_waiting.isEmpty()) {
+            m_waiting.add(
+                operation, [body] { body(); }, "");
+            return neutral;
+        }
+        try {
+            return body();
+        } catch (const SqliteBusy &busy) {
+            m_waiting.add(
+                operation, [body] { body(); }, busy.what());
+        } catch (const std::exception &error) {
+            qCCritical(lcStore, "%s failed: %s", operation, error.what());
+        }
+        return neutral;
+    }
+    template<typename Body> void recordWrite(const char *operation, Body body)
+    {
+        recordWrite(operation, 0, [body] {
+            body();
+            return 0;
+        });
     }
 
     std::optional<qint64> fetchDay(const QDateTime &day);
@@ -114,4 +167,5 @@ private:
 
     std::unique_ptr<SqliteConnection> m_connection;
     const bool m_readOnly;
+    WaitingWrites m_waiting;
 };

@@ -75,6 +75,16 @@ std::optional<QString> HistoryDatabase::historyCSV(const QDateTime &since)
     });
 }
 
+std::optional<QDateTime> HistoryDatabase::newestDayBefore(const QDateTime &day)
+{
+    return guarded("newestDayBefore", std::optional<QDateTime>(), [&] {
+        Query q
+            = m_connection->query("SELECT max(startOfDay) FROM DayRecord WHERE startOfDay < ?1");
+        q.bind(1, day);
+        return q.next() ? q.optionalInstant(0) : std::nullopt;
+    });
+}
+
 qint64 HistoryDatabase::pruneHistory(const QDateTime &before)
 {
     return guardedWrite("pruneHistory", qint64(0), [&] {

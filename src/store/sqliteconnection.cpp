@@ -155,12 +155,25 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
+namespace
+{
+
+bool isBusy(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace
+
 void SqliteConnection::execute(const char *sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(m_db);
         sqlite3_free(error);
+        if (isBusy(rc))
+            throw SqliteBusy(message);
         throw SqliteError(message);
     }
 }
@@ -203,7 +216,10 @@ bool SqliteConnection::inTransaction() const
 void SqliteConnection::fail(int resultCode) const
 {
     const char *message = sqlite3_errmsg(m_db);
-    throw SqliteError(message && *message ? message : sqlite3_errstr(resultCode));
+    const std::string text = message && *message ? message : sqlite3_errstr(resultCode);
+    if (isBusy(resultCode))
+        throw SqliteBusy(text);
+    throw SqliteError(text);
 }
 
 Transaction::Transaction(SqliteConnection &connection)

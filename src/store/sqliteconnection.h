@@ -20,6 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The history is busy or locked by another connection (a backup, a person in
+// a shell): the same write may succeed once that connection lets go.
+class SqliteBusy : public SqliteError
+{
+public:
+    using SqliteError::SqliteError;
+};
+
 class SqliteConnection;
 
 // One execution of a cached prepared statement: binds by 1-based index, steps
@@ -86,6 +94,7 @@ public:
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
 
+    // Throws SqliteBusy for a busy or locked history, else SqliteError.
     [[noreturn]] void fail(int resultCode) const;
     sqlite3 *handle() const { return m_db; }
 

@@ -1,9 +1,14 @@
 #include "app/dailyhousekeeping.h"
 
 #include "config/settingskeys.h"
+#include "engine/formatters.h"
+#include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/localday.h"
+#include "store/historydatabase.h"
 #include "tempsettings.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,19 +27,27 @@ class DailyHousekeepingTest : public ::testing::Test
 protected:
     DailyHousekeeping makeHousekeeping(bool withStore = true)
     {
-        DailyHousekeeping::Pruner pruner;
+        DailyHousekeeping::History history;
         if (withStore) {
-            pruner = [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
+            history.newestDayBefore = [this](const QDateTime &day,
+                                          std::function<void(std::optional<QDateTime>)> answer) {
+                answer(newestDayBefore(day));
+            };
+            history.prune = [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
                 cutoffs.append(cutoff);
                 done(removed);
             };
         }
         return DailyHousekeeping(
-            notifier, [this] { return figures; }, pruner);
+            notifier, clock, [this] { return figures; }, history);
     }
 
     TempSettings settings;
+    FakeClock clock;
     FakeNotifier notifier;
+    // Used every day by default.
+    std::function<std::optional<QDateTime>(const QDateTime &)> newestDayBefore
+        = [](const QDateTime &day) { return LocalDay::startOf(day.toLocalTime().addDays(-1)); };
     DailyHousekeeping::DayFigures figures {6, 1, 9000};
     QList<QDateTime> cutoffs;
     qint64 removed = 0;
@@ -121,7 +134,7 @@ TEST_F(DailyHousekeepingTest, SummarySettingsDecideWhetherAndWhen)
         TempSettings fresh;
         FakeNotifier rowNotifier;
         DailyHousekeeping housekeeping(
-            rowNotifier, [] { return DailyHousekeeping::DayFigures {}; }, {});
+            rowNotifier, clock, [] { return DailyHousekeeping::DayFigures {}; }, {});
         housekeeping.todayLoaded();
         if (row.enabled.isValid())
             Settings::setRawValue(SettingsKeys::dailySummaryEnabled, row.enabled);
@@ -149,9 +162,103 @@ TEST_F(DailyHousekeepingTest, PrunesOncePerDayStartWithTheRetentionCutoff)
 
     // Not a retention value: one year.
     Settings::setRawValue(SettingsKeys::historyRetentionDays, 45);
+    clock.advance(86400);
     housekeeping.pruneHistoryIfDue(LocalDay::startOfNext(dayStart));
     ASSERT_EQ(cutoffs.size(), 2);
     EXPECT_EQ(cutoffs[1], LocalDay::startOf(local(2025, 4, 11, 12)));
+}
+
+// A clock far ahead must not take the history with it. Each step is one
+// prune: the wall clock's day (days after T), how long the boot clock ran
+// since the previous step, the newest day the history holds before that day,
+// and the retention cutoff expected (days after T, one-year retention).
+TEST_F(DailyHousekeepingTest, AClockFarAheadPrunesAsOfTheLastDayReallySeen)
+{
+    struct Step {
+        int wallDay;
+        double bootHours;
+        std::optional<int> newestDay;
+        std::optional<int> cutoffDay; // none: nothing pruned
+    };
+    struct Scenario {
+        const char *name;
+        QList<Step> steps;
+    };
+    const Scenario scenarios[] = {
+        {"used every day", {{0, 0, -1, -365}, {1, 24, 0, -364}, {2, 24, 1, -363}}},
+        {"started with the clock 400 days ahead", {{400, 0, -1, -365}}},
+        {"the clock stays ahead through the run",
+            {{400, 0, -1, -365}, {401, 24, 400, -363}, {402, 24, 401, -361}}},
+        {"the clock steps 400 days ahead while running", {{0, 0, -1, -365}, {400, 2, 0, -363}}},
+        {"a week of suspend", {{0, 0, -1, -365}, {7, 24 * 7, 0, -358}, {8, 24, 7, -357}}},
+        {"back from a 30-day holiday", {{0, 0, -30, -394}, {1, 24, 0, -392}, {2, 24, 1, -390}}},
+        {"a history with nothing before today", {{400, 0, std::nullopt, std::nullopt}}},
+    };
+    const QDateTime day0 = LocalDay::startOf(local(2026, 4, 10, 12));
+    const auto dayAt
+        = [&](int days) { return LocalDay::startOf(day0.addDays(days).addSecs(43200)); };
+
+    for (const Scenario &scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        Settings::remove(SettingsKeys::lastPrunedDayStart);
+        cutoffs.clear();
+        DailyHousekeeping housekeeping = makeHousekeeping();
+        for (const Step &step : scenario.steps) {
+            clock.advance(step.bootHours * 3600);
+            newestDayBefore = [&](const QDateTime &) {
+                return step.newestDay ? std::optional(dayAt(*step.newestDay)) : std::nullopt;
+            };
+            const qsizetype before = cutoffs.size();
+            housekeeping.pruneHistoryIfDue(dayAt(step.wallDay));
+            if (!step.cutoffDay) {
+                EXPECT_EQ(cutoffs.size(), before) << "day " << step.wallDay;
+                continue;
+            }
+            ASSERT_EQ(cutoffs.size(), before + 1) << "day " << step.wallDay;
+            EXPECT_EQ(Formatters::day(cutoffs.last()), Formatters::day(dayAt(*step.cutoffDay)))
+                << "day " << step.wallDay;
+        }
+    }
+}
+
+// The same against a real history: a month of breaks, then a start with the
+// clock 400 days ahead, then the clock set right again.
+TEST_F(DailyHousekeepingTest, AClockFarAheadLeavesARealHistoryInPlace)
+{
+    QTemporaryDir dir;
+    HistoryDatabase::OpenResult opened = HistoryDatabase::open(dir.filePath("Farlook.sqlite"));
+    ASSERT_TRUE(opened.database) << qPrintable(opened.error);
+    HistoryDatabase &db = *opened.database;
+    const QDateTime lastRealDay = LocalDay::startOf(local(2026, 4, 10, 12));
+    for (int back = 0; back < 31; ++back) {
+        const QDateTime day = LocalDay::startOf(lastRealDay.addDays(-back).addSecs(43200));
+        for (int i = 0; i < 3; ++i)
+            db.recordBreak(day.addSecs(36000 + 1200 * i), 20, 20, false, BreakOutcome::completed, 1,
+                std::nullopt, day);
+    }
+    DailyHousekeeping::History history {
+        [&](const QDateTime &day, std::function<void(std::optional<QDateTime>)> answer) {
+            answer(db.newestDayBefore(day));
+        },
+        [&](const QDateTime &cutoff, std::function<void(qint64)> done) {
+            done(db.pruneHistory(cutoff));
+        }};
+
+    const QDateTime aheadDay = LocalDay::startOf(lastRealDay.addDays(400).addSecs(43200));
+    DailyHousekeeping(
+        notifier, clock, [this] { return figures; }, history)
+        .pruneHistoryIfDue(aheadDay);
+    db.recordBreak(
+        aheadDay.addSecs(36000), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, aheadDay);
+    EXPECT_EQ(db.summaries(QDateTime::fromSecsSinceEpoch(0)).size(), 32);
+
+    // Right again, with the setting at 30 days: the month before stays.
+    Settings::setRawValue(SettingsKeys::historyRetentionDays, 30);
+    const QDateTime nextRealDay = LocalDay::startOf(lastRealDay.addDays(1).addSecs(43200));
+    DailyHousekeeping(
+        notifier, clock, [this] { return figures; }, history)
+        .pruneHistoryIfDue(nextRealDay);
+    EXPECT_EQ(db.history(QDateTime::fromSecsSinceEpoch(0), 1000).size(), 3 * 30 + 1);
 }
 
 TEST_F(DailyHousekeepingTest, ForeverAndMissingStoreLeaveNoMarker)
@@ -175,7 +282,7 @@ TEST_F(DailyHousekeepingTest, AsksForNotificationPermissionOnce)
     EXPECT_TRUE(Settings::value(SettingsKeys::didRequestNotificationAuthorization));
 
     FakeNotifier second;
-    DailyHousekeeping later(second, [] { return DailyHousekeeping::DayFigures {}; }, {});
+    DailyHousekeeping later(second, clock, [] { return DailyHousekeeping::DayFigures {}; }, {});
     later.requestNotificationAuthorizationIfNeeded();
     EXPECT_FALSE(second.wasAuthorizationRequested());
 }

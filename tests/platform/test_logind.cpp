@@ -2,6 +2,7 @@
 // logind template on a private bus standing in for the system bus.
 #include "dbusmock.h"
 #include "platform/linux/logind/logindscreenlocker.h"
+#include "platform/linux/logind/logindsession.h"
 #include "platform/linux/logind/logindsessionevents.h"
 
 #include <QDBusArgument>
@@ -82,7 +83,7 @@ TEST_F(LogindTest, SessionSignalsAndPropertiesBecomeEvents)
 {
     LogindSessionEvents events(client(), "c1");
     events.start();
-    ASSERT_EQ(events.sessionPath(), sessionPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.sessionPath() == sessionPath; }, 10'000));
 
     struct Case {
         const char *scenario;
@@ -112,6 +113,7 @@ TEST_F(LogindTest, LockRequestsAloneChangeNothing)
     // session is not locked, so no event follows them.
     LogindSessionEvents events(client(), "c1");
     events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.sessionPath() == sessionPath; }, 10'000));
     QSignalSpy locked(&events, &SessionEvents::sessionLocked);
     QSignalSpy unlocked(&events, &SessionEvents::sessionUnlocked);
     m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
@@ -138,27 +140,6 @@ TEST_F(LogindTest, StoppedSourceIsSilentAndReleasesTheDelay)
     QSignalSpy locked(&events, &SessionEvents::sessionLocked);
     setSessionProperty("LockedHint", true);
     EXPECT_FALSE(locked.wait(500));
-}
-
-TEST_F(LogindTest, SessionFoundThroughTheUsersDisplayWhenNoIdIsGiven)
-{
-    // The template has no GetSessionByPID, so the user's display session decides.
-    const QString userPath = QStringLiteral("/org/freedesktop/login1/user/%1").arg(getuid());
-    QDBusConnection bus = client();
-    QDBusMessage set = QDBusMessage::createMethodCall(
-        "org.freedesktop.login1", userPath, "org.freedesktop.DBus.Properties", "Set");
-    QDBusArgument display;
-    display.beginStructure();
-    display << QStringLiteral("c1") << QDBusObjectPath(sessionPath);
-    display.endStructure();
-    set.setArguments({"org.freedesktop.login1.User", "Display",
-        QVariant::fromValue(QDBusVariant(QVariant::fromValue(display)))});
-    const QDBusMessage reply = bus.call(set);
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-
-    LogindSessionEvents events(bus, QString());
-    events.start();
-    EXPECT_EQ(events.sessionPath(), sessionPath);
 }
 
 // Waits (running the event loop) for the locker's answer.
@@ -195,6 +176,45 @@ TEST_F(LogindTest, ScreenLockerLocksTheSessionWithoutWaitingAndReportsFailures)
     EXPECT_TRUE(refused.arrived);
     EXPECT_FALSE(refused.accepted);
     EXPECT_FALSE(refused.error.isEmpty());
+}
+
+// With no session id and a process outside any session scope (the template
+// has no GetSessionByPID), the user's display session decides, for the
+// events and the locker alike, looked up once without waiting on logind.
+TEST_F(LogindTest, EventsAndLockerFindTheUsersDisplaySessionWhenNoIdIsGiven)
+{
+    const QString userPath = QStringLiteral("/org/freedesktop/login1/user/%1").arg(getuid());
+    QDBusConnection bus = client();
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        "org.freedesktop.login1", userPath, "org.freedesktop.DBus.Properties", "Set");
+    QDBusArgument display;
+    display.beginStructure();
+    display << QStringLiteral("c1") << QDBusObjectPath(sessionPath);
+    display.endStructure();
+    set.setArguments({"org.freedesktop.login1.User", "Display",
+        QVariant::fromValue(QDBusVariant(QVariant::fromValue(display)))});
+    const QDBusMessage reply = bus.call(set);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+
+    LogindSession session(bus, QString());
+    LogindSessionEvents events(session);
+    LogindScreenLocker locker(session);
+    events.start();
+    EXPECT_TRUE(events.sessionPath().isEmpty()) << "start returns before logind answers";
+    const LockAnswer answer = lockAndWait(locker);
+    EXPECT_TRUE(answer.accepted) << answer.error.toStdString();
+    EXPECT_EQ(events.sessionPath(), sessionPath);
+    EXPECT_EQ(m_logind.calls("Lock").size(), 1);
+
+    // Each alone, with a lookup of its own, finds the same session.
+    LogindScreenLocker ownLocker(bus, QString());
+    const LockAnswer ownAnswer = lockAndWait(ownLocker);
+    EXPECT_TRUE(ownAnswer.accepted) << ownAnswer.error.toStdString();
+    EXPECT_EQ(m_logind.calls("Lock").size(), 2);
+
+    QSignalSpy locked(&events, &SessionEvents::sessionLocked);
+    setSessionProperty("LockedHint", true);
+    EXPECT_TRUE(locked.wait(10'000));
 }
 
 TEST(LogindAbsent, DegradesWithoutFailing)

@@ -45,8 +45,9 @@ StatusNotifierItem::StatusNotifierItem(const QDBusConnection &bus, QObject *pare
 StatusNotifierItem::~StatusNotifierItem()
 {
     m_bus.unregisterObject(kItemPath);
-    if (m_serviceName != m_bus.baseService())
-        m_bus.unregisterService(m_serviceName);
+    // Without waiting: a bus that does not answer must not hold up the quit.
+    if (m_bus.isConnected() && m_serviceName != m_bus.baseService())
+        m_bus.interface()->asyncCall(QStringLiteral("ReleaseName"), m_serviceName);
 }
 
 void StatusNotifierItem::registerWithWatcher()

@@ -5,25 +5,30 @@
 #include <QDBusConnection>
 #include <QObject>
 
+#include <memory>
+
+class LogindSession;
+
 // Locks the screen through logind's Session.Lock on the system bus (logind
 // asks the session's screen locker to lock). Every call is asynchronous: the
-// session is looked up (Manager.GetSession by id, else GetSessionByPID) on the
-// first request and kept, and the answer arrives through the callback.
-// Owned by the composition root; GUI thread.
+// session is found through the LogindSession shared with the session events,
+// and the answer arrives through the callback. Owned by the composition root;
+// GUI thread.
 class LogindScreenLocker final : public ScreenLocker
 {
 public:
-    // `sessionId` is normally $XDG_SESSION_ID (may be empty).
+    // `session` outlives the locker.
+    explicit LogindScreenLocker(LogindSession &session);
+    // With a session lookup of its own; `sessionId` is normally $XDG_SESSION_ID (may be empty).
     LogindScreenLocker(const QDBusConnection &systemBus, const QString &sessionId);
+    ~LogindScreenLocker() override;
 
     void lock(Answer answer) override;
 
 private:
-    void findSession(const QStringList &methods, Answer answer);
-    void lockSession(Answer answer);
+    void lockSession(const QString &path, Answer answer);
 
-    QDBusConnection m_bus;
-    QString m_sessionId;
-    QString m_sessionPath; // found on first use
+    std::unique_ptr<LogindSession> m_ownSession;
+    LogindSession &m_session;
     QObject m_calls; // parent of the pending calls: none answers after destruction
 };

@@ -3,42 +3,39 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+
+#include <utility>
 
 #include <unistd.h>
 
 namespace
 {
 
-QString objectPathReply(const QDBusConnection &bus, const QDBusMessage &call)
+QString objectPathIn(const QDBusMessage &reply)
 {
-    const QDBusMessage reply = bus.call(call, QDBus::Block, logindCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
 }
 
-QString managerCall(const QDBusConnection &bus, const char *method, const QVariantList &args)
+QDBusMessage managerCall(const QString &method, const QVariantList &arguments = {})
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        logindService, logindManagerPath, logindManagerInterface, QString::fromLatin1(method));
-    call.setArguments(args);
-    return objectPathReply(bus, call);
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(logindService),
+        QString::fromLatin1(logindManagerPath), QString::fromLatin1(logindManagerInterface),
+        method);
+    call.setArguments(arguments);
+    return call;
 }
 
-// Our user's object, through ListUsers when GetUser fails (some logind
-// doubles cannot answer GetUser).
-QString userPath(const QDBusConnection &bus)
+// Our user's object in a ListUsers reply (a(uso)).
+QString ourUserIn(const QDBusMessage &reply)
 {
-    const QString path = managerCall(bus, "GetUser", {QVariant::fromValue(uint(getuid()))});
-    if (!path.isEmpty())
-        return path;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        logindService, logindManagerPath, logindManagerInterface, QStringLiteral("ListUsers"));
-    const QDBusMessage reply = bus.call(call, QDBus::Block, logindCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     const QDBusArgument users = reply.arguments().constFirst().value<QDBusArgument>();
+    QString found;
     users.beginArray();
     while (!users.atEnd()) {
         uint uid = 0;
@@ -47,23 +44,16 @@ QString userPath(const QDBusConnection &bus)
         users.beginStructure();
         users >> uid >> name >> objectPath;
         users.endStructure();
-        if (uid == getuid())
-            return objectPath.path();
+        if (uid == getuid() && found.isEmpty())
+            found = objectPath.path();
     }
     users.endArray();
-    return {};
+    return found;
 }
 
-// User.Display is a (so) struct: the session id and its path.
-QString userDisplaySession(const QDBusConnection &bus)
+// User.Display is a (so) struct: the session id and its path; "/" for none.
+QString displaySessionIn(const QDBusMessage &reply)
 {
-    const QString user = userPath(bus);
-    if (user.isEmpty())
-        return {};
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        logindService, user, "org.freedesktop.DBus.Properties", "Get");
-    get.setArguments({QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display")});
-    const QDBusMessage reply = bus.call(get, QDBus::Block, logindCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     const QDBusArgument arg = qvariant_cast<QDBusVariant>(reply.arguments().constFirst())
@@ -79,18 +69,122 @@ QString userDisplaySession(const QDBusConnection &bus)
 
 } // namespace
 
-QString resolveLogindSession(const QDBusConnection &systemBus, const QString &sessionId)
+LogindSession::LogindSession(
+    const QDBusConnection &systemBus, const QString &sessionId, QObject *parent)
+    : QObject(parent)
+    , m_bus(systemBus)
+    , m_sessionId(sessionId)
 {
-    if (!systemBus.isConnected())
-        return {};
-    if (!sessionId.isEmpty()) {
-        const QString path = managerCall(systemBus, "GetSession", {sessionId});
-        if (!path.isEmpty())
-            return path;
+}
+
+void LogindSession::callAsync(const QDBusConnection &bus, const QDBusMessage &call,
+    QObject *context, std::function<void(const QDBusMessage &)> onReply)
+{
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, logindCallTimeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+        [watcher, onReply = std::move(onReply)] {
+            watcher->deleteLater();
+            onReply(watcher->reply());
+        });
+}
+
+void LogindSession::find(QObject *context, std::function<void(const QString &)> found)
+{
+    if (m_path && !m_path->isEmpty()) {
+        found(*m_path);
+        return;
     }
-    const QString byPid
-        = managerCall(systemBus, "GetSessionByPID", {QVariant::fromValue(uint(getpid()))});
-    if (!byPid.isEmpty())
-        return byPid;
-    return userDisplaySession(systemBus);
+    m_waiters.append({context, std::move(found)});
+    if (!m_lookingUp)
+        lookUp();
+}
+
+void LogindSession::forget()
+{
+    m_path.reset();
+    m_lookingUp = false;
+    ++m_generation;
+    // Whoever still waits is answered by a fresh lookup.
+    if (!m_waiters.isEmpty())
+        lookUp();
+}
+
+void LogindSession::lookUp()
+{
+    m_lookingUp = true;
+    if (!m_bus.isConnected()) {
+        finish({});
+        return;
+    }
+    const auto byPid = [this] {
+        tryManager(QStringLiteral("GetSessionByPID"), QVariant::fromValue(uint(getpid())),
+            [this] { tryUserDisplay(); });
+    };
+    if (m_sessionId.isEmpty())
+        byPid();
+    else
+        tryManager(QStringLiteral("GetSession"), m_sessionId, byPid);
+}
+
+void LogindSession::tryManager(
+    const QString &method, const QVariant &argument, std::function<void()> next)
+{
+    const quint64 generation = m_generation;
+    callAsync(m_bus, managerCall(method, {argument}), this,
+        [this, generation, next = std::move(next)](const QDBusMessage &reply) {
+            if (generation != m_generation)
+                return;
+            if (const QString path = objectPathIn(reply); !path.isEmpty())
+                finish(path);
+            else
+                next();
+        });
+}
+
+void LogindSession::tryUserDisplay()
+{
+    // Our user's object, through ListUsers when GetUser fails (some logind
+    // doubles cannot answer GetUser).
+    const quint64 generation = m_generation;
+    callAsync(m_bus, managerCall(QStringLiteral("GetUser"), {QVariant::fromValue(uint(getuid()))}),
+        this, [this, generation](const QDBusMessage &reply) {
+            if (generation != m_generation)
+                return;
+            if (const QString user = objectPathIn(reply); !user.isEmpty()) {
+                readDisplay(user);
+                return;
+            }
+            callAsync(m_bus, managerCall(QStringLiteral("ListUsers")), this,
+                [this, generation](const QDBusMessage &users) {
+                    if (generation != m_generation)
+                        return;
+                    if (const QString user = ourUserIn(users); !user.isEmpty())
+                        readDisplay(user);
+                    else
+                        finish({});
+                });
+        });
+}
+
+void LogindSession::readDisplay(const QString &userPath)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(logindService), userPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display")});
+    const quint64 generation = m_generation;
+    callAsync(m_bus, get, this, [this, generation](const QDBusMessage &reply) {
+        if (generation == m_generation)
+            finish(displaySessionIn(reply));
+    });
+}
+
+void LogindSession::finish(const QString &path)
+{
+    m_path = path;
+    m_lookingUp = false;
+    const QList<Waiter> waiters = std::exchange(m_waiters, {});
+    for (const Waiter &waiter : waiters) {
+        if (waiter.context)
+            waiter.found(path);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/linux/logind/logindsession.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -10,11 +11,19 @@
 
 Q_LOGGING_CATEGORY(lcLogind, "org.farlook.Farlook.SessionEvents")
 
+LogindSessionEvents::LogindSessionEvents(LogindSession &session, QObject *parent)
+    : SessionEvents(parent)
+    , m_session(session)
+    , m_bus(session.bus())
+{
+}
+
 LogindSessionEvents::LogindSessionEvents(
     const QDBusConnection &systemBus, const QString &sessionId, QObject *parent)
     : SessionEvents(parent)
+    , m_ownSession(std::make_unique<LogindSession>(systemBus, sessionId))
+    , m_session(*m_ownSession)
     , m_bus(systemBus)
-    , m_sessionId(sessionId)
 {
 }
 
@@ -32,17 +41,51 @@ void LogindSessionEvents::start()
         qCWarning(lcLogind) << "system bus unavailable; sleep and lock events from logind are off";
         return;
     }
-    m_sessionPath = resolveLogindSession(m_bus, m_sessionId);
-    if (m_sessionPath.isEmpty()) {
+    connectSignals(true);
+    // The lookup is asked first, so logind answers it before the inhibitor.
+    const quint64 run = ++m_run;
+    m_session.find(this, [this, run](const QString &path) {
+        if (run == m_run && m_running)
+            watchSession(path);
+    });
+    takeSleepDelay();
+}
+
+void LogindSessionEvents::watchSession(const QString &path)
+{
+    if (path.isEmpty()) {
         qCWarning(lcLogind)
             << "no logind session found; lock and session-switch events from logind are off";
-    } else {
-        m_locked = sessionProperty(QStringLiteral("LockedHint")).toBool();
-        const QVariant active = sessionProperty(QStringLiteral("Active"));
-        m_active = !active.isValid() || active.toBool();
+        return;
     }
-    connectSignals(true);
-    takeSleepDelay();
+    m_sessionPath = path;
+    m_bus.connect(QString::fromLatin1(logindService), m_sessionPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+        this, SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    readInitialState();
+}
+
+// The state at start is taken without events; a change that arrives first wins.
+void LogindSessionEvents::readInitialState()
+{
+    QDBusMessage getAll = QDBusMessage::createMethodCall(QString::fromLatin1(logindService),
+        m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    getAll.setArguments({QString::fromLatin1(logindSessionInterface)});
+    const quint64 run = m_run;
+    const bool lockedBefore = m_locked;
+    const bool activeBefore = m_active;
+    LogindSession::callAsync(
+        m_bus, getAll, this, [this, run, lockedBefore, activeBefore](const QDBusMessage &reply) {
+            if (run != m_run || !m_running || reply.type() != QDBusMessage::ReplyMessage
+                || reply.arguments().isEmpty())
+                return;
+            const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+            if (m_locked == lockedBefore) {
+                m_locked = properties.value(QStringLiteral("LockedHint"), m_locked).toBool();
+            }
+            if (m_active == activeBefore)
+                m_active = properties.value(QStringLiteral("Active"), m_active).toBool();
+        });
 }
 
 void LogindSessionEvents::stop()
@@ -51,8 +94,10 @@ void LogindSessionEvents::stop()
         return;
     m_running = false;
     ++m_delayRequest;
+    ++m_run;
     if (m_bus.isConnected())
         connectSignals(false);
+    m_sessionPath.clear();
     m_sleepDelay = QDBusUnixFileDescriptor();
 }
 
@@ -67,24 +112,13 @@ void LogindSessionEvents::connectSignals(bool connect)
     };
     // Naming the service makes Qt accept these signals only from the current
     // owner of org.freedesktop.login1.
-    apply(logindManagerPath, logindManagerInterface, QStringLiteral("PrepareForSleep"),
-        SLOT(onPrepareForSleep(bool)));
+    apply(QString::fromLatin1(logindManagerPath), QString::fromLatin1(logindManagerInterface),
+        QStringLiteral("PrepareForSleep"), SLOT(onPrepareForSleep(bool)));
     if (m_sessionPath.isEmpty())
         return;
     apply(m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"),
         SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
-}
-
-QVariant LogindSessionEvents::sessionProperty(const QString &name) const
-{
-    QDBusMessage get = QDBusMessage::createMethodCall(logindService, m_sessionPath,
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({QString::fromLatin1(logindSessionInterface), name});
-    const QDBusMessage reply = m_bus.call(get, QDBus::Block, logindCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
 }
 
 void LogindSessionEvents::takeSleepDelay()

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
+
+class LogindSession;
+
 // Session events from logind on the system bus: Manager.PrepareForSleep for
 // sleep and wake, the session's LockedHint and Active properties for locking
 // and user switches. The session's Lock/Unlock signals are requests to the
@@ -14,12 +18,16 @@
 // LockedHint the locker sets counts. While running it holds a
 // "delay" sleep inhibitor, released right after machineWillSleep() has been
 // delivered and taken again on wake, so the timer pauses before the machine
-// sleeps. Owned by the composition root; lives on the GUI thread.
+// sleeps. Nothing waits on logind: the session is found through the
+// LogindSession shared with the screen locker, and its state read, by
+// asynchronous calls. Owned by the composition root; lives on the GUI thread.
 class LogindSessionEvents final : public SessionEvents
 {
     Q_OBJECT
 public:
-    // `sessionId` is normally $XDG_SESSION_ID (may be empty).
+    // `session` outlives the events.
+    explicit LogindSessionEvents(LogindSession &session, QObject *parent = nullptr);
+    // With a session lookup of its own; `sessionId` is normally $XDG_SESSION_ID (may be empty).
     LogindSessionEvents(
         const QDBusConnection &systemBus, const QString &sessionId, QObject *parent = nullptr);
     ~LogindSessionEvents() override;
@@ -29,7 +37,7 @@ public:
 
     // Whether the sleep delay inhibitor is currently held.
     bool holdsSleepDelay() const { return m_sleepDelay.isValid(); }
-    // The logind session watched, empty when none was found.
+    // The logind session watched, empty when none was found (or not yet).
     QString sessionPath() const { return m_sessionPath; }
 
 private Q_SLOTS:
@@ -42,11 +50,15 @@ private:
     void applyLocked(bool locked);
     void applyActive(bool active);
     void connectSignals(bool connect);
-    QVariant sessionProperty(const QString &name) const;
+    void watchSession(const QString &path);
+    void readInitialState();
 
+    std::unique_ptr<LogindSession> m_ownSession;
+    LogindSession &m_session;
     QDBusConnection m_bus;
-    QString m_sessionId;
     QString m_sessionPath;
+    // Bumped by start() and stop(): answers meant for an earlier run are dropped.
+    quint64 m_run = 0;
     QDBusUnixFileDescriptor m_sleepDelay;
     bool m_running = false;
     bool m_locked = false;

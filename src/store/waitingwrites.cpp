@@ -1,0 +1,59 @@
+#include "store/waitingwrites.h"
+
+#include "store/sqliteconnection.h"
+#include "store/storelog.h"
+
+WaitingWrites::WaitingWrites(qsizetype capacity)
+    : m_capacity(capacity)
+{
+}
+
+void WaitingWrites::add(const char *operation, Write write, const char *reason)
+{
+    if (m_writes.empty()) {
+        m_writtenThisSpell = 0;
+        m_saidFull = false;
+        qCWarning(lcStore, "history busy (%s): %s and every later write wait until it frees",
+            reason, operation);
+    }
+    if (size() >= m_capacity) {
+        if (!m_saidFull) {
+            m_saidFull = true;
+            qCCritical(lcStore,
+                "%s failed: %lld writes already wait for the busy history; later ones are "
+                "dropped until it frees",
+                operation, static_cast<long long>(size()));
+        }
+        return;
+    }
+    m_writes.push_back({operation, std::move(write)});
+}
+
+bool WaitingWrites::writeAll()
+{
+    while (!m_writes.empty()) {
+        const Waiting &next = m_writes.front();
+        try {
+            next.write();
+            ++m_writtenThisSpell;
+        } catch (const SqliteBusy &) {
+            return false;
+        } catch (const std::exception &error) {
+            qCCritical(lcStore, "%s failed: %s", next.operation, error.what());
+        }
+        m_writes.pop_front();
+        if (m_writes.empty()) {
+            qCInfo(lcStore, "history free again: wrote %lld waiting write(s)",
+                static_cast<long long>(m_writtenThisSpell));
+        }
+    }
+    return true;
+}
+
+void WaitingWrites::abandon(const char *why)
+{
+    if (m_writes.empty())
+        return;
+    qCCritical(lcStore, "%lld waiting write(s) lost: %s", static_cast<long long>(size()), why);
+    m_writes.clear();
+}
