@@ -65,6 +65,11 @@ struct UnreadableEdit {
     const char *reason;
 };
 
+void PrintTo(const UnreadableEdit &edit, std::ostream *os)
+{
+    *os << edit.name;
+}
+
 class UnreadableHandEdit : public ::testing::TestWithParam<UnreadableEdit>
 {
 };
@@ -90,10 +95,10 @@ TEST_P(UnreadableHandEdit, WhileRunningKeepsTheValuesInForce)
     EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
     EXPECT_EQ(Settings::value(SettingsKeys::breakDurationSeconds), 30);
     const QJsonObject onDisk = QJsonDocument::fromJson(readFile(temp.path())).object();
-    EXPECT_EQ(onDisk.value("hasCompletedOnboarding"), QJsonValue(true));
-    EXPECT_EQ(onDisk.value("workIntervalSeconds"), QJsonValue(1500));
-    EXPECT_EQ(onDisk.value("appearance"), QJsonValue("dark"));
-    EXPECT_EQ(onDisk.value("snoozesPerDay.count"), QJsonValue(1));
+    EXPECT_TRUE(onDisk.value("hasCompletedOnboarding").toBool());
+    EXPECT_EQ(onDisk.value("workIntervalSeconds").toInt(), 1500);
+    EXPECT_EQ(onDisk.value("appearance").toString(), "dark");
+    EXPECT_EQ(onDisk.value("snoozesPerDay.count").toInt(), 1);
 
     const QStringList copies = corruptCopies(temp);
     ASSERT_EQ(copies.size(), 1);
