@@ -84,6 +84,8 @@ TEST_P(UnreadableHandEdit, WhileRunningKeepsTheValuesInForce)
     handEdit(temp.path(), kInForce);
     Settings::useFile(temp.path());
     ASSERT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
+    Settings::setValue(SettingsKeys::longBreakEvery, 6); // in force since it was written
+    Settings::sync();
 
     LogCapture log(kCategory);
     handEdit(temp.path(), row.bytes);
@@ -94,10 +96,12 @@ TEST_P(UnreadableHandEdit, WhileRunningKeepsTheValuesInForce)
     EXPECT_TRUE(Settings::value(SettingsKeys::hasCompletedOnboarding));
     EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
     EXPECT_EQ(Settings::value(SettingsKeys::breakDurationSeconds), 30);
+    EXPECT_EQ(Settings::value(SettingsKeys::longBreakEvery), 6);
     const QJsonObject onDisk = QJsonDocument::fromJson(readFile(temp.path())).object();
     EXPECT_TRUE(onDisk.value("hasCompletedOnboarding").toBool());
     EXPECT_EQ(onDisk.value("workIntervalSeconds").toInt(), 1500);
     EXPECT_EQ(onDisk.value("appearance").toString(), "dark");
+    EXPECT_EQ(onDisk.value("longBreakEvery").toInt(), 6);
     EXPECT_EQ(onDisk.value("snoozesPerDay.count").toInt(), 1);
 
     const QStringList copies = corruptCopies(temp);
