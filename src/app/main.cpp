@@ -2,6 +2,7 @@
 // the long-lived parts to the AppDelegate and runs the event loop.
 #include "app/appdelegate.h"
 #include "app/appsingletons.h"
+#include "app/environmentpaths.h"
 #include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
@@ -127,6 +128,8 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.farlook.Farlook"));
     // The app lives in the tray; closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!EnvironmentPaths::usable())
+        return 1;
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
     SingleInstance singleInstance(

@@ -1,11 +1,15 @@
 #include "config/jsonsettingsformat.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcSettingsFormat, "org.farlook.Farlook.Settings")
 
@@ -19,36 +23,87 @@ bool looksLikeInstant(const QString &text)
     return text.size() == 24 && pattern.match(text).hasMatch();
 }
 
-void keepCorruptCopy(QIODevice &device)
+// Larger than any settings a person keeps: such a file is not parsed at all,
+// so it costs neither the memory nor the seconds it would take.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+// What each settings file held when this process last read or wrote it, by
+// path: the values in force, kept when a hand edit cannot be read.
+QHash<QString, QSettings::SettingsMap> &contentsInForce()
 {
-    auto *file = qobject_cast<QFile *>(&device);
-    if (!file)
-        return;
-    const QString backup = file->fileName() + QStringLiteral(".corrupt-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
-    if (QFile::copy(file->fileName(), backup))
-        qCWarning(lcSettingsFormat)
-            << "settings file is not a JSON object; kept a copy at" << backup;
-    else
-        qCWarning(lcSettingsFormat) << "settings file is not a JSON object and could not be copied"
-                                    << "aside:" << file->fileName();
+    static QHash<QString, QSettings::SettingsMap> contents;
+    return contents;
 }
 
-bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+QString pathKey(const QString &fileName)
 {
-    const QByteArray bytes = device.readAll();
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+// The file's path as contentsInForce() knows it, or empty for other devices.
+QString fileNameOf(QIODevice &device)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    return file && !file->fileName().isEmpty() ? pathKey(file->fileName()) : QString();
+}
+
+// Copies the unreadable file aside before anything overwrites it; returns
+// where, or nothing when it could not be copied.
+std::optional<QString> keepCorruptCopy(const QString &fileName)
+{
+    const QString backup = fileName + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
+    if (!QFile::copy(fileName, backup))
+        return std::nullopt;
+    return backup;
+}
+
+// Why the file's bytes are not settings, or nothing when they are (filling `map`).
+std::optional<QString> parse(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = device.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        return QStringLiteral("it is larger than %1 bytes").arg(kMaxFileBytes);
     if (bytes.trimmed().isEmpty())
-        return true;
+        return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        keepCorruptCopy(device);
-        return false;
-    }
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return QStringLiteral("it is not a JSON object");
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it)
         map.insert(it.key(), JsonSettingsFormat::fromJson(it.value()));
-    return true;
+    return std::nullopt;
+}
+
+// QSettings reads the file again whenever it changed on disk, and a failed
+// read would leave it with nothing but the pending change to write back.
+// Once this process holds values for the file, an unreadable edit keeps them.
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QString fileName = fileNameOf(device);
+    const std::optional<QString> problem = parse(device, map);
+    if (!problem) {
+        if (!fileName.isEmpty())
+            contentsInForce().insert(fileName, map);
+        return true;
+    }
+    map.clear();
+    const std::optional<QString> copy
+        = fileName.isEmpty() ? std::nullopt : keepCorruptCopy(fileName);
+    const QString kept = copy ? QStringLiteral("kept a copy at ") + *copy
+                              : QStringLiteral("it could not be copied aside");
+    const auto inForce = contentsInForce().constFind(fileName);
+    if (inForce != contentsInForce().cend()) {
+        map = *inForce;
+        qCWarning(lcSettingsFormat).noquote()
+            << "the settings file was changed by hand and cannot be read (" + *problem
+                + "); the settings in force stay and are saved again with the next change; " + kept;
+        return true;
+    }
+    qCWarning(lcSettingsFormat).noquote() << "the settings file cannot be read (" + *problem
+            + "); starting from the defaults; " + kept;
+    return false;
 }
 
 bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
@@ -57,7 +112,11 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), JsonSettingsFormat::toJson(it.value()));
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
+    if (device.write(bytes) != bytes.size())
+        return false;
+    if (const QString fileName = fileNameOf(device); !fileName.isEmpty())
+        contentsInForce().insert(fileName, map);
+    return true;
 }
 
 } // namespace
@@ -70,6 +129,11 @@ QSettings::Format format()
     static const QSettings::Format registered
         = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
     return registered;
+}
+
+void forgetContents(const QString &filePath)
+{
+    contentsInForce().remove(pathKey(filePath));
 }
 
 QJsonValue toJson(const QVariant &value)

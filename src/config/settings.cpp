@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -64,6 +66,21 @@ QString unsaveableReason(const QString &path)
     if (!folder.isWritable())
         return QStringLiteral("the folder %1 is read-only").arg(folder.absoluteFilePath());
     return QStringLiteral("%1 could not be written").arg(path);
+}
+
+// A stored value as a short JSON text for the log: a value written by hand
+// may be megabytes long.
+QString shortDescription(const QVariant &stored)
+{
+    constexpr qsizetype kShown = 64;
+    const QByteArray json = QJsonDocument(QJsonArray {JsonSettingsFormat::toJson(stored)})
+                                .toJson(QJsonDocument::Compact)
+                                .chopped(1)
+                                .mid(1);
+    const QString text = QString::fromUtf8(json);
+    if (text.size() <= kShown)
+        return text;
+    return text.left(kShown) + QStringLiteral("… (%1 characters)").arg(text.size());
 }
 
 // Every stored key and its value (as JSON) as readers were last told of it.
@@ -138,6 +155,7 @@ QSettings &Settings::backing()
         if (m_filePath.isEmpty())
             m_filePath = defaultFilePath();
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        JsonSettingsFormat::forgetContents(m_filePath);
         m_settings = std::make_unique<QSettings>(m_filePath, JsonSettingsFormat::format());
         announcedValues() = storedValues(*m_settings);
     }
@@ -248,8 +266,8 @@ void Settings::reportUnfit(
     if (m_reportedKeys.contains(name))
         return;
     m_reportedKeys.insert(name);
-    qCWarning(lcSettings) << "setting" << name << "holds" << stored << why << "- using"
-                          << QString::number(used, 'g', 17).toUtf8().constData();
+    qCWarning(lcSettings).noquote() << "setting" << name << "holds" << shortDescription(stored)
+                                    << why << "- using" << QString::number(used, 'g', 17);
 }
 
 bool Settings::readBool(const QString &name, bool defaultValue)

@@ -121,13 +121,19 @@ Flickable {
                     color: Glass.slate
                 }
 
-                Repeater {
-                    objectName: "historyRows"
-                    model: historyModel.rows
-                    delegate: BreakHistoryRowView {
-                        Layout.fillWidth: true
-                        columnWidths: historyModel.columnWidths
-                        flexibleWidth: root.flexibleWidth
+                // In a column of their own: rows made anew would otherwise be
+                // read, destroyed, by the table's layout sized before its polish.
+                Column {
+                    id: rowColumn
+                    Layout.fillWidth: true
+                    Repeater {
+                        objectName: "historyRows"
+                        model: historyModel.rows
+                        delegate: BreakHistoryRowView {
+                            width: rowColumn.width
+                            columnWidths: historyModel.columnWidths
+                            flexibleWidth: root.flexibleWidth
+                        }
                     }
                 }
             }

@@ -58,7 +58,11 @@ Item {
             }
         }
 
-        ColumnLayout {
+        // A column, not a ColumnLayout: the meters are made anew with every
+        // change, and a layout would read the destroyed ones when sized
+        // again before its next polish.
+        Column {
+            id: meters
             objectName: "meters"
             Layout.fillWidth: true
             Layout.topMargin: 16
@@ -68,7 +72,7 @@ Item {
                 ColumnLayout {
                     id: meter
                     required property var modelData
-                    Layout.fillWidth: true
+                    width: meters.width
                     spacing: 5
                     RowLayout {
                         Layout.fillWidth: true

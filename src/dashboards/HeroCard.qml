@@ -97,7 +97,11 @@ Item {
 
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
-            RowLayout {
+            // A row, not a RowLayout: every change of a figure makes the
+            // figures anew, and a layout asked for its size before its next
+            // polish would still read the figures just destroyed (while the
+            // window is mapped and resized, before it is drawn).
+            Row {
                 objectName: "stats"
                 Layout.fillWidth: true
                 spacing: 22
@@ -106,7 +110,6 @@ Item {
                     ColumnLayout {
                         id: stat
                         required property var modelData
-                        Layout.alignment: Qt.AlignTop
                         spacing: 2
                         Text {
                             text: stat.modelData.value
@@ -122,7 +125,6 @@ Item {
                         }
                     }
                 }
-                Item { Layout.fillWidth: true }
             }
         }
     }

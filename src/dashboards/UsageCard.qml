@@ -64,7 +64,11 @@ Item {
             color: Glass.slate
         }
 
-        ColumnLayout {
+        // A column, not a ColumnLayout: the rows are made anew when the
+        // usage changes, and a layout would read the destroyed ones when
+        // sized again before its next polish.
+        Column {
+            id: usageRows
             objectName: "usageRows"
             Layout.fillWidth: true
             visible: !root.model.isEmpty
@@ -76,7 +80,7 @@ Item {
                     required property string name
                     required property string timeText
                     required property real fraction
-                    Layout.fillWidth: true
+                    width: usageRows.width
                     spacing: 5
                     RowLayout {
                         Layout.fillWidth: true

@@ -129,7 +129,9 @@ Item {
                     text: "Dismiss"
                     onClicked: root.model.dismiss()
                 }
-                RowLayout {
+                // A row, not a RowLayout: offers made anew would otherwise be
+                // read, destroyed, by a layout sized again before its polish.
+                Row {
                     visible: root.model.snoozeOffers.length > 0
                     spacing: 4
                     Repeater {
