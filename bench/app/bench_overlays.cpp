@@ -2,8 +2,12 @@
 // window of it having drawn its first frame, through the real delegate,
 // overlay controller and QML views. "Prepared" runs the ticks before the
 // deadline as the app does, so the windows are made ahead; "Cold" jumps
-// straight to the deadline, so everything is built at it. Run it on a display
-// with two monitors, e.g.
+// straight to the deadline, so everything is built at it. "Due" runs the
+// real clock and timer at the fast test cadence and times from the instant
+// each phase was due, as the engine computed it, to what a person sees: the
+// warning panel and every overlay exposed, the overlays gone at the break's
+// end, and the tray countdown turning over after each whole second. Run it
+// on a display with two monitors, e.g.
 //   tests/support/with-two-monitors.sh build/bin/bench_app_overlays
 // The counters give the median and the slowest of the iterations.
 #include "app/appdelegate.h"
@@ -16,6 +20,7 @@
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
+#include "platform/timerticker.h"
 #include "tracker/screentimetracker.h"
 
 #include <QApplication>
@@ -179,6 +184,109 @@ void tickToWarningExposed(benchmark::State &state, bool prepared)
     report(state, ms);
 }
 
+// The whole app on the real clock and a real timer, at the fast cadence.
+class LiveHarness
+{
+public:
+    LiveHarness()
+    {
+        Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));
+        Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::setRawValue(SettingsKeys::debugFastCycle, true);
+        BreakEngineServices services;
+        services.clock = &m_clock;
+        services.ticker = &m_ticker;
+        AppDelegate::Parts parts;
+        parts.engine = std::make_unique<BreakEngine>(services);
+        parts.tracker = std::make_unique<ScreenTimeTracker>(
+            nullptr, parts.engine->currentDayStart(), m_clock.now(), ScreenTimeTracker::Sources {});
+        m_qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        delegate = std::make_unique<AppDelegate>(std::move(parts), m_clock, m_notifier, &m_qml);
+        installQmlSingletons(*delegate);
+        delegate->applicationDidFinishLaunching();
+    }
+    ~LiveHarness() { delegate->requestQuit(); }
+
+    BreakEngine &engine() { return delegate->engine(); }
+    OverlayWindowController &overlays() { return delegate->overlays(); }
+    qint64 msPast(const QDateTime &due) const { return due.msecsTo(m_clock.now()); }
+
+private:
+    QTemporaryDir m_dir;
+    SystemClock m_clock;
+    TimerTicker m_ticker;
+    FakeNotifier m_notifier;
+    QQmlEngine m_qml;
+
+public:
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+void setCounters(benchmark::State &state, const char *name, std::vector<double> &ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
+    state.counters[std::string(name) + "_max_ms"] = ms.back();
+}
+
+void BM_DueToOnScreen(benchmark::State &state)
+{
+    LiveHarness app;
+    BreakEngine &engine = app.engine();
+    std::vector<double> warning, overlays, end, label;
+    QDateTime breakDue, endDue;
+    bool warningSeen = false, breakSeen = false;
+    QObject::connect(&app.overlays(), &OverlayWindowController::warningWindowExposed, [&] {
+        if (!warningSeen && breakDue.isValid())
+            warning.push_back(double(app.msPast(
+                breakDue.addMSecs(qint64(-engine.config().preBreakWarningLead * 1000)))));
+        warningSeen = true;
+    });
+    QObject::connect(&app.overlays(), &OverlayWindowController::breakWindowsExposed, [&] {
+        if (!breakSeen && breakDue.isValid())
+            overlays.push_back(double(app.msPast(breakDue)));
+        breakSeen = true;
+    });
+    // The countdown's text turns over on each whole second before the
+    // deadline; how long after that instant did the label change?
+    QString shown = engine.menuBarText();
+    QObject::connect(&engine, &BreakEngine::derivedValuesChanged, [&] {
+        const QString text = engine.menuBarText();
+        if (text == shown)
+            return;
+        shown = text;
+        const QDateTime deadline
+            = engine.state().isOnBreak() ? engine.state().endsAt() : engine.nextBreakAt();
+        if (!deadline.isValid())
+            return;
+        const qint64 rest = app.msPast(deadline) % 1000;
+        label.push_back(double(rest < 0 ? rest + 1000 : rest));
+    });
+    engine.start();
+    for (auto _ : state) {
+        breakDue = engine.nextBreakAt();
+        warningSeen = breakSeen = false;
+        if (!runUntil([&] { return engine.state().isOnBreak() && breakSeen; }, 60'000)) {
+            state.SkipWithError("no break was shown");
+            break;
+        }
+        endDue = engine.state().endsAt();
+        if (!runUntil([&] { return !engine.state().isOnBreak(); }, 60'000)
+            || !runUntil([&] { return app.overlays().breakWindows().isEmpty(); })) {
+            state.SkipWithError("the break did not end");
+            break;
+        }
+        end.push_back(double(app.msPast(endDue)));
+        state.SetIterationTime(overlays.empty() ? 0 : overlays.back() / 1000.0);
+    }
+    setCounters(state, "warning", warning);
+    setCounters(state, "overlays", overlays);
+    setCounters(state, "end", end);
+    setCounters(state, "label", label);
+}
+
 void BM_TickToOverlaysExposed_Prepared(benchmark::State &state)
 {
     tickToBreakExposed(state, true);
@@ -211,6 +319,7 @@ BENCHMARK(BM_TickToWarningExposed_Cold)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_DueToOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
