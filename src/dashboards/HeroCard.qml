@@ -69,7 +69,10 @@ Item {
                 }
             }
 
-            RowLayout {
+            // The actions wrap too, rather than run past the card's edge.
+            Flow {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 spacing: 8
                 PrimaryActionStyle {
                     objectName: "primaryAction"
@@ -97,16 +100,17 @@ Item {
 
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
-            RowLayout {
+            // Wraps onto a second line where the card is too narrow for all five.
+            Flow {
                 objectName: "stats"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 spacing: 22
                 Repeater {
                     model: root.model.stats
-                    ColumnLayout {
+                    Column {
                         id: stat
                         required property var modelData
-                        Layout.alignment: Qt.AlignTop
                         spacing: 2
                         Text {
                             text: stat.modelData.value
@@ -122,7 +126,6 @@ Item {
                         }
                     }
                 }
-                Item { Layout.fillWidth: true }
             }
         }
     }

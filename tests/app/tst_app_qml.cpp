@@ -5,6 +5,7 @@
 // main window go to FARLOOK_SCREENSHOT_DIR.
 #include "app/appscenes.h"
 #include "app/appsingletons.h"
+#include "app/layoutinspector.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
@@ -260,6 +261,12 @@ public:
     }
     // What the app does after each of its own writes: saves and reads the file again.
     Q_INVOKABLE void syncSettings() const { Settings::sync(); }
+
+    // What breaks the window's layout as shown now, one line a fault.
+    Q_INVOKABLE QStringList layoutFaults(QQuickWindow *window) const
+    {
+        return LayoutInspector(window).faults();
+    }
 
     // Saves the window's picture as <FARLOOK_SCREENSHOT_DIR>/<name>.png.
     Q_INVOKABLE bool screenshot(QQuickWindow *window, const QString &name) const

@@ -25,4 +25,24 @@ TestCase {
         verify(found, "no item named " + name)
         return found
     }
+
+    // Lets the window draw a frame, which is when its layouts take their new
+    // sizes (rows built or resized since the last one).
+    function settle(window) {
+        window.update()
+        verify(waitForRendering(window.contentItem))
+    }
+
+    // What breaks the window's layout as shown now, each fault labelled: a text
+    // or control sticking out of the window or of its card, or lying over
+    // another.
+    function layoutFaults(window, label) {
+        settle(window)
+        return Driver.layoutFaults(window).map(fault => label + ": " + fault)
+    }
+
+    function verifyLayout(window, label) {
+        const faults = layoutFaults(window, label)
+        verify(faults.length === 0, faults.join("\n"))
+    }
 }
