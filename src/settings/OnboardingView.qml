@@ -34,7 +34,11 @@ Item {
         contentHeight: Math.max(height, shown.implicitHeight + 80)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Shown while the page does not fit, so it is plain that it scrolls.
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AsNeeded
+        }
 
         readonly property Item shown: welcome.visible ? welcome : cadence
 

@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -268,6 +269,13 @@ public:
         return LayoutInspector(window).faults();
     }
 
+    // Scrolls every view of the window that scrolls to its end; answers
+    // whether there was one.
+    Q_INVOKABLE bool scrollToEnd(QQuickWindow *window) const
+    {
+        return window && scrollToEnd(window->contentItem());
+    }
+
     // Saves the window's picture as <FARLOOK_SCREENSHOT_DIR>/<name>.png.
     Q_INVOKABLE bool screenshot(QQuickWindow *window, const QString &name) const
     {
@@ -284,6 +292,25 @@ signals:
     void quitRequestsChanged();
 
 private:
+    static bool scrollToEnd(QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        bool scrolled = false;
+        if (item->inherits("QQuickFlickable")) {
+            const qreal end = item->property("originY").toReal()
+                + item->property("contentHeight").toReal() - item->height();
+            if (end > item->property("contentY").toReal()) {
+                item->setProperty("contentY", end);
+                scrolled = true;
+            }
+        }
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
+            scrolled = scrollToEnd(child) || scrolled;
+        return scrolled;
+    }
+
     QStringList names(bool shownOnly) const
     {
         QStringList names;

@@ -8,7 +8,8 @@ import "../qml"
 // Every view the two windows show, at the window's minimum and default sizes
 // and in both appearances: texts and controls stay inside the window and their
 // cards, scroll where they do not fit, and never lie over one another.
-// Pictures at the minimum size go to FARLOOK_SCREENSHOT_DIR.
+// Pictures at the minimum size, and scrolled to the end where the view
+// scrolls, go to FARLOOK_SCREENSHOT_DIR.
 ShellTestCase {
     name: "Layout"
 
@@ -66,6 +67,11 @@ ShellTestCase {
                 faults = faults.concat(layoutFaults(window, size.name + " " + mode))
             }
             verify(Driver.screenshot(window, data.tag + "-" + mode))
+            // What lies below the fold holds too.
+            if (Driver.scrollToEnd(window)) {
+                faults = faults.concat(layoutFaults(window, "minimum scrolled " + mode))
+                verify(Driver.screenshot(window, data.tag + "-" + mode + "-end"))
+            }
             Driver.closeWindow(data.window)
             Driver.reset()
         }
