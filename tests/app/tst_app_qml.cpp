@@ -5,11 +5,11 @@
 // main window go to FARLOOK_SCREENSHOT_DIR.
 #include "app/appscenes.h"
 #include "app/appsingletons.h"
-#include "app/layoutinspector.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "layoutinspector.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -263,12 +263,6 @@ public:
     // What the app does after each of its own writes: saves and reads the file again.
     Q_INVOKABLE void syncSettings() const { Settings::sync(); }
 
-    // What breaks the window's layout as shown now, one line a fault.
-    Q_INVOKABLE QStringList layoutFaults(QQuickWindow *window) const
-    {
-        return LayoutInspector(window).faults();
-    }
-
     // Scrolls every view of the window that scrolls to its end; answers
     // whether there was one.
     Q_INVOKABLE bool scrollToEnd(QQuickWindow *window) const
@@ -393,6 +387,7 @@ public slots:
         m_driver = std::make_unique<ShellTestDriver>(
             *m_engine, m_clock, m_ticker, *m_router, *m_scenes, m_history);
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
+        LayoutInspector::registerForQml();
     }
 
     void cleanupTestCase()

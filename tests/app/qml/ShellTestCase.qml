@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ShellTest
+import LayoutCheck
 
 // Base of the shell's test cases: any warning fails the running test
 // function, and each function starts from a fresh run (no windows, idle
@@ -38,7 +39,7 @@ TestCase {
     // another.
     function layoutFaults(window, label) {
         settle(window)
-        return Driver.layoutFaults(window).map(fault => label + ": " + fault)
+        return LayoutInspector.faults(window.contentItem).map(fault => label + ": " + fault)
     }
 
     function verifyLayout(window, label) {

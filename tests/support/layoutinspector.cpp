@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QColor>
 #include <QMetaObject>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -103,22 +104,23 @@ bool overlap(const QRectF &a, const QRectF &b)
 
 } // namespace
 
-LayoutInspector::LayoutInspector(QQuickWindow *window)
-    : m_window(window)
+void LayoutInspector::registerForQml()
 {
+    qmlRegisterSingletonType<LayoutInspector>("LayoutCheck", 1, 0, "LayoutInspector",
+        [](QQmlEngine *, QJSEngine *) { return new LayoutInspector; });
 }
 
-QStringList LayoutInspector::faults()
+QStringList LayoutInspector::faults(QQuickItem *root)
 {
     m_shown.clear();
     m_faults.clear();
-    if (!m_window)
-        return {QStringLiteral("no window")};
-    const QRectF windowRect(0, 0, m_window->width(), m_window->height());
+    if (!root || !root->window())
+        return {QStringLiteral("nothing shown")};
+    const QRectF windowRect(0, 0, root->window()->width(), root->window()->height());
     // Nothing clips at first: the window bounds what may be drawn, it does
     // not hide what lies outside it.
     const QRectF unclipped(-1e6, -1e6, 2e6, 2e6);
-    walk(m_window->contentItem(), {{windowRect, QStringLiteral("the window")}}, unclipped);
+    walk(root, {{windowRect, QStringLiteral("the window")}}, unclipped);
     checkOverlaps();
     return m_faults;
 }
