@@ -18,9 +18,10 @@ Rectangle {
     property color foreground: Glass.ink
     default property alias trailing: trailingHolder.data
 
-    // The narrowest the texts get beside the control before it moves under them.
+    // The narrowest the texts get beside the control before it moves under them:
+    // the title on one line and the caption on two, up to 240 points.
     readonly property real textRoom: Math.min(240, Math.max(titleText.implicitWidth,
-                                                            captionText.implicitWidth))
+                                                            captionText.implicitWidth / 2))
     readonly property bool stacked: width > 0
         && width - 32 - line.columnSpacing - trailingHolder.implicitWidth < textRoom
 
