@@ -69,7 +69,10 @@ Item {
                 }
             }
 
-            RowLayout {
+            // The actions wrap too, rather than run past the card's edge.
+            Flow {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 spacing: 8
                 PrimaryActionStyle {
                     objectName: "primaryAction"
@@ -97,17 +100,19 @@ Item {
 
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
-            // A row, not a RowLayout: every change of a figure makes the
+            // A positioner, not a RowLayout: every change of a figure makes the
             // figures anew, and a layout asked for its size before its next
             // polish would still read the figures just destroyed (while the
-            // window is mapped and resized, before it is drawn).
-            Row {
+            // window is mapped and resized, before it is drawn). Wraps onto a
+            // second line where the card is too narrow for all five.
+            Flow {
                 objectName: "stats"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 spacing: 22
                 Repeater {
                     model: root.model.stats
-                    ColumnLayout {
+                    Column {
                         id: stat
                         required property var modelData
                         spacing: 2

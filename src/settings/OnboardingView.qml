@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Farlook.Kit
 import Farlook.Settings
@@ -23,148 +24,167 @@ Item {
         variant: Backdrop.Bare
     }
 
-    GlassSurface {
-        id: welcome
-        objectName: "welcomePage"
-        visible: flow.page === "welcome"
-        anchors.centerIn: parent
-        radius: 24
+    // The page keeps 40 points clear on every side: centred where the window
+    // has room for that, scrolled where it has not.
+    Flickable {
+        id: scroller
+        objectName: "onboardingScroller"
+        anchors.fill: parent
+        contentWidth: Math.max(width, shown.implicitWidth + 80)
+        contentHeight: Math.max(height, shown.implicitHeight + 80)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        // Shown while the page does not fit, so it is plain that it scrolls.
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AsNeeded
+        }
 
-        Item {
-            implicitWidth: 560
-            implicitHeight: column.implicitHeight + 38 + 32
+        readonly property Item shown: welcome.visible ? welcome : cadence
 
-            ColumnLayout {
-                id: column
-                x: 40
-                y: 38
-                width: parent.width - 80
-                spacing: 0
+        GlassSurface {
+            id: welcome
+            objectName: "welcomePage"
+            visible: flow.page === "welcome"
+            anchors.centerIn: parent
+            radius: 24
 
-                Rectangle {
-                    Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: 66
-                    implicitHeight: 66
-                    radius: 20
-                    color: Glass.accent
+            Item {
+                implicitWidth: 560
+                implicitHeight: column.implicitHeight + 38 + 32
+
+                ColumnLayout {
+                    id: column
+                    x: 40
+                    y: 38
+                    width: parent.width - 80
+                    spacing: 0
+
                     Rectangle {
-                        anchors.centerIn: parent
-                        width: 28
-                        height: 28
-                        radius: 14
-                        color: "transparent"
-                        border.width: 4
-                        border.color: Qt.rgba(1, 1, 1, 0.92)
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 66
+                        implicitHeight: 66
+                        radius: 20
+                        color: Glass.accent
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 28
+                            height: 28
+                            radius: 14
+                            color: "transparent"
+                            border.width: 4
+                            border.color: Qt.rgba(1, 1, 1, 0.92)
+                        }
                     }
-                }
-                Text {
-                    Layout.topMargin: 16
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Welcome to Farlook"
-                    font.pointSize: Glass.points(27)
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: -0.8
-                    color: Glass.ink
-                }
-                Text {
-                    Layout.topMargin: 9
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: 380
-                    Layout.preferredWidth: 380
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    lineHeight: 1.2
-                    text: "Every 20 minutes, look at something 20 feet away for 20 seconds. Farlook keeps the clock so you don't have to."
-                    font.pointSize: Glass.points(14.5)
-                    color: Glass.slate
-                }
+                    Text {
+                        Layout.topMargin: 16
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Welcome to Farlook"
+                        font.pointSize: Glass.points(27)
+                        font.weight: Font.DemiBold
+                        font.letterSpacing: -0.8
+                        color: Glass.ink
+                    }
+                    Text {
+                        Layout.topMargin: 9
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: 380
+                        Layout.preferredWidth: 380
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        lineHeight: 1.2
+                        text: "Every 20 minutes, look at something 20 feet away for 20 seconds. Farlook keeps the clock so you don't have to."
+                        font.pointSize: Glass.points(14.5)
+                        color: Glass.slate
+                    }
 
-                RowGroup {
-                    Layout.topMargin: 26
-                    Layout.bottomMargin: 24
-                    Layout.fillWidth: true
-                    Repeater {
-                        model: flow.promises
-                        delegate: Rectangle {
-                            id: promise
-                            required property var modelData
-                            Layout.fillWidth: true
-                            implicitHeight: promiseLine.implicitHeight + 28
-                            color: Glass.glass2
-                            RowLayout {
-                                id: promiseLine
-                                anchors.fill: parent
-                                anchors.leftMargin: 16
-                                anchors.rightMargin: 16
-                                anchors.topMargin: 14
-                                anchors.bottomMargin: 14
-                                spacing: 13
-                                Rectangle {
-                                    Layout.alignment: Qt.AlignTop
-                                    Layout.topMargin: 6
-                                    implicitWidth: 7
-                                    implicitHeight: 7
-                                    radius: 2
-                                    color: Glass.accent
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 1
-                                    Text {
-                                        text: promise.modelData.label
-                                        font.pointSize: Glass.points(13.5)
-                                        font.weight: Font.DemiBold
-                                        color: Glass.ink
+                    RowGroup {
+                        Layout.topMargin: 26
+                        Layout.bottomMargin: 24
+                        Layout.fillWidth: true
+                        Repeater {
+                            model: flow.promises
+                            delegate: Rectangle {
+                                id: promise
+                                required property var modelData
+                                Layout.fillWidth: true
+                                implicitHeight: promiseLine.implicitHeight + 28
+                                color: Glass.glass2
+                                RowLayout {
+                                    id: promiseLine
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 16
+                                    anchors.rightMargin: 16
+                                    anchors.topMargin: 14
+                                    anchors.bottomMargin: 14
+                                    spacing: 13
+                                    Rectangle {
+                                        Layout.alignment: Qt.AlignTop
+                                        Layout.topMargin: 6
+                                        implicitWidth: 7
+                                        implicitHeight: 7
+                                        radius: 2
+                                        color: Glass.accent
                                     }
-                                    Text {
+                                    ColumnLayout {
                                         Layout.fillWidth: true
-                                        wrapMode: Text.WordWrap
-                                        text: promise.modelData.caption
-                                        font.pointSize: Glass.points(12.5)
-                                        color: Glass.slate
+                                        spacing: 1
+                                        Text {
+                                            text: promise.modelData.label
+                                            font.pointSize: Glass.points(13.5)
+                                            font.weight: Font.DemiBold
+                                            color: Glass.ink
+                                        }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            wrapMode: Text.WordWrap
+                                            text: promise.modelData.caption
+                                            font.pointSize: Glass.points(12.5)
+                                            color: Glass.slate
+                                        }
                                     }
                                 }
                             }
                         }
                     }
-                }
 
-                PrimaryActionStyle {
-                    objectName: "setUpButton"
-                    Layout.fillWidth: true
-                    radius: 13
-                    text: "Set Up My Cadence"
-                    onClicked: flow.setUpCadence()
-                }
-                Text {
-                    // The plain way out: writes the default pair and finishes.
-                    objectName: "finishButton"
-                    Layout.topMargin: 10
-                    Layout.alignment: Qt.AlignHCenter
-                    text: flow.useDefaultsLabel
-                    font.pointSize: Glass.points(12.5)
-                    color: Glass.faint
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: flow.useDefaults()
+                    PrimaryActionStyle {
+                        objectName: "setUpButton"
+                        Layout.fillWidth: true
+                        radius: 13
+                        text: "Set Up My Cadence"
+                        onClicked: flow.setUpCadence()
                     }
-                }
-                PageDots {
-                    Layout.topMargin: 22
-                    Layout.alignment: Qt.AlignHCenter
-                    current: 0
+                    Text {
+                        // The plain way out: writes the default pair and finishes.
+                        objectName: "finishButton"
+                        Layout.topMargin: 10
+                        Layout.alignment: Qt.AlignHCenter
+                        text: flow.useDefaultsLabel
+                        font.pointSize: Glass.points(12.5)
+                        color: Glass.faint
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: flow.useDefaults()
+                        }
+                    }
+                    PageDots {
+                        Layout.topMargin: 22
+                        Layout.alignment: Qt.AlignHCenter
+                        current: 0
+                    }
                 }
             }
         }
-    }
 
-    // Built afresh on every visit, so the page's choices start from what is stored.
-    Loader {
-        id: cadence
-        objectName: "cadenceLoader"
-        anchors.centerIn: parent
-        active: flow.page === "cadence"
-        source: "CadencePage.qml"
+        // Built afresh on every visit, so the page's choices start from what is stored.
+        Loader {
+            id: cadence
+            objectName: "cadenceLoader"
+            anchors.centerIn: parent
+            active: flow.page === "cadence"
+            source: "CadencePage.qml"
+        }
     }
     Connections {
         target: cadence.item as CadencePage
@@ -172,3 +192,4 @@ Item {
         function onFinish() { onboarding.finished() }
     }
 }
+

@@ -9,6 +9,7 @@
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "layoutinspector.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -31,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -261,6 +263,13 @@ public:
     // What the app does after each of its own writes: saves and reads the file again.
     Q_INVOKABLE void syncSettings() const { Settings::sync(); }
 
+    // Scrolls every view of the window that scrolls to its end; answers
+    // whether there was one.
+    Q_INVOKABLE bool scrollToEnd(QQuickWindow *window) const
+    {
+        return window && scrollToEnd(window->contentItem());
+    }
+
     // Saves the window's picture as <FARLOOK_SCREENSHOT_DIR>/<name>.png.
     Q_INVOKABLE bool screenshot(QQuickWindow *window, const QString &name) const
     {
@@ -277,6 +286,25 @@ signals:
     void quitRequestsChanged();
 
 private:
+    static bool scrollToEnd(QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        bool scrolled = false;
+        if (item->inherits("QQuickFlickable")) {
+            const qreal end = item->property("originY").toReal()
+                + item->property("contentHeight").toReal() - item->height();
+            if (end > item->property("contentY").toReal()) {
+                item->setProperty("contentY", end);
+                scrolled = true;
+            }
+        }
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
+            scrolled = scrollToEnd(child) || scrolled;
+        return scrolled;
+    }
+
     QStringList names(bool shownOnly) const
     {
         QStringList names;
@@ -359,6 +387,7 @@ public slots:
         m_driver = std::make_unique<ShellTestDriver>(
             *m_engine, m_clock, m_ticker, *m_router, *m_scenes, m_history);
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
+        LayoutInspector::registerForQml();
     }
 
     void cleanupTestCase()

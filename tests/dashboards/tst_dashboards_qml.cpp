@@ -4,6 +4,7 @@
 // fails a test. Screenshots go to FARLOOK_SCREENSHOT_DIR.
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "layoutinspector.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "shell/activetask.h"
@@ -154,6 +155,7 @@ public slots:
             m_store.get(), &m_clock});
         m_driver = std::make_unique<DashboardTestDriver>(*m_engine, m_clock, m_ticker, *m_router);
         qmlRegisterSingletonInstance("DashboardTest", 1, 0, "Driver", m_driver.get());
+        LayoutInspector::registerForQml();
     }
 
     // Everything that owns a thread or a pending answer goes while the

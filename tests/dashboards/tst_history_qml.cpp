@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "layoutinspector.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/localday.h"
@@ -119,6 +120,7 @@ public slots:
             {m_engine.get(), m_router.get(), nullptr, m_activeTask.get(), m_store.get(), &m_clock});
         m_driver = std::make_unique<HistoryTestDriver>(*m_engine, m_clock, m_ticker);
         qmlRegisterSingletonInstance("HistoryTest", 1, 0, "Driver", m_driver.get());
+        LayoutInspector::registerForQml();
     }
 
 private:

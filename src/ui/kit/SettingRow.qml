@@ -4,7 +4,9 @@ import QtQuick.Layouts
 
 // One line of a settings list: a title with an optional caption on the leading side and
 // the caller's control (this item's children) pushed to the trailing edge. Fills the
-// width it is offered; rounded corners come from the enclosing RowGroup.
+// width it is offered; rounded corners come from the enclosing RowGroup. Title and
+// caption wrap; when the control would leave them too little room, it moves under
+// them, on the leading side.
 Rectangle {
     id: root
 
@@ -16,48 +18,60 @@ Rectangle {
     property color foreground: Glass.ink
     default property alias trailing: trailingHolder.data
 
+    // The narrowest the texts get beside the control before it moves under them:
+    // the title on one line and the caption on two, up to 240 points.
+    readonly property real textRoom: Math.min(240, Math.max(titleText.implicitWidth,
+                                                            captionText.implicitWidth / 2))
+    readonly property bool stacked: width > 0
+        && width - 32 - line.columnSpacing - trailingHolder.implicitWidth < textRoom
+
     Layout.fillWidth: true
     color: Glass.glass2
     implicitWidth: line.implicitWidth + 32
     implicitHeight: line.implicitHeight + 26
 
-    RowLayout {
+    GridLayout {
         id: line
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.topMargin: 13
         anchors.bottomMargin: 13
-        spacing: 16
+        columns: root.stacked ? 1 : 2
+        columnSpacing: 16
+        rowSpacing: 10
 
         ColumnLayout {
             spacing: 2
+            Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
 
             Text {
+                id: titleText
+                Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 font.pointSize: Glass.points(13.5)
                 color: root.foreground
             }
             Text {
+                id: captionText
+                Layout.fillWidth: true
                 visible: root.caption.length > 0
                 text: root.caption
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 font.pointSize: Glass.points(11.5)
                 color: root.captionTint
             }
         }
 
         Item {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 8
-        }
-
-        Item {
             id: trailingHolder
             readonly property Item control: children.length > 0 ? children[0] : null
-            Layout.alignment: Qt.AlignVCenter
+            Layout.alignment: root.stacked ? Qt.AlignLeft | Qt.AlignVCenter
+                                           : Qt.AlignRight | Qt.AlignVCenter
             implicitWidth: control ? control.implicitWidth : 0
             implicitHeight: control ? control.implicitHeight : 0
         }

@@ -46,7 +46,8 @@ Item {
 
         Text {
             objectName: "value"
-            Layout.minimumWidth: 62
+            // A long value ("1 min 30 s") keeps 5 points clear of the buttons.
+            Layout.preferredWidth: Math.max(62, implicitWidth + 10)
             horizontalAlignment: Text.AlignHCenter
             text: root.value
             textFormat: Text.PlainText

@@ -127,6 +127,8 @@ ShellTestCase {
     }
 
     function openEditor(window, kind) {
+        // A changed list rebuilds the rows; click where they are drawn.
+        settle(window)
         mouseClick(child(window, "configure-" + kind))
         const sheet = popup(window, "appListEditor")
         tryVerify(() => sheet.opened)

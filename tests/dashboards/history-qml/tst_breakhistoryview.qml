@@ -3,6 +3,7 @@ import QtTest
 import Farlook.Kit
 import Farlook.Dashboards
 import HistoryTest
+import LayoutCheck
 
 // The "Breaks" tab over the seeded store: rows, badges, caption and
 // footnote, a reload when a break completes, and screenshots.
@@ -73,6 +74,20 @@ Item {
             mouseClick(child(loader.item, "pill_week"))
             compare(loader.item.model.range, "week")
             tryVerify(() => loader.item.model.rows.rowCount() === today + 1)
+        }
+
+        // The seeded rows in both appearances: nothing sticks out of the
+        // table and no text lies over another.
+        function test_layoutHolds() {
+            let faults = []
+            for (const appearance of ["light", "dark"]) {
+                Theme.appearance = appearance
+                scene.Window.window.update()
+                waitForRendering(scene)
+                faults = faults.concat(LayoutInspector.faults(scene)
+                                       .map(fault => appearance + ": " + fault))
+            }
+            verify(faults.length === 0, faults.join("\n"))
         }
 
         function test_screenshots() {

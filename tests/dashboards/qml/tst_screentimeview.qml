@@ -3,6 +3,7 @@ import QtTest
 import Farlook.Kit
 import Farlook.Dashboards
 import DashboardTest
+import LayoutCheck
 
 // The screen-time page over the seeded week: it loads, follows the engine each
 // second, takes over the popover's usage-detail request, and is photographed in
@@ -174,5 +175,41 @@ TestCase {
         const page = makePage()
         waitForRendering(page)
         verify(Driver.screenshot(window, "screentime-" + data.tag))
+    }
+
+    // The page as the main window shows it below its 51-point top bar, at the
+    // window's default and minimum sizes, in each state and appearance:
+    // nothing sticks out of its card and no text lies over another.
+    function test_layoutHolds_data() {
+        const rows = []
+        for (const size of [{ name: "default", width: 1040, height: 609 },
+                            { name: "minimum", width: 900, height: 509 }]) {
+            for (const state of ["working", "onBreak", "paused"])
+                rows.push({ tag: state + "-" + size.name, state: state, size: size })
+        }
+        return rows
+    }
+
+    function test_layoutHolds(data) {
+        window.width = data.size.width
+        window.height = data.size.height
+        tryCompare(window.contentItem, "width", data.size.width)
+        Driver.setState("working")
+        Driver.advance(7 * 60 + 12)
+        if (data.state !== "working")
+            Driver.setState(data.state)
+        const page = makePage()
+        let faults = []
+        for (const appearance of ["light", "dark"]) {
+            Theme.appearance = appearance
+            window.update()
+            waitForRendering(page)
+            faults = faults.concat(LayoutInspector.faults(window.contentItem)
+                                   .map(fault => appearance + ": " + fault))
+            verify(Driver.screenshot(window, "screentime-" + data.tag + "-" + appearance))
+        }
+        window.width = 1040
+        window.height = 720
+        verify(faults.length === 0, faults.join("\n"))
     }
 }

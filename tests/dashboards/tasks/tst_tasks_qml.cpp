@@ -4,6 +4,7 @@
 // FARLOOK_SCREENSHOT_DIR.
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "layoutinspector.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "shell/activetask.h"
@@ -109,6 +110,7 @@ public slots:
         };
         m_driver = std::make_unique<TasksDriver>(*m_engine, m_clock);
         qmlRegisterSingletonInstance("TasksTest", 1, 0, "Driver", m_driver.get());
+        LayoutInspector::registerForQml();
     }
 
 private:

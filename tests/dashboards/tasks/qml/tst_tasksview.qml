@@ -4,6 +4,7 @@ import QtTest
 import Farlook.Kit
 import Farlook.Dashboards
 import TasksTest
+import LayoutCheck
 
 // The task list over a seeded store: rows as stored, the active task in all
 // three places, a credited break updating its row, the delete confirmation,
@@ -78,6 +79,21 @@ TestCase {
         if (darkPath)
             dark.save(darkPath)
         Theme.appearance = "light"
+    }
+
+    // The seeded rows in both appearances: nothing sticks out of its row or
+    // card and no text lies over another.
+    function test_b_layoutHolds() {
+        let faults = []
+        for (const appearance of ["light", "dark"]) {
+            Theme.appearance = appearance
+            scene.Window.window.update()
+            waitForRendering(view)
+            faults = faults.concat(LayoutInspector.faults(scene)
+                                   .map(fault => appearance + ": " + fault))
+        }
+        Theme.appearance = "light"
+        verify(faults.length === 0, faults.join("\n"))
     }
 
     function test_c_completedBreakCreditsTheActiveRow() {

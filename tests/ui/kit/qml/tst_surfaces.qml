@@ -105,6 +105,8 @@ KitTestCase {
 
     function test_settingRowLayout() {
         const item = createTemporaryObject(group, this)
+        // Rows take their final arrangement when the frame is prepared.
+        verify(waitForRendering(item))
         const withCaption = findChild(item, "first")
         const titleOnly = findChild(item, "second")
         // 13 pt padding above and below the taller of the text stack and the control.
@@ -118,6 +120,53 @@ KitTestCase {
         // Vertically centred against the row.
         const top = control.mapToItem(titleOnly, 0, 0).y
         compare(top, (titleOnly.height - control.height) / 2)
+    }
+
+    Component {
+        id: quotaRow
+        SettingRow {
+            title: "Snoozes allowed per day"
+            caption: "Resets at local midnight, whatever the timer was doing when the day ran out"
+            SegmentedPills {
+                options: [{ value: 0, label: "None" }, { value: 1, label: "1" },
+                          { value: 3, label: "3" }, { value: -1, label: "No limit" }]
+                selection: 3
+            }
+        }
+    }
+
+    // Wide, the control stays beside the texts at the trailing edge; narrow,
+    // it moves under them to the leading edge, and the texts wrap within the row.
+    function test_settingRowStacksWhenNarrow_data() {
+        return [
+            { tag: "wide", width: 900, stacked: false, captionLines: 1 },
+            { tag: "medium", width: 560, stacked: false, captionLines: 2 },
+            { tag: "narrow", width: 360, stacked: true, captionLines: 2 },
+        ]
+    }
+
+    function test_settingRowStacksWhenNarrow(data) {
+        const row = createTemporaryObject(quotaRow, this, { width: data.width })
+        const control = row.trailing[0]
+        const texts = row.children[0].children[0]
+        verify(waitForRendering(row))
+        const left = control.mapToItem(row, 0, 0).x
+        const top = control.mapToItem(row, 0, 0).y
+        compare(row.stacked, data.stacked)
+        compare(texts.children[1].lineCount, data.captionLines)
+        if (data.stacked) {
+            compare(left, 16)
+            verify(top >= texts.mapToItem(row, 0, texts.height).y, "control under the texts")
+            compare(row.height, top + control.height + 13)
+        } else {
+            fuzzyCompare(left + control.width, data.width - 16, 0.5)
+            verify(left >= texts.mapToItem(row, texts.width, 0).x, "control beside the texts")
+        }
+        for (let i = 0; i < texts.children.length; ++i) {
+            const text = texts.children[i]
+            verify(text.mapToItem(row, text.contentWidth, 0).x <= data.width - 16,
+                   "text within the row")
+        }
     }
 
     Component {

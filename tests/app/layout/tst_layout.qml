@@ -1,0 +1,80 @@
+import QtQuick
+import QtTest
+import Farlook.Kit
+import Farlook.Shell
+import ShellTest
+import "../qml"
+
+// Every view the two windows show, at the window's minimum and default sizes
+// and in both appearances: texts and controls stay inside the window and their
+// cards, scroll where they do not fit, and never lie over one another.
+// Pictures at the minimum size, and scrolled to the end where the view
+// scrolls, go to FARLOOK_SCREENSHOT_DIR.
+ShellTestCase {
+    name: "Layout"
+
+    function cleanup() {
+        Theme.appearance = "system"
+        Driver.reset()
+    }
+
+    function test_layoutHolds_data() {
+        const rows = [
+            { tag: "onboarding-welcome", window: "farlook.main", onboarding: "welcome" },
+            { tag: "onboarding-cadence", window: "farlook.main", onboarding: "cadence" },
+        ]
+        for (const tab of ["screenTime", "breaks", "tasks"])
+            rows.push({ tag: "main-" + tab, window: "farlook.main", tab: tab })
+        for (const pane of ["timing", "enforcement", "smartPause", "pausing", "websiteStats",
+                            "notifications", "appearance", "about"])
+            rows.push({ tag: "settings-" + pane, window: "farlook.settings", pane: pane })
+        return rows
+    }
+
+    function show(data) {
+        if (data.pane) {
+            AppRouter.settingsPane = data.pane
+        } else if (data.tab) {
+            Driver.setSetting("hasCompletedOnboarding", true)
+            Driver.setState("working")
+            AppRouter.mainTab = data.tab
+        }
+        Driver.openWindow(data.window)
+        const window = Driver.window(data.window)
+        verify(window, data.window + " built")
+        verify(waitForRendering(window.contentItem))
+        if (data.onboarding === "cadence") {
+            mouseClick(child(window, "setUpButton"))
+            verify(child(window, "CadencePage"))
+        }
+        return window
+    }
+
+    function test_layoutHolds(data) {
+        let faults = []
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            const window = show(data)
+            const sizes = [
+                { name: "default", width: window.width, height: window.height },
+                { name: "minimum", width: window.minimumWidth, height: window.minimumHeight },
+            ]
+            for (const size of sizes) {
+                window.width = size.width
+                window.height = size.height
+                tryCompare(window.contentItem, "width", size.width)
+                tryCompare(window.contentItem, "height", size.height)
+                faults = faults.concat(layoutFaults(window, size.name + " " + mode))
+            }
+            verify(Driver.screenshot(window, data.tag + "-" + mode))
+            // What lies below the fold holds too.
+            if (Driver.scrollToEnd(window)) {
+                faults = faults.concat(layoutFaults(window, "minimum scrolled " + mode))
+                verify(Driver.screenshot(window, data.tag + "-" + mode + "-end"))
+            }
+            Driver.closeWindow(data.window)
+            Driver.reset()
+        }
+        verify(faults.length === 0, faults.join("\n"))
+    }
+}

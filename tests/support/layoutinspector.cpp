@@ -1,0 +1,211 @@
+#include "layoutinspector.h"
+
+#include <QByteArrayView>
+#include <QColor>
+#include <QMetaObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+namespace
+{
+
+// Rounding in layouts leaves fractions of a pixel; a fault is more than that.
+constexpr qreal tolerance = 0.5;
+// The least room between a text and a control it is not part of.
+constexpr qreal textGap = 3;
+
+// Whether the item is an instance of the QML type `name` or of one built on it.
+bool isA(const QQuickItem *item, QByteArrayView name)
+{
+    for (const QMetaObject *meta = item->metaObject(); meta; meta = meta->superClass()) {
+        const QByteArrayView className(meta->className());
+        if (className == name
+            || (className.startsWith(name) && className.sliced(name.size()).startsWith("_QML")))
+            return true;
+    }
+    return false;
+}
+
+bool isText(const QQuickItem *item)
+{
+    return item->inherits("QQuickText");
+}
+
+// What a person operates: Qt Quick's controls and text fields, and the kit's
+// own controls built on plain items.
+bool isControl(const QQuickItem *item)
+{
+    return item->inherits("QQuickControl") || item->inherits("QQuickTextInput")
+        || item->inherits("QQuickTextEdit") || isA(item, "SegmentedPills")
+        || isA(item, "StepperControl") || isA(item, "GlassToggle");
+}
+
+bool isScrollBar(const QQuickItem *item)
+{
+    return item->inherits("QQuickScrollBar") || item->inherits("QQuickScrollIndicator");
+}
+
+// A drawn surface its content has to stay on: the kit's cards, groups and
+// rows, and any filled rectangle holding other items.
+bool isCard(const QQuickItem *item)
+{
+    if (isA(item, "GlassSurface") || isA(item, "RowGroup") || isA(item, "SettingRow"))
+        return true;
+    return item->inherits("QQuickRectangle") && !item->childItems().isEmpty()
+        && item->property("color").value<QColor>().alpha() > 0;
+}
+
+QString describe(const QQuickItem *item)
+{
+    static const QRegularExpression qmlSuffix(QStringLiteral("_QML(TYPE)?_\\d+$"));
+    QString type = QString::fromLatin1(item->metaObject()->className());
+    type.remove(qmlSuffix);
+    if (type.startsWith(QLatin1String("QQuick")))
+        type = type.mid(6);
+    QString name = type;
+    if (!item->objectName().isEmpty())
+        name += QLatin1Char('#') + item->objectName();
+    const QString text = item->property("text").toString();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text.left(40));
+    // Where it sits: the nearest named ancestor.
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (!above->objectName().isEmpty()) {
+            name += QStringLiteral(" in ") + above->objectName();
+            break;
+        }
+    }
+    return name;
+}
+
+QString describe(const QRectF &rect)
+{
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(qRound(rect.x()))
+        .arg(qRound(rect.y()))
+        .arg(qRound(rect.width()))
+        .arg(qRound(rect.height()));
+}
+
+bool contains(const QRectF &outer, const QRectF &inner)
+{
+    return inner.left() >= outer.left() - tolerance && inner.top() >= outer.top() - tolerance
+        && inner.right() <= outer.right() + tolerance
+        && inner.bottom() <= outer.bottom() + tolerance;
+}
+
+bool overlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > tolerance && common.height() > tolerance;
+}
+
+} // namespace
+
+void LayoutInspector::registerForQml()
+{
+    qmlRegisterSingletonType<LayoutInspector>("LayoutCheck", 1, 0, "LayoutInspector",
+        [](QQmlEngine *, QJSEngine *) { return new LayoutInspector; });
+}
+
+QStringList LayoutInspector::faults(QQuickItem *root)
+{
+    m_shown.clear();
+    m_faults.clear();
+    if (!root || !root->window())
+        return {QStringLiteral("nothing shown")};
+    const QRectF windowRect(0, 0, root->window()->width(), root->window()->height());
+    // Nothing clips at first: the window bounds what may be drawn, it does
+    // not hide what lies outside it.
+    const QRectF unclipped(-1e6, -1e6, 2e6, 2e6);
+    walk(root, {{windowRect, QStringLiteral("the window")}}, unclipped);
+    checkOverlaps();
+    return m_faults;
+}
+
+void LayoutInspector::walk(QQuickItem *item, QList<Bound> bounds, QRectF visible)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    const bool text = isText(item) && !item->property("text").toString().isEmpty();
+    const bool control = isControl(item);
+    const bool flickable = item->inherits("QQuickFlickable");
+    // A text is where its letters are: past its item when it neither wraps nor elides.
+    const QRectF rect = item->mapRectToScene(
+        text ? item->boundingRect() : QRectF(0, 0, item->width(), item->height()));
+
+    // Wholly clipped away (scrolled out of sight, folded up) is not shown.
+    const bool shown = rect.intersects(visible) || rect.isEmpty();
+    // A card or view cut off by what holds it hides part of itself too.
+    if ((text || control || flickable || isCard(item)) && shown)
+        checkInside(item, rect, bounds);
+    if ((text || control) && shown)
+        m_shown.append({item, rect.intersected(visible), text});
+
+    const QString name = describe(item);
+    QQuickItem *content = nullptr;
+    QList<Bound> contentBounds;
+    if (flickable) {
+        // Its content may reach as far as it scrolls; the view itself was
+        // checked against what holds it, and its scroll bars stay on it.
+        content = item->property("contentItem").value<QQuickItem *>();
+        const QRectF area(item->property("originX").toReal(), item->property("originY").toReal(),
+            item->property("contentWidth").toReal(), item->property("contentHeight").toReal());
+        if (content)
+            contentBounds
+                = {{content->mapRectToScene(area), QStringLiteral("what scrolls in ") + name}};
+        bounds.append({rect, QStringLiteral("the view ") + name});
+        visible &= rect;
+    } else if (item->clip()) {
+        bounds.append({rect, QStringLiteral("the clipping ") + name});
+        visible &= rect;
+    } else if (isCard(item)) {
+        bounds.append({rect, QStringLiteral("the card ") + name});
+    } else if (item->inherits("QQuickLayout")) {
+        // A layout that runs out of room leaves its items hanging over its edge.
+        bounds.append({rect, QStringLiteral("the layout ") + name});
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        walk(child, child == content ? contentBounds : bounds, visible);
+}
+
+void LayoutInspector::checkInside(QQuickItem *item, const QRectF &rect, const QList<Bound> &bounds)
+{
+    // The innermost bound it leaves says most about the fault.
+    for (auto it = bounds.crbegin(); it != bounds.crend(); ++it) {
+        if (!contains(it->rect, rect)) {
+            m_faults.append(QStringLiteral("%1 %2 sticks out of %3 %4")
+                                .arg(describe(item), describe(rect), it->name, describe(it->rect)));
+            return;
+        }
+    }
+}
+
+void LayoutInspector::checkOverlaps()
+{
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < m_shown.size(); ++j) {
+            const Shown &a = m_shown.at(i);
+            const Shown &b = m_shown.at(j);
+            // A control's own label is meant to lie on it, and a view's two
+            // scroll bars meet in its corner.
+            if (a.item->isAncestorOf(b.item) || b.item->isAncestorOf(a.item)
+                || (isScrollBar(a.item) && isScrollBar(b.item)))
+                continue;
+            if (overlap(a.rect, b.rect)) {
+                m_faults.append(QStringLiteral("%1 %2 overlaps %3 %4")
+                                    .arg(describe(a.item), describe(a.rect), describe(b.item),
+                                        describe(b.rect)));
+            } else if (a.isText != b.isText && !isScrollBar(a.item) && !isScrollBar(b.item)
+                && overlap(a.rect.adjusted(-textGap, -textGap, textGap, textGap), b.rect)) {
+                // Letters right against a button's edge read as part of it.
+                m_faults.append(QStringLiteral("%1 %2 crowds %3 %4")
+                                    .arg(describe(a.item), describe(a.rect), describe(b.item),
+                                        describe(b.rect)));
+            }
+        }
+    }
+}
