@@ -43,6 +43,16 @@ T.Button {
         verticalAlignment: Text.AlignVCenter
     }
 
+    // Space clicks through the template; Enter and Return too, as in dialogs.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        objectName: "focusRing"
+        shown: control.visualFocus
+        innerRadius: control.radius
+    }
+
     background: Rectangle {
         radius: control.radius
         color: control.shaded(Glass.accent)

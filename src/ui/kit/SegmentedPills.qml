@@ -6,18 +6,48 @@ import QtQuick.Templates as T
 // A row of mutually exclusive choices. options is a list of { value, label } in order;
 // the pill whose value equals selection is drawn selected. A click asks for that value
 // with activated(value), also when it is already selected; the caller writes its own
-// selection. Values identify the pills and should be distinct.
+// selection. Values identify the pills and should be distinct. Each pill takes focus from
+// Tab and asks for its value on Space or Enter; Left and Right move to the neighbouring
+// pill and ask for it, as radio buttons do. pillRole is what assistive technology calls a
+// pill (radio buttons, or page tabs where the pills switch views).
 Item {
     id: root
 
     property var options: []
     property var selection
     property bool accentSelection: false
+    property string accessibleName
+    property int pillRole: Accessible.RadioButton
 
     signal activated(var value)
 
     implicitWidth: row.implicitWidth + 6
     implicitHeight: row.implicitHeight + 6
+
+    Accessible.role: pillRole === Accessible.PageTab ? Accessible.PageTabList
+                                                     : Accessible.Grouping
+    Accessible.name: accessibleName
+
+    // Gives the keyboard to the selected pill, or the first one.
+    function focusSelection() {
+        for (let i = 0; i < pills.count; ++i) {
+            const candidate = pills.itemAt(i) as T.AbstractButton
+            if (candidate && candidate.Accessible.checked) {
+                candidate.forceActiveFocus()
+                return
+            }
+        }
+        if (pills.count > 0)
+            pills.itemAt(0).forceActiveFocus()
+    }
+
+    function moveFrom(index: int, step: int) {
+        const next = pills.itemAt(index + step) as T.AbstractButton
+        if (!next)
+            return
+        next.forceActiveFocus(Qt.TabFocusReason)
+        next.clicked()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -32,11 +62,13 @@ Item {
         spacing: 3
 
         Repeater {
+            id: pills
             model: root.options
 
             T.AbstractButton {
                 id: pill
                 required property var modelData
+                required property int index
                 readonly property bool selected: modelData.value === root.selection
 
                 objectName: "pill_" + modelData.value
@@ -47,7 +79,22 @@ Item {
                 bottomPadding: 5
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.role: root.pillRole
+                Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.selected: selected
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onLeftPressed: root.moveFrom(index, -1)
+                Keys.onRightPressed: root.moveFrom(index, 1)
+
+                FocusRing {
+                    objectName: "focusRing"
+                    shown: pill.visualFocus
+                    innerRadius: 7
+                }
 
                 contentItem: Text {
                     text: pill.modelData.label

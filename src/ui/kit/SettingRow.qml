@@ -4,7 +4,8 @@ import QtQuick.Layouts
 
 // One line of a settings list: a title with an optional caption on the leading side and
 // the caller's control (this item's children) pushed to the trailing edge. Fills the
-// width it is offered; rounded corners come from the enclosing RowGroup.
+// width it is offered; rounded corners come from the enclosing RowGroup. A kit control
+// with an accessibleName (toggle, stepper, pills) is named by the row's title.
 Rectangle {
     id: root
 
@@ -61,5 +62,12 @@ Rectangle {
             implicitWidth: control ? control.implicitWidth : 0
             implicitHeight: control ? control.implicitHeight : 0
         }
+    }
+
+    Binding {
+        target: trailingHolder.control
+        property: "accessibleName"
+        value: root.title
+        when: trailingHolder.control !== null && "accessibleName" in trailingHolder.control
     }
 }
