@@ -51,6 +51,12 @@ Item {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.model.seeAll()
                 }
+                ActionArea {
+                    objectName: "seeAllAction"
+                    name: "See All"
+                    ringRadius: 4
+                    onActivated: root.model.seeAll()
+                }
             }
         }
 

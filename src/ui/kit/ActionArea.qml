@@ -1,13 +1,14 @@
 import QtQuick
 import Farlook.Kit
-import QtQuick.Templates as T
 
 // An invisible button laid over a drawn choice (a card, a rail row, a link): it takes
-// focus from Tab, acts on a click, Space or Enter with activated(), draws the focus ring
-// around its parent, and names the choice for assistive technology. Areas of one group
-// (by default the parent's parent, the row or column of cards) pass focus along with the
-// arrow keys of their orientation; with selectsOnArrow the arrow also chooses.
-T.AbstractButton {
+// focus from Tab, acts on a click, Space or Enter (and a screen reader's press) with
+// activated(), draws the focus ring around its parent while it has the keyboard, and
+// names the choice for assistive technology. Areas of one group (by default the
+// parent's parent, the row or column of cards) pass focus along with the arrow keys of
+// their orientation; with selectsOnArrow the arrow also chooses. A plain Item rather
+// than a button template, whose own role would replace the one given here.
+Item {
     id: control
 
     property string name
@@ -22,17 +23,19 @@ T.AbstractButton {
     signal activated()
 
     anchors.fill: parent
-    focusPolicy: Qt.TabFocus
-    hoverEnabled: false
+    activeFocusOnTab: true
 
     Accessible.role: role
     Accessible.name: name
     Accessible.description: description
+    Accessible.focusable: true
     Accessible.checkable: role === Accessible.RadioButton || role === Accessible.CheckBox
     Accessible.checked: chosen
     Accessible.selected: chosen
+    Accessible.onPressAction: activated()
+    Accessible.onToggleAction: activated()
 
-    onClicked: activated()
+    Keys.onSpacePressed: activated()
     Keys.onReturnPressed: activated()
     Keys.onEnterPressed: activated()
     Keys.onLeftPressed: event => event.accepted = orientation === Qt.Horizontal && move(false)
@@ -43,18 +46,23 @@ T.AbstractButton {
     // Focus goes to the neighbour in the focus chain when it belongs to the same group;
     // the ends do not wrap.
     function move(forward: bool): bool {
-        const next = nextItemInFocusChain(forward)
-        if (!next || next === control || !(next instanceof ActionArea)
-                || (next as ActionArea).group !== group)
+        const next = nextItemInFocusChain(forward) as ActionArea
+        if (!next || next === control || next.group !== group)
             return true
         next.forceActiveFocus(Qt.TabFocusReason)
         if (selectsOnArrow)
-            (next as ActionArea).activated()
+            next.activated()
         return true
     }
 
+    MouseArea {
+        anchors.fill: parent
+        onClicked: control.activated()
+    }
+
     FocusRing {
-        shown: control.visualFocus
+        objectName: "focusRing"
+        shown: control.activeFocus
         innerRadius: control.ringRadius
     }
 }

@@ -45,6 +45,8 @@ T.Button {
 
     // Space clicks through the template; Enter and Return too, as in dialogs.
     Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
     FocusRing {

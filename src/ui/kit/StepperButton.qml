@@ -20,6 +20,8 @@ T.AbstractButton {
     focusPolicy: Qt.TabFocus
 
     Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
     Keys.onEnterPressed: control.clicked()
     onActiveFocusChanged: {
         if (!activeFocus && !enabled)

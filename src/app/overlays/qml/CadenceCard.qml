@@ -60,7 +60,11 @@ GlassSurface {
             text: "Skip"
             color: Glass.faint
             font.pixelSize: 12
-            TapHandler { onTapped: card.model.skip() }
+            ActionArea {
+                name: "Skip"
+                ringRadius: 4
+                onActivated: card.model.skip()
+            }
         }
 
         Item { implicitWidth: 7 }
