@@ -55,6 +55,7 @@ Item {
                     objectName: "headline"
                     Layout.fillWidth: true
                     text: root.model.headline
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font.pointSize: Glass.points(17)
                     font.weight: Font.DemiBold
@@ -64,6 +65,7 @@ Item {
                     objectName: "subhead"
                     Layout.fillWidth: true
                     text: root.model.subhead
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font.pointSize: Glass.points(13)
                     color: Glass.slate
@@ -111,6 +113,7 @@ Item {
                         spacing: 2
                         Text {
                             text: stat.modelData.value
+                            Accessible.name: text
                             font.family: Glass.monospaceFamily
                             font.pointSize: Glass.points(15)
                             font.weight: Font.DemiBold
@@ -118,6 +121,7 @@ Item {
                         }
                         Text {
                             text: stat.modelData.label
+                            Accessible.name: text
                             font.pointSize: Glass.points(11)
                             color: Glass.faint
                         }

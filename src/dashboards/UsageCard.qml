@@ -27,6 +27,7 @@ Item {
             Text {
                 objectName: "usageTitle"
                 text: root.model.title
+                Accessible.name: text
                 font.pointSize: Glass.points(13)
                 font.weight: Font.DemiBold
                 color: Glass.ink
@@ -65,6 +66,7 @@ Item {
             Layout.fillWidth: true
             visible: root.model.isEmpty
             text: root.model.emptyNote
+            Accessible.name: text
             wrapMode: Text.Wrap
             font.pointSize: Glass.points(12.5)
             color: Glass.slate
@@ -91,6 +93,7 @@ Item {
                             Layout.fillWidth: true
                             text: usageRow.name
                             textFormat: Text.PlainText
+                            Accessible.name: text
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.pointSize: Glass.points(12.5)
@@ -98,6 +101,7 @@ Item {
                         }
                         Text {
                             text: usageRow.timeText
+                            Accessible.name: text
                             font.family: Glass.monospaceFamily
                             font.pointSize: Glass.points(12)
                             color: Glass.slate

@@ -110,7 +110,7 @@ GlassSurface {
                             ringRadius: card.radius
                             selectsOnArrow: true
                             // The page opens with the keyboard on the preset in use.
-                            Component.onCompleted: if (card.chosen) forceActiveFocus()
+                            Component.onCompleted: if (card.chosen) takeFocus()
                             onActivated: model.choosePreset(card.modelData.value)
                         }
                     }

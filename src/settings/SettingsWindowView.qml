@@ -80,7 +80,7 @@ Item {
                             selectsOnArrow: true
                             onActivated: AppRouter.settingsPane = row.pane
                             // The window opens with the keyboard on the pane shown.
-                            Component.onCompleted: if (row.selected) forceActiveFocus()
+                            Component.onCompleted: if (row.selected) takeFocus()
                         }
                     }
                 }

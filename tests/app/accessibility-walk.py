@@ -7,7 +7,7 @@ pre-break warning and the break overlay, and fails on any control (a node
 that acts, or has a control's role) without a name, without a control's role,
 or enabled but unable to take focus. It moves between views through the tree
 itself (each control's own action, as assistive technology would), and checks
-that the rings and the warning carry their figures as text.
+that the rings, the figures and the warning are there as text.
 
 usage: accessibility-walk.py FARLOOK_BINARY
 """
@@ -131,7 +131,8 @@ def first_run(binary):
         print("cadence cards:", [c["name"] for c in cards])
         press(a11y, "push button", "Start the First Interval")
 
-        nodes = audit(a11y, "the Screen Time dashboard", has("push button", "Open Settings"))
+        nodes = audit(a11y, "the Screen Time dashboard", lambda nodes: has(
+            "push button", "Open Settings")(nodes) and has("label", "Eye Score")(nodes))
         tabs = [n["name"] for n in nodes if n["role"] == "page tab"]
         if tabs != TABS:
             raise Failure("the dashboard tabs read %s, not %s" % (tabs, TABS))
@@ -161,7 +162,8 @@ def first_run(binary):
         subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + item[0],
                         item[1], "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0"],
                        env=session.env, check=True)
-        audit(a11y, "the popover", has("push button", "Break Now"))
+        audit(a11y, "the popover", lambda nodes: has("push button", "Break Now")(nodes)
+              and has("label", "Breaks completed")(nodes))
         wait_for("the popover ring in words", lambda: [
             n for n in a11y.nodes(details=True) if SPOKEN_RING.fullmatch(n["name"])])
         app.quit()

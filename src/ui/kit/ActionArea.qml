@@ -20,7 +20,19 @@ Item {
     property int orientation: Qt.Horizontal
     property bool selectsOnArrow: false
 
+    // Set while the keyboard was placed here by takeFocus() and no key has been pressed.
+    property bool quietFocus: false
+
     signal activated()
+
+    // Puts the keyboard here without the ring, as a window does when it opens; the ring
+    // shows from the first key on, as after Tab.
+    function takeFocus() {
+        quietFocus = true
+        forceActiveFocus()
+    }
+
+    onActiveFocusChanged: if (!activeFocus) quietFocus = false
 
     anchors.fill: parent
     activeFocusOnTab: true
@@ -35,9 +47,14 @@ Item {
     Accessible.onPressAction: activated()
     Accessible.onToggleAction: activated()
 
-    Keys.onSpacePressed: activated()
-    Keys.onReturnPressed: activated()
-    Keys.onEnterPressed: activated()
+    // Keys the area does not take still show the ring; they stay unaccepted.
+    Keys.onPressed: event => {
+        quietFocus = false
+        event.accepted = false
+    }
+    Keys.onSpacePressed: actFromKeyboard()
+    Keys.onReturnPressed: actFromKeyboard()
+    Keys.onEnterPressed: actFromKeyboard()
     Keys.onLeftPressed: event => event.accepted = orientation === Qt.Horizontal && move(false)
     Keys.onRightPressed: event => event.accepted = orientation === Qt.Horizontal && move(true)
     Keys.onUpPressed: event => event.accepted = orientation === Qt.Vertical && move(false)
@@ -45,7 +62,13 @@ Item {
 
     // Focus goes to the neighbour in the focus chain when it belongs to the same group;
     // the ends do not wrap.
+    function actFromKeyboard() {
+        quietFocus = false
+        activated()
+    }
+
     function move(forward: bool): bool {
+        quietFocus = false
         const next = nextItemInFocusChain(forward) as ActionArea
         if (!next || next === control || next.group !== group)
             return true
@@ -62,7 +85,7 @@ Item {
 
     FocusRing {
         objectName: "focusRing"
-        shown: control.activeFocus
+        shown: control.activeFocus && !control.quietFocus
         innerRadius: control.ringRadius
     }
 }

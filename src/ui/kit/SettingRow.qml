@@ -44,6 +44,7 @@ Rectangle {
             Text {
                 visible: root.caption.length > 0
                 text: root.caption
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font.pointSize: Glass.points(11.5)
                 color: root.captionTint

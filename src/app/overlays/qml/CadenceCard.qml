@@ -50,6 +50,7 @@ GlassSurface {
             Layout.topMargin: 9
             Layout.bottomMargin: 9
             text: card.model.cadenceText
+            Accessible.name: text
             color: Glass.slate
             font.pixelSize: 12
         }

@@ -105,6 +105,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "Find a stopping point. Dismissing keeps the break."
+                        Accessible.name: text
                         color: Glass.slate
                         font.pixelSize: 13
                         wrapMode: Text.WordWrap

@@ -27,6 +27,7 @@ RowLayout {
         Eyebrow {
             objectName: "eyebrow"
             text: PopoverModel.headerEyebrow
+            Accessible.name: text
             tint: Glass.faint
         }
         Text {
@@ -34,6 +35,7 @@ RowLayout {
             Layout.topMargin: 5
             Layout.fillWidth: true
             text: PopoverModel.headerValue
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(16)
             font.weight: Font.DemiBold
@@ -50,6 +52,7 @@ RowLayout {
             // popover does not change height between states.
             Layout.preferredHeight: Math.max(implicitHeight, fontMetrics.lineSpacing * 2)
             text: PopoverModel.headerCaption
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12.5)
             color: Glass.slate
@@ -79,6 +82,7 @@ RowLayout {
                 Text {
                     objectName: "cycleText"
                     text: PopoverModel.cycleText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font.pointSize: Glass.points(11.5)
                     color: Glass.slate

@@ -224,6 +224,22 @@ KitTestCase {
         compare(ring.border.color, Glass.accent)
     }
 
+    // A window placing the keyboard on a card shows no ring until a key is pressed.
+    function test_cardTakenQuietlyRingsFromTheFirstKey() {
+        const item = createTemporaryObject(cards, this)
+        const area = findChild(item, "area1")
+        const ring = findChild(area, "focusRing")
+        area.takeFocus()
+        verify(area.activeFocus)
+        verify(!ring.visible)
+        keyClick(Qt.Key_Down)
+        verify(area.activeFocus)
+        verify(ring.visible)
+        keyClick(Qt.Key_Right)
+        verify(findChild(item, "area2").activeFocus)
+        verify(findChild(findChild(item, "area2"), "focusRing").visible)
+    }
+
     function test_toggleRingFollowsFocus() {
         const item = createTemporaryObject(form, this)
         const ring = findChild(item.toggle, "focusRing")
