@@ -8,9 +8,11 @@ opens on its primary action (Return); on the cadence page the arrows choose the
 Strict card and Tab reaches the start button; the dashboard's Tab reaches the
 settings button; in the settings window the work interval's plus button takes
 Return, the rail's arrows reach Appearance, the arrows choose Dark, and Escape
-closes the window. settings.json holds each choice.
+closes the window. settings.json holds each choice. The focus ring on the
+chosen card and on the dark appearance card is photographed into
+SCREENSHOT_DIR as keyboard-*.png.
 
-usage: keyboard-only.py FARLOOK_BINARY
+usage: keyboard-only.py FARLOOK_BINARY SCREENSHOT_DIR
 """
 import os
 import subprocess
@@ -66,7 +68,7 @@ def settings_value(session, key, expected, what):
         session.read_settings()))
 
 
-def run(binary):
+def run(binary, screenshots):
     session = Session(with_tray=True, accessibility=True)
     try:
         App(session, binary)
@@ -86,6 +88,7 @@ def run(binary):
             if n["role"] == "radio button" and n["name"] == "Strict"
             and STATE_CHECKED in n["states"]])
         print("arrows chose", checked[0]["name"])
+        session.screenshot(os.path.join(screenshots, "keyboard-1-strict-card.png"), main)
         if session.read_settings().get("hasCompletedOnboarding"):
             raise Failure("choosing a card finished the onboarding")
         keys.move_to("push button", "Start the First Interval")
@@ -115,6 +118,7 @@ def run(binary):
         keys.move_to("radio button", "Dark", key="Right")
         settings_value(session, "appearance", "dark", "the dark appearance in settings.json")
         print("arrows chose the dark appearance")
+        session.screenshot(os.path.join(screenshots, "keyboard-2-dark-card.png"), window)
 
         keys.press("Escape")
         wait_for("Escape to close the settings window",
@@ -131,7 +135,8 @@ def run(binary):
 
 def main():
     try:
-        run(sys.argv[1])
+        os.makedirs(sys.argv[2], exist_ok=True)
+        run(sys.argv[1], sys.argv[2])
     except Failure as failure:
         print("FAIL:", failure)
         return 1
