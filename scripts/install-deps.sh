@@ -19,7 +19,7 @@ packages=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml-models
   qt6-qpa-plugins
   # test peers: X servers, D-Bus doubles, sound server, screenshots
-  xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6
+  xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6 xdotool
   dbus dbus-daemon python3 python3-dbus python3-dbusmock python3-gi at-spi2-core
   pulseaudio pulseaudio-utils imagemagick sqlite3
   # a window manager, for starts where windows are placed and resized by one

@@ -28,6 +28,7 @@ Item {
                 spacing: 3
                 Text {
                     text: "Eye Score"
+                    Accessible.name: text
                     font.pointSize: Glass.points(13)
                     font.weight: Font.DemiBold
                     color: Glass.ink
@@ -42,6 +43,7 @@ Item {
                     id: score
                     objectName: "score"
                     text: root.model.scoreText
+                    Accessible.name: text
                     font.family: Glass.monospaceFamily
                     font.pointSize: Glass.points(30)
                     font.weight: Font.DemiBold
@@ -51,6 +53,7 @@ Item {
                     objectName: "rating"
                     anchors.baseline: score.baseline
                     text: root.model.ratingText
+                    Accessible.name: text
                     font.pointSize: Glass.points(12)
                     font.weight: Font.DemiBold
                     color: Glass[root.model.ratingTint]
@@ -80,12 +83,14 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: meter.modelData.label
+                            Accessible.name: text
                             elide: Text.ElideRight
                             font.pointSize: Glass.points(11.5)
                             color: Glass.slate
                         }
                         Text {
                             text: meter.modelData.value
+                            Accessible.name: text
                             font.family: Glass.monospaceFamily
                             font.pointSize: Glass.points(11.5)
                             color: Glass.slate
@@ -105,6 +110,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 14
             text: root.model.suggestion
+            Accessible.name: text
             wrapMode: Text.Wrap
             lineHeightMode: Text.FixedHeight
             lineHeight: fontMetrics.lineSpacing + 3

@@ -27,6 +27,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             remaining: root.model.ringRemaining
             label: root.model.ringLabel
+            spokenLabel: root.model.ringSpokenLabel
             diameter: 132
             lineWidth: 7
             labelFont: 26
@@ -54,6 +55,7 @@ Item {
                     objectName: "headline"
                     Layout.fillWidth: true
                     text: root.model.headline
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font.pointSize: Glass.points(17)
                     font.weight: Font.DemiBold
@@ -63,6 +65,7 @@ Item {
                     objectName: "subhead"
                     Layout.fillWidth: true
                     text: root.model.subhead
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font.pointSize: Glass.points(13)
                     color: Glass.slate
@@ -118,6 +121,7 @@ Item {
                         spacing: 2
                         Text {
                             text: stat.modelData.value
+                            Accessible.name: text
                             font.family: Glass.monospaceFamily
                             font.pointSize: Glass.points(15)
                             font.weight: Font.DemiBold
@@ -125,6 +129,7 @@ Item {
                         }
                         Text {
                             text: stat.modelData.label
+                            Accessible.name: text
                             font.pointSize: Glass.points(11)
                             color: Glass.faint
                         }

@@ -163,12 +163,15 @@ Item {
                     font.pointSize: Glass.points(12.5)
                     color: Glass.slate
                     opacity: enabled ? 1 : 0.45
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: clearDialog.open()
+                    }
+                    ActionArea {
+                        name: "Clear Completed\u2026"
+                        ringRadius: 4
+                        onActivated: clearDialog.open()
                     }
                 }
                 Item { Layout.fillWidth: true }
@@ -266,9 +269,6 @@ Item {
                 objectName: "checkbox"
                 implicitWidth: 17
                 implicitHeight: 17
-                Accessible.role: Accessible.CheckBox
-                Accessible.checked: row.completed
-                Accessible.name: row.title
 
                 Rectangle {
                     anchors.fill: parent
@@ -293,9 +293,21 @@ Item {
                     radius: 2
                     color: Glass.accent
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: row.list.toggle(row.taskId)
+                // Space marks the task; the menu key (or Shift+F10) opens the row's menu.
+                ActionArea {
+                    objectName: "checkboxAction"
+                    name: row.title
+                    role: Accessible.CheckBox
+                    chosen: row.completed
+                    ringRadius: 5
+                    onActivated: row.list.toggle(row.taskId)
+                    Keys.onMenuPressed: rowMenu.popup(this, 0, height)
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                            rowMenu.popup(this, 0, height)
+                            event.accepted = true
+                        }
+                    }
                 }
             }
 
@@ -387,6 +399,8 @@ Item {
         parent: Controls.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // Keys go to the dialog while it is open; closing gives focus back where it was.
+        focus: true
         padding: 20
         width: 320
         onClosed: dismissed()

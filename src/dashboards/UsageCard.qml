@@ -27,6 +27,7 @@ Item {
             Text {
                 objectName: "usageTitle"
                 text: root.model.title
+                Accessible.name: text
                 font.pointSize: Glass.points(13)
                 font.weight: Font.DemiBold
                 color: Glass.ink
@@ -51,6 +52,12 @@ Item {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.model.seeAll()
                 }
+                ActionArea {
+                    objectName: "seeAllAction"
+                    name: "See All"
+                    ringRadius: 4
+                    onActivated: root.model.seeAll()
+                }
             }
         }
 
@@ -59,6 +66,7 @@ Item {
             Layout.fillWidth: true
             visible: root.model.isEmpty
             text: root.model.emptyNote
+            Accessible.name: text
             wrapMode: Text.Wrap
             font.pointSize: Glass.points(12.5)
             color: Glass.slate
@@ -89,6 +97,7 @@ Item {
                             Layout.fillWidth: true
                             text: usageRow.name
                             textFormat: Text.PlainText
+                            Accessible.name: text
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.pointSize: Glass.points(12.5)
@@ -96,6 +105,7 @@ Item {
                         }
                         Text {
                             text: usageRow.timeText
+                            Accessible.name: text
                             font.family: Glass.monospaceFamily
                             font.pointSize: Glass.points(12)
                             color: Glass.slate

@@ -107,7 +107,19 @@ Item {
                         bottomPadding: 5
                         implicitWidth: implicitContentWidth + leftPadding + rightPadding
                         implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: chip.label + ", " + chip.count
+                        Accessible.checkable: true
+                        Accessible.checked: chip.chosen
+                        Keys.onReturnPressed: clicked()
+                        // A screen reader's press acts like a click.
+                        Accessible.onPressAction: clicked()
+                        Keys.onEnterPressed: clicked()
+                        FocusRing {
+                            shown: chip.visualFocus
+                            innerRadius: 7
+                        }
                         contentItem: Row {
                             spacing: 5
                             Text {

@@ -113,7 +113,16 @@ Item {
                 bottomPadding: 4
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: "Category: " + root.categoryTitle
+                Keys.onReturnPressed: clicked()
+                // A screen reader's press acts like a click.
+                Accessible.onPressAction: clicked()
+                Keys.onEnterPressed: clicked()
+                FocusRing {
+                    shown: menuButton.visualFocus
+                    innerRadius: 7
+                }
                 contentItem: Text {
                     objectName: "categoryFace"
                     text: root.categoryTitle
@@ -133,6 +142,19 @@ Item {
     T.Popup {
         id: menu
         objectName: "categoryMenu"
+        // The menu holds the keyboard while open (Up/Down, Return, Escape); closing gives
+        // focus back to the button.
+        focus: true
+        onOpened: {
+            const entries = contentItem.children
+            for (let i = 0; i < entries.length; ++i) {
+                const entry = entries[i]
+                if (entry.visible && entry.activeFocusOnTab) {
+                    entry.forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+            }
+        }
         parent: menuButton
         x: menuButton.width - width
         y: menuButton.height + 2
@@ -183,17 +205,24 @@ Item {
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         width: Math.max(implicitWidth, 160)
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
+        Accessible.role: Accessible.MenuItem
+        Keys.onReturnPressed: clicked()
+        // A screen reader's press acts like a click.
+        Accessible.onPressAction: clicked()
+        Keys.onEnterPressed: clicked()
+        Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         contentItem: Text {
             text: entry.text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12)
-            color: entry.hovered ? "white" : Glass.ink
+            color: entry.hovered || entry.visualFocus ? "white" : Glass.ink
         }
         background: Rectangle {
             radius: 5
-            color: entry.hovered ? Glass.accent : "transparent"
+            color: entry.hovered || entry.visualFocus ? Glass.accent : "transparent"
         }
     }
 }

@@ -18,6 +18,8 @@ T.Popup {
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Keys go to the sheet while it is open; closing gives focus back where it was.
+    focus: true
     closePolicy: T.Popup.CloseOnEscape
     padding: 0
     width: 620

@@ -22,6 +22,7 @@ class HeroCardModel : public QObject
     // "MM:SS", minutes capped at 99.
     Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY changed)
     Q_PROPERTY(QString ringCaption READ ringCaption NOTIFY changed)
+    Q_PROPERTY(QString ringSpokenLabel READ ringSpokenLabel NOTIFY changed)
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
     Q_PROPERTY(QString subhead READ subhead NOTIFY changed)
     // "End Break" during a break, else "Break Now".
@@ -44,6 +45,7 @@ public:
     double ringRemaining() const { return m_face.ringRemaining; }
     QString ringLabel() const;
     QString ringCaption() const { return m_face.ringCaption; }
+    QString ringSpokenLabel() const { return m_face.ringSpokenLabel; }
     QString headline() const { return m_face.headline; }
     QString subhead() const { return m_face.subhead; }
     QString primaryActionLabel() const;

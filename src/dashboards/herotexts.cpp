@@ -1,6 +1,7 @@
 #include "dashboards/herotexts.h"
 
 #include "engine/breakenginetime.h"
+#include "engine/formatters.h"
 
 #include <cmath>
 
@@ -68,6 +69,8 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringRemaining = 1 - in.phaseProgress;
         face.headlineSeconds = in.timeUntilNextBreak;
         face.ringCaption = QStringLiteral("to next break");
+        face.ringSpokenLabel
+            = Formatters::spoken(in.timeUntilNextBreak) + QStringLiteral(" to the next break");
         face.headline = nextBreakLine(in);
         face.subhead = breakLengthAdvice(in.breakDuration);
         break;
@@ -75,6 +78,8 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringRemaining = 1 - in.phaseProgress;
         face.headlineSeconds = in.breakRemaining;
         face.ringCaption = QStringLiteral("of this break");
+        face.ringSpokenLabel
+            = Formatters::spoken(in.breakRemaining) + QStringLiteral(" left in the break");
         face.headline = in.currentBreakIsLong ? QStringLiteral("Long break in progress")
                                               : QStringLiteral("Break in progress");
         face.subhead = QStringLiteral("Look about twenty feet away until the ring runs out.");
@@ -83,6 +88,8 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringRemaining = 1;
         face.headlineSeconds = in.timeUntilNextBreak;
         face.ringCaption = QStringLiteral("paused");
+        face.ringSpokenLabel = QStringLiteral("Paused, ")
+            + Formatters::spoken(in.timeUntilNextBreak) + QStringLiteral(" to the next break");
         face.headline = pauseMessage(in.state.reason());
         face.subhead = pauseAdvice(in);
         break;
@@ -90,6 +97,7 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringRemaining = 1;
         face.headlineSeconds = in.timeUntilNextBreak;
         face.ringCaption = QStringLiteral("not running");
+        face.ringSpokenLabel = QStringLiteral("Timer is not running");
         face.headline = QStringLiteral("Timer is not running");
         face.subhead = QStringLiteral("Start the timer from the menu bar.");
         break;

@@ -27,6 +27,8 @@ struct HeroFace {
     QString ringCaption;
     QString headline;
     QString subhead;
+    // The ring for a screen reader: "18 minutes 42 seconds to the next break".
+    QString ringSpokenLabel;
 
     static HeroFace of(const Inputs &inputs);
     static QString pauseMessage(PauseReason reason);

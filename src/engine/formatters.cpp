@@ -95,6 +95,21 @@ QString spelled(double seconds)
     return text;
 }
 
+QString spoken(double seconds)
+{
+    const qint64 n = atLeastZero(up(seconds));
+    const auto counted = [](qint64 count, const char *unit) {
+        return QStringLiteral("%1 %2%3").arg(count).arg(
+            QLatin1String(unit), count == 1 ? QString() : QStringLiteral("s"));
+    };
+    if (n < 60)
+        return counted(n, "second");
+    QString text = counted(n / 60, "minute");
+    if (n % 60 != 0)
+        text += u' ' + counted(n % 60, "second");
+    return text;
+}
+
 QString day(const QDateTime &instant)
 {
     const QDate date = LocalDay::dateOf(instant);

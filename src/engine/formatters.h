@@ -22,6 +22,9 @@ QString countdown(double seconds);
 QString clockCountdown(double seconds);
 // Spelled out: "1 min 5 sec", "20 sec" (rounded up, never negative).
 QString spelled(double seconds);
+// Words for a screen reader: "18 minutes 42 seconds", "1 minute", "0 seconds"
+// (rounded up like the countdown, never negative).
+QString spoken(double seconds);
 // The local calendar day of `instant` in the system time zone: "2024-05-01".
 QString day(const QDateTime &instant);
 

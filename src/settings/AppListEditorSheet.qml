@@ -20,6 +20,8 @@ Controls.Popup {
     parent: Controls.Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Keys go to the sheet while it is open; closing gives focus back where it was.
+    focus: true
     width: 460
     padding: 24
     onEditorChanged: editor ? open() : close()
@@ -122,7 +124,8 @@ Controls.Popup {
                         sign: "minus"
                         filled: true
                         tint: Glass.slate
-                        onClicked: sheet.editor.remove(listed.bundleID)
+                        name: "Remove " + listed.name
+                        onActivated: sheet.editor.remove(listed.bundleID)
                     }
                 }
                 Rectangle {
@@ -189,7 +192,8 @@ Controls.Popup {
                     CircleSymbol {
                         sign: "plus"
                         tint: Glass.accent
-                        onClicked: sheet.editor.add(running.bundleID)
+                        name: "Add " + running.name
+                        onActivated: sheet.editor.add(running.bundleID)
                     }
                     Text {
                         Layout.fillWidth: true
@@ -224,12 +228,15 @@ Controls.Popup {
         }
     }
 
-    // A small round add or remove mark that takes clicks.
-    component CircleSymbol: MouseArea {
+    // A small round add or remove mark that takes clicks, Space and Enter.
+    component CircleSymbol: Item {
         id: symbol
         property string sign
         property bool filled: false
         property color tint
+        // What the mark does, for assistive technology: "Add Firefox".
+        property string name
+        signal activated()
 
         implicitWidth: 16
         implicitHeight: 16
@@ -252,6 +259,11 @@ Controls.Popup {
             width: 1.5
             height: 8
             color: symbol.tint
+        }
+        ActionArea {
+            name: symbol.name
+            ringRadius: symbol.width / 2
+            onActivated: symbol.activated()
         }
     }
 }

@@ -82,9 +82,14 @@ PaneFrame {
                         color: card.chosen ? Glass.accent : Glass.slate
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: model.select(card.mode)
+                ActionArea {
+                    objectName: "appearanceAction"
+                    name: card.modelData.label
+                    role: Accessible.RadioButton
+                    chosen: card.chosen
+                    ringRadius: card.radius
+                    selectsOnArrow: true
+                    onActivated: model.select(card.mode)
                 }
             }
         }

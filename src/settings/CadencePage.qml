@@ -101,9 +101,17 @@ GlassSurface {
                                 color: card.chosen ? Qt.rgba(1, 1, 1, 0.9) : Glass.slate
                             }
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: model.choosePreset(card.modelData.value)
+                        ActionArea {
+                            objectName: "presetAction"
+                            name: card.modelData.label
+                            description: card.modelData.headline + ". " + card.modelData.caption
+                            role: Accessible.RadioButton
+                            chosen: card.chosen
+                            ringRadius: card.radius
+                            selectsOnArrow: true
+                            // The page opens with the keyboard on the preset in use.
+                            Component.onCompleted: if (card.chosen) takeFocus()
+                            onActivated: model.choosePreset(card.modelData.value)
                         }
                     }
                 }

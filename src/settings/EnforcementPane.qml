@@ -60,9 +60,15 @@ PaneFrame {
                         color: card.chosen ? Qt.rgba(1, 1, 1, 0.9) : Glass.slate
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: model.chooseLevel(card.modelData.value)
+                ActionArea {
+                    objectName: "levelAction"
+                    name: card.modelData.label
+                    description: card.modelData.caption
+                    role: Accessible.RadioButton
+                    chosen: card.chosen
+                    ringRadius: card.radius
+                    selectsOnArrow: true
+                    onActivated: model.chooseLevel(card.modelData.value)
                 }
             }
         }

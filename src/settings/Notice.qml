@@ -30,11 +30,13 @@ Rectangle {
 
         TypeBadge {
             text: notice.badge
+            Accessible.name: text
             tint: Glass.amber
         }
         Text {
             Layout.fillWidth: true
             text: notice.text
+            Accessible.name: text
             wrapMode: Text.WordWrap
             font.pointSize: Glass.points(12.5)
             color: Glass.slate

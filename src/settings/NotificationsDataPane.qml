@@ -164,6 +164,8 @@ PaneFrame {
         parent: Controls.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // Keys go to the sheet while it is open; closing gives focus back where it was.
+        focus: true
         width: 360
         padding: 20
         onClosed: data.cancelDelete()

@@ -17,7 +17,10 @@ Item {
     OnboardingFlow {
         id: flow
         onFinishRequested: onboarding.finished()
+        // Each page opens with the keyboard on its first choice: here the primary action.
+        onPageChanged: if (flow.page === "welcome") setUp.forceActiveFocus()
     }
+    Component.onCompleted: setUp.forceActiveFocus()
 
     Backdrop {
         anchors.fill: parent
@@ -149,6 +152,7 @@ Item {
                     }
 
                     PrimaryActionStyle {
+                        id: setUp
                         objectName: "setUpButton"
                         Layout.fillWidth: true
                         radius: 13
@@ -163,9 +167,11 @@ Item {
                         text: flow.useDefaultsLabel
                         font.pointSize: Glass.points(12.5)
                         color: Glass.faint
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: flow.useDefaults()
+                        ActionArea {
+                            objectName: "useDefaultsAction"
+                            name: flow.useDefaultsLabel
+                            ringRadius: 4
+                            onActivated: flow.useDefaults()
                         }
                     }
                     PageDots {

@@ -41,6 +41,7 @@ Flickable {
         Text {
             objectName: "paneTitle"
             text: frame.title
+            Accessible.name: text
             font.pointSize: Glass.points(18)
             font.weight: Font.DemiBold
             color: Glass.ink
@@ -51,6 +52,7 @@ Flickable {
             Layout.bottomMargin: 20
             Layout.fillWidth: true
             text: frame.subtitle
+            Accessible.name: text
             wrapMode: Text.WordWrap
             font.pointSize: Glass.points(13)
             color: Glass.slate

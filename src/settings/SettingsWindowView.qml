@@ -68,10 +68,19 @@ Item {
                             font.pointSize: Glass.points(12.5)
                             font.weight: row.selected ? Font.DemiBold : Font.Normal
                             color: row.selected ? "white" : Glass.slate
+                            Accessible.ignored: true
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: AppRouter.settingsPane = row.pane
+                        ActionArea {
+                            objectName: "railAction"
+                            name: row.modelData.label
+                            role: Accessible.PageTab
+                            chosen: row.selected
+                            ringRadius: row.radius
+                            orientation: Qt.Vertical
+                            selectsOnArrow: true
+                            onActivated: AppRouter.settingsPane = row.pane
+                            // The window opens with the keyboard on the pane shown.
+                            Component.onCompleted: if (row.selected) takeFocus()
                         }
                     }
                 }

@@ -46,10 +46,12 @@ PaneFrame {
                     TextAction {
                         objectName: "configure-" + row.kind
                         text: "Configure"
+                        Accessible.description: row.title
                         onClicked: smartPause.openEditor(row.kind)
                     }
                     GlassToggle {
                         objectName: "toggle-" + row.kind
+                        accessibleName: row.title
                         isOn: row.isOn
                         onToggled: on => {
                             switch (row.kind) {

@@ -12,6 +12,16 @@ T.Button {
     hoverEnabled: false
     font.pointSize: Glass.points(12)
 
+    Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: 4
+    }
+
     contentItem: Text {
         text: control.text
         textFormat: Text.PlainText

@@ -108,10 +108,12 @@ PaneFrame {
                         visible: row.actionLabel.length > 0
                         enabled: row.actionEnabled
                         text: row.actionLabel
+                        Accessible.description: row.title
                         onClicked: websites.request(row.browser)
                     }
                     GlassToggle {
                         objectName: "toggle-" + row.browser
+                        accessibleName: row.title
                         isOn: row.enabled
                         onToggled: on => websites.turn(row.browser, on)
                     }
@@ -149,6 +151,8 @@ PaneFrame {
         parent: Controls.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // Keys go to the sheet while it is open; closing gives focus back where it was.
+        focus: true
         width: 360
         padding: 20
         // Escape or a click outside answers nothing.

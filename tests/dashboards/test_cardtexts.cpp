@@ -139,25 +139,35 @@ TEST(HeroFace, RingAndLinesByState)
         = "20 seconds, look 20 feet away. Held back during calls, video and idle time.";
 
     const Row rows[] = {
-        {"working", working, {0.75, 900, "to next break", "Short break at " + at, advice20}},
+        {"working", working,
+            {0.75, 900, "to next break", "Short break at " + at, advice20,
+                "15 minutes to the next break"}},
         {"the next break is long; the advice names the short one, rounded up", longNext,
-            {0.75, 900, "to next break", "Long break at " + at, advice20}},
+            {0.75, 900, "to next break", "Long break at " + at, advice20,
+                "15 minutes to the next break"}},
         {"warning without a next break", inputs(BreakState::preBreakWarning()),
-            {0.75, 900, "to next break", "Next break scheduled", advice20}},
+            {0.75, 900, "to next break", "Next break scheduled", advice20,
+                "15 minutes to the next break"}},
         {"on a break", inputs(BreakState::onBreak(nextBreak)),
             {0.75, 12, "of this break", "Break in progress",
-                "Look about twenty feet away until the ring runs out."}},
+                "Look about twenty feet away until the ring runs out.",
+                "12 seconds left in the break"}},
         {"on a long break", longBreak,
             {0.75, 12, "of this break", "Long break in progress",
-                "Look about twenty feet away until the ring runs out."}},
+                "Look about twenty feet away until the ring runs out.",
+                "12 seconds left in the break"}},
         {"paused for an hour", timedPause,
-            {1, 900, "paused", "Paused by you. Resume when ready.", "Resumes at " + at + "."}},
+            {1, 900, "paused", "Paused by you. Resume when ready.", "Resumes at " + at + ".",
+                "Paused, 15 minutes to the next break"}},
         {"paused from the popover", inputs(BreakState::paused(PauseReason::manual)),
-            {1, 900, "paused", "Paused by you. Resume when ready.", "Resume when you are ready."}},
+            {1, 900, "paused", "Paused by you. Resume when ready.", "Resume when you are ready.",
+                "Paused, 15 minutes to the next break"}},
         {"screen locked", inputs(BreakState::paused(PauseReason::screenLocked)),
-            {1, 900, "paused", "Screen locked. Resumes on unlock.", "Resumes on its own."}},
+            {1, 900, "paused", "Screen locked. Resumes on unlock.", "Resumes on its own.",
+                "Paused, 15 minutes to the next break"}},
         {"idle", inputs(BreakState::idle()),
-            {1, 900, "not running", "Timer is not running", "Start the timer from the menu bar."}},
+            {1, 900, "not running", "Timer is not running", "Start the timer from the menu bar.",
+                "Timer is not running"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -167,6 +177,7 @@ TEST(HeroFace, RingAndLinesByState)
         EXPECT_EQ(got.ringCaption, row.expected.ringCaption);
         EXPECT_EQ(got.headline, row.expected.headline);
         EXPECT_EQ(got.subhead, row.expected.subhead);
+        EXPECT_EQ(got.ringSpokenLabel, row.expected.ringSpokenLabel);
     }
     EXPECT_EQ(HeroFace::breakLengthAdvice(-5).left(10), "0 seconds,");
     EXPECT_EQ(HeroFace::breakLengthAdvice(notANumber).left(10), "0 seconds,");

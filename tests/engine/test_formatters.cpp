@@ -59,6 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Formatters, FormattersTable,
         FormatRow {1e300, "2562047788015215 h 30 m", "153722867280912930 min 7 s",
             "153722867280912930:07", "99:07", "153722867280912930 min 7 sec"}));
 
+// Singular and plural unit words, rounding up as the countdown beside it does.
+TEST(Formatters, SpokenDurations)
+{
+    const struct {
+        double seconds;
+        const char *spoken;
+    } rows[] = {{-3, "0 seconds"}, {notANumber, "0 seconds"}, {0.4, "1 second"}, {2, "2 seconds"},
+        {59.5, "1 minute"}, {61, "1 minute 1 second"}, {1122, "18 minutes 42 seconds"},
+        {3600, "60 minutes"}};
+    for (const auto &row : rows)
+        EXPECT_EQ(Formatters::spoken(row.seconds), row.spoken) << row.seconds;
+}
+
 TEST(Formatters, DayIsTheLocalCalendarDay)
 {
     // TZ=Europe/Berlin: 22:30 UTC on 1 May is already 2 May locally.

@@ -25,6 +25,12 @@ SUPPORT = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 COMPONENT = "org.a11y.atspi.Component"
+ACTION = "org.a11y.atspi.Action"
+STATE_ENABLED = 8
+STATE_FOCUSABLE = 11
+STATE_FOCUSED = 12
+STATE_CHECKED = 4
+STATE_SELECTED = 23
 STATE_SHOWING = 25
 
 
@@ -219,19 +225,21 @@ class Accessibility:
         return self.bus.get_object(name, path).Get(ACCESSIBLE, prop,
                                                    dbus_interface=dbus.PROPERTIES_IFACE)
 
-    def nodes(self):
-        """Every showing node: [{"role", "name", "extents" (screen x, y, w, h)}]."""
+    def nodes(self, details=False):
+        """Every showing node: [{"role", "name", "extents" (screen x, y, w, h)}];
+        with details also "states" (a set of AT-SPI state numbers), "actions" (their
+        names) and "description"."""
         found = []
         try:
             app = self._application()
             if app:
-                self._walk(app[0], app[1], found)
+                self._walk(app[0], app[1], found, details)
         except dbus.DBusException:
             # The tree changes while it is read (a page is swapped): read again later.
             return []
         return found
 
-    def _walk(self, name, path, found):
+    def _walk(self, name, path, found, details=False):
         node = self.bus.get_object(name, path)
         states = node.GetState(dbus_interface=ACCESSIBLE)
         showing = bool(states[STATE_SHOWING // 32] & (1 << (STATE_SHOWING % 32)))
@@ -241,10 +249,24 @@ class Accessibility:
         if role != "application":
             extents = tuple(int(v) for v in node.GetExtents(dbus.UInt32(0),
                                                               dbus_interface=COMPONENT))
-            found.append({"role": role, "name": str(self._property(name, path, "Name")),
-                          "extents": extents})
+            entry = {"role": role, "name": str(self._property(name, path, "Name")),
+                     "extents": extents}
+            if details:
+                entry["states"] = {i for i in range(64) if states[i // 32] & (1 << (i % 32))}
+                entry["description"] = str(self._property(name, path, "Description"))
+                interfaces = node.GetInterfaces(dbus_interface=ACCESSIBLE)
+                entry["actions"] = [str(a[0]) for a in node.GetActions(dbus_interface=ACTION)] \
+                    if ACTION in interfaces else []
+                entry["ref"] = (name, path)
+            found.append(entry)
         for child_name, child_path in node.GetChildren(dbus_interface=ACCESSIBLE):
-            self._walk(child_name, child_path, found)
+            self._walk(child_name, child_path, found, details)
+
+    def do_action(self, node, action):
+        """Runs a node's named action (from nodes(details=True)), as a screen reader does."""
+        name, path = node["ref"]
+        index = node["actions"].index(action)
+        self.bus.get_object(name, path).DoAction(index, dbus_interface=ACTION)
 
     def find(self, role, name):
         """The showing node of that role and name with a size, or None."""

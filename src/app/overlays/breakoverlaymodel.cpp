@@ -74,6 +74,11 @@ QString BreakOverlayModel::ringLabel() const
     return Formatters::countdown(m_engine.breakRemaining());
 }
 
+QString BreakOverlayModel::ringSpokenLabel() const
+{
+    return Formatters::spoken(m_engine.breakRemaining()) + QStringLiteral(" left in the break");
+}
+
 QVariantList BreakOverlayModel::snoozeOffers() const
 {
     return SnoozeOffers::list(m_engine, QStringLiteral("+%1 min"));

@@ -27,6 +27,8 @@ class BreakOverlayModel : public QObject
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(double ringShare READ ringShare NOTIFY changed)
     Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY changed)
+    // "18 seconds left in the break", for a screen reader.
+    Q_PROPERTY(QString ringSpokenLabel READ ringSpokenLabel NOTIFY changed)
     // [{label: "+1 min", spokenLabel: "Snooze 1 minute", seconds: 60}, …]; empty when refused.
     Q_PROPERTY(QVariantList snoozeOffers READ snoozeOffers NOTIFY changed)
     Q_PROPERTY(bool showEndBreak READ showEndBreak NOTIFY changed)
@@ -48,6 +50,7 @@ public:
     QString subtitle() const;
     double ringShare() const;
     QString ringLabel() const;
+    QString ringSpokenLabel() const;
     QVariantList snoozeOffers() const;
     bool showEndBreak() const;
     bool showSkipGroup() const;

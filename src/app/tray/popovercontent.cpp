@@ -46,6 +46,8 @@ PopoverContent PopoverTexts::content(const PopoverInputs &in)
     case Phase::preBreakWarning: {
         const double coming = in.isNextBreakLong ? in.longBreakDuration : in.breakDuration;
         out.headerEyebrow = QStringLiteral("Next break in");
+        out.ringSpokenLabel
+            = Formatters::spoken(in.timeUntilNextBreak) + QStringLiteral(" to the next break");
         out.headerValue = Formatters::spelled(in.timeUntilNextBreak);
         out.headerCaption
             = QStringLiteral("Then %1 away from the screen.").arg(Formatters::duration(coming));
@@ -53,17 +55,22 @@ PopoverContent PopoverTexts::content(const PopoverInputs &in)
     }
     case Phase::onBreak:
         out.headerEyebrow = QStringLiteral("Break ends in");
+        out.ringSpokenLabel
+            = Formatters::spoken(in.breakRemaining) + QStringLiteral(" left in the break");
         out.headerValue = Formatters::spelled(in.breakRemaining);
         out.headerCaption = in.currentBreakIsLong ? QStringLiteral("Stand up and walk it off.")
                                                   : QStringLiteral("Look 20 feet away.");
         break;
     case Phase::paused:
         out.headerEyebrow = QStringLiteral("Paused");
+        out.ringSpokenLabel = QStringLiteral("Paused, ") + Formatters::spoken(in.timeUntilNextBreak)
+            + QStringLiteral(" to the next break");
         out.headerValue = Formatters::spelled(in.timeUntilNextBreak);
         out.headerCaption = pauseCaption(in.pauseReason);
         break;
     case Phase::idle:
         out.headerEyebrow = QStringLiteral("Not running");
+        out.ringSpokenLabel = QStringLiteral("Timer is not running");
         out.headerValue = QStringLiteral("Not counting");
         out.headerCaption = QStringLiteral("The timer is stopped.");
         break;

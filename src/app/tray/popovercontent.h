@@ -39,6 +39,7 @@ struct PopoverInputs {
 struct PopoverContent {
     double ringRemaining = 0; // share of the shown phase still to run, not clamped
     QString ringLabel;
+    QString ringSpokenLabel; // "18 minutes 42 seconds to the next break"
     QString headerEyebrow;
     QString headerValue;
     QString headerCaption;

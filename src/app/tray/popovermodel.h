@@ -25,6 +25,7 @@ class PopoverModel : public QObject
     Q_OBJECT
     Q_PROPERTY(double ringRemaining READ ringRemaining NOTIFY contentChanged)
     Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY contentChanged)
+    Q_PROPERTY(QString ringSpokenLabel READ ringSpokenLabel NOTIFY contentChanged)
     Q_PROPERTY(QString headerEyebrow READ headerEyebrow NOTIFY contentChanged)
     Q_PROPERTY(QString headerValue READ headerValue NOTIFY contentChanged)
     Q_PROPERTY(QString headerCaption READ headerCaption NOTIFY contentChanged)
@@ -59,6 +60,7 @@ public:
     const PopoverContent &content() const { return m_content; }
     double ringRemaining() const { return m_content.ringRemaining; }
     QString ringLabel() const { return m_content.ringLabel; }
+    QString ringSpokenLabel() const { return m_content.ringSpokenLabel; }
     QString headerEyebrow() const { return m_content.headerEyebrow; }
     QString headerValue() const { return m_content.headerValue; }
     QString headerCaption() const { return m_content.headerCaption; }

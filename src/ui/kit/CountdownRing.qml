@@ -15,6 +15,12 @@ Item {
     property real diameter: 88
     property real lineWidth: 6
     property real labelFont: 22
+    // The time left in words for assistive technology ("18 minutes 42 seconds to the
+    // next break"); without it the label is read.
+    property string spokenLabel
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: spokenLabel.length > 0 ? spokenLabel : label
 
     // Never below 0.0001: the round caps then leave a dot at the top, so a displayed
     // ring never shows an empty track.
@@ -31,6 +37,7 @@ Item {
 
     Shape {
         id: shape
+        Accessible.ignored: true
         // The shape's own frame includes the overhanging half stroke so the
         // multisampled layer does not cut it off.
         x: (root.width - root.diameter - root.lineWidth) / 2
@@ -73,6 +80,7 @@ Item {
 
     Text {
         objectName: "label"
+        Accessible.ignored: true
         anchors.centerIn: parent
         text: root.label
         textFormat: Text.PlainText

@@ -9,6 +9,8 @@ Item {
     id: root
 
     property bool isOn: false
+    // What the switch turns on, for assistive technology; a SettingRow gives its title.
+    property string accessibleName
 
     signal toggled(bool on)
 
@@ -17,11 +19,14 @@ Item {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
     Accessible.checkable: true
     Accessible.checked: isOn
     Accessible.onToggleAction: root.toggled(!root.isOn)
     Accessible.onPressAction: root.toggled(!root.isOn)
     Keys.onSpacePressed: root.toggled(!root.isOn)
+    Keys.onReturnPressed: root.toggled(!root.isOn)
+    Keys.onEnterPressed: root.toggled(!root.isOn)
 
     // 0 off, 1 on. Stands in for a spring of 0.18 s response and 0.85 damping, which
     // settles within about 0.2 s with under 1 % overshoot.
@@ -81,5 +86,11 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: root.toggled(!root.isOn)
+    }
+
+    FocusRing {
+        objectName: "focusRing"
+        shown: root.activeFocus
+        innerRadius: root.height / 2
     }
 }

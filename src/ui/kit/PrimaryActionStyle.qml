@@ -43,6 +43,18 @@ T.Button {
         verticalAlignment: Text.AlignVCenter
     }
 
+    // Space clicks through the template; Enter and Return too, as in dialogs.
+    Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        objectName: "focusRing"
+        shown: control.visualFocus
+        innerRadius: control.radius
+    }
+
     background: Rectangle {
         radius: control.radius
         color: control.shaded(Glass.accent)

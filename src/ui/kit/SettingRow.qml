@@ -6,7 +6,8 @@ import QtQuick.Layouts
 // the caller's control (this item's children) pushed to the trailing edge. Fills the
 // width it is offered; rounded corners come from the enclosing RowGroup. Title and
 // caption wrap; when the control would leave them too little room, it moves under
-// them, on the leading side.
+// them, on the leading side. A kit control with an accessibleName (toggle, stepper,
+// pills) is named by the row's title.
 Rectangle {
     id: root
 
@@ -60,6 +61,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: root.caption.length > 0
                 text: root.caption
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pointSize: Glass.points(11.5)
@@ -75,5 +77,12 @@ Rectangle {
             implicitWidth: control ? control.implicitWidth : 0
             implicitHeight: control ? control.implicitHeight : 0
         }
+    }
+
+    Binding {
+        target: trailingHolder.control
+        property: "accessibleName"
+        value: root.title
+        when: trailingHolder.control !== null && "accessibleName" in trailingHolder.control
     }
 }

@@ -111,4 +111,40 @@ ShellTestCase {
         const reopened = openMain()
         verify(child(reopened, "TasksView").visible)
     }
+
+    // Each window opens with the keyboard on its first control, so Return or Space acts
+    // at once: the onboarding on its primary action, the dashboard on its tab, the
+    // settings on the pane shown.
+    function test_windowsOpenWithTheKeyboardOnTheirFirstControl_data() {
+        return [
+            { tag: "onboarding", onboarded: false, window: "farlook.main", focused: "setUpButton" },
+            { tag: "dashboard", onboarded: true, window: "farlook.main",
+              focused: "pill_screenTime" },
+            { tag: "settings", onboarded: true, window: "farlook.settings", pane: "pausing",
+              focused: "railRow-pausing" },
+        ]
+    }
+
+    function test_windowsOpenWithTheKeyboardOnTheirFirstControl(data) {
+        Driver.setSetting("hasCompletedOnboarding", data.onboarded)
+        if (data.pane)
+            AppRouter.settingsPane = data.pane
+        Driver.openWindow(data.window)
+        const window = Driver.window(data.window)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const expected = child(window, data.focused)
+        tryVerify(() => expected.activeFocus || findChild(expected, "railAction")?.activeFocus,
+                  2000, data.focused + " has the keyboard")
+    }
+
+    function test_finishingTheOnboardingGivesTheKeyboardToTheTabs() {
+        const window = openMain()
+        window.requestActivate()
+        tryVerify(() => window.active)
+        tryVerify(() => child(window, "setUpButton").activeFocus)
+        mouseClick(child(child(window, "OnboardingView"), "finishButton"))
+        tryVerify(() => child(window, "pill_screenTime").activeFocus, 2000,
+                  "the selected tab has the keyboard")
+    }
 }

@@ -15,6 +15,7 @@ TEST(PopoverContent, FiguresAndCaptionsFromTheEngineValues)
         PopoverInputs in;
         QString value, caption, ring, cycle, completed;
         double ringRemaining, completionRate;
+        QString spoken;
     };
     PopoverInputs working;
     working.phase = Phase::working;
@@ -48,15 +49,16 @@ TEST(PopoverContent, FiguresAndCaptionsFromTheEngineValues)
 
     const Row rows[] = {
         {"working 7 min 30 s left", working, "7 min 30 sec", "Then 20 s away from the screen.",
-            "7:30", "Cycle 2 of 4", "0 / 0", 0.375, 0},
+            "7:30", "Cycle 2 of 4", "0 / 0", 0.375, 0, "7 minutes 30 seconds to the next break"},
         {"before the long break", beforeLong, "7 min 30 sec", "Then 5 min away from the screen.",
-            "7:30", "Cycle 4 of 4 · long break next", "3 / 4", 0.375, 0.75},
+            "7:30", "Cycle 4 of 4 · long break next", "3 / 4", 0.375, 0.75,
+            "7 minutes 30 seconds to the next break"},
         {"paused during a break", pausedInBreak, "0 sec", "The computer slept. Resumes on wake.",
-            "0:00", "Cycle 1 of 4", "0 / 0", 0, 0},
+            "0:00", "Cycle 1 of 4", "0 / 0", 0, 0, "Paused, 0 seconds to the next break"},
         {"long break", longBreak, "5 min", "Stand up and walk it off.", "5:00", "Cycle 1 of 4",
-            "0 / 0", 299.2 / 300, 0},
+            "0 / 0", 299.2 / 300, 0, "5 minutes left in the break"},
         {"phase total not a number", noTotal, "10 sec", "Then 20 s away from the screen.", "0:10",
-            "Cycle 1 of 4", "0 / 0", 0, 0},
+            "Cycle 1 of 4", "0 / 0", 0, 0, "10 seconds to the next break"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -64,6 +66,7 @@ TEST(PopoverContent, FiguresAndCaptionsFromTheEngineValues)
         EXPECT_EQ(content.headerValue, row.value);
         EXPECT_EQ(content.headerCaption, row.caption);
         EXPECT_EQ(content.ringLabel, row.ring);
+        EXPECT_EQ(content.ringSpokenLabel, row.spoken);
         EXPECT_EQ(content.cycleText, row.cycle);
         EXPECT_EQ(content.completedText, row.completed);
         EXPECT_DOUBLE_EQ(content.ringRemaining, row.ringRemaining);

@@ -58,6 +58,7 @@ RowLayout {
             id: skipIn
             anchors.centerIn: parent
             text: actions.model.skipCountdownLabel
+            Accessible.name: text
             color: Glass.faint
             font.pixelSize: 13
         }

@@ -38,6 +38,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             visible: overlay.isLong
             text: overlay.model.caption
+            Accessible.name: text
             color: Glass.accent
             font.family: Glass.monospaceFamily
             font.pixelSize: 11
@@ -97,6 +98,7 @@ Item {
                 anchors.centerIn: parent
                 remaining: overlay.model.ringShare
                 label: overlay.model.ringLabel
+                spokenLabel: overlay.model.ringSpokenLabel
                 diameter: overlay.isLong ? 260 : 230
                 lineWidth: overlay.isLong ? 9 : 8
                 labelFont: overlay.isLong ? 60 : 58
@@ -110,6 +112,7 @@ Item {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: overlay.model.title
+                Accessible.name: text
                 color: Glass.ink
                 font.pixelSize: 31
                 font.weight: Font.DemiBold
@@ -119,6 +122,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: 520
                 text: overlay.model.subtitle
+                Accessible.name: text
                 color: Glass.slate
                 font.pixelSize: 15
                 wrapMode: Text.WordWrap
@@ -143,6 +147,7 @@ Item {
             Text {
                 visible: !overlay.isLong
                 text: overlay.model.coverageNote
+                Accessible.name: text
                 color: Glass.faint
                 font.family: Glass.monospaceFamily
                 font.pixelSize: 11

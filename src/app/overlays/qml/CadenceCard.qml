@@ -55,6 +55,7 @@ GlassSurface {
             Layout.topMargin: 9
             Layout.bottomMargin: 9
             text: card.model.cadenceText
+            Accessible.name: text
             color: Glass.slate
             font.pixelSize: 12
         }
@@ -65,7 +66,11 @@ GlassSurface {
             text: "Skip"
             color: Glass.faint
             font.pixelSize: 12
-            TapHandler { onTapped: card.model.skip() }
+            ActionArea {
+                name: "Skip"
+                ringRadius: 4
+                onActivated: card.model.skip()
+            }
         }
 
         Item { implicitWidth: 7 }

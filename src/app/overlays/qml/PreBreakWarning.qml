@@ -20,6 +20,10 @@ Item {
     signal dragged(real dx, real dy)
 
     implicitWidth: card.width + 20
+
+    // Announced as it appears; the panel never takes the keyboard from the work in front.
+    Accessible.role: Accessible.Notification
+    Accessible.name: root.model.title
     implicitHeight: card.height + 20
 
     // Shadow: black at 0.22, 8 px down, faded over the margin.
@@ -101,6 +105,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "Find a stopping point. Dismissing keeps the break."
+                        Accessible.name: text
                         color: Glass.slate
                         font.pixelSize: 13
                         wrapMode: Text.WordWrap

@@ -17,7 +17,18 @@ T.Button {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Shown without taking focus: reached with Tab once the person moves there.
+    focusPolicy: Qt.TabFocus
+
+    Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: 11
+    }
 
     contentItem: Text {
         text: control.text

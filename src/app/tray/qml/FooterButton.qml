@@ -20,6 +20,16 @@ T.Button {
     Controls.ToolTip.text: title
     Controls.ToolTip.delay: 600
 
+    Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: 8
+    }
+
     contentItem: FooterIcon {
         item: control.item
         tint: control.tint

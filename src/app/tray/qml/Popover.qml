@@ -26,10 +26,10 @@ Window {
         border.color: Glass.hudBorder
     }
 
-    Item {
-        anchors.fill: parent
-        focus: true
-        Keys.onEscapePressed: PopoverModel.close()
+    // Wherever the keyboard is in the popover, Escape closes it.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: PopoverModel.close()
     }
 
     ColumnLayout {

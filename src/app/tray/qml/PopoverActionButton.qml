@@ -19,6 +19,16 @@ T.Button {
     font.pointSize: Glass.points(12.5)
     font.weight: prominent ? Font.DemiBold : Font.Normal
 
+    Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: 11
+    }
+
     contentItem: Text {
         text: control.text
         textFormat: Text.PlainText

@@ -12,6 +12,7 @@ RowLayout {
         objectName: "ring"
         remaining: PopoverModel.ringRemaining
         label: PopoverModel.ringLabel
+        spokenLabel: PopoverModel.ringSpokenLabel
         diameter: 88
         lineWidth: 6
         labelFont: 19
@@ -26,6 +27,7 @@ RowLayout {
         Eyebrow {
             objectName: "eyebrow"
             text: PopoverModel.headerEyebrow
+            Accessible.name: text
             tint: Glass.faint
         }
         Text {
@@ -33,6 +35,7 @@ RowLayout {
             Layout.topMargin: 5
             Layout.fillWidth: true
             text: PopoverModel.headerValue
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(16)
             font.weight: Font.DemiBold
@@ -49,6 +52,7 @@ RowLayout {
             // popover does not change height between states.
             Layout.preferredHeight: Math.max(implicitHeight, fontMetrics.lineSpacing * 2)
             text: PopoverModel.headerCaption
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12.5)
             color: Glass.slate
@@ -78,6 +82,7 @@ RowLayout {
                 Text {
                     objectName: "cycleText"
                     text: PopoverModel.cycleText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font.pointSize: Glass.points(11.5)
                     color: Glass.slate

@@ -10,6 +10,7 @@ ColumnLayout {
 
     Eyebrow {
         text: "Today"
+        Accessible.name: text
         tint: Glass.faint
         Layout.bottomMargin: 12
     }
@@ -18,6 +19,7 @@ ColumnLayout {
         Layout.bottomMargin: 7
         Text {
             text: "Breaks completed"
+            Accessible.name: text
             font.pointSize: Glass.points(12.5)
             color: Glass.ink
         }
@@ -25,6 +27,7 @@ ColumnLayout {
         Text {
             objectName: "completedText"
             text: PopoverModel.completedText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12.5)
             font.weight: Font.DemiBold
@@ -44,6 +47,7 @@ ColumnLayout {
         Layout.bottomMargin: 7
         Text {
             text: "Screen time"
+            Accessible.name: text
             font.pointSize: Glass.points(12.5)
             color: Glass.ink
         }
@@ -51,6 +55,7 @@ ColumnLayout {
         Text {
             objectName: "screenTimeText"
             text: PopoverModel.screenTimeText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12.5)
             font.weight: Font.DemiBold
@@ -61,6 +66,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             text: "Skipped"
+            Accessible.name: text
             font.pointSize: Glass.points(12.5)
             color: Glass.slate
         }
@@ -68,6 +74,7 @@ ColumnLayout {
         Text {
             objectName: "skippedText"
             text: PopoverModel.skippedText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pointSize: Glass.points(12.5)
             color: Glass.slate

@@ -40,6 +40,7 @@ Window {
         anchors.fill: parent
         spacing: 0
         visible: MainWindowModel.hasCompletedOnboarding
+        onVisibleChanged: if (visible) window.focusDashboard()
 
         RowLayout {
             objectName: "chrome"
@@ -50,10 +51,13 @@ Window {
             spacing: 16
 
             SegmentedPills {
+                id: tabPills
                 objectName: "tabPills"
                 options: MainWindowModel.tabs
                 selection: AppRouter.mainTab
                 accentSelection: false
+                accessibleName: "Dashboards"
+                pillRole: Accessible.PageTab
                 onActivated: value => AppRouter.mainTab = value
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
@@ -82,6 +86,13 @@ Window {
                            : AppRouter.mainTab === "tasks" ? tasks : screenTime
         }
     }
+
+    // The dashboard opens with the keyboard on the tab shown.
+    function focusDashboard() {
+        if (MainWindowModel.hasCompletedOnboarding)
+            tabPills.focusSelection()
+    }
+    Component.onCompleted: focusDashboard()
 
     Component { id: screenTime; ScreenTimeView {} }
     Component { id: breaks; BreakHistoryView {} }

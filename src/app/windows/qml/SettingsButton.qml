@@ -15,6 +15,16 @@ T.Button {
     Controls.ToolTip.text: "Open Settings"
     Controls.ToolTip.delay: 600
 
+    Keys.onReturnPressed: control.clicked()
+    // A screen reader's press acts like a click.
+    Accessible.onPressAction: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: 9
+    }
+
     contentItem: Text {
         text: "\u2699"
         font.pointSize: Glass.points(12)

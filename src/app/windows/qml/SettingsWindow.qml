@@ -6,6 +6,8 @@ import Farlook.Settings
 // The settings window ("farlook.settings"), at most one at a time: SceneWindows
 // focuses an open one before creating another, and destroys it on close.
 Window {
+    id: window
+
     objectName: "farlook.settings"
     title: "Settings"
     width: 860
@@ -20,5 +22,8 @@ Window {
     }
     SettingsWindowView {
         anchors.fill: parent
+        // Escape closes the window as it closes a dialog; an open sheet takes its own
+        // Escape first, since it holds the keyboard.
+        Keys.onEscapePressed: window.close()
     }
 }

@@ -7,7 +7,7 @@ import Farlook.Kit
 Item {
     id: root
     width: 1240
-    height: 940
+    height: 1050
 
     component Caption: Text {
         color: Glass.slate
@@ -200,7 +200,7 @@ Item {
     RowLayout {
         x: 24
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: 134
         spacing: 16
         Repeater {
             model: [{ variant: Backdrop.Frosted, name: "Frosted" },
@@ -228,6 +228,72 @@ Item {
                     tint: Glass.ink
                 }
             }
+        }
+    }
+
+    // The keyboard's focus ring on a chosen card, a pill, a toggle and a primary action;
+    // the renderer gives each the focus in turn and crops this row.
+    RowLayout {
+        objectName: "focusRow"
+        x: 24
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        spacing: 28
+        Rectangle {
+            implicitWidth: 150
+            implicitHeight: 70
+            radius: 15
+            color: Glass.accent
+            Text {
+                anchors.centerIn: parent
+                text: "Chosen card"
+                color: "white"
+                font.pointSize: Glass.points(13)
+            }
+            ActionArea {
+                objectName: "focusCard"
+                name: "Chosen card"
+                role: Accessible.RadioButton
+                chosen: true
+                ringRadius: 15
+            }
+        }
+        Rectangle {
+            implicitWidth: 150
+            implicitHeight: 70
+            radius: 15
+            color: Glass.glass2
+            border.width: 1
+            border.color: Glass.hairline
+            Text {
+                anchors.centerIn: parent
+                text: "Card"
+                color: Glass.ink
+                font.pointSize: Glass.points(13)
+            }
+            ActionArea {
+                objectName: "focusPlainCard"
+                name: "Card"
+                ringRadius: 15
+            }
+        }
+        SegmentedPills {
+            objectName: "focusPills"
+            options: [{ value: "light", label: "Light" }, { value: "dark", label: "Dark" }]
+            selection: "light"
+            accentSelection: true
+        }
+        GlassToggle {
+            objectName: "focusToggle"
+            isOn: true
+        }
+        PrimaryActionStyle {
+            objectName: "focusPrimary"
+            text: "Start the First Interval"
+        }
+        SecondaryActionStyle {
+            objectName: "focusSecondary"
+            text: "Back"
         }
     }
 }

@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""Every view of the real binary as a screen reader finds it.
+
+On a private desktop with an accessibility bus, the walk reads the tree of both
+onboarding pages, the three dashboards, every settings pane, the popover, the
+pre-break warning and the break overlay, and fails on any control (a node
+that acts, or has a control's role) without a name, without a control's role,
+or enabled but unable to take focus. It moves between views through the tree
+itself (each control's own action, as assistive technology would), and checks
+that the rings, the figures and the warning are there as text.
+
+usage: accessibility-walk.py FARLOOK_BINARY
+"""
+import os
+import re
+import select
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktopsession import (STATE_CHECKED, STATE_ENABLED, STATE_FOCUSABLE,  # noqa: E402
+                            STATE_FOCUSED, Accessibility, App, Failure, Session, wait_for)
+
+CONTROL_ROLES = {"push button", "check box", "radio button", "page tab", "toggle button",
+                 "link", "menu item", "check menu item", "radio menu item", "spin button",
+                 "combo box", "slider", "entry", "text", "password text"}
+# Actions every focusable node offers; they do not make a node a control.
+FOCUS_ACTIONS = {"SetFocus", "Set Focus", "setFocus"}
+# Scroll bars stand beside content the keyboard scrolls itself; as on the desktops
+# around us they are neither named nor Tab stops.
+EXEMPT_ROLES = {"scroll bar"}
+TABS = ["Screen Time", "Breaks", "Tasks"]
+# Each rail row and a control of its pane to wait for (None: the selected row is enough;
+# the pane is built as the row is chosen).
+PANES = [("Timing", "Increase Work interval"), ("Enforcement", "Balanced"),
+         ("Smart Pause", None), ("Pausing", "Pause when I step away"), ("Website Stats", None),
+         ("Notifications", "Warning HUD before a break"), ("Appearance", "Dark"),
+         ("About", None)]
+SPOKEN_RING = re.compile(r"\d+ (minute|second)s?( \d+ seconds?)? "
+                         r"(to the next break|left in the break)")
+
+
+def problems_in(nodes):
+    found = []
+    for node in nodes:
+        if node["extents"][2] <= 0 or node["extents"][3] <= 0:
+            continue
+        if node["role"] in EXEMPT_ROLES:
+            continue
+        acts = [a for a in node["actions"] if a not in FOCUS_ACTIONS]
+        if node["role"] not in CONTROL_ROLES and not acts:
+            continue
+        what = "%s %r at %s" % (node["role"], node["name"], node["extents"][:2])
+        if node["role"] not in CONTROL_ROLES:
+            found.append("%s acts (%s) without a control's role" % (what, ", ".join(acts)))
+        if not node["name"].strip():
+            found.append("%s has no name" % what)
+        if STATE_ENABLED in node["states"] and STATE_FOCUSABLE not in node["states"]:
+            found.append("%s cannot take focus" % what)
+    return found
+
+
+def audit(a11y, view, ready):
+    """Reads the tree until `ready(nodes)` holds, then fails on any faulty control."""
+    nodes = wait_for(view, lambda: (lambda n: n if n and ready(n) else None)(
+        a11y.nodes(details=True)))
+    problems = problems_in(nodes)
+    if problems:
+        raise Failure("%s:\n  %s" % (view, "\n  ".join(problems)))
+    controls = [n for n in nodes if n["role"] in CONTROL_ROLES]
+    print("%s: %d controls, all named and focusable" % (view, len(controls)))
+    return nodes
+
+
+def has(role, name):
+    return lambda nodes: any(n["role"] == role and n["name"] == name for n in nodes)
+
+
+def node(nodes, role, name):
+    for n in nodes:
+        if n["role"] == role and n["name"] == name:
+            return n
+    raise Failure("no %s %r among %s" % (role, name, sorted({(n["role"], n["name"])
+                                                               for n in nodes})))
+
+
+def press(a11y, role, name):
+    target = wait_for("%s %r" % (role, name), lambda: next(
+        (n for n in a11y.nodes(details=True) if n["role"] == role and n["name"] == name), None))
+    action = next((a for a in target["actions"] if a.lower() in ("press", "toggle")), None)
+    if action is None:
+        raise Failure("%s %r offers no press action: %s" % (role, name, target["actions"]))
+    a11y.do_action(target, action)
+
+
+def focused(nodes):
+    return [n for n in nodes if STATE_FOCUSED in n["states"]]
+
+
+def tray_item(session, app):
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    if not ready:
+        raise Failure("the tray icon did not register:\n" + app.log())
+    parts = session.watcher.stdout.readline().decode().split()
+    if parts[0] != "registered":
+        raise Failure("unexpected watcher output: %s" % parts)
+    return parts[1], parts[2]
+
+
+def first_run(binary):
+    session = Session(with_tray=True, accessibility=True)
+    try:
+        app = App(session, binary)
+        item = tray_item(session, app)
+        a11y = Accessibility(session)
+
+        nodes = audit(a11y, "the welcome page", has("push button", "Set Up My Cadence"))
+        on_primary = wait_for("the keyboard on the primary action", lambda: [
+            n for n in focused(a11y.nodes(details=True)) if n["name"] == "Set Up My Cadence"])
+        print("welcome page opens with the keyboard on", on_primary[0]["name"])
+        if not any(n["role"] == "push button" and n["name"].startswith("Use the Defaults")
+                   for n in nodes):
+            raise Failure("the plain way out is not a named button")
+
+        press(a11y, "push button", "Set Up My Cadence")
+        nodes = audit(a11y, "the cadence page", has("push button", "Start the First Interval"))
+        cards = [n for n in nodes if n["role"] == "radio button"]
+        if len(cards) < 3:
+            raise Failure("the cadence cards are not in the tree: %s" % cards)
+        print("cadence cards:", [c["name"] for c in cards])
+        press(a11y, "push button", "Start the First Interval")
+
+        nodes = audit(a11y, "the Screen Time dashboard", lambda nodes: has(
+            "push button", "Open Settings")(nodes) and has("label", "Eye Score")(nodes))
+        tabs = [n["name"] for n in nodes if n["role"] == "page tab"]
+        if tabs != TABS:
+            raise Failure("the dashboard tabs read %s, not %s" % (tabs, TABS))
+        ring = wait_for("the hero ring in words", lambda: [
+            n for n in a11y.nodes(details=True) if SPOKEN_RING.fullmatch(n["name"])])
+        print("hero ring reads", repr(ring[0]["name"]))
+        for tab in TABS[1:]:
+            press(a11y, "page tab", tab)
+            audit(a11y, "the %s dashboard" % tab, lambda nodes, tab=tab: any(
+                n["role"] == "page tab" and n["name"] == tab and STATE_CHECKED in n["states"]
+                for n in nodes))
+        press(a11y, "page tab", "Screen Time")
+        nodes = audit(a11y, "the week chart", lambda nodes: any(
+            re.search(r"\d+ breaks", n["description"]) for n in nodes))
+
+        press(a11y, "push button", "Open Settings")
+        for pane, shown in PANES:
+            press(a11y, "page tab", pane)
+            audit(a11y, "the %s pane" % pane, lambda nodes, pane=pane, shown=shown: any(
+                n["role"] == "page tab" and n["name"] == pane and STATE_CHECKED in n["states"]
+                for n in nodes) and (shown is None or any(
+                    n["name"] == shown and n["role"] != "page tab" for n in nodes)))
+        settings = session.shown("Settings — Farlook")[0]
+        session.x11("close", settings[0])
+        wait_for("the settings window to close", lambda: not session.shown("Settings — Farlook"))
+
+        subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + item[0],
+                        item[1], "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0"],
+                       env=session.env, check=True)
+        audit(a11y, "the popover", lambda nodes: has("push button", "Break Now")(nodes)
+              and has("label", "Breaks completed")(nodes))
+        wait_for("the popover ring in words", lambda: [
+            n for n in a11y.nodes(details=True) if SPOKEN_RING.fullmatch(n["name"])])
+        app.quit()
+    finally:
+        session.close()
+
+
+def break_run(binary):
+    """A one-minute interval with a 50-second warning: the warning shows at once."""
+    session = Session(with_tray=True, accessibility=True)
+    try:
+        session.write_settings({"hasCompletedOnboarding": True, "workIntervalSeconds": 60,
+                                "preBreakWarningLeadSeconds": 50})
+        app = App(session, binary)
+        tray_item(session, app)
+        a11y = Accessibility(session)
+        nodes = audit(a11y, "the pre-break warning", has("push button", "Start Now"))
+        warning = [n for n in nodes if n["role"] == "notification"]
+        if not warning or not warning[0]["name"]:
+            raise Failure("the warning is not announced as a named notification: %s"
+                          % sorted({(n["role"], n["name"]) for n in nodes}))
+        print("warning announced as", repr(warning[0]["name"]))
+        taken = [n["name"] for n in focused(nodes)
+                 if n["extents"][:2] >= warning[0]["extents"][:2]
+                 and n["extents"][0] < warning[0]["extents"][0] + warning[0]["extents"][2]
+                 and n["extents"][1] < warning[0]["extents"][1] + warning[0]["extents"][3]]
+        if taken:
+            raise Failure("the warning took the keyboard: %s" % taken)
+
+        press(a11y, "push button", "Start Now")
+        audit(a11y, "the break overlay", lambda nodes: any(
+            re.fullmatch(r"\d+ seconds? left in the break", n["name"]) for n in nodes)
+            and any(n["role"] == "push button" for n in nodes))
+        app.quit()
+    finally:
+        session.close()
+
+
+def main():
+    try:
+        first_run(sys.argv[1])
+        break_run(sys.argv[1])
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.stdout.reconfigure(line_buffering=True)
+    sys.exit(main())
