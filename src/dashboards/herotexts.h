@@ -29,7 +29,6 @@ struct HeroFace {
     QString subhead;
 
     static HeroFace of(const Inputs &inputs);
-    static QString pauseMessage(PauseReason reason);
     // "<n> seconds, look 20 feet away. …" with the short break's length rounded up.
     static QString breakLengthAdvice(double breakDuration);
 

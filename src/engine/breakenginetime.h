@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/formatters.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -26,10 +28,10 @@ inline double secondsBetween(const QDateTime &a, const QDateTime &b)
     return a.msecsTo(b) / 1000.0;
 }
 
-// A time of day in the user's short time style, local zone, no date.
+// Hours and minutes in the user's short time style, local zone, no date.
 inline QString shortTime(const QDateTime &at)
 {
-    return QLocale::system().toString(at.toLocalTime().time(), QLocale::ShortFormat);
+    return Formatters::timeOfDay(at, QLocale::system());
 }
 
 // A time of day with seconds, local zone, no date.

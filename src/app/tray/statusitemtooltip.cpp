@@ -1,19 +1,14 @@
 #include "app/tray/statusitemtooltip.h"
 
 #include "app/tray/popovercontent.h"
+#include "engine/formatters.h"
 
 namespace StatusItemToolTip
 {
 
 QString text(const BreakState &state, const QLocale &locale)
 {
-    // Minutes are enough beside the ticking label; the C locale's short form
-    // would carry seconds.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QStringLiteral(":ss"));
-    const auto clock = [&locale, &format](const QDateTime &at) {
-        return locale.toString(at.toLocalTime().time(), format);
-    };
+    const auto clock = [&locale](const QDateTime &at) { return Formatters::timeOfDay(at, locale); };
     switch (state.kind()) {
     case BreakState::Kind::working:
     case BreakState::Kind::preBreakWarning:
