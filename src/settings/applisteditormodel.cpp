@@ -2,6 +2,7 @@
 
 #include "platform/desktopentryresolver.h"
 #include "platform/workspace.h"
+#include "tracker/browser.h"
 
 #include <QSet>
 
@@ -116,6 +117,9 @@ QString AppListEditorModel::displayName(const QString &bundleID) const
                 return app.localizedName;
         }
     }
+    // A browser not installed here still goes by its own name in any packaging.
+    if (const std::optional<Browser> browser = Browser::matching(bundleID))
+        return browser->displayName();
     return nameFromId(bundleID);
 }
 

@@ -69,7 +69,8 @@ TEST(AppListEditor, DesktopEntriesNameTheApps)
     const std::pair<const char *, const char *> listed[] = {
         {"firefox_firefox", "Firefox-Webbrowser"}, {"brave_brave", "Brave Web Browser"},
         {"org.videolan.VLC", "VLC Media Player"},
-        {"com.brave.Browser", "Browser"}, // no entry: the name derived from the id
+        {"com.brave.Browser", "Brave"}, // no entry: a browser still goes by its name
+        {"tv.plex.PlexDesktop", "Plexdesktop"}, // no entry: the name derived from the id
     };
     for (const auto &[id, name] : listed)
         EXPECT_EQ(nameOf(*video.listed(), id), QString::fromUtf8(name)) << id;

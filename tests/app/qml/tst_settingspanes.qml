@@ -143,6 +143,7 @@ ShellTestCase {
         compare(child(window, "listed-firefox_firefox").name, "Firefox Web Browser")
         compare(child(window, "listed-brave_brave").name, "Brave Web Browser")
         compare(child(window, "listed-org.videolan.VLC").name, "VLC media player")
+        compare(child(window, "listed-com.brave.Browser").name, "Brave")
         compare(child(window, "add-org.gnome.Calls-0").name, "Calls")
         Theme.appearance = "dark"
         verify(waitForRendering(window.contentItem))
