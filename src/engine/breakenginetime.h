@@ -28,10 +28,19 @@ inline double secondsBetween(const QDateTime &a, const QDateTime &b)
     return a.msecsTo(b) / 1000.0;
 }
 
-// Hours and minutes in the user's short time style, local zone, no date.
+// Hours and minutes in the user's short time style, local zone, no date: the
+// views' form.
 inline QString shortTime(const QDateTime &at)
 {
     return Formatters::timeOfDay(at, QLocale::system());
+}
+
+// The user's short time style as the locale gives it (with seconds where it
+// has them, as C does), local zone, no date: the log lines' form, where
+// seconds tell apart the steps of a cycle seconds long.
+inline QString logTime(const QDateTime &at)
+{
+    return QLocale::system().toString(at.toLocalTime().time(), QLocale::ShortFormat);
 }
 
 // A time of day with seconds, local zone, no date.
