@@ -7,6 +7,7 @@
 
 class BreakEngine;
 class Clock;
+class DesktopEntryResolver;
 class FarlookStore;
 class ScreenTimeTracker;
 
@@ -19,6 +20,8 @@ struct DashboardServices {
     ScreenTimeTracker *tracker = nullptr;
     FarlookStore *store = nullptr;
     const Clock *clock = nullptr;
+    // Names apps by their desktop entries; null names them as recorded.
+    const DesktopEntryResolver *desktopEntries = nullptr;
 };
 
 // The answers of the dashboard's last load, newest assignment wins.

@@ -45,10 +45,11 @@ EyeScore EyeScore::make(const QList<DaySummary> &days, double longestStretch,
         if (day.activeSeconds <= screenTimeTarget)
             ++result.daysWithinTarget;
     }
-    if (result.activeDays == 0)
+    result.breaksDue = total;
+    if (total == 0)
         return result;
 
-    result.keptRatio = total > 0 ? double(completed) / double(total) : 0;
+    result.keptRatio = double(completed) / double(total);
     const double points = stretchPoints(longestStretch, stretchTarget)
         + (result.keptRatio * 50
             + double(result.daysWithinTarget) / double(result.activeDays) * 30);

@@ -9,7 +9,10 @@
 // operations over day summaries. Any thread.
 //
 // A day is active when it holds a break (completed or skipped) or, failing
-// that, active seconds; other days take no part in the score.
+// that, active seconds; other days take no part in the score. A day on which
+// no break came due adds nothing to the kept share, and while no day has one
+// there is nothing to score: a fresh install is not graded on breaks it was
+// never offered.
 struct EyeScore {
     qint64 score = 0;
     // Completed over all breaks of the active days; 0 without breaks.
@@ -19,8 +22,10 @@ struct EyeScore {
     // Both as passed in, seconds.
     double longestStretch = 0;
     double stretchTarget = 0;
+    // Breaks completed or skipped over the active days.
+    qint64 breaksDue = 0;
 
-    bool hasData() const { return activeDays > 0; }
+    bool hasData() const { return breaksDue > 0; }
 
     // Weights: 50 for the kept share, 30 for the share of days within the
     // screen-time target (at the target counts as within), 20 for the

@@ -27,8 +27,12 @@ double stretchFraction(const EyeScore &score)
 QString EyeScoreFace::suggestionFor(
     const EyeScore &score, double workInterval, double screenTimeTarget)
 {
-    if (!score.hasData())
+    if (score.activeDays == 0)
         return QStringLiteral("Nothing recorded yet. The score fills in as the week goes on.");
+    if (!score.hasData())
+        return QStringLiteral(
+            "Nothing to score yet: no break has come due this week. The score fills in as "
+            "the week goes on.");
     // "A break every X keeps it under Y" only holds while the work interval is
     // shorter than the stretch target; otherwise the next rule speaks.
     if (stretchOverTarget(score) && workInterval < score.stretchTarget) {
@@ -85,10 +89,10 @@ EyeScoreFace EyeScoreFace::of(const EyeScore &score, double workInterval, double
             stretchFraction(score),
             stretchOverTarget(score) ? QStringLiteral("amber") : QStringLiteral("accent")},
         {QStringLiteral("Days within target"),
-            hasData ? QString::number(score.daysWithinTarget) + QStringLiteral(" of ")
+            score.activeDays > 0 ? QString::number(score.daysWithinTarget) + QStringLiteral(" of ")
                     + QString::number(score.activeDays)
-                    : DashboardText::missing,
-            hasData ? double(score.daysWithinTarget) / double(score.activeDays) : 0.0,
+                                 : DashboardText::missing,
+            score.activeDays > 0 ? double(score.daysWithinTarget) / double(score.activeDays) : 0.0,
             QStringLiteral("accent")},
     };
     face.suggestion = suggestionFor(score, workInterval, screenTimeTarget);

@@ -31,7 +31,6 @@ struct HeroFace {
     QString ringSpokenLabel;
 
     static HeroFace of(const Inputs &inputs);
-    static QString pauseMessage(PauseReason reason);
     // "<n> seconds, look 20 feet away. …" with the short break's length rounded up.
     static QString breakLengthAdvice(double breakDuration);
 

@@ -21,8 +21,9 @@ void UsageDetailSession::componentComplete()
     const ViewServices &services = ViewServices::current();
     // "Today" is the day of the engine's last tick, fixed for this presentation.
     const QDateTime dayStart = LocalDay::startOf(services.engine->now());
-    const auto source = UsageDetailModel::sourceFromRawValue(m_initialSource)
-                            .value_or(UsageDetailModel::Source::apps);
-    m_model = std::make_unique<UsageDetailModel>(services.store, dayStart, source);
+    const UsageSource source
+        = UsageSources::fromRawValue(m_initialSource).value_or(UsageSource::apps);
+    m_model = std::make_unique<UsageDetailModel>(
+        services.store, dayStart, source, services.desktopEntries);
     Q_EMIT modelChanged();
 }

@@ -8,7 +8,8 @@ namespace
 DashboardServices installedServices()
 {
     const ViewServices &services = ViewServices::current();
-    return {services.engine, services.tracker, services.store, services.clock};
+    return {
+        services.engine, services.tracker, services.store, services.clock, services.desktopEntries};
 }
 
 } // namespace

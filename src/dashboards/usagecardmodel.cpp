@@ -43,8 +43,9 @@ void UsageCardModel::refresh()
 bool UsageCardModel::apply()
 {
     const LoadedHistory &history = m_state.history;
-    const QList<UsageRow> rows = m_source == UsageSource::apps ? UsageRows::top(history.apps)
-                                                               : UsageRows::top(history.websites);
+    const QList<UsageRow> rows = m_source == UsageSource::apps
+        ? UsageRows::top(history.apps, m_state.services.desktopEntries)
+        : UsageRows::top(history.websites);
     if (rows == m_rows.rows() && history.hasLoaded == m_hasLoaded)
         return false;
     m_hasLoaded = history.hasLoaded;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dashboards/usagerowlistmodel.h"
-#include "dashboards/usagesource.h"
+#include "tracker/usagesource.h"
 
 #include <QObject>
 

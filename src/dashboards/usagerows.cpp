@@ -1,5 +1,7 @@
 #include "dashboards/usagerows.h"
 
+#include "platform/desktopentryresolver.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,10 +37,12 @@ QList<UsageRow> firstRows(const QList<Entry> &entries, MakeRow makeRow)
 
 } // namespace
 
-QList<UsageRow> UsageRows::top(const QList<AppUsageSummary> &apps)
+QList<UsageRow> UsageRows::top(
+    const QList<AppUsageSummary> &apps, const DesktopEntryResolver *entries)
 {
-    return firstRows(apps, [](const AppUsageSummary &app) {
-        return UsageRow {app.id(), app.displayName};
+    return firstRows(apps, [entries](const AppUsageSummary &app) {
+        const QString entryName = entries ? entries->displayName(app.bundleIdentifier) : QString();
+        return UsageRow {app.id(), entryName.isEmpty() ? app.displayName : entryName};
     });
 }
 
@@ -67,5 +71,5 @@ QString UsageRows::footnote(UsageSource source)
     if (source == UsageSource::websites)
         return QStringLiteral("Domains only, from the browsers you enabled.");
     return QStringLiteral(
-        "Resolved from window bounds. No Screen Recording or Accessibility permission.");
+        "Resolved from the focused window and its desktop entry. No window contents are read.");
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "dashboards/usagesource.h"
 #include "store/summaries.h"
+#include "tracker/usagesource.h"
 
 #include <QList>
 #include <QString>
+
+class DesktopEntryResolver;
 
 // One row of the usage card: an app on one display, or a domain.
 struct UsageRow {
@@ -24,8 +26,10 @@ inline constexpr qsizetype shownRows = 4;
 
 // The first four entries in the list's order (largest first), each sized
 // against the first entry's seconds, taken as at least 1 (and 1 when it is
-// not a number). A fraction that is not a number reads as 0.
-QList<UsageRow> top(const QList<AppUsageSummary> &apps);
+// not a number). A fraction that is not a number reads as 0. An app is named
+// by its desktop entry's Name= in `entries` when it has one, else as recorded.
+QList<UsageRow> top(
+    const QList<AppUsageSummary> &apps, const DesktopEntryResolver *entries = nullptr);
 QList<UsageRow> top(const QList<WebsiteUsageSummary> &websites);
 
 QString title(UsageSource source);

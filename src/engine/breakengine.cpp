@@ -216,7 +216,7 @@ void BreakEngine::startWorkInterval(const QDateTime &at)
     m_suspendedPhase.reset();
     setState(BreakState::working(endsAt));
     logTransition(QStringLiteral("work %1 → break at %2 (next break long: %3)")
-                      .arg(Formatters::duration(m_config.workInterval), shortTime(endsAt),
+                      .arg(Formatters::duration(m_config.workInterval), logTime(endsAt),
                           isNextBreakLong() ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
@@ -243,7 +243,7 @@ void BreakEngine::beginBreak(const QDateTime &atAnyZone)
     setState(BreakState::onBreak(endsAt));
     logTransition(QStringLiteral("%1 %2 → ends %3")
                       .arg(isLong ? QStringLiteral("long break") : QStringLiteral("break"),
-                          Formatters::duration(duration), shortTime(endsAt)));
+                          Formatters::duration(duration), logTime(endsAt)));
     postBreakNotification(isLong, duration);
     if (Settings::value(SettingsKeys::lockOnBreakStart))
         lockScreen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/formatters.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -39,8 +41,17 @@ inline int msToNextWholeSecondBefore(const QDateTime &now, const QDateTime &dead
     return rest == 0 ? 1000 : rest;
 }
 
-// A time of day in the user's short time style, local zone, no date.
+// Hours and minutes in the user's short time style, local zone, no date: the
+// views' form.
 inline QString shortTime(const QDateTime &at)
+{
+    return Formatters::timeOfDay(at, QLocale::system());
+}
+
+// The user's short time style as the locale gives it (with seconds where it
+// has them, as C does), local zone, no date: the log lines' form, where
+// seconds tell apart the steps of a cycle seconds long.
+inline QString logTime(const QDateTime &at)
 {
     return QLocale::system().toString(at.toLocalTime().time(), QLocale::ShortFormat);
 }

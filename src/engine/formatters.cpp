@@ -121,4 +121,34 @@ QString day(const QDateTime &instant)
         .arg(twoDigits(date.day()));
 }
 
+QString withoutSeconds(const QString &format)
+{
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || (c != u's' && c != u'z')) {
+            kept += c;
+            continue;
+        }
+        // A field of seconds or fractions: drop it and what separates it from
+        // the field before ("HH:mm:ss" → "HH:mm", "mm.ss.zzz" → "mm").
+        while (!kept.isEmpty() && !kept.back().isLetter() && kept.back() != u'\'')
+            kept.chop(1);
+        while (i + 1 < format.size() && format.at(i + 1) == c)
+            ++i;
+    }
+    return kept;
+}
+
+QString timeOfDay(const QDateTime &instant, const QLocale &locale)
+{
+    if (!instant.isValid())
+        return QString();
+    return locale.toString(
+        instant.toLocalTime().time(), withoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
+}
+
 } // namespace Formatters

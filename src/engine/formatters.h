@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
-// The shared text forms of durations (seconds) and days. Pure functions with
-// fixed English unit words; no locale, no state. Any thread.
+// The shared text forms of durations (seconds), days and times of day. Pure
+// functions with fixed English unit words; only the time of day follows a
+// locale, the one it is given. No state. Any thread.
 //
 // Input that is not a number reads as 0 s; values beyond the signed 64-bit
 // range of whole seconds (infinities included) are held at its ends, so no
@@ -27,5 +29,12 @@ QString spelled(double seconds);
 QString spoken(double seconds);
 // The local calendar day of `instant` in the system time zone: "2024-05-01".
 QString day(const QDateTime &instant);
+// The hour and minute of `instant` in the system time zone, in `locale`'s
+// short time style with any seconds left out: "14:20", "2:20 PM", "14.20".
+QString timeOfDay(const QDateTime &instant, const QLocale &locale);
+// `format` (a QLocale time format) without its seconds and fractions, and the
+// separator before them: "HH:mm:ss" gives "HH:mm", "h:mm:ss AP" "h:mm AP".
+// Quoted literal text is kept as it is.
+QString withoutSeconds(const QString &format);
 
 } // namespace Formatters

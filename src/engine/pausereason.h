@@ -35,6 +35,8 @@ inline constexpr std::array<PauseReason, 9> allPauseReasons = {
 QString rawValue(PauseReason reason);
 // The case named by `text`, if any.
 std::optional<PauseReason> pauseReasonFromRawValue(const QString &text);
+// What the views say of the pause: "You stepped away. Resumes on input."
+QString pauseMessage(PauseReason reason);
 // Every reason but manual is automatic: only automatic pauses end on a system resume signal.
 inline bool isAutomatic(PauseReason reason)
 {

@@ -15,10 +15,53 @@ namespace
 struct ParsedEntry {
     QString type;
     QString name;
+    QHash<QString, QString> localizedNames; // locale in brackets -> Name[locale]=
     QString startupWMClass;
     QString exec;
+    QStringList categories;
     bool hidden = false;
 };
+
+// The locale keys to try for LC_MESSAGES `locale`, best first, as the desktop
+// entry spec orders them; the encoding part is ignored.
+QStringList localeKeys(const QString &locale)
+{
+    QString rest = locale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(u'.'); dot >= 0)
+        rest.truncate(dot);
+    QString lang = rest;
+    QString country;
+    if (const qsizetype underscore = rest.indexOf(u'_'); underscore >= 0) {
+        lang = rest.left(underscore);
+        country = rest.mid(underscore + 1);
+    }
+    if (lang.isEmpty() || lang == u"C" || lang == u"POSIX")
+        return {};
+    QStringList keys;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        keys.append(lang + u'_' + country + u'@' + modifier);
+    if (!country.isEmpty())
+        keys.append(lang + u'_' + country);
+    if (!modifier.isEmpty())
+        keys.append(lang + u'@' + modifier);
+    keys.append(lang);
+    return keys;
+}
+
+QString nameFor(const ParsedEntry &parsed, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const QString name = parsed.localizedNames.value(key);
+        if (!name.isEmpty())
+            return name;
+    }
+    return parsed.name;
+}
 
 ParsedEntry parseDesktopFile(const QString &path)
 {
@@ -46,6 +89,10 @@ ParsedEntry parseDesktopFile(const QString &path)
             parsed.type = value;
         else if (key == u"Name")
             parsed.name = value;
+        else if (key.startsWith(u"Name[") && key.endsWith(u']'))
+            parsed.localizedNames.insert(key.mid(5, key.size() - 6), value);
+        else if (key == u"Categories")
+            parsed.categories = value.split(u';', Qt::SkipEmptyParts);
         else if (key == u"StartupWMClass")
             parsed.startupWMClass = value;
         else if (key == u"Exec")
@@ -116,13 +163,24 @@ QString stripDesktopSuffix(QString id)
 } // namespace
 
 DesktopEntryResolver::DesktopEntryResolver()
-    : DesktopEntryResolver(standardDataDirs())
+    : DesktopEntryResolver(standardDataDirs(), environmentMessagesLocale())
 {
 }
 
-DesktopEntryResolver::DesktopEntryResolver(const QStringList &dataDirs)
+DesktopEntryResolver::DesktopEntryResolver(
+    const QStringList &dataDirs, const QString &messagesLocale)
 {
-    load(dataDirs);
+    load(dataDirs, messagesLocale);
+}
+
+QString DesktopEntryResolver::environmentMessagesLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
 }
 
 QStringList DesktopEntryResolver::standardDataDirs()
@@ -139,8 +197,9 @@ QStringList DesktopEntryResolver::standardDataDirs()
     return all;
 }
 
-void DesktopEntryResolver::load(const QStringList &dataDirs)
+void DesktopEntryResolver::load(const QStringList &dataDirs, const QString &messagesLocale)
 {
+    const QStringList keys = localeKeys(messagesLocale);
     QSet<QString> seen; // ids already decided by an earlier directory, hidden ones too
     for (const QString &dataDir : dataDirs) {
         const QString root = dataDir + QStringLiteral("/applications");
@@ -160,7 +219,8 @@ void DesktopEntryResolver::load(const QStringList &dataDirs)
             QString program = flatpakCommandOf(parsed.exec);
             if (program.isEmpty() && QFileInfo(executableOf(parsed.exec)).fileName() != u"flatpak")
                 program = executableOf(parsed.exec);
-            Entry entry {id, parsed.name, parsed.startupWMClass, program};
+            Entry entry {
+                id, nameFor(parsed, keys), parsed.startupWMClass, program, parsed.categories};
             m_entries.insert(id, entry);
             m_byLowerId.insert(id.toLower(), id);
             if (!entry.startupWMClass.isEmpty())
@@ -183,6 +243,12 @@ QString DesktopEntryResolver::displayName(const QString &appId) const
 {
     const auto found = entry(appId);
     return found ? found->name : QString();
+}
+
+QStringList DesktopEntryResolver::categories(const QString &appId) const
+{
+    const auto found = entry(appId);
+    return found ? found->categories : QStringList();
 }
 
 QString DesktopEntryResolver::matchWmClass(const QString &wmClass) const

@@ -34,20 +34,32 @@ class DesktopEntryResolver
 public:
     struct Entry {
         QString id;
-        QString name; // Name=, unlocalised
+        // Name= in the messages locale (the best Name[…]= as the desktop entry
+        // spec orders them: lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER,
+        // lang), else the plain Name=.
+        QString name;
         QString startupWMClass; // StartupWMClass=
         QString executable; // file name of Exec='s program
+        QStringList categories; // Categories=, the freedesktop menu categories in file order
     };
 
-    // Reads $XDG_DATA_HOME and $XDG_DATA_DIRS (with their XDG defaults).
+    // Reads $XDG_DATA_HOME and $XDG_DATA_DIRS (with their XDG defaults),
+    // names in the environment's messages locale.
     DesktopEntryResolver();
-    explicit DesktopEntryResolver(const QStringList &dataDirs);
+    // `messagesLocale` as LC_MESSAGES spells it ("de_DE.UTF-8@euro"); empty
+    // reads the plain Name= only.
+    explicit DesktopEntryResolver(
+        const QStringList &dataDirs, const QString &messagesLocale = QString());
 
     static QStringList standardDataDirs();
+    // The first set of LC_ALL, LC_MESSAGES and LANG, as POSIX orders them.
+    static QString environmentMessagesLocale();
 
     std::optional<Entry> entry(const QString &appId) const;
-    // The entry's Name=, or empty when the id has no entry.
+    // The entry's (localised) Name=, or empty when the id has no entry.
     QString displayName(const QString &appId) const;
+    // The entry's Categories=, empty when the id has no entry.
+    QStringList categories(const QString &appId) const;
 
     // The app id of a window: the GTK application id or the KDE desktop file
     // when set; else WM_CLASS matched against entries' StartupWMClass, then
@@ -71,7 +83,7 @@ public:
     QString installedSpelling(const QString &appId) const;
 
 private:
-    void load(const QStringList &dataDirs);
+    void load(const QStringList &dataDirs, const QString &messagesLocale);
     QString matchWmClass(const QString &wmClass) const;
 
     QHash<QString, Entry> m_entries;

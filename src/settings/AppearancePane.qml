@@ -116,7 +116,7 @@ PaneFrame {
         Layout.topMargin: 14
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
-        text: "Applied to the whole app, so the break overlays and the menu bar popover follow it too."
+        text: "Applied to the whole app, so the break overlays and the tray popover follow it too."
         font.pointSize: Glass.points(10)
         font.family: Glass.monospaceFamily
         color: Glass.faint

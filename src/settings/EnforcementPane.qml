@@ -90,7 +90,7 @@ PaneFrame {
     RowGroup {
         Layout.fillWidth: true
         SettingRow {
-            title: "Menu bar snooze button"
+            title: "Tray popover snooze button"
             caption: "The reminder and the break screen offer +1, +3 and +5 directly"
             captionTint: Glass.faint
             SegmentedPills {

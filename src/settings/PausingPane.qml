@@ -125,7 +125,7 @@ PaneFrame {
         Layout.topMargin: 16
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
-        text: "A manual pause from the menu bar always works, and is never lifted by a system event."
+        text: "A manual pause from the tray popover always works, and is never lifted by a system event."
         font.pointSize: Glass.points(10)
         font.family: Glass.monospaceFamily
         color: Glass.faint

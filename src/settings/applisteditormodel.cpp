@@ -2,6 +2,7 @@
 
 #include "platform/desktopentryresolver.h"
 #include "platform/workspace.h"
+#include "tracker/browser.h"
 
 #include <QSet>
 
@@ -79,7 +80,7 @@ QString AppListEditorModel::explanation(SmartPauseKind::Value kind)
         return QStringLiteral("Apps whose audio counts as video playback");
     case SmartPauseKind::screenSharing:
         return QStringLiteral(
-            "Apps that only run while capturing \u2014 not ones that idle in the menu bar");
+            "Apps that only run while capturing \u2014 not ones that idle in the tray");
     case SmartPauseKind::focusApps:
         return QStringLiteral("Apps that mean you're in deep focus");
     }
@@ -103,17 +104,22 @@ QString AppListEditorModel::nameFromId(const QString &bundleID)
 
 QString AppListEditorModel::displayName(const QString &bundleID) const
 {
+    // The desktop entry names the app as the desktop's menus do; lists written
+    // by hand may spell its id in another case.
+    if (m_entries) {
+        const QString name = m_entries->displayName(m_entries->installedSpelling(bundleID));
+        if (!name.isEmpty())
+            return name;
+    }
     if (m_workspace) {
         for (const RunningApp &app : m_workspace->runningApplications()) {
             if (app.bundleIdentifier == bundleID && !app.localizedName.isEmpty())
                 return app.localizedName;
         }
     }
-    if (m_entries && m_entries->entry(bundleID)) {
-        const QString name = m_entries->displayName(bundleID);
-        if (!name.isEmpty())
-            return name;
-    }
+    // A browser not installed here still goes by its own name in any packaging.
+    if (const std::optional<Browser> browser = Browser::matching(bundleID))
+        return browser->displayName();
     return nameFromId(bundleID);
 }
 
@@ -137,8 +143,7 @@ void AppListEditorModel::reload()
             // Only apps with a desktop entry, so the list names them as the menus do.
             if (m_entries && !m_entries->entry(app.bundleIdentifier))
                 continue;
-            running.append({app.bundleIdentifier,
-                app.localizedName.isEmpty() ? app.bundleIdentifier : app.localizedName});
+            running.append({app.bundleIdentifier, displayName(app.bundleIdentifier)});
         }
     }
     std::stable_sort(running.begin(), running.end(),

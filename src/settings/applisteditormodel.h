@@ -70,8 +70,8 @@ public:
     AppChoiceListModel *listed() { return &m_listed; }
     AppChoiceListModel *running() { return &m_running; }
 
-    // The name shown for a listed id: the running app's, else its desktop
-    // entry's, else nameFromId().
+    // The name shown for a listed id: its desktop entry's (localised), else
+    // the running app's, else a browser's own name, else nameFromId().
     QString displayName(const QString &bundleID) const;
 
     Q_INVOKABLE void reload();

@@ -52,7 +52,7 @@ TimingValues TimingPaneModel::storedValues()
 
 QString TimingPaneModel::launchAtLoginCaption()
 {
-    return QStringLiteral("XDG autostart \u00B7 also in the menu bar");
+    return QStringLiteral("XDG autostart \u00B7 starts in the tray");
 }
 
 void TimingPaneModel::decrement(const QString &field)

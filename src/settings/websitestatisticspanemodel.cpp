@@ -10,8 +10,14 @@ WebsiteStatisticsPaneModel::WebsiteStatisticsPaneModel(BrowserScripting *scripti
 {
 }
 
-QString WebsiteStatisticsPaneModel::statusText(AutomationPermission permission)
+QString WebsiteStatisticsPaneModel::statusText(AutomationPermission permission, bool consented)
 {
+    // After a yes, a browser that is closed or has not yet shown itself on the
+    // accessibility bus needs nothing more from the person.
+    if (consented && permission == AutomationPermission::notRunning)
+        return QStringLiteral("Allowed \u2014 read while it runs");
+    if (consented && permission == AutomationPermission::notDetermined)
+        return QStringLiteral("Allowed \u2014 waiting for the browser to share its tabs");
     switch (permission) {
     case AutomationPermission::granted:
         return QStringLiteral("Allowed \u2014 reading the current domain");
@@ -25,19 +31,27 @@ QString WebsiteStatisticsPaneModel::statusText(AutomationPermission permission)
             "Closed \u2014 it will be opened in the background when you allow it");
     case AutomationPermission::notInstalled:
         return QStringLiteral("Not installed");
+    case AutomationPermission::couldNotStart:
+        return QStringLiteral(
+            "Allowed, but it could not be opened \u2014 start it yourself and it will be read");
     }
     return {};
 }
 
 bool WebsiteStatisticsPaneModel::statusWarns(AutomationPermission permission)
 {
-    return permission == AutomationPermission::denied;
+    return permission == AutomationPermission::denied
+        || permission == AutomationPermission::couldNotStart;
 }
 
 QString WebsiteStatisticsPaneModel::actionLabel(
-    AutomationPermission permission, bool enabled, bool requestingThis)
+    AutomationPermission permission, bool enabled, bool requestingThis, bool consented)
 {
     if (!enabled)
+        return {};
+    if (consented && !requestingThis
+        && (permission == AutomationPermission::notRunning
+            || permission == AutomationPermission::notDetermined))
         return {};
     switch (permission) {
     case AutomationPermission::denied:
@@ -47,6 +61,7 @@ QString WebsiteStatisticsPaneModel::actionLabel(
         return requestingThis ? QStringLiteral("Asking\u2026") : QStringLiteral("Allow\u2026");
     case AutomationPermission::granted:
     case AutomationPermission::notInstalled:
+    case AutomationPermission::couldNotStart:
         return {};
     }
     return {};
@@ -64,6 +79,7 @@ QVariant WebsiteStatisticsPaneModel::data(const QModelIndex &index, int role) co
     const Browser browser = m_installed.at(index.row());
     const AutomationPermission state = permission(browser);
     const bool on = isEnabled(browser);
+    const bool consented = BrowserScripting::storedConsent(browser) == true;
     switch (role) {
     case browserRole:
         return browser.rawValue();
@@ -75,11 +91,11 @@ QVariant WebsiteStatisticsPaneModel::data(const QModelIndex &index, int role) co
     case permissionRole:
         return rawValue(state);
     case statusRole:
-        return statusText(state);
+        return statusText(state, consented);
     case statusWarnsRole:
         return statusWarns(state);
     case actionLabelRole:
-        return actionLabel(state, on, m_requesting == browser);
+        return actionLabel(state, on, m_requesting == browser, consented);
     case actionEnabledRole:
         return !m_requesting.has_value();
     default:

@@ -43,10 +43,12 @@ public:
     // `scripting` (not owned) may be null: every browser reads as not determined.
     explicit WebsiteStatisticsPaneModel(BrowserScripting *scripting, QObject *parent = nullptr);
 
-    static QString statusText(AutomationPermission permission);
+    // `consented`: the person said yes in our consent step.
+    static QString statusText(AutomationPermission permission, bool consented = false);
     static bool statusWarns(AutomationPermission permission);
     // The row's action label for its state; empty when it has none.
-    static QString actionLabel(AutomationPermission permission, bool enabled, bool requestingThis);
+    static QString actionLabel(
+        AutomationPermission permission, bool enabled, bool requestingThis, bool consented = false);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

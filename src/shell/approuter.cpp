@@ -27,11 +27,6 @@ constexpr std::array<std::pair<AppRouter::SettingsPane, const char *>, 8> kSetti
     {AppRouter::SettingsPane::about, "about"},
 }};
 
-constexpr std::array<std::pair<AppRouter::UsageDetailSource, const char *>, 2> kSources {{
-    {AppRouter::UsageDetailSource::apps, "apps"},
-    {AppRouter::UsageDetailSource::websites, "websites"},
-}};
-
 template<typename Table, typename Value> QString nameOf(const Table &table, Value value)
 {
     for (const auto &[candidate, name] : table) {
@@ -75,7 +70,7 @@ void AppRouter::setSettingsPane(SettingsPane pane)
     Q_EMIT settingsPaneChanged();
 }
 
-void AppRouter::setPendingUsageDetail(std::optional<UsageDetailSource> source)
+void AppRouter::setPendingUsageDetail(std::optional<UsageSource> source)
 {
     if (m_pendingUsageDetail == source)
         return;
@@ -93,11 +88,6 @@ QString AppRouter::rawValue(SettingsPane pane)
     return nameOf(kSettingsPanes, pane);
 }
 
-QString AppRouter::rawValue(UsageDetailSource source)
-{
-    return nameOf(kSources, source);
-}
-
 std::optional<AppRouter::MainTab> AppRouter::mainTabFromRawValue(const QString &text)
 {
     return caseNamed(kMainTabs, text);
@@ -108,15 +98,9 @@ std::optional<AppRouter::SettingsPane> AppRouter::settingsPaneFromRawValue(const
     return caseNamed(kSettingsPanes, text);
 }
 
-std::optional<AppRouter::UsageDetailSource> AppRouter::usageDetailSourceFromRawValue(
-    const QString &text)
-{
-    return caseNamed(kSources, text);
-}
-
 QString AppRouter::pendingUsageDetailRawValue() const
 {
-    return m_pendingUsageDetail ? rawValue(*m_pendingUsageDetail) : QString();
+    return m_pendingUsageDetail ? UsageSources::rawValue(*m_pendingUsageDetail) : QString();
 }
 
 void AppRouter::setMainTabRawValue(const QString &text)
@@ -139,7 +123,7 @@ void AppRouter::setPendingUsageDetailRawValue(const QString &text)
 {
     if (text.isEmpty()) {
         setPendingUsageDetail(std::nullopt);
-    } else if (const auto source = usageDetailSourceFromRawValue(text)) {
+    } else if (const auto source = UsageSources::fromRawValue(text)) {
         setPendingUsageDetail(*source);
     } else {
         qCWarning(lcRouter) << "ignoring unknown usage detail source" << text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tracker/usagesource.h"
+
 #include <QObject>
 #include <QString>
 
@@ -35,25 +37,20 @@ public:
         appearance,
         about,
     };
-    // The usage-detail sheet's source list.
-    enum class UsageDetailSource { apps, websites };
-
     explicit AppRouter(QObject *parent = nullptr);
 
     MainTab mainTab() const { return m_mainTab; }
     void setMainTab(MainTab tab);
     SettingsPane settingsPane() const { return m_settingsPane; }
     void setSettingsPane(SettingsPane pane);
-    std::optional<UsageDetailSource> pendingUsageDetail() const { return m_pendingUsageDetail; }
-    void setPendingUsageDetail(std::optional<UsageDetailSource> source);
+    std::optional<UsageSource> pendingUsageDetail() const { return m_pendingUsageDetail; }
+    void setPendingUsageDetail(std::optional<UsageSource> source);
 
     static QString rawValue(MainTab tab);
     static QString rawValue(SettingsPane pane);
-    static QString rawValue(UsageDetailSource source);
     // The case whose raw value is exactly `text` (case-sensitive), else nothing.
     static std::optional<MainTab> mainTabFromRawValue(const QString &text);
     static std::optional<SettingsPane> settingsPaneFromRawValue(const QString &text);
-    static std::optional<UsageDetailSource> usageDetailSourceFromRawValue(const QString &text);
 
     QString mainTabRawValue() const { return rawValue(m_mainTab); }
     QString settingsPaneRawValue() const { return rawValue(m_settingsPane); }
@@ -72,5 +69,5 @@ Q_SIGNALS:
 private:
     MainTab m_mainTab = MainTab::screenTime;
     SettingsPane m_settingsPane = SettingsPane::timing;
-    std::optional<UsageDetailSource> m_pendingUsageDetail;
+    std::optional<UsageSource> m_pendingUsageDetail;
 };

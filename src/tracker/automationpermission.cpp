@@ -13,6 +13,8 @@ QString rawValue(AutomationPermission permission)
         return QStringLiteral("notRunning");
     case AutomationPermission::notInstalled:
         return QStringLiteral("notInstalled");
+    case AutomationPermission::couldNotStart:
+        return QStringLiteral("couldNotStart");
     }
     return QStringLiteral("notDetermined");
 }

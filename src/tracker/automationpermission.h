@@ -8,12 +8,15 @@
 //   notDetermined: never asked, or consented but the browser exposes no accessible tree
 //   notRunning:    installed, no process
 //   notInstalled:  no desktop entry and no executable
+//   couldNotStart: the person consented, but the browser we started for them
+//                  did not come up (only ever the answer to a consent)
 enum class AutomationPermission {
     granted,
     denied,
     notDetermined,
     notRunning,
     notInstalled,
+    couldNotStart,
 };
 
 QString rawValue(AutomationPermission permission);

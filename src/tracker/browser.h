@@ -15,8 +15,9 @@
 //
 // On Linux an app's "bundle identifier" is its desktop-entry id without
 // ".desktop"; a browser matches every desktop id it ships under (native
-// package and flatpak) and the lower-cased WM_CLASS the identity resolver
-// falls back to when no desktop entry claims a window.
+// package, Flatpak and snap, whose entries read "<snap>_<app>") and the
+// lower-cased WM_CLASS the identity resolver falls back to when no desktop
+// entry claims a window.
 class Browser
 {
 public:
@@ -63,7 +64,7 @@ public:
     // browser's website statistics.
     SettingKey<bool> settingsKey() const;
 
-    // Desktop-entry ids (without ".desktop"), native first, then flatpak.
+    // Desktop-entry ids (without ".desktop"), native first, then Flatpak and snap.
     QStringList desktopIds() const;
     // WM_CLASS class values of the browser's top-level windows.
     QStringList wmClasses() const;

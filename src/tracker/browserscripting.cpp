@@ -7,6 +7,8 @@
 #include "platform/ticker.h"
 #include "platform/workspace.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QPromise>
@@ -19,7 +21,11 @@ Q_LOGGING_CATEGORY(lcBrowserScripting, "org.farlook.Farlook.BrowserScripting")
 namespace
 {
 
+// A quarter second apart: up to 5 s for a started browser's process to
+// appear, and up to 15 s in all for it to register on the accessibility bus
+// (a browser notices the switched-on bus only after a moment).
 constexpr int pollsWhileStarting = 20;
+constexpr int pollsWhileRegistering = 60;
 constexpr int pollIntervalMs = 250;
 
 template<typename T> QFuture<T> readyFuture(T value)
@@ -35,8 +41,17 @@ template<typename T> QFuture<T> readyFuture(T value)
 
 struct BrowserScripting::Waiting {
     Browser browser;
+    bool started = false; // we launched it, so not appearing means it could not start
     int polls = 0;
+    bool checking = false; // a registration check is on the worker
     std::shared_ptr<QPromise<AutomationPermission>> promise;
+};
+
+// What the log last said of each browser's front tab, so each change is said
+// once: readable when an address came back, unreadable when none did. Only
+// touched on the worker thread.
+struct BrowserScripting::Readability {
+    QHash<int, bool> readable; // by Browser::Case
 };
 
 BrowserScripting::BrowserScripting(Workspace *workspace,
@@ -47,19 +62,21 @@ BrowserScripting::BrowserScripting(Workspace *workspace,
     , m_documents(std::move(documents))
     , m_pollTicker(pollTicker)
     , m_launcher(std::move(launcher))
+    , m_readability(std::make_shared<Readability>())
 {
     // One thread: look-ups run one after another and the source is never
     // shared between threads.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
-    if (m_pollTicker) {
-        connect(m_pollTicker, &Ticker::ticked, this, [this] {
-            if (!m_waiting)
-                return;
-            ++m_waiting->polls;
-            if (runningPid(m_waiting->browser) || m_waiting->polls >= pollsWhileStarting)
-                finishWaiting();
-        });
+    if (m_pollTicker)
+        connect(m_pollTicker, &Ticker::ticked, this, &BrowserScripting::pollWaiting);
+    // A desktop may switch accessibility off at each login: a consent given
+    // before still needs it on.
+    for (Browser browser : Browser::allCases()) {
+        if (storedConsent(browser) == true) {
+            switchAccessibilityOn();
+            break;
+        }
     }
 }
 
@@ -150,31 +167,82 @@ QFuture<AutomationPermission> BrowserScripting::openAndRequestPermission(
     if (!consented)
         return determinePermission(browser);
 
+    switchAccessibilityOn();
+
+    if (!browser.isInstalled() || !m_pollTicker)
+        return determinePermission(browser);
+
+    const bool running = runningPid(browser).has_value();
+    if (!running && !m_launcher(browser)) {
+        qCInfo(lcBrowserScripting) << "could not start" << browser.displayName();
+        return readyFuture(AutomationPermission::couldNotStart);
+    }
+    if (m_waiting)
+        finishWaiting();
+    m_waiting = std::make_unique<Waiting>(
+        Waiting {browser, !running, 0, false, std::make_shared<QPromise<AutomationPermission>>()});
+    m_waiting->promise->start();
+    const QFuture<AutomationPermission> answer = m_waiting->promise->future();
+    m_pollTicker->start(pollIntervalMs);
+    checkWaiting();
+    return answer;
+}
+
+void BrowserScripting::switchAccessibilityOn()
+{
     auto documents = m_documents;
     m_worker.start([documents] {
         if (documents->accessibilityEnabled() != true)
             documents->setAccessibilityEnabled(true);
     });
-
-    if (runningPid(browser) || !browser.isInstalled() || !m_pollTicker)
-        return determinePermission(browser);
-
-    if (!m_launcher(browser))
-        qCInfo(lcBrowserScripting) << "could not start" << browser.displayName();
-    if (m_waiting)
-        finishWaiting();
-    m_waiting = std::make_unique<Waiting>(
-        Waiting {browser, 0, std::make_shared<QPromise<AutomationPermission>>()});
-    m_waiting->promise->start();
-    m_pollTicker->start(pollIntervalMs);
-    return m_waiting->promise->future();
 }
 
-void BrowserScripting::finishWaiting()
+// Follows a consented browser until it shows on the accessibility bus: first
+// its process, then its registration there, checked on the worker.
+void BrowserScripting::pollWaiting()
+{
+    if (!m_waiting || m_waiting->checking)
+        return;
+    ++m_waiting->polls;
+    checkWaiting();
+}
+
+void BrowserScripting::checkWaiting()
+{
+    const std::optional<qint64> pid = runningPid(m_waiting->browser);
+    if (!pid) {
+        if (m_waiting->polls >= pollsWhileStarting)
+            finishWaiting(m_waiting->started ? std::optional(AutomationPermission::couldNotStart)
+                                             : std::nullopt);
+        return;
+    }
+    m_waiting->checking = true;
+    auto documents = m_documents;
+    const BrowserProcess process {*pid, m_waiting->browser.documentUrlAttribute()};
+    const auto promise = m_waiting->promise;
+    continueOn(this,
+        QtConcurrent::run(
+            &m_worker, [documents, process] { return documents->exposesTree(process); }),
+        [this, promise](bool registered) {
+            if (!m_waiting || m_waiting->promise != promise)
+                return;
+            m_waiting->checking = false;
+            if (registered || m_waiting->polls >= pollsWhileRegistering)
+                finishWaiting();
+        });
+}
+
+void BrowserScripting::finishWaiting(std::optional<AutomationPermission> answer)
 {
     std::unique_ptr<Waiting> waiting = std::move(m_waiting);
     m_pollTicker->stop();
     auto promise = waiting->promise;
+    if (answer) {
+        qCInfo(lcBrowserScripting) << waiting->browser.displayName() << "did not start";
+        promise->addResult(*answer);
+        promise->finish();
+        return;
+    }
     continueOn(
         this, determinePermission(waiting->browser), [promise](AutomationPermission permission) {
             promise->addResult(permission);
@@ -187,21 +255,62 @@ QFuture<std::optional<QString>> BrowserScripting::frontmostDomain(Browser browse
     if (storedConsent(browser) != true || pid <= 0 || browser.documentUrlAttribute().isEmpty())
         return readyFuture<std::optional<QString>>(std::nullopt);
     auto documents = m_documents;
+    auto readability = m_readability;
     const BrowserProcess process {pid, browser.documentUrlAttribute()};
-    return QtConcurrent::run(&m_worker, [documents, process]() -> std::optional<QString> {
-        const std::optional<QString> url = documents->frontDocumentUrl(process);
-        if (!url)
-            return std::nullopt;
-        return domain(*url);
-    });
+    return QtConcurrent::run(
+        &m_worker, [documents, readability, browser, process]() -> std::optional<QString> {
+            const std::optional<QString> url = documents->frontDocumentUrl(process);
+            const bool readable = url.has_value();
+            const auto said = readability->readable.constFind(browser.value());
+            if (said == readability->readable.constEnd() || *said != readable) {
+                readability->readable.insert(browser.value(), readable);
+                if (readable)
+                    qCInfo(lcBrowserScripting).noquote()
+                        << browser.displayName() << "is readable: its front tab's address is read";
+                else
+                    qCInfo(lcBrowserScripting).noquote()
+                        << browser.displayName()
+                        << "is not readable: no front tab address on the accessibility bus";
+            }
+            if (!url)
+                return std::nullopt;
+            return domain(*url);
+        });
 }
+
+QProcessEnvironment BrowserScripting::backgroundEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // "…_TIME0": the launch came from no user action, so the browser's first
+    // window is mapped without taking the focus.
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
+        QStringLiteral("farlook-%1-background_TIME0").arg(QCoreApplication::applicationPid()));
+    return environment;
+}
+
+namespace
+{
+
+bool startInBackground(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(BrowserScripting::backgroundEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+} // namespace
 
 bool BrowserScripting::launchInBackground(Browser browser)
 {
     for (const QString &executable : browser.executables()) {
         const QString path = QStandardPaths::findExecutable(executable);
         if (!path.isEmpty())
-            return QProcess::startDetached(path, {});
+            return startInBackground(path, {});
     }
     const QString flatpak = QStandardPaths::findExecutable(QStringLiteral("flatpak"));
     if (flatpak.isEmpty())
@@ -212,7 +321,7 @@ bool BrowserScripting::launchInBackground(Browser browser)
             continue;
         const QString entry = desktopId + QStringLiteral(".desktop");
         if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry).isEmpty())
-            return QProcess::startDetached(flatpak, {QStringLiteral("run"), desktopId});
+            return startInBackground(flatpak, {QStringLiteral("run"), desktopId});
     }
     return false;
 }

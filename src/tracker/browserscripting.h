@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QThreadPool>
 
@@ -22,7 +23,9 @@ class Workspace;
 // The consent is asked by our own settings pane (never by a system dialog)
 // and kept per browser in the settings under "websiteStatsConsent." followed
 // by the browser's raw value, as "granted" or "denied". Only after a yes is the
-// session's accessibility layer switched on. Browsers are read through the
+// session's accessibility layer switched on: at that moment, and again at
+// each start while any browser has a yes. Each browser becoming readable or
+// unreadable is logged once per change. Browsers are read through the
 // BrowserDocumentSource on one worker thread owned here, so a slow or hung
 // browser never holds up the GUI thread; a browser without consent is never
 // asked anything.
@@ -60,19 +63,28 @@ public:
     QFuture<AutomationPermission> determinePermission(Browser browser);
     // Records the person's answer from our consent step. On yes: switches the
     // session's accessibility on, starts the browser when it is not running
-    // (without activating it; launch errors are ignored), waits for it to
-    // appear for at most 20 polls a quarter second apart, then reports
-    // determinePermission whether or not it appeared.
+    // (without bringing it to the front), and follows it a quarter second
+    // apart: its process must appear within 20 polls and it must register on
+    // the accessibility bus within 60, then reports determinePermission. A
+    // browser we had to start that could not be launched or never appeared
+    // gives couldNotStart.
     QFuture<AutomationPermission> openAndRequestPermission(Browser browser, bool consented);
     // The front tab's domain, for the tracker; none without consent.
     QFuture<std::optional<QString>> frontmostDomain(Browser browser, qint64 pid) override;
 
-    // Starts the browser's executable (or its flatpak) detached, no shell.
+    // Starts the browser's executable (or its flatpak) detached, no shell. It
+    // carries a startup id with the timestamp 0, which asks the window manager
+    // not to focus the new window (EWMH _NET_WM_USER_TIME).
     static bool launchInBackground(Browser browser);
+    // The environment a started browser gets: ours, with that startup id.
+    static QProcessEnvironment backgroundEnvironment();
 
 private:
     std::optional<qint64> runningPid(Browser browser) const;
-    void finishWaiting();
+    void switchAccessibilityOn();
+    void pollWaiting();
+    void checkWaiting();
+    void finishWaiting(std::optional<AutomationPermission> answer = std::nullopt);
 
     Workspace *m_workspace;
     std::shared_ptr<BrowserDocumentSource> m_documents;
@@ -82,4 +94,6 @@ private:
 
     struct Waiting;
     std::unique_ptr<Waiting> m_waiting;
+    struct Readability;
+    std::shared_ptr<Readability> m_readability;
 };

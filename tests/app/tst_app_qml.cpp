@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "engine/breakengine.h"
 #include "layoutinspector.h"
+#include "platform/desktopentryresolver.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -381,6 +382,7 @@ public slots:
             &m_workspace, std::move(documents), &m_browserPoll, [](Browser) { return false; });
         ViewServices paneServices = ViewServices::current();
         paneServices.workspace = &m_workspace;
+        paneServices.desktopEntries = &m_desktopEntries;
         paneServices.browserScripting = m_browsers.get();
         paneServices.historyArchive = &m_history;
         ViewServices::install(paneServices);
@@ -408,6 +410,9 @@ private:
     FakeScreenTimeStore m_screenTimeStore;
     QTemporaryDir m_dataDir;
     FakeWorkspace m_workspace;
+    // The desktop's apps as their packagings install them, in English.
+    const DesktopEntryResolver m_desktopEntries {
+        {QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)}, QStringLiteral("en_US.UTF-8")};
     FakeTicker m_browserPoll;
     std::unique_ptr<BrowserScripting> m_browsers;
     ScriptedHistoryArchive m_history;

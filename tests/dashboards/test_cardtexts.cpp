@@ -3,7 +3,12 @@
 #include "dashboards/reloadtoken.h"
 #include "dashboards/usagerows.h"
 #include "engine/breakenginetime.h"
+#include "platform/desktopentryresolver.h"
 #include "support/qtprinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,26 @@ TEST(UsageRows, AppOnTwoDisplaysAndWebsites)
     const QList<UsageRow> sites = UsageRows::top(QList<WebsiteUsageSummary> {
         {QStringLiteral("example.org"), 40}, {QStringLiteral("kde.org"), 10}});
     EXPECT_EQ(sites[1], (UsageRow {"kde.org", "kde.org", 10, 0.25}));
+}
+
+TEST(UsageRows, AppsGoByTheirDesktopEntriesNames)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("applications")));
+    QFile entry(data.filePath(QStringLiteral("applications/org.gnome.Nautilus.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Files\n");
+    entry.close();
+    const DesktopEntryResolver entries({data.path()});
+    // As recorded: the window class, and an app that has no entry.
+    const QList<AppUsageSummary> recorded {
+        {QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.gnome.Nautilus"), 1, 90},
+        {QStringLiteral("org.example.Gone"), QStringLiteral("Gone"), 1, 60}};
+    const QList<UsageRow> rows = UsageRows::top(recorded, &entries);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].name, "Files");
+    EXPECT_EQ(rows[1].name, "Gone");
+    EXPECT_EQ(UsageRows::top(recorded)[0].name, "org.gnome.Nautilus") << "no entries: as recorded";
 }
 
 TEST(UsageRows, TitlesNotesAndSources)
@@ -166,7 +191,7 @@ TEST(HeroFace, RingAndLinesByState)
             {1, 900, "paused", "Screen locked. Resumes on unlock.", "Resumes on its own.",
                 "Paused, 15 minutes to the next break"}},
         {"idle", inputs(BreakState::idle()),
-            {1, 900, "not running", "Timer is not running", "Start the timer from the menu bar.",
+            {1, 900, "not running", "Timer is not running", "Start the timer from the tray icon.",
                 "Timer is not running"}},
     };
     for (const Row &row : rows) {
@@ -187,7 +212,7 @@ TEST(EyeScoreFace, RatingMetersAndAdvice)
 {
     const auto score = [](qint64 value, double kept, qint64 within, qint64 active,
                            double longest = 1800, double stretchTarget = 3600) {
-        return EyeScore {value, kept, within, active, longest, stretchTarget};
+        return EyeScore {value, kept, within, active, longest, stretchTarget, active};
     };
     struct Row {
         const char *name;
@@ -223,7 +248,10 @@ TEST(EyeScoreFace, RatingMetersAndAdvice)
         {"kept 0.79", score(70, 0.79, 5, 5), 1200, "Fair",
             "You kept 79% of your breaks this week. Postponing beats skipping \u2014 the break "
             "still happens."},
-        {"screen time but no breaks", score(50, 0, 5, 5), 1200, "Fair",
+        {"screen time but no break due yet", {0, 0, 5, 5, 0, 3600, 0}, 1200, "No data yet",
+            "Nothing to score yet: no break has come due this week. The score fills in as the "
+            "week goes on."},
+        {"one skipped break", score(50, 0, 5, 5), 1200, "Fair",
             "You kept 0% of your breaks this week. Postponing beats skipping \u2014 the break "
             "still happens."},
         {"two of five days over", score(83, 0.9, 3, 5), 1200, "Good",
@@ -248,15 +276,19 @@ TEST(EyeScoreFace, Meters)
         {"nothing recorded", {0, 0, 0, 0, 0, 3600}, {"Breaks kept", "\u2014", 0, "accent"},
             {"Longest stretch, 1h target", "\u2014", 0, "accent"},
             {"Days within target", "\u2014", 0, "accent"}},
-        {"a stretch exactly at the target", {88, 0.875, 4, 5, 3600, 3600},
+        {"screen time but no break due yet", {0, 0, 2, 2, 0, 3600, 0},
+            {"Breaks kept", "\u2014", 0, "accent"},
+            {"Longest stretch, 1h target", "\u2014", 0, "accent"},
+            {"Days within target", "2 of 2", 1, "accent"}},
+        {"a stretch exactly at the target", {88, 0.875, 4, 5, 3600, 3600, 8},
             {"Breaks kept", "88%", 0.875, "accent"},
             {"Longest stretch, 1h target", "1 h 00 m", 1, "accent"},
             {"Days within target", "4 of 5", 0.8, "accent"}},
-        {"one and a half times the target", {88, 1, 5, 5, 5400, 3600},
+        {"one and a half times the target", {88, 1, 5, 5, 5400, 3600, 5},
             {"Breaks kept", "100%", 1, "accent"},
             {"Longest stretch, 1h target", "1 h 30 m", 0.5, "amber"},
             {"Days within target", "5 of 5", 1, "accent"}},
-        {"twice the target or more", {88, 1, 5, 5, 9000, 3600},
+        {"twice the target or more", {88, 1, 5, 5, 9000, 3600, 5},
             {"Breaks kept", "100%", 1, "accent"},
             {"Longest stretch, 1h target", "2 h 30 m", 0, "amber"},
             {"Days within target", "5 of 5", 1, "accent"}},

@@ -46,19 +46,21 @@ TEST(EyeScoreMake, WorkedExamplesAndBounds)
         {"24 kept of 30, five of seven days within target, stretch 1.5x",
             week({{4, 1, 3600}, {4, 1, 3600}, {4, 1, 3600}, {3, 1, 3600}, {3, 1, 3600},
                 {3, 1, 20000}, {3, 0, 20000}}),
-            5400, target, 3600, {71, 0.8, 5, 7, 5400, 3600}},
+            5400, target, 3600, {71, 0.8, 5, 7, 5400, 3600, 30}},
         {"0.75 kept, all within, stretch within: 87.5 rounds up", week({{3, 1, 100}}), 3600, target,
-            3600, {88, 0.75, 1, 1, 3600, 3600}},
-        {"screen time but no breaks: kept 0, at most 50", week({{0, 0, 100}, {0, 0, 200}}), 0,
-            target, 3600, {50, 0, 2, 2, 0, 3600}},
+            3600, {88, 0.75, 1, 1, 3600, 3600, 4}},
+        {"screen time but no break due yet: nothing to score", week({{0, 0, 100}, {0, 0, 200}}), 0,
+            target, 3600, {0, 0, 2, 2, 0, 3600, 0}},
+        {"a day without a break due leaves the kept share alone", week({{3, 1, 100}, {0, 0, 200}}),
+            3600, target, 3600, {88, 0.75, 2, 2, 3600, 3600, 4}},
         {"exactly at the screen-time target is within", week({{1, 0, target}}), 0, target, 3600,
-            {100, 1, 1, 1, 0, 3600}},
+            {100, 1, 1, 1, 0, 3600, 1}},
         {"stretch of twice the target earns nothing", week({{1, 0, 10}}), 7200, target, 3600,
-            {80, 1, 1, 1, 7200, 3600}},
+            {80, 1, 1, 1, 7200, 3600, 1}},
         {"stretch of three times the target is not negative", week({{1, 0, 10}}), 10800, target,
-            3600, {80, 1, 1, 1, 10800, 3600}},
+            3600, {80, 1, 1, 1, 10800, 3600, 1}},
         {"a stretch target of 0 gives the full 20", week({{1, 0, 10}}), 10800, target, 0,
-            {100, 1, 1, 1, 10800, 0}},
+            {100, 1, 1, 1, 10800, 0, 1}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -70,6 +72,8 @@ TEST(EyeScoreMake, WorkedExamplesAndBounds)
         EXPECT_EQ(got.activeDays, row.expected.activeDays);
         EXPECT_EQ(got.longestStretch, row.expected.longestStretch);
         EXPECT_EQ(got.stretchTarget, row.expected.stretchTarget);
+        EXPECT_EQ(got.breaksDue, row.expected.breaksDue);
+        EXPECT_EQ(got.hasData(), row.expected.breaksDue > 0);
     }
 }
 

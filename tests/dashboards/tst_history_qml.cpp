@@ -7,12 +7,14 @@
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
 #include "layoutinspector.h"
+#include "platform/desktopentryresolver.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/localday.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
 #include "shell/shellsingletons.h"
+#include "shell/viewservices.h"
 #include "store/farlookstore.h"
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
@@ -34,12 +37,19 @@ class HistoryTestDriver : public QObject
 {
     Q_OBJECT
 public:
-    HistoryTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker)
+    HistoryTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker,
+        std::function<void(bool)> useDesktopWeek)
         : m_engine(engine)
         , m_clock(clock)
         , m_ticker(ticker)
+        , m_useDesktopWeek(std::move(useDesktopWeek))
     {
     }
+
+    // Views made from now on read a second history, a week of the desktop's
+    // own apps as the tracker records them, named and categorised through
+    // the desktop entries in tests/data/desktop; false goes back.
+    Q_INVOKABLE void useDesktopWeek(bool on) { m_useDesktopWeek(on); }
 
     // Runs a whole break from now: starts the engine, begins a break and
     // ticks past its end, so the engine completes it and records it.
@@ -82,6 +92,7 @@ private:
     BreakEngine &m_engine;
     FakeClock &m_clock;
     FakeTicker &m_ticker;
+    std::function<void(bool)> m_useDesktopWeek;
 };
 
 class HistoryTestSetup : public QObject
@@ -93,6 +104,7 @@ public slots:
     void cleanupTestCase()
     {
         m_driver.reset();
+        m_desktopStore.reset();
         m_activeTask.reset();
         m_router.reset();
         m_engine.reset();
@@ -104,6 +116,8 @@ public slots:
         Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));
         m_store = FarlookStore::make(m_dir.filePath(QStringLiteral("Farlook.sqlite")));
         seed();
+        m_desktopStore = FarlookStore::make(m_dir.filePath(QStringLiteral("Desktop.sqlite")));
+        seedDesktopWeek();
     }
 
     void qmlEngineAvailable(QQmlEngine *qmlEngine)
@@ -118,7 +132,13 @@ public slots:
         m_activeTask = std::make_unique<ActiveTask>(nullptr, *m_engine);
         installShellSingletons(
             {m_engine.get(), m_router.get(), nullptr, m_activeTask.get(), m_store.get(), &m_clock});
-        m_driver = std::make_unique<HistoryTestDriver>(*m_engine, m_clock, m_ticker);
+        m_driver
+            = std::make_unique<HistoryTestDriver>(*m_engine, m_clock, m_ticker, [this](bool on) {
+                  ViewServices services = ViewServices::current();
+                  services.store = on ? m_desktopStore.get() : m_store.get();
+                  services.desktopEntries = on ? &m_desktopEntries : nullptr;
+                  ViewServices::install(services);
+              });
         qmlRegisterSingletonInstance("HistoryTest", 1, 0, "Driver", m_driver.get());
         LayoutInspector::registerForQml();
     }
@@ -185,7 +205,38 @@ private:
             .waitForFinished();
     }
 
+    // A week of a desktop's own apps, under the ids their packagings give
+    // them and the names the tracker falls back to (window classes).
+    void seedDesktopWeek()
+    {
+        const QDateTime today = LocalDay::startOf(m_clock.now());
+        const struct {
+            const char *id;
+            const char *recordedName;
+            double secondsPerDay;
+        } apps[] = {
+            {"firefox_firefox", "firefox", 2400},
+            {"libreoffice-writer", "libreoffice-writer", 2100},
+            {"com.raggesilver.BlackBox", "blackbox", 1800},
+            {"thunderbird", "thunderbird", 1200},
+            {"org.chromium.Chromium", "Chromium-browser", 900},
+            {"org.gnome.Nautilus", "org.gnome.Nautilus", 420},
+        };
+        for (int day = 0; day < 7; ++day) {
+            for (const auto &app : apps) {
+                m_desktopStore
+                    ->addActiveTime(app.secondsPerDay * (1 + 0.1 * day),
+                        QString::fromLatin1(app.id), QString::fromLatin1(app.recordedName), 1,
+                        today.addDays(-day))
+                    .waitForFinished();
+            }
+        }
+    }
+
     QTemporaryDir m_dir;
+    const DesktopEntryResolver m_desktopEntries {
+        {QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)}, QStringLiteral("en_US.UTF-8")};
+    std::unique_ptr<FarlookStore> m_desktopStore;
     // Tuesday March 10, 2026, 10:00 in Berlin.
     FakeClock m_clock {QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC)};
     FakeTicker m_ticker;

@@ -81,3 +81,43 @@ TEST(Formatters, DayIsTheLocalCalendarDay)
         Formatters::day(QDateTime::fromString("2024-05-01T22:30:00Z", Qt::ISODate)), "2024-05-02");
     EXPECT_EQ(Formatters::day(QDateTime()), "");
 }
+
+// Times of day show hours and minutes in every locale, 24- or 12-hour as the
+// locale writes them, even where its short form carries seconds (C).
+TEST(Formatters, TimeOfDayHasHoursAndMinutesInEveryLocale)
+{
+    struct Row {
+        const char *locale;
+        const char16_t *expected;
+    };
+    const Row rows[] = {
+        {"C", u"14:20"},
+        {"en_US", u"2:20 PM"},
+        {"en_GB", u"14:20"},
+        {"de_DE", u"14:20"},
+        {"fi_FI", u"14.20"},
+        {"ko_KR", u"\uc624\ud6c4 2:20"},
+        {"ja_JP", u"14:20"},
+    };
+    const QDateTime at(QDate(2024, 5, 1), QTime(14, 20, 1));
+    for (const Row &row : rows) {
+        EXPECT_EQ(Formatters::timeOfDay(at, QLocale(QString::fromLatin1(row.locale))),
+            QString::fromUtf16(row.expected))
+            << row.locale;
+    }
+    EXPECT_EQ(Formatters::timeOfDay(QDateTime(), QLocale::c()), "");
+}
+
+TEST(Formatters, WithoutSecondsDropsTheFieldAndItsSeparator)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        {"HH:mm:ss", "HH:mm"},
+        {"h:mm:ss AP", "h:mm AP"},
+        {"HH.mm.ss.zzz", "HH.mm"},
+        {"H:mm", "H:mm"},
+        {"HH' h 'mm", "HH' h 'mm"},
+        {"HH:mm:s 'as' t", "HH:mm 'as' t"},
+    };
+    for (const auto &[format, expected] : rows)
+        EXPECT_EQ(Formatters::withoutSeconds(QString::fromLatin1(format)), expected) << format;
+}

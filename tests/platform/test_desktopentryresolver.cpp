@@ -112,6 +112,41 @@ TEST_F(DesktopEntryResolverTest, ResolvesExecutables)
         EXPECT_EQ(resolver.appIdForExecutable(c.fileName), c.expected) << c.scenario;
 }
 
+// Names as the desktop entry spec localises them, from the messages locale.
+TEST(DesktopEntryResolverNames, NameFollowsTheMessagesLocale)
+{
+    QTemporaryDir data;
+    writeFile(data.path() + "/applications/org.gnome.Nautilus.desktop",
+        "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n"
+        "Name[pt_BR]=Arquivos\nName[pt]=Ficheiros\nName[sr@latin]=Datoteke\n"
+        "Name[sr]=\xd0\x94\xd0\xb0\xd1\x82\xd0\xbe\xd1\x82\xd0\xb5\xd0\xba\xd0\xb5\n"
+        "Name[ca@valencia]=Fitxers\nCategories=GNOME;GTK;Utility;Core;FileManager;\n"
+        "[Desktop Action new-window]\nName[de]=Neues Fenster\n");
+    const std::pair<const char *, const char *> rows[] = {
+        {"", "Files"},
+        {"C", "Files"},
+        {"C.UTF-8", "Files"},
+        {"en_US.UTF-8", "Files"},
+        {"de_DE.UTF-8", "Dateien"},
+        {"de", "Dateien"},
+        {"pt_BR.UTF-8", "Arquivos"},
+        {"pt_PT.UTF-8", "Ficheiros"},
+        {"sr_RS@latin", "Datoteke"},
+        {"sr_RS.UTF-8", "\u0414\u0430\u0442\u043e\u0442\u0435\u043a\u0435"},
+        {"ca_ES.UTF-8@valencia", "Fitxers"},
+        {"ca_ES.UTF-8", "Files"},
+    };
+    for (const auto &[locale, expected] : rows) {
+        const DesktopEntryResolver resolver({data.path()}, QString::fromLatin1(locale));
+        EXPECT_EQ(resolver.displayName("org.gnome.Nautilus"), QString::fromUtf8(expected))
+            << locale;
+    }
+    const DesktopEntryResolver resolver({data.path()});
+    EXPECT_EQ(resolver.categories("org.gnome.Nautilus"),
+        (QStringList {"GNOME", "GTK", "Utility", "Core", "FileManager"}));
+    EXPECT_EQ(resolver.categories("unknown"), QStringList());
+}
+
 TEST_F(DesktopEntryResolverTest, DefaultsFollowXdgEnvironment)
 {
     qputenv("XDG_DATA_HOME", m_home.path().toUtf8());

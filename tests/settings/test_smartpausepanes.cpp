@@ -1,6 +1,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/smartpausemonitor.h"
+#include "platform/desktopentryresolver.h"
 #include "platform/fake/fakeworkspace.h"
 #include "settings/applisteditormodel.h"
 #include "settings/smartpausepanemodel.h"
@@ -43,6 +44,37 @@ TEST(AppListEditor, NamesFromIds)
             AppListEditorModel::nameFromId(QString::fromUtf8(row.id)), QString::fromUtf8(row.name))
             << row.id;
     }
+}
+
+// Apps are named as the desktop's menus name them, in the person's language,
+// even while running under a name the workspace made up; a derived name only
+// for an app without a desktop entry.
+TEST(AppListEditor, DesktopEntriesNameTheApps)
+{
+    TempSettings settings;
+    FakeWorkspace workspace;
+    workspace.setRunning({{"brave_brave", "brave_brave", 1},
+        {"com.raggesilver.BlackBox", "blackbox", 2}, {"org.example.NoEntry", "", 3}});
+    const DesktopEntryResolver entries(
+        {QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)}, QStringLiteral("de_DE.UTF-8"));
+    AppListEditorModel video(SmartPauseKind::video, &workspace, &entries);
+
+    const auto nameOf = [](const AppChoiceListModel &list, const char *id) {
+        for (const AppChoice &row : list.rows()) {
+            if (row.bundleID == QLatin1String(id))
+                return row.name;
+        }
+        return QStringLiteral("(not listed)");
+    };
+    const std::pair<const char *, const char *> listed[] = {
+        {"firefox_firefox", "Firefox-Webbrowser"}, {"brave_brave", "Brave Web Browser"},
+        {"org.videolan.VLC", "VLC Media Player"},
+        {"com.brave.Browser", "Brave"}, // no entry: a browser still goes by its name
+        {"tv.plex.PlexDesktop", "Plexdesktop"}, // no entry: the name derived from the id
+    };
+    for (const auto &[id, name] : listed)
+        EXPECT_EQ(nameOf(*video.listed(), id), QString::fromUtf8(name)) << id;
+    EXPECT_EQ(nameOf(*video.running(), "com.raggesilver.BlackBox"), "Black Box");
 }
 
 TEST(AppListEditor, AddRemoveRestoreKeepAnEmptyListDistinctFromAbsent)

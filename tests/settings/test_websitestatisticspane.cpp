@@ -58,7 +58,7 @@ protected:
         scripting = std::make_unique<BrowserScripting>(
             &workspace, std::move(documents), &ticker, [this](Browser b) {
                 launched.append(b.rawValue());
-                return true;
+                return launchWorks;
             });
         pane = std::make_unique<WebsiteStatisticsPaneModel>(scripting.get());
     }
@@ -96,6 +96,7 @@ protected:
     FakeTicker ticker;
     FakeBrowserDocumentSource *source = nullptr;
     QStringList launched;
+    bool launchWorks = true;
     std::unique_ptr<BrowserScripting> scripting;
     std::unique_ptr<WebsiteStatisticsPaneModel> pane;
 };
@@ -185,4 +186,33 @@ TEST_F(WebsiteStatisticsPane, AClosedBrowserIsStartedInTheBackgroundOnYes)
     ticker.fire();
     settleUntil([&] { return permissionOf(Browser::chromium) == "granted"; });
     EXPECT_EQ(permissionOf(Browser::chromium), "granted");
+}
+
+// After a yes the row never offers to start the browser again: it says when the
+// browser could not be opened, and that a closed one is read once it runs.
+TEST_F(WebsiteStatisticsPane, AfterAYesTheRowSaysWhatHappensNext)
+{
+    reloadAndSettle();
+    launchWorks = false;
+    pane->turn("chromium", true);
+    pane->answerConsent(true);
+    settleUntil([&] { return pane->requesting().isEmpty(); });
+    EXPECT_EQ(permissionOf(Browser::chromium), "couldNotStart");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::statusRole),
+        "Allowed, but it could not be opened \u2014 start it yourself and it will be read");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::statusWarnsRole), "true");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "");
+
+    // Coming back to the pane with the browser still closed.
+    reloadAndSettle();
+    EXPECT_EQ(permissionOf(Browser::chromium), "notRunning");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::statusRole), "Allowed \u2014 read while it runs");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "");
+
+    // Running, not yet on the accessibility bus.
+    workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
+    reloadAndSettle();
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::statusRole),
+        "Allowed \u2014 waiting for the browser to share its tabs");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "");
 }

@@ -27,7 +27,7 @@ TEST(AppRouter, WritingTheHeldValueNotifiesNothing)
     router.setMainTabRawValue(QStringLiteral("tasks"));
     router.setMainTabRawValue(QStringLiteral("tasks"));
     router.setPendingUsageDetailRawValue(QStringLiteral("apps"));
-    router.setPendingUsageDetail(AppRouter::UsageDetailSource::apps);
+    router.setPendingUsageDetail(UsageSource::apps);
     router.setPendingUsageDetailRawValue(QString());
     EXPECT_EQ(tab.count(), 1);
     EXPECT_EQ(detail.count(), 2);
@@ -54,7 +54,7 @@ TEST(AppRouter, RawValuesRoundTripAndUnknownTextYieldsNothing)
     for (const Row row : {Row {"Timing"}, Row {""}, Row {"screentime"}, Row {"apps "}}) {
         EXPECT_FALSE(AppRouter::settingsPaneFromRawValue(row.text)) << row.text;
         EXPECT_FALSE(AppRouter::mainTabFromRawValue(row.text)) << row.text;
-        EXPECT_FALSE(AppRouter::usageDetailSourceFromRawValue(row.text)) << row.text;
+        EXPECT_FALSE(UsageSources::fromRawValue(row.text)) << row.text;
     }
 }
 

@@ -8,11 +8,14 @@ IsEnabled; org.a11y.atspi.Registry lists one application, a browser whose
 inactive window shows one page and whose active window holds a hidden tab
 (first) and a showing tab.
 
-  scripted-atspi-tree.py --attribute DocURL|URI [--hang]
+  scripted-atspi-tree.py --attribute DocURL|URI [--hang] [--register-after-enable S]
 
 --attribute names the document attribute that carries the address (Gecko:
 DocURL, Chromium: URI). --hang makes the active window's children take 5 s to
-answer. Prints "ready <pid>" once every name is owned; runs until killed.
+answer. --register-after-enable lists the browser in the registry only S
+seconds after IsEnabled was set true, as a real browser registers a moment
+after it notices the switched-on bus. Prints "ready <pid>" once every name is
+owned; runs until killed.
 """
 import argparse
 import os
@@ -78,13 +81,23 @@ class Node(dbus.service.Object):
 
 
 class Registry(dbus.service.Object):
-    def __init__(self, bus, applications):
+    def __init__(self, bus, applications, a11y_bus, register_after_enable):
         super().__init__(bus, ROOT)
         self.applications = applications
+        self.a11y_bus = a11y_bus
+        self.register_after_enable = register_after_enable
+
+    def registered(self):
+        if self.register_after_enable is None:
+            return True
+        enabled_at = self.a11y_bus.enabled_at
+        return (enabled_at is not None
+                and time.monotonic() - enabled_at >= self.register_after_enable)
 
     @dbus.service.method(ACCESSIBLE, out_signature="a(so)")
     def GetChildren(self):
-        return dbus.Array([a.ref() for a in self.applications], signature="(so)")
+        shown = self.applications if self.registered() else []
+        return dbus.Array([a.ref() for a in shown], signature="(so)")
 
 
 class A11yBus(dbus.service.Object):
@@ -92,6 +105,7 @@ class A11yBus(dbus.service.Object):
         super().__init__(bus, "/org/a11y/bus")
         self.address = address
         self.enabled = False
+        self.enabled_at = None
 
     @dbus.service.method("org.a11y.Bus", out_signature="s")
     def GetAddress(self):
@@ -108,6 +122,8 @@ class A11yBus(dbus.service.Object):
     def Set(self, interface, name, value):
         if interface == "org.a11y.Status" and name == "IsEnabled":
             self.enabled = bool(value)
+            if self.enabled and self.enabled_at is None:
+                self.enabled_at = time.monotonic()
             return
         raise dbus.exceptions.DBusException("no such property",
                                             name="org.freedesktop.DBus.Error.UnknownProperty")
@@ -149,6 +165,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--attribute", required=True)
     parser.add_argument("--hang", action="store_true")
+    parser.add_argument("--register-after-enable", type=float, default=None)
     args = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
@@ -156,9 +173,10 @@ def main():
     service_bus = dbus.bus.BusConnection(address)
     browser_bus = dbus.bus.BusConnection(address)
 
-    keep = [A11yBus(service_bus, address)]
+    a11y_bus = A11yBus(service_bus, address)
+    keep = [a11y_bus]
     app = build_browser(browser_bus, args.attribute, args.hang)
-    keep.append(Registry(service_bus, [app]))
+    keep.append(Registry(service_bus, [app], a11y_bus, args.register_after_enable))
     keep.append(dbus.service.BusName("org.a11y.Bus", service_bus))
     keep.append(dbus.service.BusName("org.a11y.atspi.Registry", service_bus))
 

@@ -1,3 +1,4 @@
+#include "platform/desktopentryresolver.h"
 #include "tracker/browser.h"
 #include "tracker/browserscripting.h"
 
@@ -53,6 +54,100 @@ TEST(BrowserTable, MatchingByLinuxIdentity)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.bundleID);
         EXPECT_EQ(Browser::matching(QString::fromLatin1(row.bundleID)), row.browser);
+    }
+}
+
+// Each packaging of each browser, installed alone as its package installs it:
+// the id the identity resolver gives its windows and its process must be one
+// the browser table knows, or its website time is never counted.
+TEST(BrowserTable, EveryPackagingResolvesToItsBrowser)
+{
+    struct Row {
+        const char *entryId;
+        const char *entry; // the [Desktop Entry] lines after Type=
+        WindowIdentity window;
+        const char *process;
+        Browser browser;
+    };
+    const Row rows[] = {
+        {"firefox-esr", "Exec=/usr/lib/firefox-esr/firefox-esr %u\nStartupWMClass=firefox-esr\n",
+            {"", "", "Navigator", "firefox-esr"}, "firefox-esr", Browser::firefox},
+        {"firefox", "Exec=firefox %u\n", {"", "", "Navigator", "firefox"}, "firefox",
+            Browser::firefox},
+        {"firefox_firefox",
+            "Exec=env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/"
+            "firefox_firefox.desktop /snap/bin/firefox %u\nStartupWMClass=firefox\n",
+            {"", "", "Navigator", "firefox"}, "firefox", Browser::firefox},
+        {"org.mozilla.firefox",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=firefox "
+            "--file-forwarding org.mozilla.firefox @@u %u @@\nStartupWMClass=firefox\n",
+            {"", "", "Navigator", "firefox"}, "firefox", Browser::firefox},
+        {"chromium", "Exec=/usr/bin/chromium %U\nStartupWMClass=chromium\n",
+            {"", "", "chromium", "Chromium"}, "chromium", Browser::chromium},
+        {"chromium_chromium",
+            "Exec=env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/"
+            "chromium_chromium.desktop /snap/bin/chromium %U\nStartupWMClass=chromium\n",
+            {"", "", "chromium", "Chromium"}, "chromium", Browser::chromium},
+        {"org.chromium.Chromium",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=/app/bin/chromium "
+            "--file-forwarding org.chromium.Chromium @@u %U @@\nStartupWMClass=chromium-browser\n",
+            {"", "", "chromium-browser", "Chromium-browser"}, "chromium", Browser::chromium},
+        {"google-chrome", "Exec=/usr/bin/google-chrome-stable %U\n",
+            {"", "", "google-chrome", "Google-chrome"}, "chrome", Browser::chrome},
+        {"com.google.Chrome",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=/app/bin/chrome "
+            "--file-forwarding com.google.Chrome @@u %U @@\nStartupWMClass=google-chrome\n",
+            {"", "", "google-chrome", "Google-chrome"}, "chrome", Browser::chrome},
+        {"brave-browser", "Exec=/usr/bin/brave-browser-stable %U\n",
+            {"", "", "brave-browser", "Brave-browser"}, "brave", Browser::brave},
+        {"brave_brave", "Exec=/snap/bin/brave %U\nStartupWMClass=brave-browser\n",
+            {"", "", "brave-browser", "Brave-browser"}, "brave", Browser::brave},
+        {"com.brave.Browser",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=brave "
+            "--file-forwarding com.brave.Browser @@u %U @@\nStartupWMClass=brave-browser\n",
+            {"", "", "brave-browser", "Brave-browser"}, "brave", Browser::brave},
+        {"microsoft-edge", "Exec=/usr/bin/microsoft-edge-stable %U\n",
+            {"", "", "microsoft-edge", "Microsoft-edge"}, "msedge", Browser::edge},
+        {"com.microsoft.Edge",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=/app/bin/edge "
+            "--file-forwarding com.microsoft.Edge @@u %U @@\nStartupWMClass=microsoft-edge\n",
+            {"", "", "microsoft-edge", "Microsoft-edge"}, "msedge", Browser::edge},
+        {"vivaldi-stable", "Exec=/usr/bin/vivaldi-stable %U\nStartupWMClass=vivaldi-stable\n",
+            {"", "", "vivaldi-stable", "Vivaldi-stable"}, "vivaldi-bin", Browser::vivaldi},
+        {"vivaldi_vivaldi-stable",
+            "Exec=/snap/bin/vivaldi.vivaldi-stable %U\n"
+            "StartupWMClass=vivaldi-stable\n",
+            {"", "", "vivaldi-stable", "Vivaldi-stable"}, "vivaldi-bin", Browser::vivaldi},
+        {"com.vivaldi.Vivaldi",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=vivaldi "
+            "com.vivaldi.Vivaldi %U\nStartupWMClass=vivaldi-stable\n",
+            {"", "", "vivaldi-stable", "Vivaldi-stable"}, "vivaldi-bin", Browser::vivaldi},
+        {"opera", "Exec=opera %U\n", {"", "", "opera", "Opera"}, "opera", Browser::opera},
+        {"opera_opera", "Exec=/snap/bin/opera %U\nStartupWMClass=Opera\n",
+            {"", "", "opera", "Opera"}, "opera", Browser::opera},
+        {"com.opera.Opera",
+            "Exec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=opera "
+            "com.opera.Opera %U\nStartupWMClass=Opera\n",
+            {"", "", "opera", "Opera"}, "opera", Browser::opera},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.entryId);
+        QTemporaryDir data;
+        ASSERT_TRUE(QDir(data.path()).mkpath("applications"));
+        QFile file(data.filePath(QStringLiteral("applications/%1.desktop").arg(row.entryId)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=A browser\n") + row.entry);
+        file.close();
+        const DesktopEntryResolver resolver({data.path()});
+
+        const QString windowId = resolver.appIdForWindow(row.window);
+        EXPECT_EQ(Browser::matching(windowId), row.browser)
+            << "window id " << windowId.toStdString();
+        const QString processId = resolver.appIdForExecutable(QString::fromLatin1(row.process));
+        if (!processId.isEmpty()) {
+            EXPECT_EQ(Browser::matching(processId), row.browser)
+                << "process id " << processId.toStdString();
+        }
     }
 }
 

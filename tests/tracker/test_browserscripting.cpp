@@ -1,4 +1,5 @@
 #include "config/settings.h"
+#include "logcapture.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
@@ -6,9 +7,11 @@
 #include "tracker/browserscripting.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +46,7 @@ protected:
         scripting = std::make_unique<BrowserScripting>(
             &workspace, std::move(documents), &ticker, [this](Browser b) {
                 launched.append(b.rawValue());
-                return true;
+                return launchWorks;
             });
     }
     void TearDown() override
@@ -60,6 +63,7 @@ protected:
     FakeTicker ticker;
     FakeBrowserDocumentSource *source = nullptr;
     QStringList launched;
+    bool launchWorks = true;
     std::unique_ptr<BrowserScripting> scripting;
 };
 
@@ -143,5 +147,125 @@ TEST_F(BrowserScriptingTest, ABrowserThatNeverStartsIsGivenUpAfterTwentyPolls)
     QCoreApplication::processEvents();
     EXPECT_FALSE(answer.isFinished());
     ticker.fire();
-    EXPECT_EQ(result(answer), AutomationPermission::notRunning);
+    EXPECT_EQ(result(answer), AutomationPermission::couldNotStart)
+        << "the row must not offer to start it in the background again";
+}
+
+TEST_F(BrowserScriptingTest, ABrowserThatCannotBeLaunchedSaysSoAtOnce)
+{
+    launchWorks = false;
+    EXPECT_EQ(result(scripting->openAndRequestPermission(Browser::chromium, true)),
+        AutomationPermission::couldNotStart);
+    EXPECT_FALSE(ticker.isActive());
+    EXPECT_EQ(BrowserScripting::storedConsent(Browser::chromium), true);
+}
+
+// The browser notices the switched-on accessibility bus only a moment after
+// the consent: the answer follows it until it registers there.
+TEST_F(BrowserScriptingTest, ARunningBrowserIsFollowedUntilItRegisters)
+{
+    runChromium();
+    QFuture<AutomationPermission> answer
+        = scripting->openAndRequestPermission(Browser::chromium, true);
+    EXPECT_TRUE(launched.isEmpty()) << "it runs already";
+    for (int poll = 0; poll < 8; ++poll) {
+        ticker.fire();
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(answer.isFinished()) << "not registered yet";
+    source->expose(chromiumPid, std::nullopt);
+    while (!answer.isFinished()) {
+        ticker.fire();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(answer.result(), AutomationPermission::granted);
+}
+
+TEST_F(BrowserScriptingTest, ABrowserThatNeverRegistersIsGivenUpAfterSixtyPolls)
+{
+    runChromium();
+    QFuture<AutomationPermission> answer
+        = scripting->openAndRequestPermission(Browser::chromium, true);
+    // A poll while the previous check is still on the worker does not count.
+    int polls = 0;
+    const QDeadlineTimer deadline(20000);
+    while (!answer.isFinished() && !deadline.hasExpired()) {
+        ticker.fire();
+        ++polls;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(answer.isFinished());
+    EXPECT_EQ(answer.result(), AutomationPermission::notDetermined);
+    EXPECT_GE(polls, 60);
+    EXPECT_FALSE(ticker.isActive());
+}
+
+TEST(BrowserScriptingStart, AConsentGivenBeforeSwitchesAccessibilityOnAtStart)
+{
+    for (const char *consent : {"granted", "denied", ""}) {
+        SCOPED_TRACE(consent);
+        TempSettings settings;
+        if (*consent)
+            Settings::setRawValue(
+                BrowserScripting::consentKey(Browser::firefox), QString::fromLatin1(consent));
+        auto documents = std::make_unique<FakeBrowserDocumentSource>();
+        FakeBrowserDocumentSource *source = documents.get();
+        FakeWorkspace workspace;
+        BrowserScripting scripting(&workspace, std::move(documents), nullptr);
+        // A look-up queued behind it on the one worker: once answered, the
+        // start's switching is done.
+        result(scripting.determinePermission(Browser::firefox));
+        EXPECT_EQ(
+            source->enableCalls(), QLatin1String(consent) == QLatin1String("granted") ? 1 : 0);
+    }
+}
+
+TEST_F(BrowserScriptingTest, EachChangeOfReadabilityIsLoggedOnce)
+{
+    LogCapture log("org.farlook.Farlook.BrowserScripting");
+    Settings::setRawValue(BrowserScripting::consentKey(Browser::chromium), "granted");
+    runChromium();
+    const auto read
+        = [this] { return result(scripting->frontmostDomain(Browser::chromium, chromiumPid)); };
+    source->expose(chromiumPid, QStringLiteral("https://example.com/"));
+    read();
+    read();
+    source->expose(chromiumPid, std::nullopt);
+    read();
+    read();
+    source->expose(chromiumPid, QStringLiteral("https://example.org/"));
+    read();
+    EXPECT_EQ(log.lines(),
+        (QStringList {"Chromium is readable: its front tab's address is read",
+            "Chromium is not readable: no front tab address on the accessibility bus",
+            "Chromium is readable: its front tab's address is read"}));
+}
+
+// A browser started for the person asks the window manager not to focus its
+// first window: the launch carries a startup id stamped with time 0.
+TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
+{
+    QTemporaryDir bin;
+    const QString seen = bin.filePath("startup-id");
+    QFile script(bin.filePath("chromium"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > '" + seen.toUtf8()
+        + ".tmp'\n"
+          "mv '"
+        + seen.toUtf8() + ".tmp' '" + seen.toUtf8() + "'\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
+    const bool started = BrowserScripting::launchInBackground(Browser::chromium);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(started);
+
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(seen) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QFile id(seen);
+    ASSERT_TRUE(id.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(id.readAll().endsWith("_TIME0"));
 }

@@ -9,6 +9,7 @@
 #include "platform/fake/fakeworkspace.h"
 #include "platform/linux/atspi/atspibrowserdocuments.h"
 #include "platform/scriptedatspitree.h"
+#include "platform/timerticker.h"
 #include "store/farlookstore.h"
 #include "tempsettings.h"
 #include "tracker/browserscripting.h"
@@ -17,6 +18,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +129,42 @@ TEST(WebsiteTimeOverAtspi, ConsentedBrowserInFrontCreditsItsFrontTabDomain)
             EXPECT_TRUE(websites.isEmpty());
         }
     }
+}
+
+// A real browser registers on the accessibility bus a moment after it notices
+// the bus was switched on: the consent's answer follows it, so the settings
+// row turns to "Allowed" without leaving the pane.
+TEST(WebsiteTimeOverAtspi, AConsentIsAnsweredOnceTheRunningBrowserRegisters)
+{
+    TempSettings settings;
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("applications")));
+    QFile entry(data.filePath(QStringLiteral("applications/firefox-esr.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=firefox-esr\n");
+    entry.close();
+    const QByteArray oldDataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+
+    ScriptedAtspiTree tree({QStringLiteral("--attribute"), QStringLiteral("DocURL"),
+        QStringLiteral("--register-after-enable"), QStringLiteral("0.6")});
+    ASSERT_TRUE(tree.isReady());
+    FakeWorkspace workspace;
+    workspace.setRunning({{"firefox-esr", "Firefox ESR", tree.browserPid()}});
+    TimerTicker pollTicker;
+    QStringList launched;
+    BrowserScripting scripting(&workspace,
+        std::make_unique<AtspiBrowserDocuments>(tree.busAddress()), &pollTicker,
+        [&launched](Browser browser) {
+            launched.append(browser.rawValue());
+            return true;
+        });
+
+    const AutomationPermission answer
+        = await(scripting.openAndRequestPermission(Browser::firefox, true));
+    qputenv("XDG_DATA_DIRS", oldDataDirs);
+    EXPECT_EQ(answer, AutomationPermission::granted);
+    EXPECT_TRUE(launched.isEmpty()) << "it was running";
+    EXPECT_EQ(await(scripting.frontmostDomain(Browser::firefox, tree.browserPid())),
+        "showing.example.com");
 }

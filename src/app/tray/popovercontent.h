@@ -65,6 +65,6 @@ struct PopoverContent {
 namespace PopoverTexts
 {
 PopoverContent content(const PopoverInputs &inputs);
-// The header caption while paused for `reason`.
+// The header caption while paused for `reason`: the views' one pauseMessage.
 QString pauseCaption(PauseReason reason);
 } // namespace PopoverTexts

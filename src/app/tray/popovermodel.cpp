@@ -152,7 +152,7 @@ void PopoverModel::perform(FooterItem item)
         break;
     case FooterItem::usageDetail:
         router.setMainTab(AppRouter::MainTab::screenTime);
-        router.setPendingUsageDetail(AppRouter::UsageDetailSource::apps);
+        router.setPendingUsageDetail(UsageSource::apps);
         break;
     case FooterItem::tasks:
         router.setMainTab(AppRouter::MainTab::tasks);

@@ -1,19 +1,16 @@
 #include "app/tray/statusitemtooltip.h"
 
 #include "app/tray/popovercontent.h"
+#include "engine/formatters.h"
 
 StatusItemToolTip::StatusItemToolTip(const QLocale &locale)
     : m_locale(locale)
-    , m_timeFormat(locale.timeFormat(QLocale::ShortFormat))
 {
-    // Minutes are enough beside the countdown; the C locale's short form
-    // would carry seconds.
-    m_timeFormat.remove(QStringLiteral(":ss"));
 }
 
 QString StatusItemToolTip::clock(const QDateTime &at) const
 {
-    return m_locale.toString(at.toLocalTime().time(), m_timeFormat);
+    return Formatters::timeOfDay(at, m_locale);
 }
 
 QString StatusItemToolTip::text(const BreakState &state, const QString &countdown)

@@ -26,7 +26,6 @@ private:
     QString clock(const QDateTime &at) const;
 
     QLocale m_locale;
-    QString m_timeFormat;
     std::optional<BreakState> m_state;
     QString m_endsAt; // the state's deadline as a clock time, or empty
 };

@@ -1,6 +1,8 @@
 #include "app/windows/mainwindowstatus.h"
 
 #include "engine/formatters.h"
+#include "store/historycsv.h"
+#include "store/pausekind.h"
 
 QString MainWindowStatus::text(
     const BreakState &state, double breakRemaining, double timeUntilNextBreak)
@@ -8,8 +10,14 @@ QString MainWindowStatus::text(
     switch (state.kind()) {
     case BreakState::Kind::onBreak:
         return QStringLiteral("on break ") + Formatters::countdown(breakRemaining);
-    case BreakState::Kind::paused:
-        return rawValue(state.reason());
+    case BreakState::Kind::paused: {
+        // The history's words for the pause ("Paused · idle"), in this line's lower case.
+        const PauseKind kind
+            = pauseKindFromRawValue(rawValue(state.reason())).value_or(PauseKind::manual);
+        QString words = HistoryCSV::typeLabel(HistoryEntry::Paused {kind});
+        words[0] = words[0].toLower();
+        return words;
+    }
     case BreakState::Kind::idle:
         return QStringLiteral("idle");
     case BreakState::Kind::working:

@@ -2,69 +2,14 @@
 
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "dashboards/history/appcategorytable.h"
+#include "platform/desktopentryresolver.h"
 
 #include <QMetaEnum>
 #include <QVariantMap>
 
-#include <utility>
-
 namespace
 {
-
-using Category = AppCategory::Value;
-
-// The built-in table, in its order. Each app is named by the desktop-entry
-// ids it ships under on Linux: its own package, Flathub and the Snap Store
-// (snap entries read "<snap>_<app>"); apps without a Linux build have no row.
-// The last row is this application itself.
-const std::pair<const char *, Category> builtInTable[] = {
-    {"dev.warp.Warp", AppCategory::work},
-    {"code", AppCategory::work},
-    {"com.visualstudio.code", AppCategory::work},
-    {"code_code", AppCategory::work},
-    {"slack", AppCategory::communication},
-    {"com.slack.Slack", AppCategory::communication},
-    {"slack_slack", AppCategory::communication},
-    {"teams", AppCategory::communication},
-    {"Zoom", AppCategory::communication},
-    {"zoom", AppCategory::communication},
-    {"us.zoom.Zoom", AppCategory::communication},
-    {"discord", AppCategory::communication},
-    {"com.discordapp.Discord", AppCategory::communication},
-    {"discord_discord", AppCategory::communication},
-    {"org.telegram.desktop", AppCategory::communication},
-    {"telegramdesktop", AppCategory::communication},
-    {"telegram-desktop_telegram-desktop", AppCategory::communication},
-    {"google-chrome", AppCategory::browsing},
-    {"com.google.Chrome", AppCategory::browsing},
-    {"brave-browser", AppCategory::browsing},
-    {"com.brave.Browser", AppCategory::browsing},
-    {"brave_brave", AppCategory::browsing},
-    {"firefox", AppCategory::browsing},
-    {"firefox-esr", AppCategory::browsing},
-    {"org.mozilla.firefox", AppCategory::browsing},
-    {"firefox_firefox", AppCategory::browsing},
-    {"zen", AppCategory::browsing},
-    {"app.zen_browser.zen", AppCategory::browsing},
-    {"spotify", AppCategory::media},
-    {"com.spotify.Client", AppCategory::media},
-    {"spotify_spotify", AppCategory::media},
-    {"vlc", AppCategory::media},
-    {"org.videolan.VLC", AppCategory::media},
-    {"vlc_vlc", AppCategory::media},
-    {"org.farlook.Farlook", AppCategory::utilities},
-};
-
-const QHash<QString, Category> &defaults()
-{
-    static const QHash<QString, Category> table = [] {
-        QHash<QString, Category> built;
-        for (const auto &[appId, category] : builtInTable)
-            built.insert(QString::fromLatin1(appId), category);
-        return built;
-    }();
-    return table;
-}
 
 bool isMap(const QVariant &value)
 {
@@ -144,22 +89,24 @@ QHash<QString, QString> AppCategory::overrides()
     return readable;
 }
 
-AppCategory::Value AppCategory::category(const QString &appId)
+AppCategory::Value AppCategory::category(const QString &appId, const DesktopEntryResolver *entries)
 {
     const QHash<QString, QString> stored = overrides();
     if (const auto it = stored.constFind(appId); it != stored.constEnd()) {
         if (const auto category = fromRawValue(it.value()))
             return *category;
     }
-    return suggestion(appId).value_or(other);
+    return suggestion(appId, entries).value_or(other);
 }
 
-std::optional<AppCategory::Value> AppCategory::suggestion(const QString &appId)
+std::optional<AppCategory::Value> AppCategory::suggestion(
+    const QString &appId, const DesktopEntryResolver *entries)
 {
-    const auto it = defaults().constFind(appId);
-    if (it == defaults().constEnd())
+    if (const auto named = AppCategoryTable::forAppId(appId))
+        return named;
+    if (!entries)
         return std::nullopt;
-    return it.value();
+    return AppCategoryTable::forMenuCategories(entries->categories(appId));
 }
 
 bool AppCategory::hasOverride(const QString &appId)

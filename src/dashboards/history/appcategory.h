@@ -7,9 +7,12 @@
 #include <array>
 #include <optional>
 
+class DesktopEntryResolver;
+
 // The kind of use an app is put under in the usage detail. Each app's
-// category comes from a built-in table of desktop-entry ids, unless the user
-// chose another one: those choices are stored under "appCategoryOverrides"
+// category is suggested by a built-in table of desktop-entry ids, else by the
+// menu categories of the app's desktop entry (AppCategoryTable), unless the
+// user chose another one: those choices are stored under "appCategoryOverrides"
 // as a map of app id → category raw value, read afresh on every call so a
 // change is seen by the very next lookup. Nothing else reads or writes them.
 // Main thread (the settings facade is).
@@ -31,11 +34,13 @@ public:
     // A freedesktop icon-theme name drawn beside the title.
     static QString symbolName(Value category);
 
-    // The user's override when it names a category, else the built-in
-    // table's entry, else `other`. Ids match exactly, case included.
-    static Value category(const QString &appId);
-    // The built-in table's entry for `appId`, if any.
-    static std::optional<Value> suggestion(const QString &appId);
+    // The user's override when it names a category, else the suggestion,
+    // else `other`. Ids match exactly, case included.
+    static Value category(const QString &appId, const DesktopEntryResolver *entries = nullptr);
+    // The built-in table's entry for `appId`, else what the Categories= of
+    // its desktop entry in `entries` suggest (none without `entries`).
+    static std::optional<Value> suggestion(
+        const QString &appId, const DesktopEntryResolver *entries = nullptr);
     // True when a text override is stored for `appId`, whatever the text says.
     static bool hasOverride(const QString &appId);
     // Stores `category` as the override of `appId`, also when it equals the

@@ -4,6 +4,7 @@
 #include "config/settingskeys.h"
 #include "dashboards/history/breakhistorytexts.h"
 #include "engine/breakengine.h"
+#include "engine/formatters.h"
 #include "platform/localday.h"
 #include "store/farlookstore.h"
 
@@ -20,6 +21,9 @@ BreakHistoryModel::BreakHistoryModel(BreakEngine *engine, FarlookStore *store, Q
     connect(engine, &BreakEngine::breaksCompletedTodayChanged, this,
         &BreakHistoryModel::reloadIfTokenChanged, Qt::QueuedConnection);
     connect(engine, &BreakEngine::breaksSkippedTodayChanged, this,
+        &BreakHistoryModel::reloadIfTokenChanged, Qt::QueuedConnection);
+    // The counts of a day without breaks stay 0 across midnight: the day itself reloads.
+    connect(engine, &BreakEngine::currentDayStartChanged, this,
         &BreakHistoryModel::reloadIfTokenChanged, Qt::QueuedConnection);
     connect(Settings::instance(), &Settings::valueChanged, this, [this](const QString &key) {
         if (key == SettingsKeys::historyRetentionDays.name)
@@ -59,7 +63,8 @@ QVariantList BreakHistoryModel::columnWidths()
 
 QString BreakHistoryModel::reloadToken() const
 {
-    return rangeRawValue() + u'-' + QString::number(m_engine->breaksCompletedToday()) + u'-'
+    return rangeRawValue() + u'-' + Formatters::day(m_engine->currentDayStart()) + u'-'
+        + QString::number(m_engine->breaksCompletedToday()) + u'-'
         + QString::number(m_engine->breaksSkippedToday());
 }
 

@@ -17,7 +17,7 @@ class FarlookStore;
 // Made when the tab comes on screen (the first load starts at once) and
 // destroyed when it leaves. Loads again when the range changes and when the
 // engine's completed or skipped count for today changes (a break finished or
-// skipped, the day's rollover); a pause alone does not reload. "Today" is
+// skipped) and at the day's rollover; a pause alone does not reload. "Today" is
 // the day of the engine's last tick. Loads are never cancelled and the store
 // answers in order, so the newest load lands last; an answer arriving after
 // the model is gone is dropped (each load is watched by a child). Engine and
@@ -57,7 +57,7 @@ public:
     static QVariantList columnWidths();
     const QList<HistoryEntry> &entries() const { return m_entries; }
 
-    // "<range>-<completed today>-<skipped today>": a change reloads.
+    // "<range>-<day>-<completed today>-<skipped today>": a change reloads.
     QString reloadToken() const;
 
     // An unknown raw value or the range shown changes nothing.

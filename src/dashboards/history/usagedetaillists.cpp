@@ -2,6 +2,7 @@
 
 #include "dashboards/history/usagedetailtexts.h"
 #include "engine/formatters.h"
+#include "platform/desktopentryresolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,23 +28,25 @@ double fraction(double seconds, double scale)
 
 } // namespace
 
-QList<AppTotal> filtered(const QList<AppTotal> &totals, std::optional<AppCategory::Value> category)
+QList<AppTotal> filtered(const QList<AppTotal> &totals, std::optional<AppCategory::Value> category,
+    const DesktopEntryResolver *entries)
 {
     if (!category)
         return totals;
     QList<AppTotal> shown;
     for (const AppTotal &total : totals) {
-        if (AppCategory::category(total.bundleIdentifier) == *category)
+        if (AppCategory::category(total.bundleIdentifier, entries) == *category)
             shown.append(total);
     }
     return shown;
 }
 
-std::map<AppCategory::Value, qint64> counts(const QList<AppTotal> &totals)
+std::map<AppCategory::Value, qint64> counts(
+    const QList<AppTotal> &totals, const DesktopEntryResolver *entries)
 {
     std::map<AppCategory::Value, qint64> perCategory;
     for (const AppTotal &total : totals)
-        ++perCategory[AppCategory::category(total.bundleIdentifier)];
+        ++perCategory[AppCategory::category(total.bundleIdentifier, entries)];
     return perCategory;
 }
 
@@ -53,7 +56,8 @@ double barScale(double firstRowSeconds)
     return firstRowSeconds > 1 ? firstRowSeconds : 1.0;
 }
 
-QList<UsageDetailRow> appRows(const QList<AppTotal> &shown, const QList<AppTotal> &all)
+QList<UsageDetailRow> appRows(
+    const QList<AppTotal> &shown, const QList<AppTotal> &all, const DesktopEntryResolver *entries)
 {
     const double whole = sumOf(all);
     const double scale = barScale(shown.isEmpty() ? 0 : shown.first().activeSeconds);
@@ -61,9 +65,12 @@ QList<UsageDetailRow> appRows(const QList<AppTotal> &shown, const QList<AppTotal
     QList<UsageDetailRow> rows;
     rows.reserve(shown.size());
     for (const AppTotal &total : shown) {
-        const AppCategory::Value category = AppCategory::category(total.bundleIdentifier);
+        const AppCategory::Value category = AppCategory::category(total.bundleIdentifier, entries);
         const bool overridden = overrides.contains(total.bundleIdentifier);
-        rows.append(UsageDetailRow {total.bundleIdentifier, total.displayName,
+        const QString entryName
+            = entries ? entries->displayName(total.bundleIdentifier) : QString();
+        rows.append(UsageDetailRow {total.bundleIdentifier,
+            entryName.isEmpty() ? total.displayName : entryName,
             overridden ? UsageDetailTexts::setByYou : QString(),
             fraction(total.activeSeconds, scale),
             UsageDetailTexts::shareLabel(total.activeSeconds, whole),
@@ -93,11 +100,12 @@ QList<UsageDetailRow> siteRows(const QList<WebsiteTotal> &sites, DayRange::Value
     return rows;
 }
 
-QList<CategoryChip> chips(const QList<AppTotal> &totals, std::optional<AppCategory::Value> chosen)
+QList<CategoryChip> chips(const QList<AppTotal> &totals, std::optional<AppCategory::Value> chosen,
+    const DesktopEntryResolver *entries)
 {
     QList<CategoryChip> all {CategoryChip {
         QString(), UsageDetailTexts::allChip, QString(), totals.size(), !chosen.has_value()}};
-    for (const auto &[category, count] : counts(totals)) {
+    for (const auto &[category, count] : counts(totals, entries)) {
         all.append(CategoryChip {AppCategory::rawValue(category), AppCategory::title(category),
             AppCategory::symbolName(category), count, chosen == category});
     }

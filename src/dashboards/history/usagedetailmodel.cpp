@@ -9,12 +9,13 @@
 #include <QFutureWatcher>
 #include <QVariantMap>
 
-UsageDetailModel::UsageDetailModel(
-    FarlookStore *store, const QDateTime &dayStart, Source initialSource, QObject *parent)
+UsageDetailModel::UsageDetailModel(FarlookStore *store, const QDateTime &dayStart,
+    UsageSource initialSource, const DesktopEntryResolver *entries, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_dayStart(dayStart)
     , m_source(initialSource)
+    , m_entries(entries)
     , m_rows(this)
     , m_chips(this)
 {
@@ -27,20 +28,6 @@ UsageDetailModel::UsageDetailModel(
     load();
 }
 
-std::optional<UsageDetailModel::Source> UsageDetailModel::sourceFromRawValue(const QString &text)
-{
-    for (Source source : {Source::apps, Source::websites}) {
-        if (rawValue(source) == text)
-            return source;
-    }
-    return std::nullopt;
-}
-
-QString UsageDetailModel::rawValue(Source source)
-{
-    return source == Source::websites ? QStringLiteral("websites") : QStringLiteral("apps");
-}
-
 QString UsageDetailModel::categoryRawValue() const
 {
     return m_category ? AppCategory::rawValue(*m_category) : QString();
@@ -48,20 +35,21 @@ QString UsageDetailModel::categoryRawValue() const
 
 QString UsageDetailModel::footerLeading() const
 {
-    return UsageDetailTexts::footerLeading(m_source == Source::websites);
+    return UsageDetailTexts::footerLeading(m_source == UsageSource::websites);
 }
 
 QString UsageDetailModel::footerTrailing() const
 {
-    return UsageDetailTexts::footerTrailing(m_source == Source::websites);
+    return UsageDetailTexts::footerTrailing(m_source == UsageSource::websites);
 }
 
 QVariantList UsageDetailModel::sourceOptions()
 {
     QVariantList pills;
-    for (Source source : {Source::apps, Source::websites})
-        pills.append(QVariantMap {{QStringLiteral("value"), rawValue(source)},
-            {QStringLiteral("label"), UsageDetailTexts::sourceLabel(source == Source::websites)}});
+    for (UsageSource source : UsageSources::all)
+        pills.append(QVariantMap {{QStringLiteral("value"), UsageSources::rawValue(source)},
+            {QStringLiteral("label"),
+                UsageDetailTexts::sourceLabel(source == UsageSource::websites)}});
     return pills;
 }
 
@@ -77,7 +65,7 @@ QVariantList UsageDetailModel::categoryOptions()
 
 void UsageDetailModel::chooseSource(const QString &rawSource)
 {
-    const auto source = sourceFromRawValue(rawSource);
+    const auto source = UsageSources::fromRawValue(rawSource);
     if (!source || *source == m_source)
         return;
     m_source = *source;
@@ -130,7 +118,7 @@ void UsageDetailModel::load()
         return;
     }
     const QDateTime since = DayRange::firstDay(m_range, m_dayStart);
-    if (m_source == Source::websites) {
+    if (m_source == UsageSource::websites) {
         watch(m_store->websiteTotals(since),
             [this](const QList<WebsiteTotal> &sites) { m_sites = sites; });
     } else {
@@ -164,8 +152,8 @@ void UsageDetailModel::finishLoad()
 
 void UsageDetailModel::redraw()
 {
-    const bool websites = m_source == Source::websites;
-    const QList<AppTotal> shown = UsageDetailLists::filtered(m_totals, m_category);
+    const bool websites = m_source == UsageSource::websites;
+    const QList<AppTotal> shown = UsageDetailLists::filtered(m_totals, m_category, m_entries);
 
     QString placeholder;
     if (!m_hasLoaded)
@@ -187,10 +175,11 @@ void UsageDetailModel::redraw()
     const QString summary = UsageDetailTexts::summaryLine(
         seconds, websites ? m_sites.size() : shown.size(), websites);
 
-    m_rows.setRows(placeholder.isEmpty() ? (websites ? UsageDetailLists::siteRows(m_sites, m_range)
-                                                     : UsageDetailLists::appRows(shown, m_totals))
-                                         : QList<UsageDetailRow>());
-    m_chips.setRows(UsageDetailLists::chips(m_totals, m_category));
+    m_rows.setRows(placeholder.isEmpty()
+            ? (websites ? UsageDetailLists::siteRows(m_sites, m_range)
+                        : UsageDetailLists::appRows(shown, m_totals, m_entries))
+            : QList<UsageDetailRow>());
+    m_chips.setRows(UsageDetailLists::chips(m_totals, m_category, m_entries));
     if (placeholder != m_placeholder || summary != m_summaryLine) {
         m_placeholder = placeholder;
         m_summaryLine = summary;

@@ -4,6 +4,7 @@
 #include "dashboards/history/dayrange.h"
 #include "dashboards/history/usagedetailrows.h"
 #include "store/summaries.h"
+#include "tracker/usagesource.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -12,6 +13,7 @@
 
 #include <optional>
 
+class DesktopEntryResolver;
 class FarlookStore;
 
 // The usage-detail sheet: where screen time went, per app or per website
@@ -54,19 +56,17 @@ class UsageDetailModel : public QObject
     Q_PROPERTY(QVariantList categoryOptions READ categoryOptions CONSTANT)
 
 public:
-    enum class Source { apps, websites };
-
-    UsageDetailModel(FarlookStore *store, const QDateTime &dayStart, Source initialSource,
-        QObject *parent = nullptr);
+    // `entries` (may be null) names apps and suggests their categories from
+    // their desktop entries; it must outlive the model.
+    UsageDetailModel(FarlookStore *store, const QDateTime &dayStart, UsageSource initialSource,
+        const DesktopEntryResolver *entries = nullptr, QObject *parent = nullptr);
 
     // "apps" → apps, "websites" → websites, anything else none.
-    static std::optional<Source> sourceFromRawValue(const QString &text);
-    static QString rawValue(Source source);
 
-    Source source() const { return m_source; }
+    UsageSource source() const { return m_source; }
     DayRange::Value range() const { return m_range; }
     std::optional<AppCategory::Value> category() const { return m_category; }
-    QString sourceRawValue() const { return rawValue(m_source); }
+    QString sourceRawValue() const { return UsageSources::rawValue(m_source); }
     QString rangeRawValue() const { return DayRange::rawValue(m_range); }
     QString categoryRawValue() const;
     bool hasLoaded() const { return m_hasLoaded; }
@@ -74,7 +74,7 @@ public:
     QString placeholder() const { return m_placeholder; }
     UsageDetailRowModel *rows() { return &m_rows; }
     CategoryChipModel *chips() { return &m_chips; }
-    bool showsChips() const { return m_source == Source::apps; }
+    bool showsChips() const { return m_source == UsageSource::apps; }
     QString footerLeading() const;
     QString footerTrailing() const;
     static QVariantList sourceOptions();
@@ -117,7 +117,8 @@ private:
 
     FarlookStore *m_store;
     QDateTime m_dayStart;
-    Source m_source;
+    UsageSource m_source;
+    const DesktopEntryResolver *m_entries;
     DayRange::Value m_range = DayRange::today;
     std::optional<AppCategory::Value> m_category;
     QList<AppTotal> m_totals;

@@ -47,8 +47,9 @@ QString footerLeading(bool websites)
 QString footerTrailing(bool websites)
 {
     // Each browser is read only after our own consent step (Settings › Website Stats).
-    return websites ? QStringLiteral("from the browsers you enabled \u00b7 with your consent")
-                    : QStringLiteral("attributed from window bounds \u00b7 no extra permissions");
+    return websites
+        ? QStringLiteral("from the browsers you enabled \u00b7 with your consent")
+        : QStringLiteral("attributed from the focused window \u00b7 no extra permissions");
 }
 
 } // namespace UsageDetailTexts

@@ -55,8 +55,9 @@ ShellTestCase {
             { tag: "working", state: "working", text: "next break 20:00" },
             { tag: "warning", state: "preBreakWarning", text: "next break 0:05" },
             { tag: "break", state: "onBreak", text: "on break 0:20" },
-            { tag: "screenLocked", state: "paused:screenLocked", text: "screenLocked" },
-            { tag: "manual", state: "paused:manual", text: "manual" },
+            { tag: "screenLocked", state: "paused:screenLocked", text: "paused \u00b7 lock" },
+            { tag: "userIdle", state: "paused:userIdle", text: "paused \u00b7 idle" },
+            { tag: "manual", state: "paused:manual", text: "paused \u00b7 manual" },
         ]
     }
 

@@ -141,6 +141,17 @@ ShellTestCase {
         let sheet = openEditor(window, "video")
         verify(Driver.screenshot(window, "settings/appListEditor-light"))
         compare(sheet.editor.listed.count, 14)
+        // Installed apps go by their desktop entries' names, running or not.
+        compare(child(window, "listed-firefox_firefox").name, "Firefox Web Browser")
+        compare(child(window, "listed-brave_brave").name, "Brave Web Browser")
+        compare(child(window, "listed-org.videolan.VLC").name, "VLC media player")
+        compare(child(window, "listed-com.brave.Browser").name, "Brave")
+        compare(child(window, "add-org.gnome.Calls-0").name, "Calls")
+        Theme.appearance = "dark"
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "settings/appListEditor-dark"))
+        Theme.appearance = "light"
+        verify(waitForRendering(window.contentItem))
         // Removing one stores the other thirteen, where nothing was stored.
         compare(Driver.setting("videoAppBundleIDs"), undefined)
         mouseClick(child(window, "remove-brave-browser"))

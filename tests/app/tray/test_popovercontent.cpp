@@ -95,7 +95,11 @@ TEST(MainWindowStatus, TextPerState)
     EXPECT_EQ(
         MainWindowStatus::text(BreakState::onBreak({}), 14, 0), QStringLiteral("on break 0:14"));
     EXPECT_EQ(MainWindowStatus::text(BreakState::paused(PauseReason::screenLocked), 0, 600),
-        QStringLiteral("screenLocked"));
+        QStringLiteral("paused · lock"));
+    EXPECT_EQ(MainWindowStatus::text(BreakState::paused(PauseReason::userIdle), 0, 600),
+        QStringLiteral("paused · idle"));
+    EXPECT_EQ(MainWindowStatus::text(BreakState::paused(PauseReason::focusApp), 0, 600),
+        QStringLiteral("paused · focus"));
     EXPECT_EQ(MainWindowStatus::text(
                   BreakState::working({}), 0, 1182.2, QStringLiteral("settings.json is a folder")),
         QStringLiteral("settings not saved · next break 19:43"));

@@ -79,15 +79,15 @@ Item {
             const row = child(sheet.contentItem, "usageRow_vlc")
             compare(row.categoryRaw, "media")
             verify(findChild(sheet.contentItem, "chip_media"))
-            verify(!findChild(sheet.contentItem, "chip_utilities"), "no utilities app yet")
+            verify(!findChild(sheet.contentItem, "chip_other"), "no uncategorised app today")
 
-            chooseMenuEntry(row, "categoryEntry_utilities")
+            chooseMenuEntry(row, "categoryEntry_other")
             // The same row redrawn: its menu face and mark, and the chips.
-            compare(row.categoryRaw, "utilities")
+            compare(row.categoryRaw, "other")
             compare(child(row, "mark").text, "set by you")
             verify(!findChild(sheet.contentItem, "chip_media"), "media lost its only app")
-            child(sheet.contentItem, "chip_utilities").clicked()
-            compare(model.category, "utilities")
+            child(sheet.contentItem, "chip_other").clicked()
+            compare(model.category, "other")
             compare(rowNames(model), ["VLC media player"])
             compare(model.summaryLine, "5 m across 1 app")
 
@@ -99,6 +99,41 @@ Item {
             verify(findChild(sheet.contentItem, "chip_media"))
             compare(loads.count, 0)
             loads.destroy()
+        }
+
+        // A week of the desktop's own apps: each named as its desktop entry
+        // names it and put under a category, none left uncategorised.
+        function test_desktop_week_has_names_and_categories() {
+            Driver.useDesktopWeek(true)
+            try {
+                for (const appearance of ["light", "dark"]) {
+                    Theme.appearance = appearance
+                    const model = openSheet("apps")
+                    const loads = signalSpy.createObject(scene, {target: model, signalName: "loadFinished"})
+                    model.chooseRange("week")
+                    loads.wait()
+                    loads.destroy()
+                    compare(rowNames(model), ["Firefox Web Browser", "LibreOffice Writer", "Black Box",
+                                              "Thunderbird", "Chromium", "Files"])
+                    const expected = {
+                        "firefox_firefox": "browsing",
+                        "libreoffice-writer": "work",
+                        "com.raggesilver.BlackBox": "work",
+                        "thunderbird": "communication",
+                        "org.chromium.Chromium": "browsing",
+                        "org.gnome.Nautilus": "utilities"
+                    }
+                    for (const id in expected)
+                        compare(child(sheet.contentItem, "usageRow_" + id).categoryRaw, expected[id], id)
+                    verify(!findChild(sheet.contentItem, "chip_other"), "nothing uncategorised")
+                    waitForRendering(scene)
+                    verify(Driver.screenshot(scene.Window.window, "usage-detail-desktop-week-" + appearance))
+                    sheet.close()
+                    tryCompare(sheet, "visible", false)
+                }
+            } finally {
+                Driver.useDesktopWeek(false)
+            }
         }
 
         function test_screenshots() {

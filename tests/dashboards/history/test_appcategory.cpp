@@ -1,12 +1,16 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "dashboards/history/appcategory.h"
+#include "dashboards/history/appcategorytable.h"
+#include "platform/desktopentryresolver.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,77 @@ TEST(AppCategoryTable, PackagedFlatpakAndSnapIdsOfOneAppShareItsCategory)
         for (const QString &id : ids)
             EXPECT_EQ(AppCategory::category(id), category) << id.toStdString();
     }
+}
+
+// The desktop entry's menu categories, for apps the table does not name: the
+// precise additional category wins over the broad main one.
+TEST(AppCategoryTable, MenuCategoriesSuggestACategory)
+{
+    const std::pair<const char *, std::optional<AppCategory::Value>> rows[] = {
+        {"GNOME;GTK;Network;WebBrowser;", AppCategory::browsing},
+        {"GNOME;GTK;Office;Email;Calendar;ContactManagement;", AppCategory::communication},
+        {"Network;InstantMessaging;Chat;", AppCategory::communication},
+        {"GNOME;GTK;System;TerminalEmulator;", AppCategory::work},
+        {"Office;WordProcessor;", AppCategory::work},
+        {"Qt;KDE;Development;IDE;", AppCategory::work},
+        {"GNOME;GTK;Utility;Core;FileManager;", AppCategory::utilities},
+        {"Network;FileTransfer;P2P;", AppCategory::utilities},
+        {"AudioVideo;Player;Recorder;", AppCategory::media},
+        {"Graphics;Photography;", AppCategory::media},
+        {"Graphics;2DGraphics;VectorGraphics;", AppCategory::work},
+        {"Game;ArcadeGame;", AppCategory::media},
+        {"GNOME;GTK;Settings;DesktopSettings;", AppCategory::utilities},
+        {"X-Custom;Education;", AppCategory::work},
+        {"GNOME;GTK;X-GNOME-Utilities;", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[categories, expected] : rows) {
+        EXPECT_EQ(AppCategoryTable::forMenuCategories(
+                      QString::fromLatin1(categories).split(u';', Qt::SkipEmptyParts)),
+            expected)
+            << categories;
+    }
+}
+
+// Desktop apps as a person's desktop lists them: the table names the common
+// ones, the entry's Categories= the rest; the person's choice still wins.
+TEST(AppCategoryTable, DesktopAppsHaveACategory)
+{
+    TempSettings settings;
+    QTemporaryDir extra;
+    QDir().mkpath(extra.path() + "/applications");
+    QFile misfiled(extra.path() + "/applications/firefox-esr.desktop");
+    ASSERT_TRUE(misfiled.open(QIODevice::WriteOnly));
+    misfiled.write("[Desktop Entry]\nType=Application\nName=Firefox ESR\nCategories=Utility;\n");
+    misfiled.close();
+    const DesktopEntryResolver entries({extra.path(), QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)});
+
+    const std::pair<const char *, AppCategory::Value> rows[] = {
+        {"com.raggesilver.BlackBox", AppCategory::work}, // only its Categories= say so
+        {"org.gnome.Nautilus", AppCategory::utilities},
+        {"thunderbird", AppCategory::communication},
+        {"libreoffice-writer", AppCategory::work},
+        {"firefox_firefox", AppCategory::browsing},
+        {"org.chromium.Chromium", AppCategory::browsing},
+        {"org.videolan.VLC", AppCategory::media},
+        {"firefox-esr", AppCategory::browsing}, // the table wins over a stray entry
+        {"org.gnome.Terminal", AppCategory::work},
+        {"org.kde.dolphin", AppCategory::utilities},
+        {"org.kde.kmail2", AppCategory::communication},
+        {"thunar", AppCategory::utilities},
+        {"xfce4-terminal", AppCategory::work},
+        {"org.example.Unknown", AppCategory::other},
+    };
+    for (const auto &[appId, expected] : rows)
+        EXPECT_EQ(AppCategory::category(QString::fromLatin1(appId), &entries), expected) << appId;
+
+    AppCategory::setCategory(AppCategory::media, QStringLiteral("com.raggesilver.BlackBox"));
+    EXPECT_EQ(AppCategory::category(QStringLiteral("com.raggesilver.BlackBox"), &entries),
+        AppCategory::media);
+    EXPECT_EQ(AppCategory::suggestion(QStringLiteral("com.raggesilver.BlackBox"), &entries),
+        AppCategory::work);
+    EXPECT_EQ(AppCategory::suggestion(QStringLiteral("com.raggesilver.BlackBox")), std::nullopt)
+        << "without desktop entries only the table suggests";
 }
 
 TEST(AppCategoryRawValues, OnlyTheSixExactNamesAreCategories)

@@ -95,7 +95,7 @@ TEST_F(BreakHistoryModelTest, ShowsTodaysEntriesNewestFirstWithTheirCells)
     EXPECT_EQ(rows[2].taskText, "Write report");
     EXPECT_TRUE(rows[2].taskIsTitle);
     EXPECT_EQ(rows[2].displayText, "1 screen");
-    EXPECT_EQ(rows[2].startedText, QLocale::system().toString(QTime(7, 5), QLocale::ShortFormat));
+    EXPECT_EQ(rows[2].startedText, "07:05") << "hours and minutes, also in the C locale";
 }
 
 TEST_F(BreakHistoryModelTest, ACompletedBreakReloadsAndShowsFirstWhileAPauseAloneDoesNot)
@@ -123,6 +123,23 @@ TEST_F(BreakHistoryModelTest, ACompletedBreakReloadsAndShowsFirstWhileAPauseAlon
         << "the new break first; the pause comes with the reload";
     EXPECT_EQ(model->rows()->rows()[1].taskText, "counted as screen time while you're active");
     EXPECT_EQ(model->caption(), "2 rows \u00b7 retention 1 year");
+}
+
+TEST_F(BreakHistoryModelTest, TodayFollowsTheDayRolloverWhenNoBreakChangesTheCounts)
+{
+    // Only a pause today: the day's counts are 0 before midnight and after it.
+    store->recordPause(day(0).addSecs(8 * 3600), 60, PauseKind::manual, day(0)).waitForFinished();
+    makeModel();
+    settle();
+    ASSERT_EQ(model->rows()->rowCount(), 1);
+
+    step(15 * 3600 + 60); // 00:01 on Tuesday
+    ASSERT_EQ(engine->currentDayStart(), day(1));
+    ASSERT_EQ(engine->breaksCompletedToday() + engine->breaksSkippedToday(), 0);
+    settle();
+    EXPECT_EQ(loads->count(), 2);
+    EXPECT_EQ(model->rows()->rowCount(), 0) << "Monday's pause is not today's";
+    EXPECT_EQ(model->emptyText(), "Nothing recorded in this range.");
 }
 
 TEST_F(BreakHistoryModelTest, RangesQueryWholeDaysBackAndTheCaptionFollowsRetention)

@@ -1,5 +1,6 @@
 #include "dashboards/history/usagedetaillists.h"
 #include "dashboards/history/usagedetailtexts.h"
+#include "platform/desktopentryresolver.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 
@@ -151,4 +152,29 @@ TEST(UsageDetailRows, SitesShowTheirDayCountOnlyBeyondToday)
     EXPECT_EQ(week[1].mark, "1 day");
     EXPECT_EQ(week[1].shareText, "25%");
     EXPECT_EQ(week[1].categoryRaw, "") << "sites have no category menu";
+}
+
+// A week of desktop apps as the tracker recorded them (names from window
+// classes): the rows name them as their desktop entries do and put each under
+// a category; only an app without an entry keeps its recorded name.
+TEST(UsageDetailLists, DesktopEntriesNameAndCategoriseTheRows)
+{
+    TempSettings settings;
+    const DesktopEntryResolver entries({QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)});
+    const QList<AppTotal> totals = {
+        app("firefox_firefox", 5400),
+        app("com.raggesilver.BlackBox", 3600),
+        app("thunderbird", 1800),
+        app("org.example.Gone", 60),
+    };
+    QStringList shown;
+    for (const UsageDetailRow &row : UsageDetailLists::appRows(totals, totals, &entries))
+        shown.append(row.name + u'|' + row.categoryRaw);
+    EXPECT_EQ(shown,
+        (QStringList {"Firefox Web Browser|browsing", "Black Box|work", "Thunderbird|communication",
+            "ORG.EXAMPLE.GONE|other"}));
+    EXPECT_EQ(chipTexts(UsageDetailLists::chips(totals, AppCategory::work, &entries)),
+        (QStringList {"All 4", "Work 1*", "Communication 1", "Browsing 1", "Uncategorised 1"}));
+    EXPECT_EQ(ids(UsageDetailLists::filtered(totals, AppCategory::work, &entries)),
+        (QStringList {"com.raggesilver.BlackBox"}));
 }

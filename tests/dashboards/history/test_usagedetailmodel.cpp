@@ -48,8 +48,7 @@ protected:
             .waitForFinished();
     }
 
-    void makeModel(UsageDetailModel::Source source = UsageDetailModel::Source::apps,
-        FarlookStore *withStore = nullptr)
+    void makeModel(UsageSource source = UsageSource::apps, FarlookStore *withStore = nullptr)
     {
         model = std::make_unique<UsageDetailModel>(
             withStore ? withStore : store.get(), day(0), source);
@@ -174,10 +173,10 @@ TEST_F(UsageDetailModelTest, WebsitesOpenWithoutChipsAndLoadOnlyWebsites)
     store->addWebsiteTime(45, QStringLiteral("kde.org"), day(0)).waitForFinished();
     store->addWebsiteTime(15, QStringLiteral("kde.org"), day(-2)).waitForFinished();
 
-    makeModel(UsageDetailModel::Source::websites);
+    makeModel(UsageSource::websites);
     settle();
     EXPECT_FALSE(model->showsChips());
-    EXPECT_EQ(model->source(), UsageDetailModel::Source::websites);
+    EXPECT_EQ(model->source(), UsageSource::websites);
     EXPECT_TRUE(model->totals().isEmpty()) << "only the websites were asked for";
     EXPECT_EQ(rowNames(*model), (QStringList {"kde.org"}));
     EXPECT_EQ(model->summaryLine(), "45 s across 1 site");
@@ -196,7 +195,7 @@ TEST_F(UsageDetailModelTest, WebsitesOpenWithoutChipsAndLoadOnlyWebsites)
 
 TEST_F(UsageDetailModelTest, WithoutAStoreTheSheetIsLoadedAndEmptyAtOnce)
 {
-    model = std::make_unique<UsageDetailModel>(nullptr, day(0), UsageDetailModel::Source::apps);
+    model = std::make_unique<UsageDetailModel>(nullptr, day(0), UsageSource::apps);
     EXPECT_TRUE(model->hasLoaded());
     EXPECT_EQ(model->placeholder(), "Nothing recorded in this range.");
     model->chooseSource(QStringLiteral("websites"));

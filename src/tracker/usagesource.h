@@ -6,8 +6,8 @@
 #include <optional>
 
 // Which usage list is meant: time per application or per website domain.
-// Chosen by the usage card's pills, opened by the usage-detail sheet and
-// carried by the popover's usage-detail request. Never stored in settings.
+// Chosen by the usage card's pills, shown by the usage-detail sheet and
+// carried by the router's usage-detail request. Never stored in settings.
 enum class UsageSource { apps, websites };
 
 namespace UsageSources

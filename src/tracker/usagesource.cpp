@@ -1,4 +1,4 @@
-#include "dashboards/usagesource.h"
+#include "tracker/usagesource.h"
 
 QString UsageSources::rawValue(UsageSource source)
 {
