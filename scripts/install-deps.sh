@@ -10,6 +10,7 @@ packages=(
   qt6-5compat-dev qt6-svg-dev
   libsqlite3-dev libx11-dev libxss-dev libxext-dev libxrandr-dev libpulse-dev
   libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev libxcb-dpms0-dev
+  libwayland-dev wayland-protocols
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # QML modules at run time
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
@@ -19,7 +20,7 @@ packages=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml-models
   qt6-qpa-plugins
   # test peers: X servers, D-Bus doubles, sound server, screenshots
-  xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6
+  xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6 openbox
   dbus dbus-daemon python3 python3-dbus python3-dbusmock python3-gi at-spi2-core
   pulseaudio pulseaudio-utils imagemagick sqlite3
   # desktop integration checks

@@ -25,6 +25,10 @@ constexpr int kScreenChangeDelayMs = 250;
 // Long enough for the windows' deferred deletion and their render threads to
 // finish.
 constexpr int kMemoryReleaseDelayMs = 1000;
+// A window manager that ignored an activation (the window had not drawn yet)
+// is asked again this often, at most this many times.
+constexpr int kKeyboardCheckMs = 300;
+constexpr int kKeyboardAttempts = 10;
 
 // Qt Quick layouts are polished only in a window on screen. While a prepared
 // window waits hidden, its model keeps changing (the snooze offers' Repeater
@@ -51,6 +55,12 @@ const QString kWarningWindowType = QStringLiteral("PreBreakWarningWindow");
 constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
     | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
 
+// The overlay that takes the keyboard where only the window manager can give
+// it: a managed window, which the window manager keeps above everything while
+// it is full screen and active.
+constexpr Qt::WindowFlags kManagedOverlayFlags
+    = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
 } // namespace
 
 OverlayWindowController::OverlayWindowController(WindowFactory &windowFactory,
@@ -64,6 +74,8 @@ OverlayWindowController::OverlayWindowController(WindowFactory &windowFactory,
     m_screenChangeDelay.setInterval(kScreenChangeDelayMs);
     connect(
         &m_screenChangeDelay, &QTimer::timeout, this, &OverlayWindowController::rebuildForScreens);
+    m_keyboardCheck.setInterval(kKeyboardCheckMs);
+    connect(&m_keyboardCheck, &QTimer::timeout, this, &OverlayWindowController::checkKeyboardHeld);
     m_memoryRelease.setSingleShot(true);
     m_memoryRelease.setInterval(kMemoryReleaseDelayMs);
     connect(&m_memoryRelease, &QTimer::timeout, this, [] {
@@ -301,7 +313,12 @@ void OverlayWindowController::buildBreakWindows()
             continue;
         if (screen == focusScreen) {
             focusWindow = window;
-            window->setFlags(kOverlayFlags);
+            if (m_keyboardOverlayManaged) {
+                window->setFlags(kManagedOverlayFlags);
+                window->setWindowStates(Qt::WindowFullScreen);
+            } else {
+                window->setFlags(kOverlayFlags);
+            }
         }
         m_unexposedBreakWindows.append(window);
         connect(window, &QQuickWindow::frameSwapped, this,
@@ -310,10 +327,43 @@ void OverlayWindowController::buildBreakWindows()
     }
     // Prepared for a display that is gone or changed.
     discardPreparedWindows();
-    for (QQuickWindow *window : std::as_const(m_breakWindows))
-        window->show();
-    if (focusWindow)
+    // Before showing: a window manager may move the focus to a new window.
+    m_keyboard.take();
+    for (QQuickWindow *window : std::as_const(m_breakWindows)) {
+        if (window == focusWindow && m_keyboardOverlayManaged)
+            window->showFullScreen();
+        else
+            window->show();
+    }
+    if (!focusWindow)
+        return;
+    if (m_keyboardOverlayManaged && m_keyboard.desktop())
+        holdKeyboardWith(focusWindow);
+    else
         focusWindow->requestActivate();
+}
+
+void OverlayWindowController::holdKeyboardWith(QQuickWindow *overlay)
+{
+    m_keyboardOverlay = overlay;
+    m_keyboardAttempts = 1;
+    m_keyboard.holdWith(overlay->winId());
+    m_keyboardCheck.start();
+}
+
+void OverlayWindowController::checkKeyboardHeld()
+{
+    if (!m_keyboardOverlay || m_keyboard.isHeldByOverlay()) {
+        m_keyboardCheck.stop();
+        return;
+    }
+    if (m_keyboardAttempts >= kKeyboardAttempts) {
+        qCInfo(lcOverlay) << "the window manager did not activate the break window";
+        m_keyboardCheck.stop();
+        return;
+    }
+    ++m_keyboardAttempts;
+    m_keyboard.holdWith(m_keyboardOverlay->winId());
 }
 
 void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)
@@ -325,6 +375,16 @@ void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)
 
 void OverlayWindowController::tearDownBreakWindows()
 {
+    removeBreakWindows();
+    // After the windows are hidden: a request on the same connection as their
+    // unmapping reaches the window manager after it.
+    m_keyboard.giveBack();
+}
+
+void OverlayWindowController::removeBreakWindows()
+{
+    m_keyboardCheck.stop();
+    m_keyboardOverlay = nullptr;
     m_unexposedBreakWindows.clear();
     const QList<QQuickWindow *> windows = std::exchange(m_breakWindows, {});
     for (QQuickWindow *window : windows) {
@@ -383,7 +443,8 @@ void OverlayWindowController::rebuildForScreens()
     if (!m_observingScreens)
         return;
     qCInfo(lcOverlay) << "displays changed during a break; covering" << m_screens().size();
-    tearDownBreakWindows();
+    // The keyboard stays taken: the new windows take it over.
+    removeBreakWindows();
     buildBreakWindows();
     positionWarningWindow();
 }
