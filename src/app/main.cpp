@@ -119,7 +119,7 @@ std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
             source = DBusIdleSource::create();
 #endif
         if (source) {
-            qCInfo(lcIdleChoice) << "idle time from" << source->name();
+            qCInfo(lcIdleChoice).noquote() << "idle time from" << source->name();
             return source;
         }
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Farlook inside GNOME Shell 43 on Wayland (headless, one virtual monitor,
 # XWayland for the app) with Debian's AppIndicator extension. A full-screen
-# native Wayland terminal (foot) has the keyboard when a break comes; checks
+# native Wayland editor (GTK) has the keyboard when a break comes; checks
 # that typing during the break does not reach it, that it has the keyboard
 # again afterwards, and that an idle pause comes within the threshold (Mutter's
 # idle monitor). A small test-only extension turns on the shell's unsafe mode
@@ -14,7 +14,7 @@ set -euo pipefail
 shell_name=gnome
 source "$(dirname "$0")/common.sh"
 
-install_packages gnome-shell gnome-shell-extension-appindicator mutter xwayland foot \
+install_packages gnome-shell gnome-shell-extension-appindicator mutter xwayland gir1.2-gtk-3.0 python3-gi \
     dconf-cli dbus imagemagick fonts-dejavu-core
 
 # gnome-shell aborts without a system bus: a private one.
@@ -88,10 +88,6 @@ screenshot() {
         || echo "warning: no screenshot for $1" >&2
 }
 
-foot --fullscreen --title farlook-editor sh -c "cat >'$typed_file'" >"$work/foot.log" 2>&1 &
-pids+=($!)
-editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
-wait_until 30 editor_active || fail "the terminal did not become the active window ($(active_window))"
 
 start_app
 wait_for_log 'idle time from' 0 30
@@ -101,6 +97,16 @@ sleep 2
 screenshot gnome-panel
 run_hooks panel
 
+# The editor: a native Wayland window, full screen, that writes its text to a
+# file. Opened after the app, whose own window (no tray here) would take the
+# keyboard from it.
+GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
+pids+=($!)
+editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
+wait_until 30 editor_active || fail "the editor did not become the active window ($(active_window))"
+
+# From the start of a work interval, type before, during and after the break.
+wait_for_log "$work_line" "$(log_count "$work_line")" 30
 input type beforebreak && input key Return
 breaks=$(log_count "$break_line")
 works=$(log_count "$work_line")
@@ -113,9 +119,9 @@ wait_for_log "$work_line" "$works" 30
 sleep 1
 screenshot gnome-after-break
 after=$(active_window)
-check "the terminal did not have the keyboard during the break ($during)" \
-    "\"$during\" != \"farlook-editor|true\""
-check "the terminal is the active full-screen window after the break ($after)" \
+check "the break window was the active full-screen window during the break ($during)" \
+    "\"$during\" ~ /^Farlook Break.*\\|true$/"
+check "the editor is the active full-screen window after the break ($after)" \
     "\"$after\" == \"farlook-editor|true\""
 input type afterbreak && input key Return
 last_input=$(date +%s.%N)

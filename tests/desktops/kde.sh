@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Farlook inside KWin 5.27 on Wayland (virtual output, XWayland for the app),
-# as on a Plasma desktop. A full-screen native Wayland terminal (foot) has the
+# as on a Plasma desktop. A full-screen native Wayland editor (GTK) has the
 # keyboard when a break comes; checks that typing during the break does not
 # reach it, that it has the keyboard again afterwards, and that an idle pause
 # comes within the threshold (the compositor's idle-notify protocol). Bare
-# KWin has no panel, so there is no tray here. Screenshots: a break, after a
-# break.
+# KWin has no panel: a tray double stands in for Plasma's, so there is no tray
+# picture here. Screenshots: a break, after a break.
 #
 #   tests/desktops/kde.sh            (after scripts/build.sh; installs its packages)
 set -euo pipefail
 shell_name=kde
 source "$(dirname "$0")/common.sh"
 
-install_packages kwin-wayland xwayland foot libkf5service-bin plasma-wayland-protocols \
+install_packages kwin-wayland xwayland gir1.2-gtk-3.0 python3-gi libkf5service-bin plasma-wayland-protocols \
     libwayland-dev wayland-protocols gcc dbus imagemagick fonts-dejavu-core
 
 # Debian gives kwin_wayland a file capability that exec refuses in a
@@ -39,9 +39,12 @@ kbuildsycoca5 >/dev/null 2>&1
 
 start_session_bus
 socket="wayland-farlook-$$"
+# KWin starts this once XWayland is up, with DISPLAY and XAUTHORITY set.
+printf '#!/bin/sh\nenv >"%s/kwin-env"\nexec sleep infinity\n' "$work" >"$work/report-env"
+chmod +x "$work/report-env"
 QT_LOGGING_RULES="kwin_scripting=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$work/kwin_wayland" --virtual --xwayland --width 1920 --height 1080 --socket "$socket" \
-    sh -c "env >'$work/kwin-env'; exec sleep infinity" >"$work/kwin.log" 2>&1 &
+    "$work/report-env" >"$work/kwin.log" 2>&1 &
 pids+=($!)
 wait_until 60 grep -q '^DISPLAY=' "$work/kwin-env" 2>/dev/null || fail "KWin or its XWayland did not start"
 export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
@@ -52,18 +55,17 @@ xauthority="$(sed -n 's/^XAUTHORITY=//p' "$work/kwin-env")"
 input() { "$work/kwin-fake-input" "$@" || fail "fake input refused: $*"; }
 
 # Prints KWin's active window as "caption|fullScreen", through a KWin script.
-script_count=0
 active_window() {
-    script_count=$((script_count + 1))
-    local name="farlook-active-$script_count" file="$work/active-$script_count.js" id
-    echo "var c = workspace.activeClient; print('farlook-active $script_count: ' + (c ? c.caption + '|' + c.fullScreen : 'none'));" >"$file"
+    local tag="farlook-active-$RANDOM$RANDOM" file id
+    file="$work/$tag.js"
+    echo "var c = workspace.activeClient; print('$tag: ' + (c ? c.caption + '|' + c.fullScreen : 'none'));" >"$file"
     id=$(dbus-send --session --print-reply=literal --dest=org.kde.KWin /Scripting \
-        org.kde.kwin.Scripting.loadScript string:"$file" string:"$name" | awk '{print $2}')
-    dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null
-    wait_until 10 grep -q "farlook-active $script_count: " "$work/kwin.log" || { echo unknown; return; }
+        org.kde.kwin.Scripting.loadScript string:"$file" string:"$tag" | awk '{print $2}')
+    dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+    wait_until 10 grep -q "$tag: " "$work/kwin.log" || { echo unknown; return; }
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-        org.kde.kwin.Scripting.unloadScript string:"$name" >/dev/null || true
-    sed -n "s/.*farlook-active $script_count: //p" "$work/kwin.log" | head -1 | tr -d '"'
+        org.kde.kwin.Scripting.unloadScript string:"$tag" >/dev/null || true
+    sed -n "s/.*$tag: //p" "$work/kwin.log" | head -1 | tr -d '"'
 }
 
 screenshot() {
@@ -77,11 +79,13 @@ screenshot() {
     fi
 }
 
-# The editor: a native Wayland terminal, full screen, writing typed lines to a file.
-foot --fullscreen --title farlook-editor sh -c "cat >'$typed_file'" >"$work/foot.log" 2>&1 &
+
+# Plasma's tray stands in as a watcher double: with a tray the app opens no
+# window of its own at launch, as on a Plasma desktop.
+/usr/bin/python3 "$repo_dir/tests/support/sni-watcher.py" >"$work/watcher.log" 2>&1 &
 pids+=($!)
-editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
-wait_until 30 editor_active || fail "the terminal did not become the active window ($(active_window))"
+watcher_ready() { grep -q ready "$work/watcher.log"; }
+wait_until 10 watcher_ready || fail "the tray double did not start"
 
 start_app
 wait_for_log 'idle time from' 0 30
@@ -91,6 +95,15 @@ echo "ok: idle time comes from the compositor's idle-notify protocol"
 wait_for_log 'work [0-9]' 0 30
 run_hooks panel
 
+# The editor: a native Wayland window, full screen, that writes its text to a
+# file.
+GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
+pids+=($!)
+editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
+wait_until 30 editor_active || fail "the editor did not become the active window ($(active_window))"
+
+# From the start of a work interval, type before, during and after the break.
+wait_for_log "$work_line" "$(log_count "$work_line")" 30
 input type beforebreak && input key Return
 breaks=$(log_count "$break_line")
 works=$(log_count "$work_line")
@@ -103,9 +116,9 @@ wait_for_log "$work_line" "$works" 30
 sleep 1
 screenshot kde-after-break
 after=$(active_window)
-check "the overlay, not the terminal, was active during the break ($during)" \
-    "\"$during\" != \"farlook-editor|true\""
-check "the terminal is the active full-screen window after the break ($after)" \
+check "the break window was the active full-screen window during the break ($during)" \
+    "\"$during\" ~ /^Farlook Break.*\\|true$/"
+check "the editor is the active full-screen window after the break ($after)" \
     "\"$after\" == \"farlook-editor|true\""
 input type afterbreak && input key Return
 last_input=$(date +%s.%N)

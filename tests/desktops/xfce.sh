@@ -46,7 +46,8 @@ editor=$(editor_window)
 editor_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$editor" ]; }
 wait_until 10 editor_active || fail "the terminal did not become active"
 
-# The next break: type while it is shown.
+# From the start of a work interval, type before, during and after the break.
+wait_for_log "$work_line" "$(log_count "$work_line")" 30
 xdotool type --delay 20 beforebreak && xdotool key Return
 breaks=$(log_count "$break_line")
 works=$(log_count "$work_line")

@@ -27,10 +27,10 @@ bool BreakKeyboard::isHeldByOverlay() const
 
 void BreakKeyboard::giveBack()
 {
+    m_overlay = 0;
     if (!m_holding)
         return;
     m_holding = false;
-    m_overlay = 0;
     const KeyboardFocus::WindowId window = std::exchange(m_remembered, 0);
     if (!m_desktop || !window)
         return;

@@ -328,7 +328,12 @@ void OverlayWindowController::buildBreakWindows()
     // Prepared for a display that is gone or changed.
     discardPreparedWindows();
     // Before showing: a window manager may move the focus to a new window.
-    m_keyboard.take();
+    // A managed overlay needs nothing remembered: when it goes, the window
+    // manager activates the window before it in its own focus order, which
+    // also knows the compositor's native windows (the X root's active window
+    // does not change while one of them is active).
+    if (!m_keyboardOverlayManaged)
+        m_keyboard.take();
     for (QQuickWindow *window : std::as_const(m_breakWindows)) {
         if (window == focusWindow && m_keyboardOverlayManaged)
             window->showFullScreen();

@@ -38,7 +38,8 @@ class WindowFactory;
 // had the keyboard before gets it back (BreakKeyboard). Where the compositor
 // gives the keyboard only to windows its window manager activated (X11
 // clients of a Wayland compositor), that one overlay is instead a managed
-// full-screen window, activated through the window manager.
+// full-screen window, activated through the window manager, which gives the
+// keyboard back itself when the window goes.
 class OverlayWindowController : public QObject
 {
     Q_OBJECT

@@ -220,9 +220,12 @@ TEST_F(OverlayWindowControllerTest, BreakKeepsTheKeyboardAcrossRebuildsAndGivesI
 
         controller.stopObservingScreenChanges();
         controller.tearDownBreakWindows();
-        ASSERT_FALSE(desktop.requests().isEmpty());
-        EXPECT_EQ(desktop.requests().last(), editor);
-        EXPECT_EQ(desktop.requests().count(editor), 1);
+        // A managed overlay leaves it to the window manager, whose focus order
+        // also knows windows the X server does not (a compositor's own).
+        EXPECT_EQ(desktop.requests().count(editor), managed ? 0 : 1);
+        if (!managed) {
+            EXPECT_EQ(desktop.requests().last(), editor);
+        }
         controller.setKeyboardFocus(nullptr);
     }
 }
@@ -248,7 +251,7 @@ TEST_F(OverlayWindowControllerTest, ManagedOverlayIsActivatedAgainWhileTheWindow
     EXPECT_EQ(desktop.requests().size(), 2);
 
     controller.tearDownBreakWindows();
-    EXPECT_EQ(desktop.requests().last(), editor);
+    EXPECT_FALSE(desktop.requests().contains(editor));
     controller.setKeyboardFocus(nullptr);
 }
 
