@@ -128,7 +128,21 @@ wait_for_log() {
 }
 log_has_more() {
     kill -0 "$app_pid" 2>/dev/null || fail "the app quit"
-    [ "$(log_count "$1")" -gt "$2" ]
+    [ "$(log_count "$1")" -gt "$2" ] && return 0
+    keep_active
+    return 1
+}
+
+# Until the idle check, the person keeps touching the keyboard (a harmless
+# Shift every few seconds, through the shell's `nudge`), so no idle pause
+# comes while the run waits for a break.
+stay_active=1
+last_nudge=0
+keep_active() {
+    [ "$stay_active" = 1 ] || return 0
+    [ $((SECONDS - last_nudge)) -ge 4 ] || return 0
+    last_nudge=$SECONDS
+    nudge
 }
 
 break_line='\] [0-9:]+ break [0-9]'
@@ -155,6 +169,7 @@ check_typed_text() {
 # the last input at `last_input` (seconds since the epoch, fractional).
 check_idle_pause() {
     local last_input="$1" before
+    stay_active=0
     before=$(log_count "$idle_pause_line")
     wait_for_log "$idle_pause_line" "$before" $((idle_threshold + 30))
     local paused_at

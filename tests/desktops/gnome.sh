@@ -62,7 +62,7 @@ wait_until 90 shell_ready || fail "GNOME Shell did not start (or unsafe mode is 
 wait_until 30 sh -c "ls '$XDG_RUNTIME_DIR'/.mutter-Xwaylandauth.* >/dev/null 2>&1" \
     || fail "no XWayland"
 export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
-export DISPLAY="$(shell_eval 'imports.gi.GLib.getenv("DISPLAY")')"
+export DISPLAY="$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/shell.log" | head -1)"
 XAUTHORITY="$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -1)"
 export XAUTHORITY
 
@@ -79,6 +79,8 @@ input() {
         | grep -q ok || fail "input refused: $*"
     sleep 0.3
 }
+nudge() { input key Shift_L; }
+
 active_window() {
     shell_eval 'const w = global.display.focus_window; w ? w.get_title() + "|" + w.is_fullscreen() : "none"'
 }
@@ -89,6 +91,14 @@ screenshot() {
 }
 
 
+mutter_idle() {
+    gdbus call --session -d org.gnome.Mutter.IdleMonitor -o /org/gnome/Mutter/IdleMonitor/Core \
+        -m org.gnome.Mutter.IdleMonitor.GetIdletime >/dev/null 2>&1
+}
+wait_until 30 mutter_idle || fail "Mutter's idle monitor does not answer"
+echo "ok: DISPLAY=$DISPLAY, Mutter's idle monitor answers"
+
+nudge
 start_app
 wait_for_log 'idle time from' 0 30
 echo "ok: $(grep -o 'idle time from.*' "$work/app.log" | head -1)"

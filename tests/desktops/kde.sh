@@ -54,6 +54,8 @@ xauthority="$(sed -n 's/^XAUTHORITY=//p' "$work/kwin-env")"
 
 input() { "$work/kwin-fake-input" "$@" || fail "fake input refused: $*"; }
 
+nudge() { "$work/kwin-fake-input" key Shift || true; }
+
 # Prints KWin's active window as "caption|fullScreen", through a KWin script.
 active_window() {
     local tag="farlook-active-$RANDOM$RANDOM" file id
@@ -87,6 +89,7 @@ pids+=($!)
 watcher_ready() { grep -q ready "$work/watcher.log"; }
 wait_until 10 watcher_ready || fail "the tray double did not start"
 
+nudge
 start_app
 wait_for_log 'idle time from' 0 30
 grep -q 'idle time from ext-idle-notify' "$work/app.log" \

@@ -5,7 +5,7 @@
  * X-KDE-Wayland-Interfaces.
  *
  *   kwin-fake-input type WORD     press and release each letter (a-z) of WORD
- *   kwin-fake-input key NAME      Return or Escape
+ *   kwin-fake-input key NAME      Return, Escape or Shift
  *   kwin-fake-input click X Y     left click at X,Y (global coordinates)
  */
 #include "fake-input-client-protocol.h"
@@ -51,7 +51,7 @@ static void press(struct wl_display *display, int code)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: %s type WORD | key Return|Escape | click X Y\n", argv[0]);
+        fprintf(stderr, "usage: %s type WORD | key Return|Escape|Shift | click X Y\n", argv[0]);
         return 2;
     }
     struct wl_display *display = wl_display_connect(NULL);
@@ -73,7 +73,10 @@ int main(int argc, char **argv)
                 press(display, letter_codes[*c - 'a']);
         }
     } else if (strcmp(argv[1], "key") == 0) {
-        press(display, strcmp(argv[2], "Escape") == 0 ? KEY_ESC : KEY_ENTER);
+        const char *name = argv[2];
+        press(display, strcmp(name, "Escape") == 0 ? KEY_ESC
+                : strcmp(name, "Shift") == 0    ? KEY_LEFTSHIFT
+                                                : KEY_ENTER);
     } else if (strcmp(argv[1], "click") == 0 && argc >= 4) {
         org_kde_kwin_fake_input_pointer_motion_absolute(
             fake, wl_fixed_from_int(atoi(argv[2])), wl_fixed_from_int(atoi(argv[3])));

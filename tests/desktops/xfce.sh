@@ -30,6 +30,9 @@ pids+=($!)
 wait_until 20 bus_has org.kde.StatusNotifierWatcher \
     || fail "the panel's status-notifier host did not start"
 
+nudge() { xdotool key shift; }
+
+nudge
 start_app QT_QPA_PLATFORM=xcb
 wait_for_log 'work [0-9]' 0 30
 sleep 2
