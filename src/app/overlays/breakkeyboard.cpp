@@ -4,6 +4,22 @@
 
 Q_LOGGING_CATEGORY(lcBreakKeyboard, "org.farlook.Farlook.BreakKeyboard")
 
+namespace
+{
+
+constexpr int kRetryMs = 300;
+constexpr int kAttempts = 10;
+
+} // namespace
+
+BreakKeyboard::BreakKeyboard(KeyboardFocus *desktop, QObject *parent)
+    : QObject(parent)
+    , m_desktop(desktop)
+{
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &BreakKeyboard::askAgain);
+}
+
 void BreakKeyboard::take()
 {
     if (!m_desktop || m_holding)
@@ -16,8 +32,32 @@ void BreakKeyboard::take()
 void BreakKeyboard::holdWith(KeyboardFocus::WindowId overlay)
 {
     m_overlay = overlay;
-    if (m_desktop && overlay)
-        m_desktop->focusWindow(overlay);
+    if (!m_desktop || !overlay)
+        return;
+    m_attempts = 1;
+    m_desktop->focusWindow(overlay);
+    m_retry.start();
+}
+
+void BreakKeyboard::askAgain()
+{
+    if (!m_desktop || !m_overlay || isHeldByOverlay()) {
+        m_retry.stop();
+        return;
+    }
+    if (m_attempts >= kAttempts) {
+        qCInfo(lcBreakKeyboard) << "the window manager did not activate the break window";
+        m_retry.stop();
+        return;
+    }
+    ++m_attempts;
+    m_desktop->focusWindow(m_overlay);
+}
+
+void BreakKeyboard::releaseOverlay()
+{
+    m_overlay = 0;
+    m_retry.stop();
 }
 
 bool BreakKeyboard::isHeldByOverlay() const
@@ -27,7 +67,7 @@ bool BreakKeyboard::isHeldByOverlay() const
 
 void BreakKeyboard::giveBack()
 {
-    m_overlay = 0;
+    releaseOverlay();
     if (!m_holding)
         return;
     m_holding = false;

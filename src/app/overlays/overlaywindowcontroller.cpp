@@ -25,10 +25,6 @@ constexpr int kScreenChangeDelayMs = 250;
 // Long enough for the windows' deferred deletion and their render threads to
 // finish.
 constexpr int kMemoryReleaseDelayMs = 1000;
-// A window manager that ignored an activation (the window had not drawn yet)
-// is asked again this often, at most this many times.
-constexpr int kKeyboardCheckMs = 300;
-constexpr int kKeyboardAttempts = 10;
 
 // Qt Quick layouts are polished only in a window on screen. While a prepared
 // window waits hidden, its model keeps changing (the snooze offers' Repeater
@@ -74,8 +70,6 @@ OverlayWindowController::OverlayWindowController(WindowFactory &windowFactory,
     m_screenChangeDelay.setInterval(kScreenChangeDelayMs);
     connect(
         &m_screenChangeDelay, &QTimer::timeout, this, &OverlayWindowController::rebuildForScreens);
-    m_keyboardCheck.setInterval(kKeyboardCheckMs);
-    connect(&m_keyboardCheck, &QTimer::timeout, this, &OverlayWindowController::checkKeyboardHeld);
     m_memoryRelease.setSingleShot(true);
     m_memoryRelease.setInterval(kMemoryReleaseDelayMs);
     connect(&m_memoryRelease, &QTimer::timeout, this, [] {
@@ -343,32 +337,9 @@ void OverlayWindowController::buildBreakWindows()
     if (!focusWindow)
         return;
     if (m_keyboardOverlayManaged && m_keyboard.desktop())
-        holdKeyboardWith(focusWindow);
+        m_keyboard.holdWith(focusWindow->winId());
     else
         focusWindow->requestActivate();
-}
-
-void OverlayWindowController::holdKeyboardWith(QQuickWindow *overlay)
-{
-    m_keyboardOverlay = overlay;
-    m_keyboardAttempts = 1;
-    m_keyboard.holdWith(overlay->winId());
-    m_keyboardCheck.start();
-}
-
-void OverlayWindowController::checkKeyboardHeld()
-{
-    if (!m_keyboardOverlay || m_keyboard.isHeldByOverlay()) {
-        m_keyboardCheck.stop();
-        return;
-    }
-    if (m_keyboardAttempts >= kKeyboardAttempts) {
-        qCInfo(lcOverlay) << "the window manager did not activate the break window";
-        m_keyboardCheck.stop();
-        return;
-    }
-    ++m_keyboardAttempts;
-    m_keyboard.holdWith(m_keyboardOverlay->winId());
 }
 
 void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)
@@ -388,8 +359,7 @@ void OverlayWindowController::tearDownBreakWindows()
 
 void OverlayWindowController::removeBreakWindows()
 {
-    m_keyboardCheck.stop();
-    m_keyboardOverlay = nullptr;
+    m_keyboard.releaseOverlay();
     m_unexposedBreakWindows.clear();
     const QList<QQuickWindow *> windows = std::exchange(m_breakWindows, {});
     for (QQuickWindow *window : windows) {

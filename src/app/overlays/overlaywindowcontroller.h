@@ -132,8 +132,6 @@ private:
     void watchScreen(QScreen *screen);
     void noteBreakWindowExposed(QQuickWindow *window);
     void removeBreakWindows();
-    void holdKeyboardWith(QQuickWindow *overlay);
-    void checkKeyboardHeld();
 
     WindowFactory &m_windowFactory;
     ModelFactory m_breakModel;
@@ -148,10 +146,6 @@ private:
     bool m_observingScreens = false;
     bool m_keyboardOverlayManaged = false;
     BreakKeyboard m_keyboard;
-    // Asks the window manager again until the managed overlay is active.
-    QPointer<QQuickWindow> m_keyboardOverlay;
-    QTimer m_keyboardCheck;
-    int m_keyboardAttempts = 0;
     // Coalesces a burst of screen notifications (one hot-plug sends several)
     // into one rebuild.
     QTimer m_screenChangeDelay;
