@@ -10,6 +10,7 @@ packages=(
   qt6-5compat-dev qt6-svg-dev
   libsqlite3-dev libx11-dev libxss-dev libxext-dev libxrandr-dev libpulse-dev
   libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev libxcb-dpms0-dev
+  libwayland-dev wayland-protocols
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # QML modules at run time
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts

@@ -20,6 +20,7 @@
 #include "platform/displaylayout.h"
 #include "platform/displaypower.h"
 #include "platform/idlesource.h"
+#include "platform/keyboardfocus.h"
 #include "platform/linux/notifications/dbusnotifier.h"
 #include "platform/screenlocker.h"
 #include "platform/sessionevents.h"
@@ -38,6 +39,9 @@
 #ifdef HAVE_FARLOOK_IDLE_DBUS
 #include "platform/linux/dbus-idle/dbusidlesource.h"
 #endif
+#ifdef HAVE_FARLOOK_IDLE_WAYLAND
+#include "platform/linux/wayland-idle/waylandidlesource.h"
+#endif
 #if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)               \
     || defined(HAVE_FARLOOK_IDLE_XSS) || defined(HAVE_FARLOOK_PLATFORM_DPMS)
 #define FARLOOK_USES_X11
@@ -48,6 +52,9 @@
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
 #include "platform/linux/x11-display/x11displaylayout.h"
+#endif
+#ifdef HAVE_FARLOOK_X11_FOCUS
+#include "platform/linux/x11-focus/x11keyboardfocus.h"
 #endif
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
 #include "platform/linux/portal-appearance/portalcolorscheme.h"
@@ -73,6 +80,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QtPlugin>
@@ -91,6 +99,8 @@ class X11Connection;
 namespace
 {
 
+Q_LOGGING_CATEGORY(lcIdleChoice, "org.farlook.Farlook.IdleChoice")
+
 // The first idle backend of the session's order that was built and answers;
 // none: the engine treats the person as always active.
 std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
@@ -103,12 +113,18 @@ std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
         if (backend == PlatformChoice::IdleBackend::xScreenSaver)
             source = XScreenSaverIdleSource::create(*x11);
 #endif
+#ifdef HAVE_FARLOOK_IDLE_WAYLAND
+        if (backend == PlatformChoice::IdleBackend::waylandIdleNotify)
+            source = WaylandIdleSource::create();
+#endif
 #ifdef HAVE_FARLOOK_IDLE_DBUS
         if (backend == PlatformChoice::IdleBackend::dbus)
             source = DBusIdleSource::create();
 #endif
-        if (source)
+        if (source) {
+            qCInfo(lcIdleChoice).noquote() << "idle time from" << source->name();
             return source;
+        }
     }
     return nullptr;
 }
@@ -259,6 +275,13 @@ int main(int argc, char **argv)
         &AppScenes::showForAnotherLaunch);
     delegate.overlays().setFocusLocator(
         FocusedWindowLocator::fromDesktop(workspace.get(), displayLayout.get()));
+    std::unique_ptr<KeyboardFocus> keyboardFocus;
+#ifdef HAVE_FARLOOK_X11_FOCUS
+    keyboardFocus = X11KeyboardFocus::create();
+#endif
+    delegate.overlays().setKeyboardFocus(keyboardFocus.get());
+    delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
+        && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // The delegate has torn everything down; leave the event loop.

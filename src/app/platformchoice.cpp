@@ -94,6 +94,11 @@ QList<PlatformChoice::IdleBackend> PlatformChoice::idleBackends(
     const QProcessEnvironment &environment)
 {
     if (isWaylandSession(environment))
-        return {IdleBackend::dbus};
+        return {IdleBackend::waylandIdleNotify, IdleBackend::dbus};
     return {IdleBackend::xScreenSaver, IdleBackend::dbus};
+}
+
+bool PlatformChoice::keyboardOverlayManaged(const QProcessEnvironment &environment)
+{
+    return isWaylandSession(environment);
 }

@@ -38,9 +38,18 @@ bool applySceneGraph();
 // Where idle time can be read, in the order to try. XScreenSaver only sees
 // input to X11 windows, so on a Wayland session (where the app itself runs
 // through XWayland) it would report the person idle while they type in native
-// windows: there only the desktop's D-Bus idle services count, and with none
-// the person is treated as always active. On X11, or when the session type is
-// unknown, XScreenSaver first and the D-Bus services after it.
-enum class IdleBackend { xScreenSaver, dbus };
+// windows: there only the compositor counts, through its idle-notify protocol
+// (KWin, wlroots compositors) or else the desktop's D-Bus idle services
+// (GNOME's Mutter); with none the person is treated as always active. On
+// X11, or when the session type is unknown, XScreenSaver first and the D-Bus
+// services after it.
+enum class IdleBackend { xScreenSaver, waylandIdleNotify, dbus };
 QList<IdleBackend> idleBackends(const QProcessEnvironment &environment);
+
+// Whether the break overlay that takes the keyboard must be a window the
+// window manager manages. A Wayland compositor gives the keyboard to the
+// window its window manager activated, and an unmanaged X11 window is never
+// one: the native window in front keeps it while the overlay covers it. On
+// an X11 server an unmanaged window takes the input focus itself.
+bool keyboardOverlayManaged(const QProcessEnvironment &environment);
 } // namespace PlatformChoice

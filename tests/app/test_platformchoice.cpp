@@ -31,6 +31,9 @@ TEST(PlatformChoice, WaylandSessionsUseXWaylandUnlessThePersonChose)
     }
 }
 
+// The same rows say whether the break overlay that takes the keyboard must be
+// managed: on a Wayland session, where XWayland windows get the keyboard only
+// through the window manager.
 TEST(PlatformChoice, IdleTimeComesFromTheDesktopOnWaylandAndFromXOnX11)
 {
     using Backend = PlatformChoice::IdleBackend;
@@ -40,7 +43,7 @@ TEST(PlatformChoice, IdleTimeComesFromTheDesktopOnWaylandAndFromXOnX11)
         QList<Backend> expected;
     };
     const QList<Backend> x11 {Backend::xScreenSaver, Backend::dbus};
-    const QList<Backend> wayland {Backend::dbus};
+    const QList<Backend> wayland {Backend::waylandIdleNotify, Backend::dbus};
     const Row rows[] = {
         {"wayland session with XWayland",
             {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, wayland},
@@ -62,6 +65,8 @@ TEST(PlatformChoice, IdleTimeComesFromTheDesktopOnWaylandAndFromXOnX11)
         for (const QString &variable : row.variables)
             environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
         EXPECT_EQ(PlatformChoice::idleBackends(environment), row.expected) << row.name;
+        const bool waylandSession = row.expected == wayland;
+        EXPECT_EQ(PlatformChoice::keyboardOverlayManaged(environment), waylandSession) << row.name;
     }
 }
 

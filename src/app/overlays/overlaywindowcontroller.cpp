@@ -51,6 +51,12 @@ const QString kWarningWindowType = QStringLiteral("PreBreakWarningWindow");
 constexpr Qt::WindowFlags kOverlayFlags = Qt::Window | Qt::FramelessWindowHint
     | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
 
+// The overlay that takes the keyboard where only the window manager can give
+// it: a managed window, which the window manager keeps above everything while
+// it is full screen and active.
+constexpr Qt::WindowFlags kManagedOverlayFlags
+    = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
 } // namespace
 
 OverlayWindowController::OverlayWindowController(WindowFactory &windowFactory,
@@ -301,7 +307,12 @@ void OverlayWindowController::buildBreakWindows()
             continue;
         if (screen == focusScreen) {
             focusWindow = window;
-            window->setFlags(kOverlayFlags);
+            if (m_keyboardOverlayManaged) {
+                window->setFlags(kManagedOverlayFlags);
+                window->setWindowStates(Qt::WindowFullScreen);
+            } else {
+                window->setFlags(kOverlayFlags);
+            }
         }
         m_unexposedBreakWindows.append(window);
         connect(window, &QQuickWindow::frameSwapped, this,
@@ -310,9 +321,24 @@ void OverlayWindowController::buildBreakWindows()
     }
     // Prepared for a display that is gone or changed.
     discardPreparedWindows();
-    for (QQuickWindow *window : std::as_const(m_breakWindows))
-        window->show();
-    if (focusWindow)
+    // Before showing: a window manager may move the focus to a new window.
+    // A managed overlay needs nothing remembered: when it goes, the window
+    // manager activates the window before it in its own focus order, which
+    // also knows the compositor's native windows (the X root's active window
+    // does not change while one of them is active).
+    if (!m_keyboardOverlayManaged)
+        m_keyboard.take();
+    for (QQuickWindow *window : std::as_const(m_breakWindows)) {
+        if (window == focusWindow && m_keyboardOverlayManaged)
+            window->showFullScreen();
+        else
+            window->show();
+    }
+    if (!focusWindow)
+        return;
+    if (m_keyboardOverlayManaged && m_keyboard.desktop())
+        m_keyboard.holdWith(focusWindow->winId());
+    else
         focusWindow->requestActivate();
 }
 
@@ -325,6 +351,15 @@ void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)
 
 void OverlayWindowController::tearDownBreakWindows()
 {
+    removeBreakWindows();
+    // After the windows are hidden: a request on the same connection as their
+    // unmapping reaches the window manager after it.
+    m_keyboard.giveBack();
+}
+
+void OverlayWindowController::removeBreakWindows()
+{
+    m_keyboard.releaseOverlay();
     m_unexposedBreakWindows.clear();
     const QList<QQuickWindow *> windows = std::exchange(m_breakWindows, {});
     for (QQuickWindow *window : windows) {
@@ -383,7 +418,8 @@ void OverlayWindowController::rebuildForScreens()
     if (!m_observingScreens)
         return;
     qCInfo(lcOverlay) << "displays changed during a break; covering" << m_screens().size();
-    tearDownBreakWindows();
+    // The keyboard stays taken: the new windows take it over.
+    removeBreakWindows();
     buildBreakWindows();
     positionWarningWindow();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/overlays/breakkeyboard.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -32,7 +34,12 @@ class WindowFactory;
 // which keeps them above full-screen windows and panels, on every desktop, and
 // out of the taskbar. The warning panel never takes keyboard focus; during a
 // break exactly one overlay (on the display under the pointer) takes it so the
-// double-Escape action can arrive.
+// double-Escape action can arrive, and when the break is over the window that
+// had the keyboard before gets it back (BreakKeyboard). Where the compositor
+// gives the keyboard only to windows its window manager activated (X11
+// clients of a Wayland compositor), that one overlay is instead a managed
+// full-screen window, activated through the window manager, which gives the
+// keyboard back itself when the window goes.
 class OverlayWindowController : public QObject
 {
     Q_OBJECT
@@ -82,6 +89,14 @@ public:
     // null without any screen.
     QScreen *warningScreen() const;
 
+    // Where the keyboard is taken from during a break and given back after it;
+    // without one, focus is left to the toolkit. Must outlive this controller.
+    void setKeyboardFocus(KeyboardFocus *focus) { m_keyboard.setDesktop(focus); }
+    // Whether the overlay that takes the keyboard is a window the window
+    // manager manages (full screen, kept above, activated through it).
+    void setKeyboardOverlayManaged(bool managed) { m_keyboardOverlayManaged = managed; }
+    bool isKeyboardOverlayManaged() const { return m_keyboardOverlayManaged; }
+
     const QList<QQuickWindow *> &breakWindows() const { return m_breakWindows; }
     QQuickWindow *warningWindow() const { return m_warningWindow; }
 
@@ -116,6 +131,7 @@ private:
     void rebuildForScreens();
     void watchScreen(QScreen *screen);
     void noteBreakWindowExposed(QQuickWindow *window);
+    void removeBreakWindows();
 
     WindowFactory &m_windowFactory;
     ModelFactory m_breakModel;
@@ -128,6 +144,8 @@ private:
     QList<QQuickWindow *> m_unexposedBreakWindows;
     QPointer<QQuickWindow> m_warningWindow;
     bool m_observingScreens = false;
+    bool m_keyboardOverlayManaged = false;
+    BreakKeyboard m_keyboard;
     // Coalesces a burst of screen notifications (one hot-plug sends several)
     // into one rebuild.
     QTimer m_screenChangeDelay;

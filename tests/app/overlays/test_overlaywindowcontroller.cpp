@@ -5,6 +5,7 @@
 #include "engine/breakengine.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakedisplaylayout.h"
+#include "platform/fake/fakekeyboardfocus.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
 #include "shell/windowfactory.h"
@@ -169,6 +170,89 @@ TEST_F(OverlayWindowControllerTest, ScreenChangesRebuildOnlyWhileObservedEvenFro
     Q_EMIT qGuiApp->screenAdded(QGuiApplication::primaryScreen());
     QTest::qWait(400);
     EXPECT_TRUE(controller.breakWindows().isEmpty());
+}
+
+TEST_F(OverlayWindowControllerTest, BreakKeepsTheKeyboardAcrossRebuildsAndGivesItBackAtItsEnd)
+{
+    constexpr KeyboardFocus::WindowId editor = 0x1200007;
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "managed overlay" : "unmanaged overlay");
+        FakeKeyboardFocus desktop;
+        desktop.setShown(editor, true);
+        desktop.setFocused(editor);
+        controller.setKeyboardFocus(&desktop);
+        controller.setKeyboardOverlayManaged(managed);
+
+        controller.buildBreakWindows();
+        controller.observeScreenChanges();
+        ASSERT_EQ(controller.breakWindows().size(), 2);
+        const auto keyboardWindows = [this] {
+            QList<QQuickWindow *> found;
+            for (QQuickWindow *window : controller.breakWindows()) {
+                if (!(window->flags() & Qt::WindowDoesNotAcceptFocus))
+                    found.append(window);
+            }
+            return found;
+        };
+        ASSERT_EQ(keyboardWindows().size(), 1);
+        QQuickWindow *overlay = keyboardWindows().first();
+        // Only a managed overlay is activated through the window manager, and
+        // only it is left to the window manager at all.
+        EXPECT_EQ(bool(overlay->flags() & Qt::X11BypassWindowManagerHint), !managed);
+        EXPECT_EQ(bool(overlay->windowStates() & Qt::WindowFullScreen), managed);
+        const QList<KeyboardFocus::WindowId> held = managed
+            ? QList<KeyboardFocus::WindowId> {overlay->winId()}
+            : QList<KeyboardFocus::WindowId> {};
+        EXPECT_EQ(desktop.requests(), held);
+        for (QQuickWindow *window : controller.breakWindows()) {
+            if (window != overlay) {
+                EXPECT_TRUE(window->flags() & Qt::X11BypassWindowManagerHint);
+            }
+        }
+
+        // A display change mid-break: the new overlay holds the keyboard, the
+        // editor is not handed it yet.
+        desktop.setFocused(managed ? overlay->winId() : 0);
+        Q_EMIT qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QTRY_VERIFY(!controller.breakWindows().contains(overlay));
+        ASSERT_EQ(controller.breakWindows().size(), 2);
+        EXPECT_FALSE(desktop.requests().contains(editor));
+
+        controller.stopObservingScreenChanges();
+        controller.tearDownBreakWindows();
+        // A managed overlay leaves it to the window manager, whose focus order
+        // also knows windows the X server does not (a compositor's own).
+        EXPECT_EQ(desktop.requests().count(editor), managed ? 0 : 1);
+        if (!managed) {
+            EXPECT_EQ(desktop.requests().last(), editor);
+        }
+        controller.setKeyboardFocus(nullptr);
+    }
+}
+
+TEST_F(OverlayWindowControllerTest, ManagedOverlayIsActivatedAgainWhileTheWindowManagerIgnoresIt)
+{
+    constexpr KeyboardFocus::WindowId editor = 0x1200007;
+    FakeKeyboardFocus desktop;
+    desktop.setShown(editor, true);
+    desktop.setFocused(editor);
+    controller.setKeyboardFocus(&desktop);
+    controller.setKeyboardOverlayManaged(true);
+
+    controller.buildBreakWindows();
+    ASSERT_EQ(desktop.requests().size(), 1);
+    const KeyboardFocus::WindowId overlay = desktop.requests().first();
+    // The window manager ignored it: the window had not drawn yet.
+    desktop.setFocused(editor);
+    QTRY_COMPARE(desktop.requests().size(), 2);
+    EXPECT_EQ(desktop.requests().last(), overlay);
+    // Now active: nothing more is asked.
+    QTest::qWait(700);
+    EXPECT_EQ(desktop.requests().size(), 2);
+
+    controller.tearDownBreakWindows();
+    EXPECT_FALSE(desktop.requests().contains(editor));
+    controller.setKeyboardFocus(nullptr);
 }
 
 namespace

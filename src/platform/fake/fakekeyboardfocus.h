@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/keyboardfocus.h"
+
+#include <QList>
+#include <QSet>
+
+// A desktop whose focused window and shown windows a test sets by hand; a
+// focus request moves the focus there and is recorded.
+class FakeKeyboardFocus final : public KeyboardFocus
+{
+    Q_OBJECT
+public:
+    using KeyboardFocus::KeyboardFocus;
+
+    WindowId focusedWindow() override { return m_focused; }
+    bool isWindowShown(WindowId window) override { return m_shown.contains(window); }
+    void focusWindow(WindowId window) override
+    {
+        m_requests.append(window);
+        m_focused = window;
+    }
+
+    void setFocused(WindowId window) { m_focused = window; }
+    void setShown(WindowId window, bool shown)
+    {
+        if (shown)
+            m_shown.insert(window);
+        else
+            m_shown.remove(window);
+    }
+    const QList<WindowId> &requests() const { return m_requests; }
+
+private:
+    WindowId m_focused = 0;
+    QSet<WindowId> m_shown;
+    QList<WindowId> m_requests;
+};

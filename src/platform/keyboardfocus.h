@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+// Which top-level window has the keyboard on the desktop, and a way to hand
+// it to a window. Lets a window of ours that takes the keyboard for a while
+// give it back afterwards. Windows are named by the platform's id (an X11
+// window id); 0 is none. Main thread.
+class KeyboardFocus : public QObject
+{
+    Q_OBJECT
+public:
+    using WindowId = quint64;
+
+    using QObject::QObject;
+    ~KeyboardFocus() override = default;
+
+    // The window the window manager reports active, or, without one, the
+    // window holding the input focus; 0 when none or unknown.
+    virtual WindowId focusedWindow() = 0;
+    // Whether `window` still exists and is shown.
+    virtual bool isWindowShown(WindowId window) = 0;
+    // Asks for the keyboard to go to `window`, as a pager or taskbar would on
+    // the person's behalf, so the window manager does not refuse it.
+    virtual void focusWindow(WindowId window) = 0;
+};

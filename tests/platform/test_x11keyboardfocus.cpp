@@ -1,0 +1,195 @@
+// The X11 keyboard focus on a real X server (the test runs under Xvfb): once
+// bare, where the input focus is set directly, and once with a real EWMH
+// window manager (openbox), which is asked to activate windows.
+#include "peerprocess.h"
+#include "platform/linux/x11-focus/x11keyboardfocus.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// Another client of the same server, as the person's applications are.
+class Client
+{
+public:
+    Client()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    }
+    ~Client() { xcb_disconnect(m_connection); }
+
+    xcb_window_t createWindow(bool overrideRedirect, int x = 100)
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const uint32_t values[] = {overrideRedirect ? 1u : 0u};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_screen->root, int16_t(x),
+            100, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+            XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_connection, window);
+        sync();
+        return window;
+    }
+    void setFocus(xcb_window_t window)
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        sync();
+    }
+    void unmap(xcb_window_t window)
+    {
+        xcb_unmap_window(m_connection, window);
+        sync();
+    }
+    void destroy(xcb_window_t window)
+    {
+        xcb_destroy_window(m_connection, window);
+        sync();
+    }
+    xcb_window_t inputFocus()
+    {
+        xcb_get_input_focus_reply_t *reply
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        return focus;
+    }
+    QList<xcb_window_t> rootWindows(const char *property)
+    {
+        const QByteArray name(property);
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(m_connection,
+            xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+        QList<xcb_window_t> windows;
+        if (!atom)
+            return windows;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, m_screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1024),
+            nullptr);
+        std::free(atom);
+        if (reply && reply->format == 32) {
+            const auto *data = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+            windows = QList<xcb_window_t>(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return windows;
+    }
+    xcb_window_t activeWindow() { return rootWindows("_NET_ACTIVE_WINDOW").value(0); }
+    void sync()
+    {
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_screen_t *m_screen = nullptr;
+};
+
+// Polls `condition` until it holds or 10 s have passed: the window manager
+// answers in its own time.
+bool waitFor(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
+{
+    Client client;
+    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create();
+    ASSERT_TRUE(focus);
+    const xcb_window_t editor = client.createWindow(false);
+    const xcb_window_t overlay = client.createWindow(true, 400);
+    const xcb_window_t hidden = client.createWindow(false, 700);
+    client.unmap(hidden);
+
+    client.setFocus(editor);
+    EXPECT_EQ(focus->focusedWindow(), editor);
+    client.setFocus(overlay);
+    EXPECT_EQ(focus->focusedWindow(), overlay);
+    client.setFocus(XCB_INPUT_FOCUS_POINTER_ROOT);
+    EXPECT_EQ(focus->focusedWindow(), 0u) << "PointerRoot is no window";
+
+    focus->focusWindow(editor);
+    client.sync();
+    EXPECT_EQ(client.inputFocus(), editor);
+
+    EXPECT_TRUE(focus->isWindowShown(editor));
+    EXPECT_FALSE(focus->isWindowShown(hidden));
+    client.destroy(editor);
+    EXPECT_FALSE(focus->isWindowShown(editor));
+    EXPECT_FALSE(focus->isWindowShown(0));
+}
+
+TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInItsPlace)
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // The person's windows are there before the window manager starts, which
+    // adopts them as it starts up: it may drop a window mapped while it starts.
+    Client client;
+    const xcb_window_t terminal = client.createWindow(false, 50);
+    const xcb_window_t editor = client.createWindow(false, 500);
+    PeerProcess windowManager;
+    windowManager.process().setProcessChannelMode(QProcess::MergedChannels);
+    ASSERT_TRUE(windowManager.start(openbox, {QStringLiteral("--sm-disable")}, environment));
+    ASSERT_TRUE(waitFor([&] { return client.rootWindows("_NET_CLIENT_LIST").size() == 2; }))
+        << "managed: " << client.rootWindows("_NET_CLIENT_LIST").size() << " "
+        << windowManager.process().readAll().toStdString();
+    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create();
+    ASSERT_TRUE(focus);
+
+    focus->focusWindow(editor);
+    ASSERT_TRUE(waitFor([&] { return client.activeWindow() == editor; }));
+    EXPECT_EQ(focus->focusedWindow(), editor);
+    const QList<xcb_window_t> stacking = client.rootWindows("_NET_CLIENT_LIST_STACKING");
+
+    // The break: an unmanaged overlay takes the input focus, then goes.
+    const xcb_window_t overlay = client.createWindow(true, 0);
+    client.setFocus(overlay);
+    client.unmap(overlay);
+    ASSERT_NE(client.inputFocus(), editor);
+
+    focus->focusWindow(editor);
+    EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
+        << "input focus on " << std::hex << client.inputFocus();
+    EXPECT_EQ(client.activeWindow(), editor);
+    EXPECT_EQ(client.rootWindows("_NET_CLIENT_LIST_STACKING"), stacking);
+
+    // A managed window the window manager would not focus by itself (the
+    // managed overlay) is activated through it.
+    focus->focusWindow(terminal);
+    EXPECT_TRUE(waitFor([&] { return client.activeWindow() == terminal; }));
+    EXPECT_TRUE(focus->isWindowShown(terminal));
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
