@@ -70,6 +70,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QtPlugin>
@@ -122,6 +123,9 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.farlook.Farlook"));
     // The app lives in the tray; closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Category symbols are freedesktop symbolic icon names; a desktop whose own
+    // theme lacks one (or a session naming no theme) still finds it here.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
     SingleInstance singleInstance(
@@ -225,7 +229,7 @@ int main(int argc, char **argv)
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
     systemScheme = std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus());
 #endif
-    Theme theme;
+    Theme theme(nullptr);
     Theme::install(&theme);
     ThemeBinding themeBinding(theme, systemScheme.get());
 

@@ -85,12 +85,17 @@ Item {
                     Layout.fillWidth: true
                     Repeater {
                         model: flow.promises
-                        delegate: Rectangle {
+                        delegate: Item {
                             id: promise
                             required property var modelData
+                            // Set by the RowGroup.
+                            property alias roundsTop: promiseFill.roundsTop
+                            property alias roundsBottom: promiseFill.roundsBottom
                             Layout.fillWidth: true
                             implicitHeight: promiseLine.implicitHeight + 28
-                            color: Glass.glass2
+                            RowFill {
+                                id: promiseFill
+                            }
                             RowLayout {
                                 id: promiseLine
                                 anchors.fill: parent
@@ -136,18 +141,15 @@ Item {
                     text: "Set Up My Cadence"
                     onClicked: flow.setUpCadence()
                 }
-                Text {
+                TextAction {
                     // The plain way out: writes the default pair and finishes.
                     objectName: "finishButton"
                     Layout.topMargin: 10
                     Layout.alignment: Qt.AlignHCenter
                     text: flow.useDefaultsLabel
                     font.pointSize: Glass.points(12.5)
-                    color: Glass.faint
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: flow.useDefaults()
-                    }
+                    font.underline: true
+                    onClicked: flow.useDefaults()
                 }
                 PageDots {
                     Layout.topMargin: 22

@@ -40,6 +40,7 @@ Item {
                 readonly property bool selected: modelData.value === root.selection
 
                 objectName: "pill_" + modelData.value
+                text: modelData.label
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 leftPadding: 11
                 rightPadding: 11
@@ -50,11 +51,11 @@ Item {
                 focusPolicy: Qt.NoFocus
 
                 contentItem: Text {
-                    text: pill.modelData.label
+                    text: pill.text
                     textFormat: Text.PlainText
                     font.pointSize: Glass.points(12)
                     font.weight: pill.selected ? Font.DemiBold : Font.Normal
-                    color: pill.selected ? (root.accentSelection ? "white" : Glass.ink)
+                    color: pill.selected ? (root.accentSelection ? Glass.onAccent : Glass.ink)
                                          : Glass.slate
                 }
 

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 // One line of a settings list: a title with an optional caption on the leading side and
 // the caller's control (this item's children) pushed to the trailing edge. Fills the
 // width it is offered; rounded corners come from the enclosing RowGroup.
-Rectangle {
+Item {
     id: root
 
     property string title
@@ -15,9 +15,12 @@ Rectangle {
     // The title's colour; the inherited foreground of the surrounding text.
     property color foreground: Glass.ink
     default property alias trailing: trailingHolder.data
+    property alias color: fill.color
+    // Set by the enclosing RowGroup.
+    property alias roundsTop: fill.roundsTop
+    property alias roundsBottom: fill.roundsBottom
 
     Layout.fillWidth: true
-    color: Glass.glass2
     implicitWidth: line.implicitWidth + 32
     implicitHeight: line.implicitHeight + 26
 
@@ -61,5 +64,10 @@ Rectangle {
             implicitWidth: control ? control.implicitWidth : 0
             implicitHeight: control ? control.implicitHeight : 0
         }
+    }
+
+    RowFill {
+        id: fill
+        z: -1
     }
 }
