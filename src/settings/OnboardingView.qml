@@ -54,7 +54,7 @@ Item {
                         radius: 14
                         color: "transparent"
                         border.width: 4
-                        border.color: Qt.rgba(1, 1, 1, 0.92)
+                        border.color: Glass.onAccent
                     }
                 }
                 Text {
