@@ -19,6 +19,8 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtqml
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtqml-models
   qt6-qpa-plugins
+  # the desktop's own file chooser (GTK, or the portal's) and its symbolic icons
+  qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme adwaita-icon-theme
   # test peers: X servers, D-Bus doubles, sound server, screenshots
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6 xdotool
   dbus dbus-daemon python3 python3-dbus python3-dbusmock python3-gi at-spi2-core

@@ -80,6 +80,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
@@ -146,6 +147,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (!EnvironmentPaths::usable())
         return 1;
+    // Category symbols are freedesktop symbolic icon names; a desktop whose own
+    // theme lacks one (or a session naming no theme) still finds it here.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
     SingleInstance singleInstance(
@@ -251,7 +255,7 @@ int main(int argc, char **argv)
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
     systemScheme = std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus());
 #endif
-    Theme theme;
+    Theme theme(nullptr);
     Theme::install(&theme);
     ThemeBinding themeBinding(theme, systemScheme.get());
 

@@ -128,10 +128,12 @@ Item {
                     width: parent.width
 
                     Repeater {
+                        id: taskRepeater
                         model: taskList.rows
                         delegate: TaskRowView {
                             id: taskRow
                             width: listColumn.width
+                            isLast: index === taskRepeater.count - 1
                             list: taskList
                             onDeleteRequested: {
                                 taskList.requestDeletion(taskRow.taskId)
@@ -216,16 +218,20 @@ Item {
         required property string credit
         required property bool hasCredit
         required property TaskListModel list
+        property bool isLast: false
         // The row's menu asked to delete this task; the view confirms first.
         signal deleteRequested()
 
         objectName: "taskRow" + index
         implicitHeight: rowContent.implicitHeight + 26
 
-        Rectangle {
-            anchors.fill: parent
-            color: row.active ? Qt.rgba(Glass.accent.r, Glass.accent.g, Glass.accent.b, 0.08)
-                              : "transparent"
+        // Rounded with the card at its ends: no mask clips it on the software renderer.
+        RowFill {
+            visible: row.active
+            radius: 16
+            roundsTop: row.index === 0
+            roundsBottom: row.isLast
+            color: Qt.alpha(Glass.accent, 0.08)
         }
         Rectangle {
             visible: row.index > 0
@@ -283,7 +289,7 @@ Item {
                     text: "✓"
                     font.pointSize: Glass.points(9)
                     font.bold: true
-                    color: "white"
+                    color: Glass.onAccent
                 }
                 Rectangle {
                     anchors.centerIn: parent
@@ -353,22 +359,26 @@ Item {
             }
         }
 
-        Controls.Menu {
+        GlassMenu {
             id: rowMenu
-            Controls.MenuItem {
+            objectName: "rowMenu"
+            GlassMenuItem {
+                objectName: "activeEntry"
                 text: row.active ? "Clear Active Task" : "Make Active"
                 visible: !row.completed
                 height: visible ? implicitHeight : 0
                 onTriggered: row.list.setActive(row.taskId)
             }
-            Controls.MenuItem {
+            GlassMenuItem {
+                objectName: "completeEntry"
                 text: row.completed ? "Mark as Open" : "Mark Complete"
                 onTriggered: row.list.toggle(row.taskId)
             }
-            Controls.MenuSeparator {}
-            Controls.MenuItem {
+            GlassMenuSeparator {}
+            GlassMenuItem {
+                objectName: "deleteEntry"
                 text: "Delete"
-                palette.windowText: Glass.danger
+                destructive: true
                 onTriggered: row.deleteRequested()
             }
         }
@@ -405,10 +415,9 @@ Item {
         width: 320
         onClosed: dismissed()
 
-        background: Rectangle {
-            radius: 14
-            color: Glass.glass2
-            border.color: Glass.hairline
+        background: SheetBackground {}
+        Controls.Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, Theme.dark ? 0.45 : 0.25)
         }
 
         contentItem: ColumnLayout {
@@ -432,15 +441,15 @@ Item {
                 Layout.topMargin: 10
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
-                Controls.Button {
+                SecondaryActionStyle {
                     objectName: "cancelButton"
+                    radius: 11
                     text: "Cancel"
                     onClicked: dialog.close()
                 }
-                Controls.Button {
+                DangerActionStyle {
                     objectName: "confirmButton"
                     text: "Delete"
-                    palette.buttonText: Glass.danger
                     onClicked: {
                         dialog.confirmed()
                         dialog.close()

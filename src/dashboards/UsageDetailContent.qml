@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls.impl as Impl
 import QtQuick.Templates as T
 import Farlook.Kit
 import Farlook.Dashboards
@@ -97,8 +98,10 @@ Item {
                         id: chip
                         required property string category
                         required property string label
+                        required property string symbolName
                         required property int count
                         required property bool chosen
+                        readonly property color tint: chosen ? Glass.onAccent : Glass.slate
 
                         objectName: "chip_" + (category === "" ? "all" : category)
                         leftPadding: 9
@@ -122,13 +125,21 @@ Item {
                         }
                         contentItem: Row {
                             spacing: 5
+                            Impl.IconImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: chip.symbolName !== ""
+                                name: chip.symbolName
+                                sourceSize.width: 12
+                                sourceSize.height: 12
+                                color: chip.tint
+                            }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.label
                                 textFormat: Text.PlainText
                                 font.pointSize: Glass.points(11.5)
                                 font.weight: chip.chosen ? Font.DemiBold : Font.Normal
-                                color: chip.chosen ? "white" : Glass.slate
+                                color: chip.tint
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -136,7 +147,7 @@ Item {
                                 textFormat: Text.PlainText
                                 font.family: Glass.monospaceFamily
                                 font.pointSize: Glass.points(9.5)
-                                color: chip.chosen ? Qt.rgba(1, 1, 1, 0.8) : Glass.faint
+                                color: chip.chosen ? Glass.onAccent : Glass.faint
                             }
                         }
                         background: Rectangle {

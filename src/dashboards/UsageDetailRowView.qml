@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQml.Models
 import QtQuick.Layouts
+import QtQuick.Controls.impl as Impl
 import QtQuick.Templates as T
 import Farlook.Kit
 
@@ -19,8 +21,11 @@ Item {
     required property string timeText
     required property string categoryRaw
     required property string categoryTitle
+    required property string categorySymbol
     required property bool hasOverride
     property var categoryOptions: []
+
+    readonly property color faceTint: categoryRaw === "other" ? Glass.faint : Glass.accent
 
     signal categoryChosen(string appId, string category)
     signal resetChosen(string appId)
@@ -123,12 +128,23 @@ Item {
                     shown: menuButton.visualFocus
                     innerRadius: 7
                 }
-                contentItem: Text {
-                    objectName: "categoryFace"
-                    text: root.categoryTitle
-                    textFormat: Text.PlainText
-                    font.pointSize: Glass.points(11)
-                    color: root.categoryRaw === "other" ? Glass.faint : Glass.accent
+                contentItem: Row {
+                    spacing: 5
+                    Impl.IconImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: root.categorySymbol
+                        sourceSize.width: 13
+                        sourceSize.height: 13
+                        color: root.faceTint
+                    }
+                    Text {
+                        objectName: "categoryFace"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.categoryTitle
+                        textFormat: Text.PlainText
+                        font.pointSize: Glass.points(11)
+                        color: root.faceTint
+                    }
                 }
                 background: Rectangle {
                     radius: 7
@@ -139,7 +155,7 @@ Item {
         }
     }
 
-    T.Popup {
+    GlassMenu {
         id: menu
         objectName: "categoryMenu"
         // The menu holds the keyboard while open (Up/Down, Return, Escape); closing gives
@@ -158,71 +174,30 @@ Item {
         parent: menuButton
         x: menuButton.width - width
         y: menuButton.height + 2
-        padding: 4
-        background: Rectangle {
-            radius: 8
-            color: Glass.hudFill
-            border.color: Glass.hairline
-        }
 
-        contentItem: Column {
-            Repeater {
-                model: root.categoryOptions
-                delegate: MenuEntry {
-                    required property var modelData
-                    objectName: "categoryEntry_" + modelData.value
-                    text: modelData.title
-                    onClicked: {
-                        menu.close()
-                        root.categoryChosen(root.rowId, modelData.value)
-                    }
-                }
+        // A menu takes entries made at run time through insertItem, not from a Repeater.
+        Instantiator {
+            model: root.categoryOptions
+            delegate: GlassMenuItem {
+                required property var modelData
+                objectName: "categoryEntry_" + modelData.value
+                text: modelData.title
+                symbolName: modelData.symbolName
+                onTriggered: root.categoryChosen(root.rowId, modelData.value)
             }
-            Rectangle {
-                visible: root.hasOverride
-                width: parent.width
-                height: 1
-                color: Glass.rule
-            }
-            MenuEntry {
-                objectName: "resetEntry"
-                visible: root.hasOverride
-                text: "Reset to Suggested"
-                onClicked: {
-                    menu.close()
-                    root.resetChosen(root.rowId)
-                }
-            }
+            onObjectAdded: (index, entry) => menu.insertItem(index, entry as GlassMenuItem)
+            onObjectRemoved: (index, entry) => menu.removeItem(entry as GlassMenuItem)
         }
-    }
-
-    component MenuEntry: T.AbstractButton {
-        id: entry
-        leftPadding: 10
-        rightPadding: 10
-        topPadding: 4
-        bottomPadding: 4
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        width: Math.max(implicitWidth, 160)
-        focusPolicy: Qt.TabFocus
-        hoverEnabled: true
-        Accessible.role: Accessible.MenuItem
-        Keys.onReturnPressed: clicked()
-        // A screen reader's press acts like a click.
-        Accessible.onPressAction: clicked()
-        Keys.onEnterPressed: clicked()
-        Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
-        Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-        contentItem: Text {
-            text: entry.text
-            textFormat: Text.PlainText
-            font.pointSize: Glass.points(12)
-            color: entry.hovered || entry.visualFocus ? "white" : Glass.ink
+        GlassMenuSeparator {
+            visible: root.hasOverride
+            height: visible ? implicitHeight : 0
         }
-        background: Rectangle {
-            radius: 5
-            color: entry.hovered || entry.visualFocus ? Glass.accent : "transparent"
+        GlassMenuItem {
+            objectName: "resetEntry"
+            visible: root.hasOverride
+            height: visible ? implicitHeight : 0
+            text: "Reset to Suggested"
+            onTriggered: root.resetChosen(root.rowId)
         }
     }
 }

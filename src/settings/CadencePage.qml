@@ -82,7 +82,7 @@ GlassSurface {
                             Text {
                                 text: card.modelData.label.toUpperCase()
                                 font: Glass.eyebrow
-                                color: card.chosen ? Qt.rgba(1, 1, 1, 0.85) : Glass.faint
+                                color: card.chosen ? Glass.onAccent : Glass.faint
                             }
                             Text {
                                 Layout.topMargin: 8
@@ -91,14 +91,14 @@ GlassSurface {
                                 font.family: Glass.monospaceFamily
                                 font.pointSize: Glass.points(19)
                                 font.weight: Font.DemiBold
-                                color: card.chosen ? "white" : Glass.ink
+                                color: card.chosen ? Glass.onAccent : Glass.ink
                             }
                             Text {
                                 Layout.fillWidth: true
                                 wrapMode: Text.WordWrap
                                 text: card.modelData.caption
                                 font.pointSize: Glass.points(11.5)
-                                color: card.chosen ? Qt.rgba(1, 1, 1, 0.9) : Glass.slate
+                                color: card.chosen ? Glass.onAccent : Glass.slate
                             }
                         }
                         ActionArea {

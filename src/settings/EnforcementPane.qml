@@ -50,14 +50,14 @@ PaneFrame {
                         text: card.modelData.label
                         font.pointSize: Glass.points(14)
                         font.weight: Font.DemiBold
-                        color: card.chosen ? "white" : Glass.ink
+                        color: card.chosen ? Glass.onAccent : Glass.ink
                     }
                     Text {
                         Layout.fillWidth: true
                         wrapMode: Text.WordWrap
                         text: card.modelData.caption
                         font.pointSize: Glass.points(11.5)
-                        color: card.chosen ? Qt.rgba(1, 1, 1, 0.9) : Glass.slate
+                        color: card.chosen ? Glass.onAccent : Glass.slate
                     }
                 }
                 ActionArea {

@@ -142,6 +142,8 @@ PaneFrame {
         objectName: "exportDialog"
         title: "Export History"
         fileMode: FileDialog.SaveFile
+        // The desktop's own chooser names its button itself; Qt's fallback would say "Open".
+        acceptLabel: "Save"
         nameFilters: ["CSV files (*.csv)"]
         defaultSuffix: "csv"
         onAccepted: data.exportTo(String(exportDialog.selectedFile))
@@ -245,7 +247,7 @@ PaneFrame {
                     radius: 7
                     color: "transparent"
                     border.width: 2.5
-                    border.color: "white"
+                    border.color: Glass.onAccent
                 }
             }
             ColumnLayout {
@@ -278,26 +280,6 @@ PaneFrame {
                     color: Glass.slate
                 }
             }
-        }
-    }
-
-    // The destructive action's style: danger text on a faint danger fill.
-    component DangerActionStyle: SecondaryActionStyle {
-        id: danger
-        radius: 11
-        contentItem: Text {
-            text: danger.text
-            textFormat: Text.PlainText
-            font: danger.font
-            color: Glass.danger
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: danger.radius
-            color: Qt.alpha(Glass.danger, danger.pressed ? 0.2 : 0.12)
-            border.width: 1
-            border.color: Qt.alpha(Glass.danger, 0.35)
         }
     }
 }

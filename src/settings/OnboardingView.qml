@@ -76,7 +76,7 @@ Item {
                             radius: 14
                             color: "transparent"
                             border.width: 4
-                            border.color: Qt.rgba(1, 1, 1, 0.92)
+                            border.color: Glass.onAccent
                         }
                     }
                     Text {
@@ -107,12 +107,17 @@ Item {
                         Layout.fillWidth: true
                         Repeater {
                             model: flow.promises
-                            delegate: Rectangle {
+                            delegate: Item {
                                 id: promise
                                 required property var modelData
+                                // Set by the RowGroup.
+                                property alias roundsTop: promiseFill.roundsTop
+                                property alias roundsBottom: promiseFill.roundsBottom
                                 Layout.fillWidth: true
                                 implicitHeight: promiseLine.implicitHeight + 28
-                                color: Glass.glass2
+                                RowFill {
+                                    id: promiseFill
+                                }
                                 RowLayout {
                                     id: promiseLine
                                     anchors.fill: parent
@@ -159,20 +164,15 @@ Item {
                         text: "Set Up My Cadence"
                         onClicked: flow.setUpCadence()
                     }
-                    Text {
+                    TextAction {
                         // The plain way out: writes the default pair and finishes.
                         objectName: "finishButton"
                         Layout.topMargin: 10
                         Layout.alignment: Qt.AlignHCenter
                         text: flow.useDefaultsLabel
                         font.pointSize: Glass.points(12.5)
-                        color: Glass.faint
-                        ActionArea {
-                            objectName: "useDefaultsAction"
-                            name: flow.useDefaultsLabel
-                            ringRadius: 4
-                            onActivated: flow.useDefaults()
-                        }
+                        font.underline: true
+                        onClicked: flow.useDefaults()
                     }
                     PageDots {
                         Layout.topMargin: 22

@@ -5,7 +5,7 @@ import Farlook.Kit
 import Farlook.Settings
 
 // The frame every settings pane but About shares: a vertical scroll view with
-// its indicator shown, and inside it a leading column padded 28 at the sides,
+// its indicator shown whenever the pane scrolls, and inside it a leading column padded 28 at the sides,
 // 26 on top and 30 below, opening with the pane's title and subtitle. The pane
 // puts its groups, notices and footnotes below as children.
 Flickable {
@@ -22,6 +22,8 @@ Flickable {
 
     T.ScrollBar.vertical: T.ScrollBar {
         policy: T.ScrollBar.AlwaysOn
+        // A pane that fits has nothing to scroll, so no indicator.
+        visible: size < 1
         implicitWidth: 8
         contentItem: Rectangle {
             implicitWidth: 4

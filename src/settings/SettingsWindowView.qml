@@ -53,6 +53,9 @@ Item {
                         readonly property string pane: modelData.value
 
                         objectName: "railRow-" + pane
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.label
+                        Accessible.onPressAction: AppRouter.settingsPane = row.pane
                         Layout.fillWidth: true
                         implicitHeight: label.implicitHeight + 16
                         radius: 9
@@ -67,7 +70,7 @@ Item {
                             elide: Text.ElideRight
                             font.pointSize: Glass.points(12.5)
                             font.weight: row.selected ? Font.DemiBold : Font.Normal
-                            color: row.selected ? "white" : Glass.slate
+                            color: row.selected ? Glass.onAccent : Glass.slate
                             Accessible.ignored: true
                         }
                         ActionArea {

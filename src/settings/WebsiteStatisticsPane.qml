@@ -50,7 +50,7 @@ PaneFrame {
                     text: "i"
                     font.pointSize: Glass.points(10)
                     font.weight: Font.Bold
-                    color: "white"
+                    color: Glass.onAccent
                 }
             }
             ColumnLayout {

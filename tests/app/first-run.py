@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktopsession import Accessibility, App, Failure, Picture, Session, wait_for  # noqa: E402
 
-ACCENT_LIGHT = (0x0E, 0x8F, 0x7E)
+ACCENT_LIGHT = (0x0B, 0x6E, 0x61)
 CARD_SPACING = 10
 STRICT = {"workIntervalSeconds": 900, "breakDurationSeconds": 30}
 

@@ -31,7 +31,7 @@ TEST(ThemeBinding, FollowsTheStoredAppearanceSetting)
     TempSettings settings;
     setWindowColour(QColor(0xef, 0xef, 0xef));
     AppAppearance::store(AppAppearance::dark);
-    Theme theme;
+    Theme theme(nullptr);
     ThemeBinding binding(theme, nullptr);
     EXPECT_EQ(theme.appearance(), QStringLiteral("dark"));
     EXPECT_TRUE(theme.isDark());
@@ -60,7 +60,7 @@ TEST(ThemeBinding, PushesTheDesktopSchemeLive)
     setWindowColour(QColor(0xef, 0xef, 0xef));
     FakeColorSchemeSource desktop;
     desktop.setScheme(Scheme::PreferDark);
-    Theme theme;
+    Theme theme(nullptr);
     ThemeBinding binding(theme, &desktop);
     EXPECT_TRUE(theme.isDark());
 

@@ -18,6 +18,7 @@
 #include "store/farlookstore.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -114,6 +115,8 @@ public slots:
     void applicationAvailable()
     {
         Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));
+        // As the app does, so the category symbols draw in the screenshots.
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         m_store = FarlookStore::make(m_dir.filePath(QStringLiteral("Farlook.sqlite")));
         seed();
         m_desktopStore = FarlookStore::make(m_dir.filePath(QStringLiteral("Desktop.sqlite")));

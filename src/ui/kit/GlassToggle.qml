@@ -40,7 +40,8 @@ Item {
         radius: height / 2
         color: Glass.sunk
         border.width: 1
-        border.color: Glass.rule
+        // Faint, not the rule: an off switch must still stand out from its row.
+        border.color: Glass.faint
         opacity: 1 - root.position
     }
 

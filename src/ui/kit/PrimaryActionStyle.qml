@@ -2,7 +2,7 @@ import QtQuick
 import Farlook.Kit
 import QtQuick.Templates as T
 
-// A button dressed as the filled accent action: white semibold label on an accent fill
+// A button dressed as the filled accent action: semibold label in onAccent on an accent fill
 // with a brightening border and an accent glow below. While pressed everything is 0.06
 // darker; there is no hover state. The button keeps its own action (clicked) and enabled
 // state; set text, or replace contentItem to style the label yourself.
@@ -38,7 +38,7 @@ T.Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.shaded(Qt.rgba(1, 1, 1, 1))
+        color: control.shaded(Glass.onAccent)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -77,6 +77,7 @@ Item {
                 signal clicked()
 
                 objectName: "pill_" + modelData.value
+                text: modelData.label
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 implicitWidth: label.implicitWidth + 22
                 implicitHeight: label.implicitHeight + 10
@@ -112,7 +113,7 @@ Item {
                     textFormat: Text.PlainText
                     font.pointSize: Glass.points(12)
                     font.weight: pill.selected ? Font.DemiBold : Font.Normal
-                    color: pill.selected ? (root.accentSelection ? "white" : Glass.ink)
+                    color: pill.selected ? (root.accentSelection ? Glass.onAccent : Glass.ink)
                                          : Glass.slate
                     Accessible.ignored: true
                 }

@@ -8,7 +8,7 @@ import QtQuick.Layouts
 // caption wrap; when the control would leave them too little room, it moves under
 // them, on the leading side. A kit control with an accessibleName (toggle, stepper,
 // pills) is named by the row's title.
-Rectangle {
+Item {
     id: root
 
     property string title
@@ -18,6 +18,10 @@ Rectangle {
     // The title's colour; the inherited foreground of the surrounding text.
     property color foreground: Glass.ink
     default property alias trailing: trailingHolder.data
+    property alias color: fill.color
+    // Set by the enclosing RowGroup.
+    property alias roundsTop: fill.roundsTop
+    property alias roundsBottom: fill.roundsBottom
 
     // The narrowest the texts get beside the control before it moves under them:
     // the title on one line and the caption on two, up to 240 points.
@@ -27,7 +31,6 @@ Rectangle {
         && width - 32 - line.columnSpacing - trailingHolder.implicitWidth < textRoom
 
     Layout.fillWidth: true
-    color: Glass.glass2
     implicitWidth: line.implicitWidth + 32
     implicitHeight: line.implicitHeight + 26
 
@@ -84,5 +87,9 @@ Rectangle {
         property: "accessibleName"
         value: root.title
         when: trailingHolder.control !== null && "accessibleName" in trailingHolder.control
+    }
+    RowFill {
+        id: fill
+        z: -1
     }
 }

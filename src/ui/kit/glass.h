@@ -47,12 +47,12 @@ public:
 
     static Glass *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    QColor accent() const { return dynamic(0x0E8F7E, 1, 0x43D3BC, 1); }
+    QColor accent() const { return dynamic(0x0B6E61, 1, 0x43D3BC, 1); }
     QColor ink() const { return dynamic(0x0C1A20, 1, 0xE9F2F3, 1); }
     QColor slate() const { return dynamic(0x4A616B, 1, 0x9DB2B9, 1); }
-    QColor faint() const { return dynamic(0x8CA1A9, 1, 0x6E868F, 1); }
-    QColor amber() const { return dynamic(0xB4701A, 1, 0xE0A45C, 1); }
-    QColor danger() const { return dynamic(0xC4483C, 1, 0xE5695B, 1); }
+    QColor faint() const { return dynamic(0x556971, 1, 0x889CA4, 1); }
+    QColor amber() const { return dynamic(0x8A5614, 1, 0xE0A45C, 1); }
+    QColor danger() const { return dynamic(0xA13B31, 1, 0xEB8B80, 1); }
     QColor glass() const { return dynamic(0xFFFFFF, 0.62, 0x121E24, 0.60); }
     QColor glass2() const { return dynamic(0xFFFFFF, 0.42, 0x121E24, 0.40); }
     QColor hairline() const { return dynamic(0xFFFFFF, 0.70, 0xFFFFFF, 0.14); }

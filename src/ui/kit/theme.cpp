@@ -30,7 +30,7 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
         QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
         return theme;
     }
-    return new Theme;
+    return new Theme(nullptr);
 }
 
 void Theme::install(Theme *theme)

@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <type_traits>
 
 class QJSEngine;
 class QQmlEngine;
@@ -17,7 +18,9 @@ class QQmlEngine;
 // a change at once.
 // One per process on the GUI thread: the composition root makes it and hands it
 // to QML with install(); a QML engine without an installed Theme gets its own,
-// which stays on "system" with no desktop preference.
+// which stays on "system" with no desktop preference. There is deliberately no
+// default constructor: Qt's singleton registration prefers one over create(),
+// and QML would then read a Theme of its own that the app never sets.
 class Theme : public QObject
 {
     Q_OBJECT
@@ -26,7 +29,7 @@ class Theme : public QObject
     Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
 public:
-    explicit Theme(QObject *parent = nullptr);
+    explicit Theme(QObject *parent);
 
     static Theme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     // The instance every QML engine created afterwards receives; not owned.
@@ -56,3 +59,6 @@ private:
     std::optional<bool> m_systemPrefersDark;
     bool m_dark = false;
 };
+
+static_assert(!std::is_default_constructible_v<Theme>,
+    "QML must reach the installed Theme through Theme::create()");

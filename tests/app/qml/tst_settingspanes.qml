@@ -246,6 +246,20 @@ ShellTestCase {
                 "0 breaks, 0 skipped, honest screen time for the day.")
     }
 
+    // The texts of every shown button under `item`.
+    function shownButtonTexts(item) {
+        let texts = []
+        for (let i = 0; i < item.children.length; ++i) {
+            const c = item.children[i]
+            if (!c.visible)
+                continue
+            if (c.clicked !== undefined && typeof c.text === "string")
+                texts.push(c.text)
+            texts = texts.concat(shownButtonTexts(c))
+        }
+        return texts
+    }
+
     function test_exportGoesThroughTheSaveDialog() {
         const window = openSettings("notifications")
         const pane = child(window, "NotificationsDataPane")
@@ -255,6 +269,14 @@ ShellTestCase {
         mouseClick(child(window, "exportButton"))
         tryVerify(() => dialog.visible)
         compare(String(dialog.selectedFile), "file://" + folder + "/Farlook-history.csv")
+        // Without the desktop's own chooser, Qt's own confirms with "Save", not "Open".
+        tryVerify(() => shownButtonTexts(window.contentItem).includes("Save"))
+        verify(!shownButtonTexts(window.contentItem).includes("Open"))
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "settings/exportDialog-light"))
+        Theme.appearance = "dark"
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "settings/exportDialog-dark"))
         dialog.accept()
         tryCompare(child(window, "exportMessage"), "text", "Exported to Farlook-history.csv.")
         compare(Driver.readFile(folder + "/Farlook-history.csv"), "day,seconds\n")
@@ -278,6 +300,9 @@ ShellTestCase {
         tryVerify(() => dialog.opened)
         verify(waitForRendering(window.contentItem))
         verify(Driver.screenshot(window, "settings/deleteConfirmation-light"))
+        Theme.appearance = "dark"
+        verify(waitForRendering(window.contentItem))
+        verify(Driver.screenshot(window, "settings/deleteConfirmation-dark"))
         compare(Driver.historyDeletions(), 0)
         mouseClick(child(window, "cancelDeleteButton"))
         tryVerify(() => !dialog.opened)

@@ -54,6 +54,15 @@ Item {
             tryCompare(menu, "opened", true)
             const entry = child(menu.contentItem, entryName)
             verify(entry.visible)
+            // On the menu's own opaque surface, not loose over the sheet.
+            compare(menu.background.color.a, 1)
+            const at = entry.mapToItem(menu.background, 0, 0)
+            verify(entry.width > 0 && at.x >= 0 && at.y >= 0
+                   && at.x + entry.width <= menu.background.width
+                   && at.y + entry.height <= menu.background.height,
+                   entryName + " at " + at.x + "," + at.y + " size " + entry.width + "x"
+                   + entry.height + " on a menu of " + menu.background.width + "x"
+                   + menu.background.height)
             entry.clicked()
             tryCompare(menu, "visible", false)
         }
@@ -144,6 +153,19 @@ Item {
                     waitForRendering(scene)
                     verify(Driver.screenshot(scene.Window.window,
                                              "usage-detail-" + source + "-" + appearance))
+                    if (source === "apps") {
+                        const row = child(sheet.contentItem, "usageRow_vlc")
+                        mouseClick(child(row, "categoryMenuButton"))
+                        const menu = child(row, "categoryMenu")
+                        tryCompare(menu, "opened", true)
+                        // Every category entry carries its symbol.
+                        verify(child(menu.contentItem, "categoryEntry_media").symbolName !== "")
+                        waitForRendering(scene)
+                        verify(Driver.screenshot(scene.Window.window,
+                                                 "usage-detail-menu-" + appearance))
+                        menu.close()
+                        tryCompare(menu, "visible", false)
+                    }
                     sheet.close()
                     tryCompare(sheet, "visible", false)
                 }

@@ -1,15 +1,21 @@
 // Theme's decision between light and dark from the appearance and the desktop's
 // preference pushed into it, with a QGuiApplication so the palette fallback is real;
-// and Glass's reading of the renderer.
+// QML reading the Theme the app installed; and Glass's reading of the renderer.
 #include "ui/kit/glass.h"
 #include "ui/kit/theme.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+
+Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
 
 namespace
 {
@@ -42,7 +48,7 @@ TEST_P(ThemeDecision, ChoosesTheAppearance)
 {
     const ThemeRow &row = GetParam();
     setWindowColour(row.windowColour);
-    Theme theme;
+    Theme theme(nullptr);
     theme.setSystemPrefersDark(row.systemPrefersDark);
     theme.setAppearance(row.appearance);
     EXPECT_EQ(theme.appearance(), row.appliedAppearance);
@@ -64,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ThemeDecision,
 TEST(Theme, FollowsTheDesktopLiveOnlyForSystem)
 {
     setWindowColour(lightWindow);
-    Theme theme;
+    Theme theme(nullptr);
     theme.setSystemPrefersDark(false);
     ASSERT_FALSE(theme.isDark());
     QSignalSpy darkChanged(&theme, &Theme::darkChanged);
@@ -84,6 +90,39 @@ TEST(Theme, FollowsTheDesktopLiveOnlyForSystem)
     theme.setSystemPrefersDark(true);
     EXPECT_FALSE(theme.isDark());
     setWindowColour(lightWindow);
+}
+
+// The composition root sets the appearance on its own Theme; QML must read that one,
+// not one the engine built for itself, and the palette must follow it.
+TEST(Theme, QmlReadsTheInstalledTheme)
+{
+    setWindowColour(lightWindow);
+    Theme theme(nullptr);
+    Theme::install(&theme);
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport Farlook.Kit\n"
+            "QtObject { property bool dark: Theme.dark; property color ink: Glass.ink }",
+            QUrl());
+        std::unique_ptr<QObject> reader(component.create());
+        ASSERT_TRUE(reader) << qPrintable(component.errorString());
+        const QColor lightInk = reader->property("ink").value<QColor>();
+        ASSERT_FALSE(reader->property("dark").toBool());
+
+        theme.setAppearance(QStringLiteral("dark"));
+        EXPECT_TRUE(reader->property("dark").toBool());
+        EXPECT_NE(reader->property("ink").value<QColor>(), lightInk);
+
+        theme.setAppearance(QStringLiteral("light"));
+        EXPECT_FALSE(reader->property("dark").toBool());
+        EXPECT_EQ(reader->property("ink").value<QColor>(), lightInk);
+    }
+    // The engine left the app's Theme alone.
+    EXPECT_EQ(theme.appearance(), QStringLiteral("light"));
+    Theme::install(nullptr);
 }
 
 // Which renderer Qt Quick will draw with, as the controls' plainer forms need to know.

@@ -33,7 +33,7 @@ T.Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.prominent ? "white" : Glass.ink
+        color: control.prominent ? Glass.onAccent : Glass.ink
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

@@ -34,10 +34,18 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent
         qCDebug(lcColorScheme) << "no session bus; the desktop's colour scheme is unknown";
         return;
     }
+    // QtDBus (6.4) refuses to connect a slot taking a QDBusVariant until that type is
+    // registered with the meta-type system; a process that has not used it yet (the
+    // app, unlike a test) would silently never hear of a change.
+    qRegisterMetaType<QDBusVariant>();
     // Giving the service name makes QtDBus accept the signal only from the portal's
     // current owner, never from another peer that emits the same signal.
-    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-        this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    const bool connected = m_bus.connect(portalService, portalPath, settingsInterface,
+        QStringLiteral("SettingChanged"), this,
+        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    if (!connected)
+        qCWarning(lcColorScheme) << "cannot follow the portal's colour scheme:"
+                                 << m_bus.lastError().message();
 
     QDBusMessage read = QDBusMessage::createMethodCall(
         portalService, portalPath, settingsInterface, QStringLiteral("Read"));

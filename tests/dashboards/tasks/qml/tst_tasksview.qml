@@ -149,5 +149,51 @@ TestCase {
         view.model.confirmDeletion()
         tryCompare(findChild(view, "footerCount"), "text", "1 of 4 done")
     }
+
+    function save(name) {
+        waitForRendering(scene)
+        const path = Driver.screenshotPath(name)
+        if (path)
+            grabImage(scene).save(path)
+    }
+
+    // Every entry lies on the menu's own opaque surface.
+    function verifyOnSurface(menu, entries) {
+        const surface = menu.background
+        compare(surface.color.a, 1, "an opaque menu")
+        for (const entry of entries) {
+            const at = entry.mapToItem(surface, 0, 0)
+            verify(at.x >= 0 && at.y >= 0 && at.x + entry.width <= surface.width
+                   && at.y + entry.height <= surface.height, entry.objectName + " on the menu")
+        }
+    }
+
+    // The row's menu and the delete confirmation in the kit's surfaces, the
+    // destructive action marked, in both appearances; Cancel keeps the task.
+    function test_g_rowMenuAndDeleteConfirmation() {
+        for (const appearance of ["light", "dark"]) {
+            Theme.appearance = appearance
+            mouseClick(findChild(row(1), "rowArea"), 200, 10, Qt.RightButton)
+            const menu = findChild(row(1), "rowMenu")
+            tryCompare(menu, "opened", true)
+            const remove = findChild(menu.contentItem, "deleteEntry")
+            verifyOnSurface(menu, [findChild(menu.contentItem, "activeEntry"),
+                                   findChild(menu.contentItem, "completeEntry"), remove])
+            verify(remove.destructive)
+            save("tasks-menu-" + appearance)
+
+            remove.clicked()
+            tryCompare(menu, "visible", false)
+            const dialog = findChild(view, "deleteDialog")
+            tryCompare(dialog, "opened", true)
+            compare(dialog.background.color.a, 1, "an opaque dialog")
+            save("tasks-delete-dialog-" + appearance)
+            mouseClick(findChild(dialog.contentItem, "cancelButton"))
+            tryCompare(dialog, "visible", false)
+            compare(view.model.hasPendingDeletion, false)
+            compare(findChild(view, "footerCount").text, "1 of 4 done")
+        }
+        Theme.appearance = "light"
+    }
 }
 }

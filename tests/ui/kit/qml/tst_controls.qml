@@ -189,7 +189,7 @@ KitTestCase {
                     compare(label.font.weight, Font.Normal)
                 } else {
                     compare(colourOf(label.color),
-                            colourOf(data.accent ? Qt.rgba(1, 1, 1, 1) : Glass.ink))
+                            colourOf(data.accent ? Glass.onAccent : Glass.ink))
                     compare(colourOf(fill.color), colourOf(data.accent ? Glass.accent : Glass.glass))
                     compare(label.font.weight, Font.DemiBold)
                 }

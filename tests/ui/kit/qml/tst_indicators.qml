@@ -93,12 +93,15 @@ KitTestCase {
         inBothAppearances(primary, { radius: 12 }, function (item) {
             const accent = Glass.accent
             compare(colourOf(item.background.color), colourOf(accent))
-            compare(colourOf(item.contentItem.color), colourOf(Qt.rgba(1, 1, 1, 1)))
+            compare(colourOf(item.contentItem.color), colourOf(Glass.onAccent))
             mousePress(item)
             compare(colourOf(item.background.color),
                     colourOf(Qt.rgba(Math.max(0, accent.r - 0.06), Math.max(0, accent.g - 0.06),
                                      Math.max(0, accent.b - 0.06), 1)))
-            compare(colourOf(item.contentItem.color), colourOf(Qt.rgba(0.94, 0.94, 0.94, 1)))
+            const on = Glass.onAccent
+            compare(colourOf(item.contentItem.color),
+                    colourOf(Qt.rgba(Math.max(0, on.r - 0.06), Math.max(0, on.g - 0.06),
+                                     Math.max(0, on.b - 0.06), 1)))
             mouseRelease(item)
             compare(colourOf(item.background.color), colourOf(accent))
         })

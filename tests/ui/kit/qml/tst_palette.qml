@@ -17,12 +17,12 @@ KitTestCase {
 
     function test_colours_data() {
         return [
-            { tag: "accent", light: rgba(0x0E8F7E, 1), dark: rgba(0x43D3BC, 1) },
+            { tag: "accent", light: rgba(0x0B6E61, 1), dark: rgba(0x43D3BC, 1) },
             { tag: "ink", light: rgba(0x0C1A20, 1), dark: rgba(0xE9F2F3, 1) },
             { tag: "slate", light: rgba(0x4A616B, 1), dark: rgba(0x9DB2B9, 1) },
-            { tag: "faint", light: rgba(0x8CA1A9, 1), dark: rgba(0x6E868F, 1) },
-            { tag: "amber", light: rgba(0xB4701A, 1), dark: rgba(0xE0A45C, 1) },
-            { tag: "danger", light: rgba(0xC4483C, 1), dark: rgba(0xE5695B, 1) },
+            { tag: "faint", light: rgba(0x556971, 1), dark: rgba(0x889CA4, 1) },
+            { tag: "amber", light: rgba(0x8A5614, 1), dark: rgba(0xE0A45C, 1) },
+            { tag: "danger", light: rgba(0xA13B31, 1), dark: rgba(0xEB8B80, 1) },
             { tag: "glass", light: rgba(0xFFFFFF, 0.62), dark: rgba(0x121E24, 0.60) },
             { tag: "glass2", light: rgba(0xFFFFFF, 0.42), dark: rgba(0x121E24, 0.40) },
             { tag: "hairline", light: rgba(0xFFFFFF, 0.70), dark: rgba(0xFFFFFF, 0.14) },

@@ -87,6 +87,41 @@ KitTestCase {
         near(image.pixel(90, 30), Qt.rgba(1, 0, 0, 1), "row group content")
     }
 
+    Component {
+        id: groupOnBlack
+        Rectangle {
+            width: 220
+            height: 140
+            color: "black"
+            property alias group: group
+            RowGroup {
+                id: group
+                x: 10
+                y: 10
+                width: 200
+                SettingRow { title: "One" }
+                SettingRow { title: "Two"; visible: false }
+                SettingRow { title: "Three" }
+            }
+        }
+    }
+
+    // The group's outer corners are round on every renderer: no row's fill shows
+    // past them, also when a row is hidden.
+    function test_rowGroupCornersAreRound() {
+        inBothAppearances(groupOnBlack, {}, function (item) {
+            const image = drawn(item)
+            const g = item.group
+            const right = g.x + g.width - 2
+            const bottom = g.y + g.height - 2
+            for (const [x, y] of [[g.x + 1, g.y + 1], [right, g.y + 1], [g.x + 1, bottom],
+                                  [right, bottom]])
+                near(image.pixel(x, y), Qt.rgba(0, 0, 0, 1), "corner " + x + "," + y)
+            const inside = image.pixel(g.x + g.width / 2, g.y + 3)
+            verify(inside.r + inside.g + inside.b > 0.05, "row fill inside the group")
+        })
+    }
+
     // The backdrop as three stacked layers, as it once was drawn.
     Component {
         id: stackedBackdrop
