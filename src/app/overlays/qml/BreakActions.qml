@@ -13,20 +13,14 @@ RowLayout {
 
     spacing: 12
 
-    // In a row of their own: offers made anew would otherwise be read,
-    // destroyed, by the layout when sized again before its next polish.
-    Row {
-        visible: actions.model.snoozeOffers.length > 0
-        spacing: actions.spacing
-        Repeater {
-            model: actions.model.snoozeOffers
-            SecondaryActionStyle {
-                required property var modelData
-                radius: 12
-                text: modelData.label
-                Accessible.name: modelData.spokenLabel
-                onClicked: actions.model.snooze(modelData.seconds)
-            }
+    Repeater {
+        model: actions.model.snoozeOffers
+        SecondaryActionStyle {
+            required property var modelData
+            radius: 12
+            text: modelData.label
+            Accessible.name: modelData.spokenLabel
+            onClicked: actions.model.snooze(modelData.seconds)
         }
     }
 

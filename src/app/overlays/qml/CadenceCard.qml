@@ -18,27 +18,22 @@ GlassSurface {
 
         Item { implicitWidth: 7 }
 
-        // A row of its own: dots made anew would otherwise be read,
-        // destroyed, by the layout when sized again before its next polish.
-        Row {
-            spacing: 9
-            Repeater {
-                model: card.model.cadenceDots
+        Repeater {
+            model: card.model.cadenceDots
+            Rectangle {
+                id: dot
+                required property int index
+                implicitWidth: 8
+                implicitHeight: 8
+                radius: 4
+                color: Glass.accent
                 Rectangle {
-                    id: dot
-                    required property int index
-                    implicitWidth: 8
-                    implicitHeight: 8
+                    visible: dot.index === card.model.cadenceDots - 1
+                    anchors.fill: parent
                     radius: 4
-                    color: Glass.accent
-                    Rectangle {
-                        visible: dot.index === card.model.cadenceDots - 1
-                        anchors.fill: parent
-                        radius: 4
-                        color: "transparent"
-                        border.width: 4
-                        border.color: Qt.rgba(Glass.accent.r, Glass.accent.g, Glass.accent.b, 0.25)
-                    }
+                    color: "transparent"
+                    border.width: 4
+                    border.color: Qt.rgba(Glass.accent.r, Glass.accent.g, Glass.accent.b, 0.25)
                 }
             }
         }

@@ -134,9 +134,7 @@ Item {
                     text: "Dismiss"
                     onClicked: root.model.dismiss()
                 }
-                // A row, not a RowLayout: offers made anew would otherwise be
-                // read, destroyed, by a layout sized again before its polish.
-                Row {
+                RowLayout {
                     visible: root.model.snoozeOffers.length > 0
                     spacing: 4
                     Repeater {
