@@ -1,5 +1,6 @@
 #include "app/tray/statusnotifieritem.h"
 #include "privatebus.h"
+#include "support/qtprinters.h"
 
 #include <QDBusMessage>
 #include <QDeadlineTimer>
