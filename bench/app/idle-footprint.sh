@@ -9,7 +9,9 @@
 #     --window S        seconds of one measuring window (60)
 #     --rounds N        windows per app; CPU is their median (1)
 #     --starts N        start-up runs of Farlook; 0 skips them (5)
-#     --no-peers        Farlook alone
+#     --no-peers        Farlook alone (beside the floor programs)
+#     --host-reads      the tray host reads a property again on each signal
+#                       that says it changed, as panels do (ToolTip on NewToolTip)
 #
 # Without $DISPLAY it runs itself again inside a private Xvfb. Every app runs
 # alone, with its own empty home, on a private session bus whose
@@ -42,6 +44,7 @@ window=60
 rounds=1
 starts=5
 with_peers=1
+host_reads=0
 while [ $# -gt 1 ]; do
     case "$1" in
     --install-peers) install_peers=1 ;;
@@ -50,12 +53,13 @@ while [ $# -gt 1 ]; do
     --rounds) rounds="$2"; shift ;;
     --starts) starts="$2"; shift ;;
     --no-peers) with_peers=0 ;;
+    --host-reads) host_reads=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift
 done
 if [ $# -ne 1 ]; then
-    sed -n '4,11p' "$0" >&2
+    sed -n '4,14p' "$0" >&2
     exit 2
 fi
 farlook="$(realpath "$1")"
@@ -93,10 +97,12 @@ app_pids=()
 bus_pid=""
 watcher_pid=""
 person_pid=""
+reader_pid=""
 cleanup() {
     [ -n "$app_pid" ] && stop_tree "$app_pid"
     for pid in "${app_pids[@]}"; do stop_tree "$pid"; done
     [ -n "$person_pid" ] && kill "$person_pid" 2>/dev/null
+    [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null
     [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     wait 2>/dev/null
@@ -254,6 +260,26 @@ while True:
     step += 1
     time.sleep(5)' &
 person_pid=$!
+if [ "$host_reads" = 1 ]; then
+    # Each item's NewToolTip, NewIcon or NewTitle is answered with a Get of
+    # that property, as a panel refreshing what it shows would.
+    /usr/bin/python3 -c 'import dbus
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+names = {"NewToolTip": "ToolTip", "NewIcon": "IconPixmap", "NewTitle": "Title"}
+def changed(*args, sender=None, path=None, member=None):
+    if member in names:
+        bus.get_object(sender, path, introspect=False).Get(
+            "org.kde.StatusNotifierItem", names[member],
+            dbus_interface="org.freedesktop.DBus.Properties",
+            reply_handler=lambda *a: None, error_handler=lambda *a: None)
+bus.add_signal_receiver(changed, dbus_interface="org.kde.StatusNotifierItem",
+    sender_keyword="sender", path_keyword="path", member_keyword="member")
+GLib.MainLoop().run()' &
+    reader_pid=$!
+fi
 registrations() { grep -c '^registered' "$work/watcher.log" || true; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -393,7 +419,9 @@ if [ "$with_peers" = 1 ]; then
 fi
 
 echo
-echo "idle footprint: ${settle} s settle, ${rounds} x ${window} s window, tray host double present"
+reads=""
+[ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
+echo "idle footprint: ${settle} s settle, ${rounds} x ${window} s window, tray host double present$reads"
 awk -F'|' '
     NR == 1 { fcpu = $2; fpss = $5 }
     {
