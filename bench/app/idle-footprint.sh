@@ -9,7 +9,9 @@
 #     --window S        seconds of one measuring window (60)
 #     --rounds N        windows per app; CPU is their median (1)
 #     --starts N        start-up runs of Farlook; 0 skips them (5)
-#     --no-peers        Farlook alone
+#     --no-peers        Farlook alone (beside the floor programs)
+#     --host-reads      the tray host reads a property again on each signal
+#                       that says it changed, as panels do (ToolTip on NewToolTip)
 #
 # Without $DISPLAY it runs itself again inside a private Xvfb. Every app runs
 # alone, with its own empty home, on a private session bus whose
@@ -18,11 +20,17 @@
 # falls in the window) with no window open; a person is present: the pointer
 # moves one pixel every 5 s (XTEST), so no app pauses for idleness.
 #
+# Farlook runs side by side with two floor programs (bench_idle_floor, built
+# with the benchmarks beside its binary): a bare Qt program with a 1 Hz timer,
+# and the same sending one D-Bus signal a second through QtDBus, as the tray
+# label does. One window covers all three, so they share the machine's load;
+# the peers follow one at a time.
+#
 # Per app, summed over its process tree: CPU % of one core over the window
 # (from the threads' scheduler runtimes, in nanoseconds),
 # wakeups per second (voluntary context switches of all threads: each is a
 # sleep that ended), RSS and PSS at the window's end; then Farlook's share of
-# each peer's figure. Start-up: from just before exec to the tray item's
+# each other app's figure, and each app's wakeups by thread. Start-up: from just before exec to the tray item's
 # registration with the watcher, both on CLOCK_MONOTONIC, and the CPU time the
 # process had used by then.
 set -euo pipefail
@@ -36,6 +44,7 @@ window=60
 rounds=1
 starts=5
 with_peers=1
+host_reads=0
 while [ $# -gt 1 ]; do
     case "$1" in
     --install-peers) install_peers=1 ;;
@@ -44,12 +53,13 @@ while [ $# -gt 1 ]; do
     --rounds) rounds="$2"; shift ;;
     --starts) starts="$2"; shift ;;
     --no-peers) with_peers=0 ;;
+    --host-reads) host_reads=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift
 done
 if [ $# -ne 1 ]; then
-    sed -n '4,11p' "$0" >&2
+    sed -n '4,14p' "$0" >&2
     exit 2
 fi
 farlook="$(realpath "$1")"
@@ -83,12 +93,16 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-footprint.XXXXXX")"
 runtimes="$work"
 [ -w /dev/shm ] && runtimes="$(mktemp -d /dev/shm/farlook-footprint.XXXXXX)"
 app_pid=""
+app_pids=()
 bus_pid=""
 watcher_pid=""
 person_pid=""
+reader_pid=""
 cleanup() {
     [ -n "$app_pid" ] && stop_tree "$app_pid"
+    for pid in "${app_pids[@]}"; do stop_tree "$pid"; done
     [ -n "$person_pid" ] && kill "$person_pid" 2>/dev/null
+    [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null
     [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     wait 2>/dev/null
@@ -148,6 +162,29 @@ runtime_since() {
         BEGIN { while ((getline line < before) > 0) { split(line, f, " "); start[f[1]] = f[2] } }
         { sum += $2 - (($1 in start) ? start[$1] : 0) }
         END { printf "%.0f\n", sum }'
+}
+
+# "tid name voluntary-switches" for every thread of the tree.
+thread_switches() {
+    for pid in $(tree "$1"); do
+        for task in /proc/"$pid"/task/*; do
+            awk -v tid="${task##*/}" '/^Name:/ { $1 = ""; name = substr($0, 2); gsub(/ /, "_", name) }
+                /^voluntary_ctxt_switches/ { print tid, name, $2 }' "$task/status" 2>/dev/null
+        done
+    done
+}
+
+# Wakeups per second by thread name over `seconds`, from two thread_switches
+# snapshots; threads sharing a name are summed, and "(new)" counts the
+# threads that started in the window (each one's switches in full).
+threads_table() {
+    awk -v seconds="$3" '
+        FNR == NR { before[$1] = $3; next }
+        {
+            name = ($1 in before) ? $2 : $2 " (new)"
+            rate[name] += ($3 - (($1 in before) ? before[$1] : 0)) / seconds
+        }
+        END { for (n in rate) printf "  %-24s %6.2f\n", n, rate[n] }' "$1" "$2" | sort -k2 -gr
 }
 
 switches() { # voluntary context switches of every thread of the tree
@@ -223,6 +260,26 @@ while True:
     step += 1
     time.sleep(5)' &
 person_pid=$!
+if [ "$host_reads" = 1 ]; then
+    # Each item's NewToolTip, NewIcon or NewTitle is answered with a Get of
+    # that property, as a panel refreshing what it shows would.
+    /usr/bin/python3 -c 'import dbus
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+names = {"NewToolTip": "ToolTip", "NewIcon": "IconPixmap", "NewTitle": "Title"}
+def changed(*args, sender=None, path=None, member=None):
+    if member in names:
+        bus.get_object(sender, path, introspect=False).Get(
+            "org.kde.StatusNotifierItem", names[member],
+            dbus_interface="org.freedesktop.DBus.Properties",
+            reply_handler=lambda *a: None, error_handler=lambda *a: None)
+bus.add_signal_receiver(changed, dbus_interface="org.kde.StatusNotifierItem",
+    sender_keyword="sender", path_keyword="path", member_keyword="member")
+GLib.MainLoop().run()' &
+    reader_pid=$!
+fi
 registrations() { grep -c '^registered' "$work/watcher.log" || true; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -262,54 +319,99 @@ fi
 
 # name|CPU %|wakeups/s|RSS kB|PSS kB per measured app
 : >"$work/table"
-measure() {
-    local name="$1" home
-    shift
-    home="$(make_home "$name")"
-    launch "$home" "$@"
-    sleep "$settle"
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-        echo "$name exited during the settle time; log:" >&2
-        tail -n 5 "$home/log" >&2
-        app_pid=""
-        return
+: >"$work/threads"
+
+# Snapshots app `name` (pid `pid`) at the start of a window.
+window_start() {
+    local name="$1" pid="$2"
+    thread_runtimes "$pid" >"$work/runtimes-$name"
+    cpu_ticks "$pid" >"$work/ticks-$name"
+    switches "$pid" >"$work/switches-$name"
+    thread_switches "$pid" >"$work/threads-before-$name"
+    date +%s.%N >"$work/start-$name"
+}
+
+# Appends the window's CPU % and wakeups/s of app `name` to its files.
+window_end() {
+    local name="$1" pid="$2" ns t1 s1 w0 w1
+    ns=$(runtime_since "$pid" "$work/runtimes-$name")
+    t1=$(cpu_ticks "$pid")
+    s1=$(switches "$pid")
+    thread_switches "$pid" >"$work/threads-after-$name"
+    w1=$(date +%s.%N)
+    w0=$(cat "$work/start-$name")
+    if [ -s "$work/runtimes-$name" ]; then
+        awk -v d="$ns" -v a="$w0" -v b="$w1" \
+            'BEGIN { printf "%.4f\n", 100 * d / 1e9 / (b - a) }' >>"$work/cpus-$name"
+    else
+        awk -v d=$((t1 - $(cat "$work/ticks-$name"))) -v t="$(getconf CLK_TCK)" -v a="$w0" -v b="$w1" \
+            'BEGIN { printf "%.4f\n", 100 * d / t / (b - a) }' >>"$work/cpus-$name"
     fi
-    local ticks cpus=() t0 t1 s0 s1 w0 w1
-    ticks=$(getconf CLK_TCK)
-    for round in $(seq "$rounds"); do
-        thread_runtimes "$app_pid" >"$work/runtimes"
-        t0=$(cpu_ticks "$app_pid")
-        s0=$(switches "$app_pid")
-        w0=$(date +%s.%N)
-        sleep "$window"
-        ns=$(runtime_since "$app_pid" "$work/runtimes")
-        t1=$(cpu_ticks "$app_pid")
-        s1=$(switches "$app_pid")
-        w1=$(date +%s.%N)
-        if [ -s "$work/runtimes" ]; then
-            cpus+=("$(awk -v d="$ns" -v a="$w0" -v b="$w1" \
-                'BEGIN { printf "%.4f", 100 * d / 1e9 / (b - a) }')")
-        else
-            cpus+=("$(awk -v d=$((t1 - t0)) -v t="$ticks" -v a="$w0" -v b="$w1" \
-                'BEGIN { printf "%.4f", 100 * d / t / (b - a) }')")
-        fi
-        wakeups=$(awk -v d=$((s1 - s0)) -v a="$w0" -v b="$w1" 'BEGIN { printf "%.1f", d / (b - a) }')
+    awk -v d=$((s1 - $(cat "$work/switches-$name"))) -v a="$w0" -v b="$w1" \
+        'BEGIN { printf "%.2f\n", d / (b - a) }' >"$work/wakeups-$name"
+    {
+        echo "$name wakeups/s by thread (last window):"
+        threads_table "$work/threads-before-$name" "$work/threads-after-$name" \
+            "$(awk -v a="$w0" -v b="$w1" 'BEGIN { print b - a }')"
+    } >"$work/threads-$name"
+}
+
+# Measures the apps given as "name|command line" side by side: each in its
+# own home, all settling together, every window covering all of them, so a
+# machine's changing load weighs on each alike. A command line is split at
+# spaces; FARLOOK stands for Farlook's binary.
+measure() {
+    local names=() pids=() spec name command argv home i
+    for spec in "$@"; do
+        IFS='|' read -r name command <<<"$spec"
+        read -r -a argv <<<"$command"
+        [ "${argv[0]}" = FARLOOK ] && argv[0]="$farlook"
+        home="$(make_home "$name")"
+        launch "$home" "${argv[@]}"
+        app_pids+=("$app_pid")
+        names+=("$name")
+        pids+=("$app_pid")
+        : >"$work/cpus-$name"
     done
-    local cpu
-    cpu=$(printf '%s\n' "${cpus[@]}" | median)
-    echo "$name|$cpu|$wakeups|$(memory_kb "$app_pid" | tr ' ' '|')|${cpus[*]}" >>"$work/table"
-    stop_tree "$app_pid"
+    sleep "$settle"
+    for i in "${!names[@]}"; do
+        if ! kill -0 "${pids[$i]}" 2>/dev/null; then
+            echo "${names[$i]} exited during the settle time; log:" >&2
+            tail -n 5 "$work/home-${names[$i]}/log" >&2
+            unset 'names[i]' 'pids[i]'
+        fi
+    done
+    for _ in $(seq "$rounds"); do
+        for i in "${!names[@]}"; do window_start "${names[$i]}" "${pids[$i]}"; done
+        sleep "$window"
+        for i in "${!names[@]}"; do window_end "${names[$i]}" "${pids[$i]}"; done
+    done
+    for i in "${!names[@]}"; do
+        name="${names[$i]}"
+        echo "$name|$(median <"$work/cpus-$name")|$(cat "$work/wakeups-$name")|$(memory_kb "${pids[$i]}" | tr ' ' '|')|$(paste -sd' ' "$work/cpus-$name")" >>"$work/table"
+        cat "$work/threads-$name" >>"$work/threads"
+    done
+    for pid in "${app_pids[@]}"; do stop_tree "$pid"; done
+    app_pids=()
     app_pid=""
 }
 
-measure farlook "$farlook"
+# The floors, built with the benchmarks beside Farlook's binary: what a Qt
+# tray app with a live label cannot go below.
+floor="$(dirname "$farlook")/bench_idle_floor"
+together=("farlook|FARLOOK")
+if [ -x "$floor" ]; then
+    together+=("qt-timer|$floor timer" "qt-dbus|$floor dbus")
+else
+    echo "no floor programs ($floor is not built): Farlook alone" >&2
+fi
+measure "${together[@]}"
 if [ "$with_peers" = 1 ]; then
     for peer in "${peers[@]}"; do
         IFS='|' read -r name _ command <<<"$peer"
         binary="${command%% *}"
         if command -v "$binary" >/dev/null; then
-            # shellcheck disable=SC2086
-            measure "$name" $command
+            measure "$name|$command"
         else
             echo "$name is not installed (--install-peers installs it)" >&2
         fi
@@ -317,19 +419,22 @@ if [ "$with_peers" = 1 ]; then
 fi
 
 echo
-echo "idle footprint: ${settle} s settle, ${rounds} x ${window} s window, tray host double present"
+reads=""
+[ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
+echo "idle footprint: ${settle} s settle, ${rounds} x ${window} s window, tray host double present$reads"
 awk -F'|' '
     NR == 1 { fcpu = $2; fpss = $5 }
     {
         ratio = (NR == 1) ? "" : sprintf("%9.3f %9.3f", ($2 > 0 ? fcpu / $2 : 0), fpss / $5)
-        rows[NR] = sprintf("%-10s %9.3f %10.1f %8.1f %8.1f  %s", $1, $2, $3, $4 / 1024, $5 / 1024, ratio)
+        rows[NR] = sprintf("%-10s %9.3f %10.2f %8.1f %8.1f  %s", $1, $2, $3, $4 / 1024, $5 / 1024, ratio)
         rounds[NR] = $6
         names[NR] = $1
     }
     END {
         printf "%-10s %9s %10s %8s %8s  %9s %9s\n", "app", "CPU %", "wakeups/s", "RSS MiB", "PSS MiB", "CPU ratio", "PSS ratio"
         for (i = 1; i <= NR; i++) print rows[i]
-        print "(ratios: Farlook divided by the peer; CPU % is the median of the windows:"
+        print "(ratios: Farlook divided by the other app; CPU % is the median of the windows:"
         for (i = 1; i <= NR; i++) print "  " names[i] ": " rounds[i]
         print ")"
     }' "$work/table"
+cat "$work/threads"

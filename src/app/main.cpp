@@ -189,7 +189,7 @@ int main(int argc, char **argv)
     displayLayout = std::make_unique<X11DisplayLayout>(x11);
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
-    DpmsDisplayEvents dpms(x11);
+    DpmsDisplayEvents dpms(x11, ticker);
     displayPower = &dpms;
     sessionSources.append(&dpms);
 #endif

@@ -2,6 +2,7 @@
 // manager (root properties) and the applications (window properties); and
 // the /proc scan over a hand-made process tree.
 #include "platform/desktopentryresolver.h"
+#include "platform/fake/faketicker.h"
 #include "platform/linux/dpms/dpmsdisplayevents.h"
 #include "platform/linux/x11-workspace/procapps.h"
 #include "platform/linux/x11-workspace/x11workspace.h"
@@ -420,12 +421,18 @@ TEST(DpmsDisplayEvents, WithoutDpmsDisplaysCountAsAwakeAndStaySilent)
     ASSERT_TRUE(x.isReady());
     for (const QString &display : {x.display(), QStringLiteral(":9999")}) {
         X11Connection connection(display.toLocal8Bit());
-        DpmsDisplayEvents events(connection);
+        FakeTicker ticker;
+        DpmsDisplayEvents events(connection, ticker);
+        QSignalSpy slept(&events, &DpmsDisplayEvents::displaysDidSleep);
+        QSignalSpy woke(&events, &DpmsDisplayEvents::displaysDidWake);
         events.start();
         events.poll();
+        for (int tick = 0; tick < 2 * DpmsDisplayEvents::ticksPerPoll; ++tick)
+            ticker.fire();
         EXPECT_FALSE(events.isSupported());
         EXPECT_TRUE(events.isMainDisplayAwake());
-        EXPECT_FALSE(events.isPolling()) << "nothing to ask: no timer wakes the process";
+        EXPECT_FALSE(events.isPolling()) << "nothing to ask: the ticks do no work";
+        EXPECT_EQ(slept.count() + woke.count(), 0);
     }
 }
 

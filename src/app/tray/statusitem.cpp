@@ -119,8 +119,7 @@ void StatusItem::pushIcon()
 void StatusItem::pushText()
 {
     if (m_sni) {
-        m_sni->setCountdown(m_text);
-        m_sni->setToolTipText(m_toolTip);
+        m_sni->setTexts(m_text, m_toolTip);
     }
     if (m_tray)
         m_tray->setToolTip(m_toolTip.isEmpty() ? m_text : m_toolTip);

@@ -10,6 +10,7 @@
 #include <QDBusServiceWatcher>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace
 {
@@ -109,27 +110,46 @@ void StatusNotifierItem::setIcon(const SniPixmaps &pixmaps, const QString &acces
     Q_EMIT iconChanged();
 }
 
-void StatusNotifierItem::setCountdown(const QString &text)
+void StatusNotifierItem::setTexts(const QString &countdown, const QString &toolTipText)
 {
-    if (text == m_label)
-        return;
-    m_label = text;
-    // Sent straight away rather than relayed through the adaptor: this goes
-    // out every second, and the relay looks the signal up anew each time.
-    QDBusMessage changed = QDBusMessage::createSignal(
-        kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("XAyatanaNewLabel"));
-    changed << m_label << labelGuide();
-    m_bus.send(changed);
+    // Sent straight away rather than relayed through the adaptor: these go
+    // out every second, and the relay looks each signal up anew each time.
+    QList<QDBusMessage> changes;
+    if (countdown != m_label) {
+        m_label = countdown;
+        QDBusMessage label = QDBusMessage::createSignal(
+            kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("XAyatanaNewLabel"));
+        label << m_label << labelGuide();
+        changes.append(label);
+    }
+    if (toolTipText != m_toolTipText) {
+        m_toolTipText = toolTipText;
+        changes.append(QDBusMessage::createSignal(
+            kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("NewToolTip")));
+    }
+    sendTogether(changes);
 }
 
-void StatusNotifierItem::setToolTipText(const QString &text)
+// QtDBus writes messages on its own thread, woken once for each message sent
+// from another thread; the countdown's two signals a second would cost it two
+// wakeups whenever it went back to sleep between them. Handed over in one
+// call to an object of that thread (the bus's own interface lives there),
+// they go out in one.
+void StatusNotifierItem::sendTogether(const QList<QDBusMessage> &messages)
 {
-    if (text == m_toolTipText)
+    QObject *onBusThread = m_bus.interface();
+    if (messages.size() < 2 || !onBusThread || onBusThread->thread() == QThread::currentThread()) {
+        for (const QDBusMessage &message : messages)
+            m_bus.send(message);
         return;
-    m_toolTipText = text;
-    // Sent straight away, like the label: the countdown in it ticks.
-    m_bus.send(QDBusMessage::createSignal(
-        kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("NewToolTip")));
+    }
+    QMetaObject::invokeMethod(
+        onBusThread,
+        [bus = m_bus, messages]() mutable {
+            for (const QDBusMessage &message : std::as_const(messages))
+                bus.send(message);
+        },
+        Qt::QueuedConnection);
 }
 
 SniToolTip StatusNotifierItem::toolTip() const

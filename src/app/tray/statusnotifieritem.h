@@ -3,6 +3,8 @@
 #include "app/tray/statusnotifiertypes.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -45,12 +47,10 @@ public:
     // Replaces the icon images and the words a screen reader says for them,
     // and tells hosts (NewIcon).
     void setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription);
-    // The countdown text, the label beside the icon; tells hosts only when
-    // it changed.
-    void setCountdown(const QString &text);
-    // The tooltip's line under the "Farlook" title; tells hosts only when it
-    // changed.
-    void setToolTipText(const QString &text);
+    // The countdown text (the label beside the icon) and the tooltip's line
+    // under the "Farlook" title; tells hosts of each only when it changed,
+    // both in one wakeup of the bus thread.
+    void setTexts(const QString &countdown, const QString &toolTipText);
 
     const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
     QString accessibleDescription() const { return m_accessibleDescription; }
@@ -79,6 +79,7 @@ private:
     void registerWithWatcher();
     void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
+    void sendTogether(const QList<QDBusMessage> &messages);
 
     QDBusConnection m_bus;
     QString m_serviceName;

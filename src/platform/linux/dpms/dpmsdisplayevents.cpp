@@ -1,6 +1,7 @@
 #include "platform/linux/dpms/dpmsdisplayevents.h"
 
 #include "platform/linux/x11/x11connection.h"
+#include "platform/ticker.h"
 
 #include <QLoggingCategory>
 
@@ -24,7 +25,7 @@ bool isCapable(xcb_connection_t *c)
 }
 } // namespace
 
-DpmsDisplayEvents::DpmsDisplayEvents(X11Connection &x, QObject *parent)
+DpmsDisplayEvents::DpmsDisplayEvents(X11Connection &x, Ticker &ticker, QObject *parent)
     : SessionEvents(parent)
     , m_x(x)
 {
@@ -34,11 +35,11 @@ DpmsDisplayEvents::DpmsDisplayEvents(X11Connection &x, QObject *parent)
             << "display power state unavailable (no X server or no DPMS); displays count as awake";
         return;
     }
-    m_timer.setInterval(pollIntervalMs);
-    m_timer.setTimerType(Qt::VeryCoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &DpmsDisplayEvents::poll);
+    connect(&ticker, &Ticker::ticked, this, [this] {
+        if (++m_ticksSincePoll >= ticksPerPoll)
+            poll();
+    });
     poll();
-    m_timer.start();
 }
 
 void DpmsDisplayEvents::start()
@@ -55,6 +56,7 @@ void DpmsDisplayEvents::poll()
 {
     if (!m_supported)
         return;
+    m_ticksSincePoll = 0;
     xcb_connection_t *c = m_x.handle();
     xcb_dpms_info_reply_t *reply = xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr);
     // Waiting for the reply may have read events other backends follow.

@@ -3,8 +3,7 @@
 #include "platform/displaypower.h"
 #include "platform/sessionevents.h"
 
-#include <QTimer>
-
+class Ticker;
 class X11Connection;
 
 // Display sleep and wake from the X server's DPMS state. The main display is
@@ -12,30 +11,33 @@ class X11Connection;
 // count as asleep. Emits displaysDidSleep/displaysDidWake on transitions
 // (only while started) and answers isMainDisplayAwake() from the last poll.
 //
-// The DPMS state is polled every few seconds on the shared X connection for
-// the object's whole life: a sleeping display is noticed a few seconds late,
-// which is soon enough for a pause that only matters after minutes. The
-// timer is coarse so its wakeup can share one with the other second timers.
-// Without an X server or the DPMS extension the displays always count as
-// awake, no events come (logged once) and nothing is polled.
+// The server sends no event when the state changes, so it is polled on the
+// shared X connection every few ticks of `ticker` (the engine's one-second
+// tick): the poll rides on a wakeup the process takes anyway instead of a
+// timer of its own, and stops while the ticker does, when nothing reads the
+// state. A sleeping display is noticed a few seconds late, which is soon
+// enough for a pause that only matters after minutes. Without an X server or
+// the DPMS extension the displays always count as awake, no events come
+// (logged once) and nothing is polled.
 //
-// `x` must outlive this object. Owned by the composition root; GUI thread.
+// `x` and `ticker` must outlive this object. Owned by the composition root;
+// GUI thread.
 class DpmsDisplayEvents final : public SessionEvents, public DisplayPower
 {
     Q_OBJECT
 public:
-    static constexpr int pollIntervalMs = 5000;
+    static constexpr int ticksPerPoll = 5;
 
-    explicit DpmsDisplayEvents(X11Connection &x, QObject *parent = nullptr);
+    DpmsDisplayEvents(X11Connection &x, Ticker &ticker, QObject *parent = nullptr);
 
     void start() override;
     void stop() override;
     bool isMainDisplayAwake() const override { return m_awake; }
     // Whether the server offers DPMS at all.
     bool isSupported() const { return m_supported; }
-    bool isPolling() const { return m_timer.isActive(); }
+    bool isPolling() const { return m_supported; }
 
-    // Reads the state now (the timer calls this).
+    // Reads the state now (every few ticks call this).
     void poll();
 
 private:
@@ -43,5 +45,5 @@ private:
     bool m_supported = false;
     bool m_awake = true;
     bool m_started = false;
-    QTimer m_timer;
+    int m_ticksSincePoll = 0;
 };
