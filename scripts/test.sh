@@ -18,5 +18,6 @@ bash scripts/build.sh
 run_tests "${FARLOOK_BUILD_DIR:-build}"
 
 debug_dir="${FARLOOK_DEBUG_BUILD_DIR:-build-debug}"
-FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF
+FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF \
+  -DFARLOOK_QML_AHEAD_OF_TIME=OFF
 run_tests "$debug_dir"
