@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test twice: in the release
 # configuration users run, then in a Debug build (./build-debug, override with
 # FARLOOK_DEBUG_BUILD_DIR) where Qt's and the standard library's assertions are
-# on. Tests that need an X server, a D-Bus bus or a sound server start their own.
+# on and, to save compiling it twice, the QML is compiled when it loads rather
+# than at build time. Tests that need an X server, a D-Bus bus or a sound
+# server start their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,5 +20,6 @@ bash scripts/build.sh
 run_tests "${FARLOOK_BUILD_DIR:-build}"
 
 debug_dir="${FARLOOK_DEBUG_BUILD_DIR:-build-debug}"
-FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF
+FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF \
+  -DFARLOOK_QML_AHEAD_OF_TIME=OFF
 run_tests "$debug_dir"

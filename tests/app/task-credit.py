@@ -66,6 +66,18 @@ def task_row(a11y):
     return a11y.find("check box", TITLE)
 
 
+def settled(read):
+    """A predicate for wait_for: true once two reads in a row give the same answer."""
+    last = [None]
+
+    def same():
+        value = read()
+        agreed = value if value and value == last[0] else None
+        last[0] = value
+        return agreed
+    return same
+
+
 def stored_tasks(session):
     try:
         with session.database() as db:
@@ -84,14 +96,21 @@ def first_run(session, binary, screenshots):
     for letter in TITLE:
         session.x11("key", letter)
     session.x11("key", "Return")
-    row = a11y.wait_for("check box", TITLE)
     tasks = wait_for("the task in the store", lambda: stored_tasks(session))
     if [(t[1], t[2]) for t in tasks] != [(TITLE, 0)]:
         raise Failure("the store holds %r" % tasks)
     task_id = tasks[0][0]
-    # A click on the row (not on its checkbox) makes the task the active one.
-    x, y, width, height = row["extents"]
-    session.x11("click", x + width + 200, y + height // 2)
+    # The row can be on the tree before the list has been laid out around it:
+    # its place is taken once two walks of the tree agree on it.
+    wait_for("the task's row in its place", settled(lambda: task_row(a11y)))
+    inactive, region = credit_region(session, window, a11y, "inactive")
+    # A click on the row (on its right half, away from its checkbox) makes the
+    # task the active one: the row is tinted before the setting is written.
+    _, y, _, height = task_row(a11y)["extents"]
+    session.x11("click", window[2] + window[4] * 3 // 4, y + height // 2)
+    wait_for("the row to show the task active",
+             lambda: band(credit_region(session, window, a11y, "active")[0], region)
+             != band(inactive, region))
     wait_for("activeTaskID in settings.json",
              lambda: session.read_settings().get("activeTaskID") == task_id)
     session.screenshot(os.path.join(screenshots, "tasks-credit-1-active.png"), main_window(session))
