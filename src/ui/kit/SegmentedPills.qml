@@ -77,7 +77,7 @@ Item {
                 signal clicked()
 
                 objectName: "pill_" + modelData.value
-                text: modelData.label
+                readonly property string text: modelData.label
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 implicitWidth: label.implicitWidth + 22
                 implicitHeight: label.implicitHeight + 10
