@@ -120,14 +120,14 @@ def main():
             w for w in session.windows() if w[1].startswith("Settings")])[0]
         expect(session, settings, "settings-dark", True)
 
-        session.click(a11y.wait_for("push button", "Appearance"))
-        session.click(a11y.wait_for("push button", "Light"))
+        session.click(a11y.wait_for("page tab", "Appearance"))
+        session.click(a11y.wait_for("radio button", "Light"))
         wait_for("appearance light in settings.json",
                  lambda: session.read_settings().get("appearance") == "light")
         expect(session, main_window, "main-after-light", False, settings)
         expect(session, settings, "settings-after-light", False)
 
-        session.click(a11y.wait_for("push button", "System"))
+        session.click(a11y.wait_for("radio button", "System"))
         wait_for("appearance system in settings.json",
                  lambda: session.read_settings().get("appearance") == "system")
         expect(session, main_window, "main-system-light", False, settings)

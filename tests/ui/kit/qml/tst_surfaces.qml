@@ -157,7 +157,8 @@ KitTestCase {
         if (data.stacked) {
             compare(left, 16)
             verify(top >= texts.mapToItem(row, 0, texts.height).y, "control under the texts")
-            compare(row.height, top + control.height + 13)
+            // The row takes its stacked height at its next polish.
+            tryCompare(row, "height", top + control.height + 13)
         } else {
             fuzzyCompare(left + control.width, data.width - 16, 0.5)
             verify(left >= texts.mapToItem(row, texts.width, 0).x, "control beside the texts")
