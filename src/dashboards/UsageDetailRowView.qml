@@ -104,7 +104,8 @@ Item {
             color: Glass.ink
         }
         Item {
-            Layout.preferredWidth: 108
+            // Wide enough for the longest category with its symbol, clear of the time.
+            Layout.preferredWidth: Math.max(108, menuButton.implicitWidth + 10)
             Layout.fillHeight: true
             visible: root.categoryRaw !== ""
             T.AbstractButton {
