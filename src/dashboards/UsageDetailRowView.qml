@@ -104,8 +104,9 @@ Item {
             color: Glass.ink
         }
         Item {
-            // Wide enough for the longest category with its symbol, clear of the time.
-            Layout.preferredWidth: Math.max(108, menuButton.implicitWidth + 10)
+            // One width in every row, so the figures line up: room for the longest
+            // category with its symbol, clear of the time.
+            Layout.preferredWidth: 136
             Layout.fillHeight: true
             visible: root.categoryRaw !== ""
             T.AbstractButton {
