@@ -177,7 +177,9 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     focus->focusWindow(editor);
     EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
         << "input focus on " << std::hex << client.inputFocus();
-    EXPECT_EQ(client.activeWindow(), editor);
+    // The window manager names the active window once it has seen the focus move.
+    EXPECT_TRUE(waitFor([&] { return client.activeWindow() == editor; }))
+        << "active window " << std::hex << client.activeWindow();
     EXPECT_EQ(client.rootWindows("_NET_CLIENT_LIST_STACKING"), stacking);
 
     // A managed window the window manager would not focus by itself (the
