@@ -11,7 +11,6 @@ Used by the real-binary scripts in tests/app with Debian's /usr/bin/python3.
 import json
 import os
 import re
-import select
 import shutil
 import sqlite3
 import subprocess
@@ -20,6 +19,8 @@ import time
 
 import dbus
 import dbus.bus
+
+from xvfb import XvfbError, start_xvfb
 
 SUPPORT = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"
@@ -110,29 +111,10 @@ class Session:
             return None
 
     def _start_x_server(self, screen):
-        """Xvfb on a display it picks itself; tried again when a server started
-        by a parallel test took the same display at the same moment."""
-        for _ in range(3):
-            read_end, write_end = os.pipe()
-            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-                                 "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            ready, _, _ = select.select([read_end], [], [], 20)
-            number = os.read(read_end, 64).decode().strip() if ready else ""
-            os.close(read_end)
-            # Under load a reported display may refuse the first connections.
-            answers = lambda: server.poll() is None and subprocess.run(
-                ["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
-                capture_output=True).returncode == 0
-            try:
-                if number and wait_for("display :" + number, answers, 5):
-                    return ":" + number
-            except Failure:
-                pass
-            server.terminate()
-            server.wait()
-        raise Failure("Xvfb did not start")
+        try:
+            return start_xvfb(self.start, screen)
+        except XvfbError as error:
+            raise Failure(str(error))
 
     def start(self, argv, **kwargs):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
