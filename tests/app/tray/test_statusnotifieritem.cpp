@@ -8,6 +8,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <systemd/sd-bus.h>
+
+#include <csignal>
 
 namespace
 {
@@ -326,6 +329,62 @@ TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
         EXPECT_EQ(properties.value(it.key()), it.value());
     }
     EXPECT_EQ(properties.keys(), expected.keys());
+}
+
+// Records the size of each byte array a signal carries.
+class PayloadLog : public QObject
+{
+    Q_OBJECT
+public:
+    QList<qsizetype> sizes;
+
+public Q_SLOTS:
+    void received(const QByteArray &payload) { sizes.append(payload.size()); }
+};
+
+// What the socket does not take at once goes out as the socket drains, with
+// nothing else happening on the connection meanwhile. The bus is stopped
+// while the message is sent, so most of it has to wait (sd-bus asks for
+// 8 MiB of send buffer; the message is 16 MiB).
+TEST(StatusNotifierItem, FinishesAWriteTheSocketCouldNotTakeAtOnce)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection host = bus.connect(QStringLiteral("host"));
+    StatusNotifierItem item(bus.address());
+    PayloadLog log;
+    ASSERT_TRUE(host.connect(QString(), QString::fromLatin1(StatusNotifierItem::itemPath),
+        QStringLiteral("org.farlook.Test"), QStringLiteral("Payload"), &log,
+        SLOT(received(QByteArray))));
+    const QDBusReply<uint> daemon
+        = host.interface()->servicePid(QStringLiteral("org.freedesktop.DBus"));
+    ASSERT_TRUE(daemon.isValid());
+    const pid_t daemonPid = pid_t(daemon.value());
+
+    // The item has dispatched all it read so far once it answers a ping:
+    // from here on, only its socket's readiness moves it.
+    ASSERT_EQ(
+        callAndWait(host,
+            itemCall(item, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")))
+            .type(),
+        QDBusMessage::ReplyMessage);
+
+    const QByteArray payload(16 * 1024 * 1024, 'x');
+    ASSERT_EQ(::kill(daemonPid, SIGSTOP), 0);
+    sd_bus_message *message = nullptr;
+    int r = sd_bus_message_new_signal(item.connection().bus(), &message,
+        StatusNotifierItem::itemPath, "org.farlook.Test", "Payload");
+    if (r >= 0)
+        r = sd_bus_message_append_array(message, 'y', payload.constData(), size_t(payload.size()));
+    if (r >= 0)
+        r = sd_bus_send(item.connection().bus(), message, nullptr);
+    sd_bus_message_unref(message);
+    item.connection().updateWatches();
+    ::kill(daemonPid, SIGCONT);
+    ASSERT_GE(r, 0);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.sizes.isEmpty(); }, 20'000));
+    EXPECT_EQ(log.sizes, QList<qsizetype> {payload.size()});
 }
 
 // Without a bus the item is simply not shown, and changing it costs nothing.
