@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-5compat-dev qt6-svg-dev
-  libsqlite3-dev libx11-dev libxss-dev libxext-dev libxrandr-dev libpulse-dev
+  libsqlite3-dev libsystemd-dev libx11-dev libxss-dev libxext-dev libxrandr-dev libpulse-dev
   libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev libxcb-dpms0-dev
   libwayland-dev wayland-protocols
   libgtest-dev libgmock-dev googletest libbenchmark-dev

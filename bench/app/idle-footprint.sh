@@ -20,11 +20,12 @@
 # falls in the window) with no window open; a person is present: the pointer
 # moves one pixel every 5 s (XTEST), so no app pauses for idleness.
 #
-# Farlook runs side by side with two floor programs (bench_idle_floor, built
+# Farlook runs side by side with three floor programs (bench_idle_floor, built
 # with the benchmarks beside its binary): a bare Qt program with a 1 Hz timer,
-# and the same sending one D-Bus signal a second through QtDBus, as the tray
-# label does. One window covers all three, so they share the machine's load;
-# the peers follow one at a time.
+# the same sending one D-Bus signal a second through QtDBus (written from its
+# own thread), and the same sending it through sd-bus on the GUI thread, as
+# the tray label does. One window covers all four, so they share the
+# machine's load; the peers follow one at a time.
 #
 # Per app, summed over its process tree: CPU % of one core over the window
 # (from the threads' scheduler runtimes, in nanoseconds),
@@ -401,7 +402,7 @@ measure() {
 floor="$(dirname "$farlook")/bench_idle_floor"
 together=("farlook|FARLOOK")
 if [ -x "$floor" ]; then
-    together+=("qt-timer|$floor timer" "qt-dbus|$floor dbus")
+    together+=("qt-timer|$floor timer" "qt-dbus|$floor dbus" "qt-sdbus|$floor sdbus")
 else
     echo "no floor programs ($floor is not built): Farlook alone" >&2
 fi

@@ -2,11 +2,18 @@
 // idle-footprint.sh to measure beside Farlook in the same window:
 //   bench_idle_floor timer   a Qt program whose only work is a 1 Hz timer
 //   bench_idle_floor dbus    the same, sending one D-Bus signal a second
-//                            through QtDBus (as the tray label does)
+//                            through QtDBus (which writes it from its own
+//                            thread)
+//   bench_idle_floor sdbus   the same signal through sd-bus on the GUI
+//                            thread, as the tray item sends its label
+#include "app/tray/sdbusconnection.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QTimer>
+
+#include <systemd/sd-bus.h>
 
 #include <cstdio>
 
@@ -15,14 +22,21 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const QString mode = args.size() > 1 ? args.at(1) : QString();
-    if (mode != QLatin1String("timer") && mode != QLatin1String("dbus")) {
-        std::fprintf(stderr, "usage: bench_idle_floor timer|dbus\n");
+    const bool qtDBus = mode == QLatin1String("dbus");
+    const bool sdBus = mode == QLatin1String("sdbus");
+    if (mode != QLatin1String("timer") && !qtDBus && !sdBus) {
+        std::fprintf(stderr, "usage: bench_idle_floor timer|dbus|sdbus\n");
         return 2;
     }
-    const bool sends = mode == QLatin1String("dbus");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (sends && !bus.isConnected()) {
+    QDBusConnection bus
+        = qtDBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no-bus"));
+    if (qtDBus && !bus.isConnected()) {
         std::fprintf(stderr, "no session bus\n");
+        return 1;
+    }
+    SdBusConnection sdBusConnection;
+    if (sdBus && !sdBusConnection.open(QString())) {
+        std::fprintf(stderr, "no session bus: %s\n", qPrintable(sdBusConnection.errorString()));
         return 1;
     }
     int count = 0;
@@ -30,12 +44,17 @@ int main(int argc, char *argv[])
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++count;
-        if (!sends)
-            return;
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/Floor"),
-            QStringLiteral("org.farlook.IdleFloor"), QStringLiteral("Tick"));
-        signal << QString::number(count);
-        bus.send(signal);
+        const QByteArray text = QByteArray::number(count);
+        if (qtDBus) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/Floor"),
+                QStringLiteral("org.farlook.IdleFloor"), QStringLiteral("Tick"));
+            signal << QString::fromLatin1(text);
+            bus.send(signal);
+        } else if (sdBus) {
+            sd_bus_emit_signal(sdBusConnection.bus(), "/Floor", "org.farlook.IdleFloor", "Tick",
+                "s", text.constData());
+            sdBusConnection.updateWatches();
+        }
     });
     timer.start(1000);
     return app.exec();

@@ -39,7 +39,7 @@ void StatusItem::useStatusNotifierItem()
 {
     if (m_sni)
         return;
-    m_sni = new StatusNotifierItem(m_bus, this);
+    m_sni = new StatusNotifierItem(this);
     connect(m_sni, &StatusNotifierItem::registeredChanged, this, &StatusItem::shownByHostChanged);
     connect(m_sni, &StatusNotifierItem::activateRequested, this,
         [this](QPoint at) { Q_EMIT activated(QSystemTrayIcon::Trigger, at); });

@@ -28,6 +28,9 @@ class StatusItem : public QObject
     Q_OBJECT
 
 public:
+    // `bus` is where a watcher is looked for: the session bus (or, in tests, a
+    // disconnected one for the XEmbed tray). The StatusNotifierItem opens its
+    // own connection to the session bus.
     explicit StatusItem(
         const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     ~StatusItem() override;

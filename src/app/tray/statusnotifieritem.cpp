@@ -1,98 +1,185 @@
 #include "app/tray/statusnotifieritem.h"
 
-#include "app/tray/statusnotifieritemadaptor.h"
+#include "app/tray/statusnotifierinterface.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QThread>
+
+#include <systemd/sd-bus.h>
+
+#include <cstring>
 
 namespace
 {
 Q_LOGGING_CATEGORY(lcSni, "org.farlook.Farlook.StatusItem")
 
-const QString kItemPath = QStringLiteral("/StatusNotifierItem");
-const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+constexpr const char *kWatcherPath = "/StatusNotifierWatcher";
+constexpr const char *kBusService = "org.freedesktop.DBus";
+constexpr const char *kBusPath = "/org/freedesktop/DBus";
+
+QString errorText(int negativeErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(-negativeErrno));
+}
+
+QString errorMessage(sd_bus_message *reply)
+{
+    const sd_bus_error *error = sd_bus_message_get_error(reply);
+    return QString::fromUtf8(error && error->message ? error->message : "");
+}
 } // namespace
 
-StatusNotifierItem::StatusNotifierItem(const QDBusConnection &bus, QObject *parent)
+struct StatusNotifierItem::BusCallbacks {
+    static int onWatchInstalled(sd_bus_message *reply, void *item, sd_bus_error *);
+    static int onWatcherOwnerChanged(sd_bus_message *message, void *item, sd_bus_error *);
+    static int onRegisterReply(sd_bus_message *reply, void *item, sd_bus_error *);
+    static int onHostProcess(sd_bus_message *reply, void *item, sd_bus_error *);
+};
+
+StatusNotifierItem::StatusNotifierItem(QObject *parent)
+    : StatusNotifierItem(QString(), parent)
+{
+}
+
+StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *parent)
     : QObject(parent)
-    , m_bus(bus)
     , m_serviceName(
           QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
-    , m_watcher(new QDBusServiceWatcher(QString::fromLatin1(watcherService), bus,
-          QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
-          this))
 {
-    registerStatusNotifierTypes();
-    new StatusNotifierItemAdaptor(this);
-    if (!m_bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors))
-        qCWarning(lcSni) << "cannot export the status item:" << m_bus.lastError().message();
-    // Without our well-known name, hosts reach the item by the unique name.
-    if (!m_bus.registerService(m_serviceName))
-        m_serviceName = m_bus.baseService();
-    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
-        &StatusNotifierItem::registerWithWatcher);
-    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-        [this] { setRegistered(false); });
+    connect(&m_connection, &SdBusConnection::disconnected, this, [this] {
+        dropSlots();
+        setRegistered(false);
+    });
+    if (!m_connection.open(busAddress)) {
+        qCWarning(lcSni) << "cannot reach the session bus; no status item:"
+                         << m_connection.errorString();
+        return;
+    }
+    exportItem();
     registerWithWatcher();
 }
 
 StatusNotifierItem::~StatusNotifierItem()
 {
-    m_bus.unregisterObject(kItemPath);
-    // Without waiting: a bus that does not answer must not hold up the quit.
-    if (m_bus.isConnected() && m_serviceName != m_bus.baseService())
-        m_bus.interface()->asyncCall(QStringLiteral("ReleaseName"), m_serviceName);
+    dropSlots();
+    releaseName();
+}
+
+void StatusNotifierItem::exportItem()
+{
+    sd_bus *bus = m_connection.bus();
+    sd_bus_slot *slot = nullptr;
+    int r = sd_bus_add_object_vtable(
+        bus, &slot, itemPath, itemInterface, StatusNotifierInterface::vtable(), this);
+    m_object.reset(slot);
+    if (r < 0)
+        qCWarning(lcSni) << "cannot export the status item:" << errorText(r);
+    // Without our well-known name, hosts reach the item by the unique name.
+    r = sd_bus_request_name(bus, m_serviceName.toUtf8().constData(), 0);
+    m_ownsServiceName = r >= 0;
+    if (!m_ownsServiceName)
+        m_serviceName = m_connection.uniqueName();
+    // Sent before any registration, so the bus applies it first: no watcher
+    // appears unseen in between.
+    const QByteArray rule = QByteArrayLiteral("type='signal',sender='org.freedesktop.DBus',"
+                                              "path='/org/freedesktop/DBus',"
+                                              "interface='org.freedesktop.DBus',"
+                                              "member='NameOwnerChanged',arg0='")
+        + watcherService + '\'';
+    slot = nullptr;
+    r = sd_bus_add_match_async(bus, &slot, rule.constData(), BusCallbacks::onWatcherOwnerChanged,
+        BusCallbacks::onWatchInstalled, this);
+    m_watcherWatch.reset(slot);
+    if (r < 0)
+        qCWarning(lcSni) << "cannot watch for a status notifier watcher:" << errorText(r);
+    m_connection.updateWatches();
+}
+
+int StatusNotifierItem::BusCallbacks::onWatchInstalled(
+    sd_bus_message *reply, void *, sd_bus_error *)
+{
+    if (sd_bus_message_is_method_error(reply, nullptr))
+        qCWarning(lcSni) << "cannot watch for a status notifier watcher:" << errorMessage(reply);
+    return 0;
+}
+
+int StatusNotifierItem::BusCallbacks::onWatcherOwnerChanged(
+    sd_bus_message *message, void *item, sd_bus_error *)
+{
+    const char *name = nullptr;
+    const char *oldOwner = nullptr;
+    const char *newOwner = nullptr;
+    if (sd_bus_message_read(message, "sss", &name, &oldOwner, &newOwner) < 0)
+        return 0;
+    auto *self = static_cast<StatusNotifierItem *>(item);
+    // A panel that restarts brings a new watcher; the new one knows nothing
+    // of us.
+    if (newOwner && *newOwner)
+        self->registerWithWatcher();
+    else
+        self->setRegistered(false);
+    return 0;
 }
 
 void StatusNotifierItem::registerWithWatcher()
 {
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), kWatcherPath,
-            QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
-    call << m_serviceName;
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-        [this](QDBusPendingCallWatcher *watcher) {
-            watcher->deleteLater();
-            const QDBusPendingReply<> reply = *watcher;
-            if (reply.isError()) {
-                qCDebug(lcSni) << "no status notifier watcher:" << reply.error().message();
-                setRegistered(false);
-                return;
-            }
-            setRegistered(true);
-            identifyHost(watcher->reply().service());
-        });
+    sd_bus *bus = m_connection.bus();
+    if (!bus)
+        return;
+    sd_bus_slot *slot = nullptr;
+    const int r = sd_bus_call_method_async(bus, &slot, watcherService, kWatcherPath, watcherService,
+        "RegisterStatusNotifierItem", BusCallbacks::onRegisterReply, this, "s",
+        m_serviceName.toUtf8().constData());
+    // Replacing an earlier call that is still pending drops its answer.
+    m_registerCall.reset(slot);
+    if (r < 0) {
+        qCWarning(lcSni) << "cannot call the status notifier watcher:" << errorText(r);
+        setRegistered(false);
+    }
+    m_connection.updateWatches();
+}
+
+int StatusNotifierItem::BusCallbacks::onRegisterReply(
+    sd_bus_message *reply, void *item, sd_bus_error *)
+{
+    auto *self = static_cast<StatusNotifierItem *>(item);
+    if (sd_bus_message_is_method_error(reply, nullptr)) {
+        qCDebug(lcSni) << "no status notifier watcher:" << errorMessage(reply);
+        self->setRegistered(false);
+        return 0;
+    }
+    self->setRegistered(true);
+    self->identifyHost(QString::fromUtf8(sd_bus_message_get_sender(reply)));
+    return 0;
 }
 
 void StatusNotifierItem::identifyHost(const QString &watcherOwner)
 {
     // The watcher's owner is the host on GNOME: the shell runs both.
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("GetConnectionUnixProcessID"));
-    call << watcherOwner;
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-        [this, watcherOwner](QDBusPendingCallWatcher *watcher) {
-            watcher->deleteLater();
-            const QDBusPendingReply<uint> reply = *watcher;
-            if (reply.isError())
-                return;
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(reply.value()));
-            const bool shell = comm.open(QIODevice::ReadOnly)
-                && comm.readAll().trimmed() == QByteArrayLiteral("gnome-shell");
-            m_singleClickHost = shell ? watcherOwner : QString();
-            if (shell)
-                qCInfo(lcSni, "tray host is GNOME Shell: its clicks are answered as cancelled");
-        });
+    sd_bus_slot *slot = nullptr;
+    const QByteArray owner = watcherOwner.toUtf8();
+    const int r = sd_bus_call_method_async(m_connection.bus(), &slot, kBusService, kBusPath,
+        kBusService, "GetConnectionUnixProcessID", BusCallbacks::onHostProcess, this, "s",
+        owner.constData());
+    m_hostCall.reset(slot);
+    m_hostCandidate = r < 0 ? QString() : watcherOwner;
+}
+
+int StatusNotifierItem::BusCallbacks::onHostProcess(
+    sd_bus_message *reply, void *item, sd_bus_error *)
+{
+    auto *self = static_cast<StatusNotifierItem *>(item);
+    uint32_t pid = 0;
+    if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &pid) < 0)
+        return 0;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    const bool shell = comm.open(QIODevice::ReadOnly)
+        && comm.readAll().trimmed() == QByteArrayLiteral("gnome-shell");
+    self->m_singleClickHost = shell ? self->m_hostCandidate : QString();
+    if (shell)
+        qCInfo(lcSni, "tray host is GNOME Shell: its clicks are answered as cancelled");
+    return 0;
 }
 
 void StatusNotifierItem::setRegistered(bool registered)
@@ -100,56 +187,96 @@ void StatusNotifierItem::setRegistered(bool registered)
     if (registered == m_registered)
         return;
     m_registered = registered;
-    Q_EMIT registeredChanged();
+    // Often called from within the bus's dispatch, where receivers must not
+    // run an event loop of their own.
+    QMetaObject::invokeMethod(this, &StatusNotifierItem::registeredChanged, Qt::QueuedConnection);
+}
+
+void StatusNotifierItem::hostActivated(QPoint at)
+{
+    QMetaObject::invokeMethod(
+        this, [this, at] { Q_EMIT activateRequested(at); }, Qt::QueuedConnection);
+}
+
+void StatusNotifierItem::hostSecondaryActivated(QPoint at)
+{
+    QMetaObject::invokeMethod(
+        this, [this, at] { Q_EMIT secondaryActivateRequested(at); }, Qt::QueuedConnection);
+}
+
+void StatusNotifierItem::hostContextMenu(QPoint at)
+{
+    QMetaObject::invokeMethod(
+        this, [this, at] { Q_EMIT contextMenuRequested(at); }, Qt::QueuedConnection);
 }
 
 void StatusNotifierItem::setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription)
 {
     m_pixmaps = pixmaps;
     m_accessibleDescription = accessibleDescription;
+    emitSignal("NewIcon");
+    m_connection.updateWatches();
     Q_EMIT iconChanged();
 }
 
 void StatusNotifierItem::setTexts(const QString &countdown, const QString &toolTipText)
 {
-    // Sent straight away rather than relayed through the adaptor: these go
-    // out every second, and the relay looks each signal up anew each time.
-    QList<QDBusMessage> changes;
     if (countdown != m_label) {
         m_label = countdown;
-        QDBusMessage label = QDBusMessage::createSignal(
-            kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("XAyatanaNewLabel"));
-        label << m_label << labelGuide();
-        changes.append(label);
+        emitSignal("XAyatanaNewLabel", {m_label, labelGuide()});
     }
     if (toolTipText != m_toolTipText) {
         m_toolTipText = toolTipText;
-        changes.append(QDBusMessage::createSignal(
-            kItemPath, QString::fromLatin1(itemInterface), QStringLiteral("NewToolTip")));
+        emitSignal("NewToolTip");
     }
-    sendTogether(changes);
+    m_connection.updateWatches();
 }
 
-// QtDBus writes messages on its own thread, woken once for each message sent
-// from another thread; the countdown's two signals a second would cost it two
-// wakeups whenever it went back to sleep between them. Handed over in one
-// call to an object of that thread (the bus's own interface lives there),
-// they go out in one.
-void StatusNotifierItem::sendTogether(const QList<QDBusMessage> &messages)
+// Written to the socket here and now (sd-bus keeps what the socket does not
+// take, for updateWatches to finish when it can).
+void StatusNotifierItem::emitSignal(const char *member, const QStringList &texts)
 {
-    QObject *onBusThread = m_bus.interface();
-    if (messages.size() < 2 || !onBusThread || onBusThread->thread() == QThread::currentThread()) {
-        for (const QDBusMessage &message : messages)
-            m_bus.send(message);
+    sd_bus *bus = m_connection.bus();
+    if (!bus)
         return;
+    sd_bus_message *message = nullptr;
+    int r = sd_bus_message_new_signal(bus, &message, itemPath, itemInterface, member);
+    for (const QString &text : texts) {
+        if (r >= 0)
+            r = appendToMessage(message, text);
     }
-    QMetaObject::invokeMethod(
-        onBusThread,
-        [bus = m_bus, messages]() mutable {
-            for (const QDBusMessage &message : std::as_const(messages))
-                bus.send(message);
-        },
-        Qt::QueuedConnection);
+    if (r >= 0)
+        r = sd_bus_send(bus, message, nullptr);
+    sd_bus_message_unref(message);
+    if (r < 0)
+        qCDebug(lcSni) << "cannot send" << member << errorText(r);
+}
+
+void StatusNotifierItem::releaseName()
+{
+    sd_bus *bus = m_connection.bus();
+    if (!bus || !m_ownsServiceName)
+        return;
+    // Without waiting for the answer: a bus that does not answer must not
+    // hold up the quit. The bus drops the name with the connection anyway.
+    sd_bus_message *call = nullptr;
+    int r = sd_bus_message_new_method_call(
+        bus, &call, kBusService, kBusPath, kBusService, "ReleaseName");
+    if (r >= 0)
+        r = sd_bus_message_append(call, "s", m_serviceName.toUtf8().constData());
+    if (r >= 0)
+        r = sd_bus_message_set_expect_reply(call, 0);
+    if (r >= 0)
+        sd_bus_send(bus, call, nullptr);
+    sd_bus_message_unref(call);
+}
+
+void StatusNotifierItem::dropSlots()
+{
+    m_object.reset();
+    m_watcherWatch.reset();
+    m_registerCall.reset();
+    m_hostCall.reset();
 }
 
 SniToolTip StatusNotifierItem::toolTip() const

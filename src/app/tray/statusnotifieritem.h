@@ -1,15 +1,12 @@
 #pragma once
 
+#include "app/tray/sdbusconnection.h"
 #include "app/tray/statusnotifiertypes.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
-
-class QDBusServiceWatcher;
+#include <QStringList>
 
 // Our own StatusNotifierItem on the session bus (org.kde.StatusNotifierItem
 // with the AppIndicator label extension), for what Qt's tray cannot do: a
@@ -19,23 +16,36 @@ class QDBusServiceWatcher;
 // again whenever a watcher (re)appears, as when the panel restarts. It has no
 // D-Bus menu: the host's context request arrives as contextMenuRequested. It
 // looks up which program the host is once registered, for GNOME Shell's way
-// with clicks (see the adaptor's Activate). Owned by StatusItem; main thread.
+// with clicks (see Activate in StatusNotifierInterface).
+//
+// It talks over a connection of its own served on this thread's event loop
+// (SdBusConnection), so the label's change each second is written here and
+// then, instead of waking a bus thread as QtDBus would. Owned by StatusItem;
+// main thread.
 class StatusNotifierItem : public QObject
 {
     Q_OBJECT
 public:
     static constexpr const char *watcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char *itemInterface = "org.kde.StatusNotifierItem";
+    static constexpr const char *itemPath = "/StatusNotifierItem";
     // GIO's "operation was cancelled" as GDBus sends it over the bus.
     static constexpr const char *cancelledError
         = "org.gtk.GDBus.UnmappedGError.Quark._g_2dio_2derror_2dquark.Code19";
 
-    explicit StatusNotifierItem(const QDBusConnection &bus, QObject *parent = nullptr);
+    // On the session bus (DBUS_SESSION_BUS_ADDRESS).
+    explicit StatusNotifierItem(QObject *parent = nullptr);
+    // On the bus at the D-Bus `busAddress`; the session bus when empty.
+    explicit StatusNotifierItem(const QString &busAddress, QObject *parent = nullptr);
     ~StatusNotifierItem() override;
 
     // Whether a watcher accepted the item (and so a host shows it).
     bool isRegistered() const { return m_registered; }
-    QDBusConnection bus() const { return m_bus; }
+    // The item's own connection (not connected when the bus is out of reach).
+    SdBusConnection &connection() { return m_connection; }
+    // The name hosts reach the item by: the well-known one, or the unique
+    // name when another connection holds that.
+    QString serviceName() const { return m_serviceName; }
     // Whether `sender`, the caller of Activate, is GNOME Shell, whose
     // AppIndicator extension stops sending Activate on single clicks once
     // one has been answered.
@@ -48,8 +58,7 @@ public:
     // and tells hosts (NewIcon).
     void setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription);
     // The countdown text (the label beside the icon) and the tooltip's line
-    // under the "Farlook" title; tells hosts of each only when it changed,
-    // both in one wakeup of the bus thread.
+    // under the "Farlook" title; tells hosts of each only when it changed.
     void setTexts(const QString &countdown, const QString &toolTipText);
 
     const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
@@ -60,11 +69,13 @@ public:
     // The widest countdown, so hosts reserve a label width that never jumps.
     static QString labelGuide() { return QStringLiteral("00:00"); }
 
-    // Called by the adaptor for the host's requests; `at` is where the host
-    // says it happened, in screen coordinates (often 0,0).
-    void hostActivated(QPoint at) { Q_EMIT activateRequested(at); }
-    void hostSecondaryActivated(QPoint at) { Q_EMIT secondaryActivateRequested(at); }
-    void hostContextMenu(QPoint at) { Q_EMIT contextMenuRequested(at); }
+    // Called for the host's requests from within the bus's dispatch; `at`
+    // is where the host says it happened, in screen coordinates (often
+    // 0,0). The signals follow from the event loop, so their receivers may
+    // run one of their own.
+    void hostActivated(QPoint at);
+    void hostSecondaryActivated(QPoint at);
+    void hostContextMenu(QPoint at);
 
 Q_SIGNALS:
     void activateRequested(QPoint at);
@@ -72,22 +83,35 @@ Q_SIGNALS:
     void contextMenuRequested(QPoint at);
     void registeredChanged();
 
-    // Relayed to the bus by the adaptor.
+    // The icon changed (hosts were sent NewIcon).
     void iconChanged();
 
 private:
+    // The sd-bus callbacks of the calls and the match below.
+    struct BusCallbacks;
+    friend struct BusCallbacks;
+
+    void exportItem();
     void registerWithWatcher();
     void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
-    void sendTogether(const QList<QDBusMessage> &messages);
+    void emitSignal(const char *member, const QStringList &texts = {});
+    void releaseName();
+    void dropSlots();
 
-    QDBusConnection m_bus;
+    // Declared first, so the slots below go before it.
+    SdBusConnection m_connection;
+    SdBusSlot m_object;
+    SdBusSlot m_watcherWatch;
+    SdBusSlot m_registerCall;
+    SdBusSlot m_hostCall;
     QString m_serviceName;
-    QDBusServiceWatcher *m_watcher;
+    bool m_ownsServiceName = false;
     SniPixmaps m_pixmaps;
     QString m_accessibleDescription;
     QString m_label;
     QString m_toolTipText;
     bool m_registered = false;
+    QString m_hostCandidate; // the watcher's owner being identified
     QString m_singleClickHost; // unique bus name, or empty
 };

@@ -1,7 +1,8 @@
 #include "app/tray/statusnotifiertypes.h"
 
-#include <QDBusMetaType>
 #include <QtEndian>
+
+#include <systemd/sd-bus.h>
 
 SniPixmap SniPixmap::fromImage(const QImage &image)
 {
@@ -19,41 +20,42 @@ SniPixmap SniPixmap::fromImage(const QImage &image)
     return pixmap;
 }
 
-QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap)
+int appendToMessage(sd_bus_message *message, const SniPixmaps &pixmaps)
 {
-    argument.beginStructure();
-    argument << pixmap.width << pixmap.height << pixmap.argb;
-    argument.endStructure();
-    return argument;
+    int r = sd_bus_message_open_container(message, SD_BUS_TYPE_ARRAY, "(iiay)");
+    for (const SniPixmap &pixmap : pixmaps) {
+        if (r >= 0)
+            r = sd_bus_message_open_container(message, SD_BUS_TYPE_STRUCT, "iiay");
+        if (r >= 0)
+            r = sd_bus_message_append(message, "ii", pixmap.width, pixmap.height);
+        if (r >= 0)
+            r = sd_bus_message_append_array(
+                message, SD_BUS_TYPE_BYTE, pixmap.argb.constData(), size_t(pixmap.argb.size()));
+        if (r >= 0)
+            r = sd_bus_message_close_container(message);
+    }
+    if (r >= 0)
+        r = sd_bus_message_close_container(message);
+    return r;
 }
 
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniPixmap &pixmap)
+int appendToMessage(sd_bus_message *message, const SniToolTip &toolTip)
 {
-    argument.beginStructure();
-    argument >> pixmap.width >> pixmap.height >> pixmap.argb;
-    argument.endStructure();
-    return argument;
+    int r = sd_bus_message_open_container(message, SD_BUS_TYPE_STRUCT, "sa(iiay)ss");
+    if (r >= 0)
+        r = appendToMessage(message, toolTip.iconName);
+    if (r >= 0)
+        r = appendToMessage(message, toolTip.pixmaps);
+    if (r >= 0)
+        r = appendToMessage(message, toolTip.title);
+    if (r >= 0)
+        r = appendToMessage(message, toolTip.text);
+    if (r >= 0)
+        r = sd_bus_message_close_container(message);
+    return r;
 }
 
-QDBusArgument &operator<<(QDBusArgument &argument, const SniToolTip &toolTip)
+int appendToMessage(sd_bus_message *message, const QString &text)
 {
-    argument.beginStructure();
-    argument << toolTip.iconName << toolTip.pixmaps << toolTip.title << toolTip.text;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &toolTip)
-{
-    argument.beginStructure();
-    argument >> toolTip.iconName >> toolTip.pixmaps >> toolTip.title >> toolTip.text;
-    argument.endStructure();
-    return argument;
-}
-
-void registerStatusNotifierTypes()
-{
-    qDBusRegisterMetaType<SniPixmap>();
-    qDBusRegisterMetaType<SniPixmaps>();
-    qDBusRegisterMetaType<SniToolTip>();
+    return sd_bus_message_append_basic(message, SD_BUS_TYPE_STRING, text.toUtf8().constData());
 }

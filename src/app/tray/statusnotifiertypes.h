@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDBusArgument>
 #include <QImage>
 #include <QList>
-#include <QMetaType>
 #include <QString>
+
+struct sd_bus_message;
 
 // The value types of the StatusNotifierItem D-Bus interface.
 
@@ -28,13 +28,8 @@ struct SniToolTip {
     QString text;
 };
 
-Q_DECLARE_METATYPE(SniPixmap)
-Q_DECLARE_METATYPE(SniToolTip)
-
-QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap);
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniPixmap &pixmap);
-QDBusArgument &operator<<(QDBusArgument &argument, const SniToolTip &toolTip);
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &toolTip);
-
-// Registers the types with QtDBus; call before exporting or reading them.
-void registerStatusNotifierTypes();
+// Append the value to an sd-bus message as a(iiay), (sa(iiay)ss) or s;
+// sd-bus's result: negative errno on failure.
+int appendToMessage(sd_bus_message *message, const SniPixmaps &pixmaps);
+int appendToMessage(sd_bus_message *message, const SniToolTip &toolTip);
+int appendToMessage(sd_bus_message *message, const QString &text);

@@ -2,10 +2,23 @@
 #include "privatebus.h"
 #include "support/qtprinters.h"
 
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <systemd/sd-bus.h>
+
+#include <csignal>
 
 namespace
 {
@@ -27,9 +40,8 @@ TEST(StatusNotifierItem, TellsHostsOfEachChangedTextOnceAndInOrder)
 {
     PrivateBus bus;
     ASSERT_TRUE(bus.isValid());
-    QDBusConnection itemBus = bus.connect(QStringLiteral("item"));
     QDBusConnection hostBus = bus.connect(QStringLiteral("host"));
-    StatusNotifierItem item(itemBus);
+    StatusNotifierItem item(bus.address());
     SignalLog log;
     ASSERT_TRUE(hostBus.connect(QString(), QStringLiteral("/StatusNotifierItem"),
         QString::fromLatin1(StatusNotifierItem::itemInterface), QString(), &log,
@@ -59,8 +71,10 @@ TEST(StatusNotifierItem, TellsHostsOfEachChangedTextOnceAndInOrder)
         item.setTexts(QString::fromLatin1(row.countdown), QString::fromLatin1(row.toolTip));
         // A marker sent after them on the same connection arrives after them.
         const QString marker = QStringLiteral("Marker%1").arg(++step);
-        itemBus.send(QDBusMessage::createSignal(QStringLiteral("/StatusNotifierItem"),
-            QString::fromLatin1(StatusNotifierItem::itemInterface), marker));
+        ASSERT_GE(sd_bus_emit_signal(item.connection().bus(), StatusNotifierItem::itemPath,
+                      StatusNotifierItem::itemInterface, marker.toLatin1().constData(), nullptr),
+            0);
+        item.connection().updateWatches();
         QDeadlineTimer deadline(20'000);
         while (!log.names.contains(marker) && !deadline.hasExpired())
             QTest::qWait(10);
@@ -70,6 +84,319 @@ TEST(StatusNotifierItem, TellsHostsOfEachChangedTextOnceAndInOrder)
         EXPECT_EQ(item.label(), QString::fromLatin1(row.countdown));
         EXPECT_EQ(item.toolTip().text, QString::fromLatin1(row.toolTip));
     }
+}
+
+// A StatusNotifierWatcher that records the items registering with it.
+class WatcherDouble : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+public:
+    QStringList registered;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString &service) { registered.append(service); }
+};
+
+// Starts a watcher double on `connection`, as a panel does.
+bool startWatcher(QDBusConnection connection, WatcherDouble &watcher)
+{
+    return connection.registerObject(
+               QStringLiteral("/StatusNotifierWatcher"), &watcher, QDBusConnection::ExportAllSlots)
+        && connection.registerService(QString::fromLatin1(StatusNotifierItem::watcherService));
+}
+
+QDBusMessage itemCall(const StatusNotifierItem &item, const QString &interface,
+    const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        item.serviceName(), QString::fromLatin1(StatusNotifierItem::itemPath), interface, method);
+    call.setArguments(arguments);
+    return call;
+}
+
+// Calls without blocking: the item answers from this thread's event loop,
+// which alone runs while the answer is awaited.
+QDBusMessage callAndWait(QDBusConnection connection, const QDBusMessage &call)
+{
+    QDBusPendingCallWatcher pending(connection.asyncCall(call));
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 20'000))
+        return {};
+    return pending.reply();
+}
+
+// The item registers with a watcher that is there, leaves its registered
+// state when the watcher goes, and registers again with the watcher of a
+// panel that restarts; all of it heard and answered on the event loop alone.
+TEST(StatusNotifierItem, RegistersWithEachWatcherThatAppears)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection firstPanel = bus.connect(QStringLiteral("first-panel"));
+    WatcherDouble firstWatcher;
+    ASSERT_TRUE(startWatcher(firstPanel, firstWatcher));
+
+    StatusNotifierItem item(bus.address());
+    ASSERT_TRUE(item.connection().isConnected());
+    const QString wellKnown
+        = QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
+    EXPECT_EQ(item.serviceName(), wellKnown);
+    QSignalSpy registeredChanged(&item, &StatusNotifierItem::registeredChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
+    EXPECT_EQ(firstWatcher.registered, QStringList {wellKnown});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return registeredChanged.size() == 1; }, 20'000));
+
+    ASSERT_TRUE(
+        firstPanel.unregisterService(QString::fromLatin1(StatusNotifierItem::watcherService)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item.isRegistered(); }, 20'000));
+
+    QDBusConnection secondPanel = bus.connect(QStringLiteral("second-panel"));
+    WatcherDouble secondWatcher;
+    ASSERT_TRUE(startWatcher(secondPanel, secondWatcher));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
+    EXPECT_EQ(secondWatcher.registered, QStringList {wellKnown});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return registeredChanged.size() == 3; }, 20'000));
+}
+
+// Another connection holding the item's well-known name leaves it reachable
+// by its unique name, which is what it gives the watcher.
+TEST(StatusNotifierItem, FallsBackToItsUniqueNameWhenTheWellKnownOneIsTaken)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection panel = bus.connect(QStringLiteral("panel"));
+    WatcherDouble watcher;
+    ASSERT_TRUE(startWatcher(panel, watcher));
+    QDBusConnection squatter = bus.connect(QStringLiteral("squatter"));
+    ASSERT_TRUE(squatter.registerService(
+        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())));
+
+    StatusNotifierItem item(bus.address());
+    EXPECT_TRUE(item.serviceName().startsWith(QLatin1Char(':')));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
+    EXPECT_EQ(watcher.registered, QStringList {item.serviceName()});
+    const QDBusMessage reply = callAndWait(panel,
+        itemCall(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+            {QString::fromLatin1(StatusNotifierItem::itemInterface), QStringLiteral("Id")}));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+}
+
+// Each host request is answered and reaches the app as its signal, with the
+// point the host gave.
+TEST(StatusNotifierItem, AnswersTheHostsRequestsFromTheEventLoop)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection host = bus.connect(QStringLiteral("host"));
+    StatusNotifierItem item(bus.address());
+    QSignalSpy activated(&item, &StatusNotifierItem::activateRequested);
+    QSignalSpy secondary(&item, &StatusNotifierItem::secondaryActivateRequested);
+    QSignalSpy context(&item, &StatusNotifierItem::contextMenuRequested);
+
+    struct Row {
+        const char *method;
+        QSignalSpy *spy;
+    };
+    const Row rows[] = {
+        {"Activate", &activated},
+        {"SecondaryActivate", &secondary},
+        {"ContextMenu", &context},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.method);
+        const QDBusMessage reply = callAndWait(host,
+            itemCall(item, QString::fromLatin1(StatusNotifierItem::itemInterface),
+                QString::fromLatin1(row.method), {12, -7}));
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row.spy->size() == 1; }, 20'000));
+        EXPECT_EQ(row.spy->at(0).at(0).toPoint(), QPoint(12, -7));
+    }
+    const QDBusMessage scrolled = callAndWait(host,
+        itemCall(item, QString::fromLatin1(StatusNotifierItem::itemInterface),
+            QStringLiteral("Scroll"), {3, QStringLiteral("vertical")}));
+    EXPECT_EQ(scrolled.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(activated.size() + secondary.size() + context.size(), 3);
+}
+
+// Reads a(iiay) into "WxH:bytes" strings.
+QStringList readPixmaps(const QDBusArgument &argument)
+{
+    QStringList pixmaps;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray argb;
+        argument.beginStructure();
+        argument >> width >> height >> argb;
+        argument.endStructure();
+        pixmaps.append(QStringLiteral("%1x%2:%3")
+                           .arg(width)
+                           .arg(height)
+                           .arg(QString::fromLatin1(argb.toHex())));
+    }
+    argument.endArray();
+    return pixmaps;
+}
+
+// Every property hosts read, through GetAll as KDE's and XFCE's hosts read
+// them: each with its D-Bus signature and value.
+TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection host = bus.connect(QStringLiteral("host"));
+    StatusNotifierItem item(bus.address());
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0x80ff0000);
+    image.setPixel(1, 0, 0xff0000ff);
+    item.setIcon({SniPixmap::fromImage(image)}, QStringLiteral("Next break in 19 minutes"));
+    item.setTexts(QStringLiteral("19:59"), QStringLiteral("Next break in 19:59"));
+
+    const QDBusMessage reply = callAndWait(host,
+        itemCall(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
+            {QString::fromLatin1(StatusNotifierItem::itemInterface)}));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.signature(), QStringLiteral("a{sv}"));
+
+    // Name -> "signature value", values rendered as text.
+    QMap<QString, QString> properties;
+    const QDBusArgument all = reply.arguments().at(0).value<QDBusArgument>();
+    all.beginMap();
+    while (!all.atEnd()) {
+        QString name;
+        QDBusVariant value;
+        all.beginMapEntry();
+        all >> name >> value;
+        all.endMapEntry();
+        const QVariant variant = value.variant();
+        QString text;
+        QString signature;
+        if (variant.canConvert<QDBusArgument>()) {
+            const QDBusArgument nested = variant.value<QDBusArgument>();
+            signature = nested.currentSignature();
+            if (signature == QStringLiteral("a(iiay)")) {
+                text = readPixmaps(nested).join(QLatin1Char(' '));
+            } else {
+                QString iconName;
+                QString title;
+                QString body;
+                nested.beginStructure();
+                nested >> iconName;
+                const QStringList pixmaps = readPixmaps(nested);
+                nested >> title >> body;
+                nested.endStructure();
+                text = QStringList {iconName, pixmaps.join(QLatin1Char(' ')), title, body}.join(
+                    QLatin1Char('|'));
+            }
+        } else if (variant.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
+            signature = QStringLiteral("o");
+            text = variant.value<QDBusObjectPath>().path();
+        } else {
+            signature = QString::fromLatin1(QDBusMetaType::typeToSignature(variant.metaType()));
+            text = variant.toString();
+        }
+        properties.insert(name, signature + QLatin1Char(' ') + text);
+    }
+    all.endMap();
+
+    const QString pixmap = QStringLiteral("a(iiay) 2x1:80ff0000ff0000ff");
+    const QMap<QString, QString> expected {
+        {QStringLiteral("Category"), QStringLiteral("s ApplicationStatus")},
+        {QStringLiteral("Id"), QStringLiteral("s org.farlook.Farlook")},
+        {QStringLiteral("Title"), QStringLiteral("s Farlook")},
+        {QStringLiteral("Status"), QStringLiteral("s Active")},
+        {QStringLiteral("WindowId"), QStringLiteral("i 0")},
+        {QStringLiteral("IconThemePath"), QStringLiteral("s ")},
+        {QStringLiteral("Menu"), QStringLiteral("o /NO_DBUSMENU")},
+        {QStringLiteral("ItemIsMenu"), QStringLiteral("b false")},
+        {QStringLiteral("IconName"), QStringLiteral("s ")},
+        {QStringLiteral("IconPixmap"), pixmap},
+        {QStringLiteral("IconAccessibleDesc"), QStringLiteral("s Next break in 19 minutes")},
+        {QStringLiteral("AttentionAccessibleDesc"), QStringLiteral("s Next break in 19 minutes")},
+        {QStringLiteral("OverlayIconName"), QStringLiteral("s ")},
+        {QStringLiteral("OverlayIconPixmap"), QStringLiteral("a(iiay) ")},
+        {QStringLiteral("AttentionIconName"), QStringLiteral("s ")},
+        {QStringLiteral("AttentionIconPixmap"), QStringLiteral("a(iiay) ")},
+        {QStringLiteral("AttentionMovieName"), QStringLiteral("s ")},
+        {QStringLiteral("ToolTip"), QStringLiteral("(sa(iiay)ss) ||Farlook|Next break in 19:59")},
+        {QStringLiteral("XAyatanaLabel"), QStringLiteral("s 19:59")},
+        {QStringLiteral("XAyatanaLabelGuide"), QStringLiteral("s 00:00")},
+        {QStringLiteral("XAyatanaOrderingIndex"), QStringLiteral("u 0")},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(properties.value(it.key()), it.value());
+    }
+    EXPECT_EQ(properties.keys(), expected.keys());
+}
+
+// Records the size of each byte array a signal carries.
+class PayloadLog : public QObject
+{
+    Q_OBJECT
+public:
+    QList<qsizetype> sizes;
+
+public Q_SLOTS:
+    void received(const QByteArray &payload) { sizes.append(payload.size()); }
+};
+
+// What the socket does not take at once goes out as the socket drains, with
+// nothing else happening on the connection meanwhile. The bus is stopped
+// while the message is sent, so most of it has to wait (sd-bus asks for
+// 8 MiB of send buffer; the message is 16 MiB).
+TEST(StatusNotifierItem, FinishesAWriteTheSocketCouldNotTakeAtOnce)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection host = bus.connect(QStringLiteral("host"));
+    StatusNotifierItem item(bus.address());
+    PayloadLog log;
+    ASSERT_TRUE(host.connect(QString(), QString::fromLatin1(StatusNotifierItem::itemPath),
+        QStringLiteral("org.farlook.Test"), QStringLiteral("Payload"), &log,
+        SLOT(received(QByteArray))));
+    const QDBusReply<uint> daemon
+        = host.interface()->servicePid(QStringLiteral("org.freedesktop.DBus"));
+    ASSERT_TRUE(daemon.isValid());
+    const pid_t daemonPid = pid_t(daemon.value());
+
+    // The item has dispatched all it read so far once it answers a ping:
+    // from here on, only its socket's readiness moves it.
+    ASSERT_EQ(
+        callAndWait(host,
+            itemCall(item, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")))
+            .type(),
+        QDBusMessage::ReplyMessage);
+
+    const QByteArray payload(16 * 1024 * 1024, 'x');
+    ASSERT_EQ(::kill(daemonPid, SIGSTOP), 0);
+    sd_bus_message *message = nullptr;
+    int r = sd_bus_message_new_signal(item.connection().bus(), &message,
+        StatusNotifierItem::itemPath, "org.farlook.Test", "Payload");
+    if (r >= 0)
+        r = sd_bus_message_append_array(message, 'y', payload.constData(), size_t(payload.size()));
+    if (r >= 0)
+        r = sd_bus_send(item.connection().bus(), message, nullptr);
+    sd_bus_message_unref(message);
+    item.connection().updateWatches();
+    ::kill(daemonPid, SIGCONT);
+    ASSERT_GE(r, 0);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.sizes.isEmpty(); }, 20'000));
+    EXPECT_EQ(log.sizes, QList<qsizetype> {payload.size()});
+}
+
+// Without a bus the item is simply not shown, and changing it costs nothing.
+TEST(StatusNotifierItem, StaysUnregisteredWhenTheBusIsOutOfReach)
+{
+    StatusNotifierItem item(QStringLiteral("unix:path=/nonexistent/farlook-test-bus"));
+    EXPECT_FALSE(item.connection().isConnected());
+    EXPECT_FALSE(item.connection().errorString().isEmpty());
+    item.setTexts(QStringLiteral("19:59"), QStringLiteral("Next break in 19:59"));
+    item.setIcon({}, QString());
+    EXPECT_FALSE(item.isRegistered());
+    EXPECT_EQ(item.label(), QStringLiteral("19:59"));
 }
 
 } // namespace
