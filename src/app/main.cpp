@@ -12,7 +12,6 @@
 #include "app/themebinding.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
-#include "engine/idlemonitor.h"
 #include "platform/audioactivitysource.h"
 #include "platform/clock.h"
 #include "platform/colorschemesource.h"
@@ -236,7 +235,6 @@ int main(int argc, char **argv)
         workspace.get(), std::make_unique<AtspiBrowserDocuments>(), &browserPollTicker);
 #endif
 
-    IdleMonitor trackerIdle(idleSource.get(), &clock);
     std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
     if (parts.store)
         screenTimeStore = std::make_unique<FarlookScreenTimeStore>(*parts.store);
@@ -244,7 +242,7 @@ int main(int argc, char **argv)
     sources.workspace = workspace.get();
     sources.displays = displayLayout.get();
     sources.displayPower = displayPower;
-    sources.idle = &trackerIdle;
+    sources.idle = &parts.engine->idleMonitor();
 #ifdef HAVE_FARLOOK_ATSPI
     sources.domains = &browserScripting;
 #endif

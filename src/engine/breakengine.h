@@ -143,6 +143,10 @@ public:
     bool isStarted() const { return m_started; }
     // The smart-pause detector the settings pane shows; none without a workspace.
     SmartPauseMonitor *smartPause() const { return m_smartPause.get(); }
+    // The engine's idle measure, for the screen-time tracker to share: a
+    // reading taken by one bounds the other's answers too, so the two ask
+    // the platform once instead of twice.
+    IdleMonitor &idleMonitor() { return m_idle; }
 
     // Derived values, measured from now(), in seconds.
     double breakRemaining() const;

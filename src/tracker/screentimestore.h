@@ -7,8 +7,9 @@
 #include <optional>
 
 // What the screen-time tracker needs of the history store. Every call returns
-// at once; the future finishes when the write (or read) is done, and never
-// fails: the store logs its own failures and delivers a neutral value.
+// at once; calls are carried out one at a time in the order they were made;
+// the future finishes when the write (or read) is done, and never fails: the
+// store logs its own failures and delivers a neutral value.
 // FarlookScreenTimeStore adapts the real store; tests hold writes with a fake.
 class ScreenTimeStore
 {

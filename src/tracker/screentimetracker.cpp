@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcScreenTime, "org.farlook.Farlook.ScreenTime")
@@ -29,24 +28,6 @@ const QString unattributed = QStringLiteral("Unattributed");
 double secondsBetween(const QDateTime &from, const QDateTime &to)
 {
     return double(from.msecsTo(to)) / 1000.0;
-}
-
-using Write = std::function<QFuture<void>()>;
-
-// Runs the writes one after another, each started when the previous one has
-// finished, and finishes `done` after the last. Continuations run on
-// `context`'s thread; when `context` goes first, the writes not yet started
-// are dropped and `done` finishes cancelled.
-void runInOrder(QObject *context, std::shared_ptr<QList<Write>> writes, qsizetype next,
-    std::shared_ptr<QPromise<void>> done, std::function<void()> afterLast)
-{
-    if (next >= writes->size()) {
-        afterLast();
-        done->finish();
-        return;
-    }
-    continueOn(context, (*writes)[next](),
-        [=] { runInOrder(context, writes, next + 1, done, afterLast); });
 }
 
 } // namespace
@@ -253,32 +234,27 @@ QFuture<void> ScreenTimeTracker::flush()
     const QHash<Bucket, double> apps = std::exchange(m_pending, {});
     const QHash<QString, double> websites = std::exchange(m_pendingWebsites, {});
 
-    auto writes = std::make_shared<QList<Write>>();
-    ScreenTimeStore *store = m_store;
-    for (auto it = websites.cbegin(); it != websites.cend(); ++it) {
-        const QString domain = it.key();
-        const double seconds = it.value();
-        writes->append([=] { return store->addWebsiteTime(seconds, domain, day); });
-    }
+    // Every write is asked for at once: the store carries them out one after
+    // another in the order asked, so the last one's end is the flush's end.
+    // That end is taken on the store's thread, so a flush nobody waits for
+    // (the periodic one) never wakes this thread.
+    QFuture<void> last = QtFuture::makeReadyFuture();
+    for (auto it = websites.cbegin(); it != websites.cend(); ++it)
+        last = m_store->addWebsiteTime(it.value(), it.key(), day);
     double appSeconds = 0;
     for (auto it = apps.cbegin(); it != apps.cend(); ++it) {
-        const Bucket bucket = it.key();
-        const double seconds = it.value();
-        appSeconds += seconds;
+        const Bucket &bucket = it.key();
+        appSeconds += it.value();
         const std::optional<QString> bundleIdentifier = bucket.bundleIdentifier.isEmpty()
             ? std::nullopt
             : std::optional<QString>(bucket.bundleIdentifier);
-        writes->append([=] {
-            return store->addActiveTime(
-                seconds, bundleIdentifier, bucket.displayName, bucket.displayID, day);
-        });
+        last = m_store->addActiveTime(
+            it.value(), bundleIdentifier, bucket.displayName, bucket.displayID, day);
     }
 
     const qsizetype bucketCount = apps.size();
     const bool verbose = m_verboseLogging;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    runInOrder(this, writes, 0, done, [bucketCount, appSeconds, verbose] {
+    return last.then([bucketCount, appSeconds, verbose] {
         if (verbose) {
             std::printf("[Farlook] flushed %lld s across %lld bucket(s)\n",
                 static_cast<long long>(std::max(0.0, std::ceil(appSeconds))),
@@ -287,7 +263,6 @@ QFuture<void> ScreenTimeTracker::flush()
         }
         qCInfo(lcScreenTime, "flushed %lld bucket(s)", static_cast<long long>(bucketCount));
     });
-    return done->future();
 }
 
 QFuture<void> ScreenTimeTracker::handleRollover(const QDateTime &newDayStart)

@@ -261,6 +261,8 @@ TEST_F(EnginePauses, IdlePauseAndReturn)
 // While the person is active the idle source is read about once per
 // threshold, not every tick, yet the pause comes on the same tick as if it
 // were read every second: the idle time cannot grow faster than the clock.
+// The screen-time tracker asks the engine's monitor the same question on
+// every tick; the engine's readings answer it too.
 TEST_F(EnginePauses, IdleIsReadOnlyWhenTheThresholdCouldHavePassed)
 {
     set(SettingsKeys::idleMode, "custom");
@@ -269,8 +271,10 @@ TEST_F(EnginePauses, IdleIsReadOnlyWhenTheThresholdCouldHavePassed)
     engine->start();
     idle.setSeconds(0.5);
     const int readsBefore = idle.reads();
-    for (int second = 0; second < 120; ++second)
+    for (int second = 0; second < 120; ++second) {
         step(1);
+        EXPECT_FALSE(engine->idleMonitor().hasBeenIdleLongerThan(60));
+    }
     EXPECT_LE(idle.reads() - readsBefore, 3);
     EXPECT_TRUE(engine->state().isWorking());
 

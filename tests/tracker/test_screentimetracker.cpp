@@ -319,7 +319,11 @@ TEST_F(ScreenTimeTrackerTest, AHungBrowserNeitherBlocksNorStacksLookups)
     EXPECT_EQ(store.websiteSeconds.size(), 1);
 }
 
-TEST_F(ScreenTimeTrackerTest, FlushWritesWebsitesThenAppsOneAtATime)
+// All of a flush's writes are asked for at once, websites first; the store
+// carries them out in that order, and the flush ends with the last of them,
+// on the store's own thread: nothing waits for this thread's event loop, so a
+// periodic flush costs the GUI thread no wakeup.
+TEST_F(ScreenTimeTrackerTest, FlushAsksForEveryWriteAtOnceAndEndsWithTheLast)
 {
     Settings::setRawValue(Browser(Browser::firefox).settingsKey(), true);
     workspace.setFrontmost(firefox);
@@ -334,10 +338,11 @@ TEST_F(ScreenTimeTrackerTest, FlushWritesWebsitesThenAppsOneAtATime)
 
     store.holdWrites = true;
     workspace.setFrontmost(firefox);
-    sampleAt({4}); // switch: flush of editor + firefox buckets, website
+    sampleAt({4}); // switch: flush of the editor's second and the website's
     settle();
-    ASSERT_EQ(store.started.size(), 1);
+    ASSERT_EQ(store.started.size(), 2);
     EXPECT_TRUE(store.started[0].isWebsite);
+    EXPECT_FALSE(store.started[1].isWebsite);
 
     // A second flush in the same moment finds empty tables.
     QFuture<void> second = tracker->flush();
@@ -349,11 +354,24 @@ TEST_F(ScreenTimeTrackerTest, FlushWritesWebsitesThenAppsOneAtATime)
     while (store.releaseOne())
         settle();
     EXPECT_EQ(store.started.size(), 2);
-    EXPECT_FALSE(store.started[1].isWebsite);
     store.holdWrites = false;
     tracker->flush();
     settle();
     EXPECT_EQ(store.dayTotals.value(day1), 5);
+
+    // Ends with its last write, without an event loop pass in between.
+    sampleAt({6});
+    workspace.setFrontmost(editor);
+    sampleAt({7});
+    settle();
+    store.holdWrites = true;
+    sampleAt({8});
+    QFuture<void> flushed = tracker->flush();
+    ASSERT_EQ(store.heldCount(), 1);
+    EXPECT_FALSE(flushed.isFinished());
+    store.releaseOne();
+    EXPECT_TRUE(flushed.isFinished());
+    EXPECT_FALSE(flushed.isCanceled());
 }
 
 TEST_F(ScreenTimeTrackerTest, RolloverKeepsSecondsCreditedWhileTheOldDayIsWritten)
@@ -427,7 +445,10 @@ TEST_F(ScreenTimeTrackerTest, AnswersArrivingAfterTheTrackerIsGoneAreDropped)
     settle();
 
     EXPECT_TRUE(hydrated.isFinished() && hydrated.isCanceled());
-    EXPECT_TRUE(flushed.isFinished() && flushed.isCanceled());
+    // The flush's writes were all asked for before the tracker went: they
+    // are written, and the flush ends as usual.
+    EXPECT_TRUE(flushed.isFinished());
+    EXPECT_EQ(store.dayTotals.value(day1), 2);
 }
 
 TEST_F(ScreenTimeTrackerTest, WithoutAStoreTimeStillCounts)

@@ -7,6 +7,7 @@
 #include "engine/breakengine.h"
 #include "shell/approuter.h"
 
+#include <QMetaMethod>
 #include <QVariantMap>
 
 MainWindowModel::MainWindowModel(
@@ -53,14 +54,24 @@ void MainWindowModel::openSettings()
     m_scenes->focusOrOpen(SceneWindows::settingsIdentifier);
 }
 
+QString MainWindowModel::statusText() const
+{
+    if (m_statusStale) {
+        m_statusText = MainWindowStatus::text(m_engine->state(), m_engine->breakRemaining(),
+            m_engine->timeUntilNextBreak(), Settings::instance()->saveError());
+        m_statusStale = false;
+    }
+    return m_statusText;
+}
+
 void MainWindowModel::refreshStatus()
 {
-    const QString text = MainWindowStatus::text(m_engine->state(), m_engine->breakRemaining(),
-        m_engine->timeUntilNextBreak(), Settings::instance()->saveError());
-    if (text == m_statusText)
+    m_statusStale = true;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainWindowModel::statusTextChanged)))
         return;
-    m_statusText = text;
-    emit statusTextChanged();
+    const QString before = m_statusText;
+    if (statusText() != before)
+        emit statusTextChanged();
 }
 
 void MainWindowModel::refreshOnboarding()

@@ -27,7 +27,7 @@ public:
 
     bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
     QVariantList tabs() const;
-    QString statusText() const { return m_statusText; }
+    QString statusText() const;
 
     // The onboarding's finish: stores "hasCompletedOnboarding" true, then
     // starts the timer.
@@ -47,5 +47,8 @@ private:
     AppRouter *m_router;
     SceneWindows *m_scenes;
     bool m_hasCompletedOnboarding = false;
-    QString m_statusText;
+    // Built when read while nothing observes it (no main window open): the
+    // engine's tick would otherwise rebuild it every second for no one.
+    mutable QString m_statusText;
+    mutable bool m_statusStale = true;
 };

@@ -68,6 +68,18 @@ ShellTestCase {
         compare(child(window, "meta").text, data.text)
     }
 
+    // Set while no window shows the text: a window opened afterwards shows it.
+    function test_statusTextOfAStateSetBeforeOpening_data() {
+        return test_statusText_data()
+    }
+
+    function test_statusTextOfAStateSetBeforeOpening(data) {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        Driver.setState(data.state)
+        const window = openMain()
+        compare(child(window, "meta").text, data.text)
+    }
+
     function test_tabsFollowTheRouter() {
         Driver.setSetting("hasCompletedOnboarding", true)
         const window = openMain()

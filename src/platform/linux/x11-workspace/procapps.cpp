@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,15 +16,26 @@
 namespace
 {
 
+// The start of a small file (a /proc entry), read with plain calls: QFile
+// would stat it three times and read it three times first. Empty when
+// unreadable.
+QByteArray readSmallFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char text[1024];
+    const ssize_t size = ::read(fd, text, sizeof text);
+    ::close(fd);
+    return size > 0 ? QByteArray(text, size) : QByteArray();
+}
+
 // Field 22 of /proc/<pid>/stat: start time in clock ticks since boot. The
 // command name (field 2) may hold spaces and parentheses, so fields are
 // counted after its closing parenthesis.
 std::optional<quint64> startTime(const QString &dir)
 {
-    QFile stat(dir + QStringLiteral("/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray line = stat.readAll();
+    const QByteArray line = readSmallFile(dir + QStringLiteral("/stat"));
     const qsizetype close = line.lastIndexOf(')');
     if (close < 0)
         return std::nullopt;
@@ -36,10 +48,7 @@ std::optional<quint64> startTime(const QString &dir)
 
 QString commandName(const QString &dir)
 {
-    QFile comm(dir + QStringLiteral("/comm"));
-    if (!comm.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(comm.readAll()).trimmed();
+    return QString::fromUtf8(readSmallFile(dir + QStringLiteral("/comm"))).trimmed();
 }
 
 // The numeric entries of `procRoot` with their inode numbers, as one
@@ -64,9 +73,13 @@ QHash<qint64, quint64> listPids(const QString &procRoot)
 
 QString processExecutableName(qint64 pid, const QString &procRoot)
 {
-    const QString target
-        = QFileInfo(QStringLiteral("%1/%2/exe").arg(procRoot).arg(pid)).symLinkTarget();
-    QString name = QFileInfo(target).fileName();
+    // One readlink; QFileInfo would stat the link as well.
+    const QByteArray link = QFile::encodeName(QStringLiteral("%1/%2/exe").arg(procRoot).arg(pid));
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+    if (size <= 0)
+        return {};
+    QString name = QFileInfo(QFile::decodeName(QByteArray(target, size))).fileName();
     // An executable replaced on disk while running reads as "name (deleted)".
     if (name.endsWith(QStringLiteral(" (deleted)")))
         name.chop(10);
