@@ -57,9 +57,11 @@ Item {
                 radius: 14
                 recessed: true
 
+                // Inside the card's edge: the card's rounded mask would cut a ring outside it.
                 FocusRing {
+                    anchors.margins: 1
                     shown: composerField.activeFocus
-                    innerRadius: 14
+                    innerRadius: 10
                 }
 
                 RowLayout {

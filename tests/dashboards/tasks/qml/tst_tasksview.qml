@@ -200,6 +200,22 @@ TestCase {
         return findChild(row(index), "checkboxAction")
     }
 
+    // The keyboard's rings on the composer and on a row, light and dark.
+    function test_h_focusRingScreenshots() {
+        for (const appearance of ["light", "dark"]) {
+            Theme.appearance = appearance
+            const field = findChild(view, "composerField")
+            rowAction(0).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(field.activeFocus, "Shift+Tab from the first row reaches the composer")
+            save("tasks-focus-composer-" + appearance)
+            keyClick(Qt.Key_Tab)
+            verify(rowAction(0).activeFocus)
+            save("tasks-focus-row-" + appearance)
+        }
+        Theme.appearance = "light"
+    }
+
     // The row of the task titled `title`, wherever the list put it.
     function rowTitled(title) {
         for (let i = 0; findChild(view, "taskRow" + i); ++i) {
