@@ -116,22 +116,23 @@ class Session:
 
     def _start_x_server(self, screen):
         """Xvfb on a display it picks itself; tried again when a server started
-        by a parallel test took the same display at the same moment."""
-        for _ in range(3):
+        by a parallel test took the same display at the same moment (it then
+        ends). A server that lives is waited for as long as it takes to answer:
+        under load its first answer (with the keymap compiled) takes seconds."""
+        for _ in range(5):
             read_end, write_end = os.pipe()
             server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                                  "-nolisten", "tcp"],
                                 pass_fds=(write_end,), stderr=subprocess.DEVNULL)
             os.close(write_end)
-            ready, _, _ = select.select([read_end], [], [], 20)
+            ready, _, _ = select.select([read_end], [], [], PATIENCE)
             number = os.read(read_end, 64).decode().strip() if ready else ""
             os.close(read_end)
-            # Under load a reported display may refuse the first connections.
-            answers = lambda: server.poll() is None and subprocess.run(
+            state = lambda: "ended" if server.poll() is not None else "up" if subprocess.run(
                 ["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
-                capture_output=True).returncode == 0
+                capture_output=True).returncode == 0 else None
             try:
-                if number and wait_for("display :" + number, answers, 5):
+                if number and wait_for("display :" + number, state) == "up":
                     return ":" + number
             except Failure:
                 pass
