@@ -15,13 +15,16 @@ usage: single-instance.py FARLOOK_BINARY
 import json
 import os
 import re
-import select
 import shutil
 import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktopsession import read_display_number  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(HERE, "..", "support")
@@ -83,8 +86,7 @@ class Session:
                                  "1280x800x24", "-nolisten", "tcp"],
                                 pass_fds=(write_end,), stderr=subprocess.DEVNULL)
             os.close(write_end)
-            ready, _, _ = select.select([read_end], [], [], 20)
-            number = os.read(read_end, 64).decode().strip() if ready else ""
+            number = read_display_number(read_end)
             os.close(read_end)
             if number and subprocess.run(["xwininfo", "-root"],
                                          env=dict(os.environ, DISPLAY=":" + number),

@@ -55,6 +55,20 @@ def wait_for(what, predicate, timeout=PATIENCE):
         time.sleep(0.1)
 
 
+def read_display_number(read_end):
+    """The display number Xvfb -displayfd writes, read up to its newline ("" if
+    the server ended first). The server writes the newline apart and ends when
+    the pipe has been closed before it, so reading the number alone is not enough."""
+    text = b""
+    while not text.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], PATIENCE)
+        chunk = os.read(read_end, 64) if ready else b""
+        if not chunk:
+            break
+        text += chunk
+    return text.decode().strip() if text.endswith(b"\n") else ""
+
+
 class Session:
     """Xvfb, a session bus, the tray watcher and the accessibility bus, torn
     down in reverse order."""
@@ -125,8 +139,7 @@ class Session:
                                  "-nolisten", "tcp"],
                                 pass_fds=(write_end,), stderr=subprocess.DEVNULL)
             os.close(write_end)
-            ready, _, _ = select.select([read_end], [], [], PATIENCE)
-            number = os.read(read_end, 64).decode().strip() if ready else ""
+            number = read_display_number(read_end)
             os.close(read_end)
             state = lambda: "ended" if server.poll() is not None else "up" if subprocess.run(
                 ["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
