@@ -132,7 +132,8 @@ void tickToBreakExposed(benchmark::State &state, bool prepared)
 {
     Harness harness(false);
     bool exposed = false;
-    QObject::connect(&harness.overlays(), &OverlayWindowController::breakWindowsExposed,
+    QObject handlers; // goes before `exposed` does
+    QObject::connect(&harness.overlays(), &OverlayWindowController::breakWindowsExposed, &handlers,
         [&exposed] { exposed = true; });
     std::vector<double> ms;
     for (auto _ : state) {
@@ -158,7 +159,8 @@ void tickToWarningExposed(benchmark::State &state, bool prepared)
 {
     Harness harness(true);
     bool exposed = false;
-    QObject::connect(&harness.overlays(), &OverlayWindowController::warningWindowExposed,
+    QObject handlers; // goes before `exposed` does
+    QObject::connect(&harness.overlays(), &OverlayWindowController::warningWindowExposed, &handlers,
         [&exposed] { exposed = true; });
     const double lead = harness.engine().config().preBreakWarningLead;
     std::vector<double> ms;
@@ -238,21 +240,26 @@ void BM_DueToOnScreen(benchmark::State &state)
     std::vector<double> warning, overlays, end, label;
     QDateTime breakDue, endDue;
     bool warningSeen = false, breakSeen = false;
-    QObject::connect(&app.overlays(), &OverlayWindowController::warningWindowExposed, [&] {
-        if (!warningSeen && breakDue.isValid())
-            warning.push_back(double(app.msPast(
-                breakDue.addMSecs(qint64(-engine.config().preBreakWarningLead * 1000)))));
-        warningSeen = true;
-    });
-    QObject::connect(&app.overlays(), &OverlayWindowController::breakWindowsExposed, [&] {
-        if (!breakSeen && breakDue.isValid())
-            overlays.push_back(double(app.msPast(breakDue)));
-        breakSeen = true;
-    });
     // The countdown's text turns over on each whole second before the
     // deadline; how long after that instant did the label change?
     QString shown = engine.menuBarText();
-    QObject::connect(&engine, &BreakEngine::derivedValuesChanged, [&] {
+    // Declared after everything the handlers below touch, so they are cut off
+    // before those go: the quit at the end still changes the engine's state.
+    QObject handlers;
+    QObject::connect(
+        &app.overlays(), &OverlayWindowController::warningWindowExposed, &handlers, [&] {
+            if (!warningSeen && breakDue.isValid())
+                warning.push_back(double(app.msPast(
+                    breakDue.addMSecs(qint64(-engine.config().preBreakWarningLead * 1000)))));
+            warningSeen = true;
+        });
+    QObject::connect(
+        &app.overlays(), &OverlayWindowController::breakWindowsExposed, &handlers, [&] {
+            if (!breakSeen && breakDue.isValid())
+                overlays.push_back(double(app.msPast(breakDue)));
+            breakSeen = true;
+        });
+    QObject::connect(&engine, &BreakEngine::derivedValuesChanged, &handlers, [&] {
         const QString text = engine.menuBarText();
         if (text == shown)
             return;

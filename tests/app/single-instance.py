@@ -22,13 +22,12 @@ import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True  # nothing left in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktopsession import read_display_number  # noqa: E402
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(HERE, "..", "support")
 PYTHON = "/usr/bin/python3"
+
+sys.path.insert(0, SUPPORT)
+from xvfb import XvfbError, start_xvfb  # noqa: E402
 
 
 class Failure(Exception):
@@ -78,24 +77,10 @@ class Session:
                 raise Failure("tray watcher double did not start")
 
     def start_x_server(self):
-        """Xvfb on a display it picks itself; tried again when a server started
-        by a parallel test took the same display at the same moment."""
-        for _ in range(3):
-            read_end, write_end = os.pipe()
-            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1280x800x24", "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            number = read_display_number(read_end)
-            os.close(read_end)
-            if number and subprocess.run(["xwininfo", "-root"],
-                                         env=dict(os.environ, DISPLAY=":" + number),
-                                         capture_output=True).returncode == 0 \
-                    and server.poll() is None:
-                return ":" + number
-            server.terminate()
-            server.wait()
-        raise Failure("Xvfb did not start")
+        try:
+            return start_xvfb(self.start)
+        except XvfbError as error:
+            raise Failure(str(error))
 
     def settings(self, values):
         folder = os.path.join(self.env["XDG_CONFIG_HOME"], "farlook")

@@ -25,6 +25,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb  # noqa: E402
+
 # Packages this run needs beyond the build's; installed when missing (as root).
 PACKAGES = ["xfce4-panel", "xfwm4", "xfconf", "x11-utils", "xdotool", "imagemagick",
             "fonts-dejavu-core", "dbus-x11"]
@@ -66,13 +69,8 @@ class Desktop:
         os.makedirs(panel_config)
         # The stock panel layout, so the panel skips its first-run question.
         shutil.copy("/etc/xdg/xfce4/panel/default.xml", os.path.join(panel_config, "xfce4-panel.xml"))
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = os.read(read_end, 64).decode().strip()
-        os.close(read_end)
-        self.env = dict(os.environ, DISPLAY=":" + number, HOME=self.home, XDG_RUNTIME_DIR=runtime,
+        display = start_xvfb(self.start, "1920x1080x24")
+        self.env = dict(os.environ, DISPLAY=display, HOME=self.home, XDG_RUNTIME_DIR=runtime,
                         XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(self.home, "data"),
                         XDG_CACHE_HOME=os.path.join(self.home, "cache"), LC_ALL="C.UTF-8",
                         TZ="Europe/Berlin")

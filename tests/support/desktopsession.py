@@ -11,7 +11,6 @@ Used by the real-binary scripts in tests/app with Debian's /usr/bin/python3.
 import json
 import os
 import re
-import select
 import shutil
 import sqlite3
 import subprocess
@@ -20,6 +19,8 @@ import time
 
 import dbus
 import dbus.bus
+
+from xvfb import XvfbError, start_xvfb
 
 SUPPORT = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"
@@ -53,20 +54,6 @@ def wait_for(what, predicate, timeout=PATIENCE):
         if time.monotonic() >= deadline:
             raise Failure("timed out after %g s waiting for %s" % (timeout, what))
         time.sleep(0.1)
-
-
-def read_display_number(read_end):
-    """The display number Xvfb -displayfd writes, read up to its newline ("" if
-    the server ended first). The server writes the newline apart and ends when
-    the pipe has been closed before it, so reading the number alone is not enough."""
-    text = b""
-    while not text.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], PATIENCE)
-        chunk = os.read(read_end, 64) if ready else b""
-        if not chunk:
-            break
-        text += chunk
-    return text.decode().strip() if text.endswith(b"\n") else ""
 
 
 class Session:
@@ -129,29 +116,10 @@ class Session:
             return None
 
     def _start_x_server(self, screen):
-        """Xvfb on a display it picks itself; tried again when a server started
-        by a parallel test took the same display at the same moment (it then
-        ends). A server that lives is waited for as long as it takes to answer:
-        under load its first answer (with the keymap compiled) takes seconds."""
-        for _ in range(5):
-            read_end, write_end = os.pipe()
-            server = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-                                 "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            number = read_display_number(read_end)
-            os.close(read_end)
-            state = lambda: "ended" if server.poll() is not None else "up" if subprocess.run(
-                ["xwininfo", "-root"], env=dict(os.environ, DISPLAY=":" + number),
-                capture_output=True).returncode == 0 else None
-            try:
-                if number and wait_for("display :" + number, state) == "up":
-                    return ":" + number
-            except Failure:
-                pass
-            server.terminate()
-            server.wait()
-        raise Failure("Xvfb did not start")
+        try:
+            return start_xvfb(self.start, screen)
+        except XvfbError as error:
+            raise Failure(str(error))
 
     def start(self, argv, **kwargs):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
