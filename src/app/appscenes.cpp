@@ -34,7 +34,7 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
     connect(m_popover, &PopoverController::openChanged, this,
         [this] { m_popoverModel->setShown(m_popover->isOpen()); });
     connect(m_popoverModel, &PopoverModel::navigated, m_popover, &PopoverController::close);
-    connect(m_popoverModel, &PopoverModel::closeRequested, m_popover, &PopoverController::close);
+    connect(m_popoverModel, &PopoverModel::closeRequested, m_popover, &PopoverController::dismiss);
     connect(m_popoverModel, &PopoverModel::quitRequested, this, [this] {
         m_popover->close();
         emit quitRequested();

@@ -10,6 +10,7 @@
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
+#include "app/tray/popovercontroller.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
 #include "platform/audioactivitysource.h"
@@ -282,6 +283,7 @@ int main(int argc, char **argv)
     keyboardFocus = X11KeyboardFocus::create();
 #endif
     delegate.overlays().setKeyboardFocus(keyboardFocus.get());
+    delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,

@@ -17,6 +17,25 @@ Item {
 
     TaskListModel { id: taskList }
 
+    // The task whose row had the keyboard when the rows were made anew, and its place.
+    property var keyboardTask: null
+
+    function settleKeyboard() {
+        const lost = keyboardTask
+        keyboardTask = null
+        if (!lost || taskRepeater.count === 0) {
+            if (lost)
+                composerField.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        let target = taskRepeater.itemAt(Math.min(lost.index, taskRepeater.count - 1))
+        for (let i = 0; i < taskRepeater.count; ++i) {
+            if (taskRepeater.itemAt(i).taskId === lost.taskId)
+                target = taskRepeater.itemAt(i)
+        }
+        target.keyboardHome.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Controls.ScrollView {
         id: scroll
         anchors.fill: parent
@@ -38,6 +57,13 @@ Item {
                 radius: 14
                 recessed: true
 
+                // Inside the card's edge: the card's rounded mask would cut a ring outside it.
+                FocusRing {
+                    anchors.margins: 1
+                    shown: composerField.activeFocus
+                    innerRadius: 10
+                }
+
                 RowLayout {
                     id: composerRow
                     x: 14
@@ -55,6 +81,10 @@ Item {
                         color: Glass.ink
                         clip: true
                         selectByMouse: true
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Add a task"
+                        Accessible.description: "Return saves, Escape cancels"
                         onAccepted: {
                             if (taskList.add(text))
                                 text = ""
@@ -130,6 +160,16 @@ Item {
                     Repeater {
                         id: taskRepeater
                         model: taskList.rows
+                        // The rows are made anew when the list changes order (a completed
+                        // task moves down) or loses a row: the keyboard follows its task,
+                        // or stays at its place in the list when the task has gone.
+                        onItemRemoved: (index, item) => {
+                            const removed = item as Item
+                            if (removed.keyboardHome.activeFocus) {
+                                root.keyboardTask = {taskId: removed.taskId, index: index}
+                                Qt.callLater(root.settleKeyboard)
+                            }
+                        }
                         delegate: TaskRowView {
                             id: taskRow
                             width: listColumn.width
@@ -137,6 +177,8 @@ Item {
                             list: taskList
                             onDeleteRequested: {
                                 taskList.requestDeletion(taskRow.taskId)
+                                // Asked from the row's menu, which is closing: back to the row.
+                                deleteDialog.returnTo = taskRow.keyboardHome
                                 deleteDialog.open()
                             }
                         }
@@ -171,6 +213,7 @@ Item {
                         onClicked: clearDialog.open()
                     }
                     ActionArea {
+                        objectName: "clearCompletedAction"
                         name: "Clear Completed\u2026"
                         ringRadius: 4
                         onActivated: clearDialog.open()
@@ -217,10 +260,18 @@ Item {
         required property bool active
         required property string credit
         required property bool hasCredit
+        required property string spokenName
         required property TaskListModel list
         property bool isLast: false
         // The row's menu asked to delete this task; the view confirms first.
         signal deleteRequested()
+
+        // Opened from the keyboard: under the checkbox.
+        function openMenu() {
+            rowMenu.popup(rowAction, 0, rowAction.height)
+        }
+        // The row's place in the Tab order.
+        readonly property Item keyboardHome: rowAction
 
         objectName: "taskRow" + index
         implicitHeight: rowContent.implicitHeight + 26
@@ -299,18 +350,23 @@ Item {
                     radius: 2
                     color: Glass.accent
                 }
-                // Space marks the task; the menu key (or Shift+F10) opens the row's menu.
+                // The row's place in the Tab order: Space marks the task, Return makes it
+                // active as a click on the row does, the menu key (or Shift+F10) opens
+                // the row's menu. Named with the task's state.
                 ActionArea {
+                    id: rowAction
                     objectName: "checkboxAction"
-                    name: row.title
+                    name: row.spokenName
                     role: Accessible.CheckBox
                     chosen: row.completed
                     ringRadius: 5
+                    returnActivates: false
                     onActivated: row.list.toggle(row.taskId)
-                    Keys.onMenuPressed: rowMenu.popup(this, 0, height)
+                    onReturnActivated: if (!row.completed) row.list.setActive(row.taskId)
+                    Keys.onMenuPressed: row.openMenu()
                     Keys.onPressed: event => {
                         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-                            rowMenu.popup(this, 0, height)
+                            row.openMenu()
                             event.accepted = true
                         }
                     }
@@ -414,6 +470,11 @@ Item {
         padding: 20
         width: 320
         onClosed: dismissed()
+
+        // Where the keyboard goes when the dialog closes; by default the control
+        // that had it when the dialog opened.
+        property alias returnTo: keyboardReturn.opener
+        KeyboardReturn { id: keyboardReturn; popup: dialog }
 
         background: SheetBackground {}
         Controls.Overlay.modal: Rectangle {

@@ -47,6 +47,8 @@ T.Popup {
         color: Qt.rgba(0, 0, 0, Theme.dark ? 0.45 : 0.25)
     }
 
+    KeyboardReturn { popup: root }
+
     Loader {
         id: content
         anchors.fill: parent

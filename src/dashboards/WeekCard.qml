@@ -127,7 +127,7 @@ Item {
                             height: plot.height
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData.accessibleName
-                            Accessible.description: modelData.accessibleValue
+                            Accessible.description: modelData.accessibleDate
 
                             Rectangle {
                                 id: bar

@@ -36,7 +36,7 @@ struct WeekBarTile {
     Q_PROPERTY(QString keptTint MEMBER keptTint CONSTANT)
     Q_PROPERTY(QString weekdayLabel MEMBER weekdayLabel CONSTANT)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT)
-    Q_PROPERTY(QString accessibleValue MEMBER accessibleValue CONSTANT)
+    Q_PROPERTY(QString accessibleDate MEMBER accessibleDate CONSTANT)
 public:
     QDateTime dayStart;
     bool isToday = false;
@@ -49,7 +49,7 @@ public:
     QString keptTint;
     QString weekdayLabel;
     QString accessibleName;
-    QString accessibleValue;
+    QString accessibleDate;
     friend bool operator==(const WeekBarTile &, const WeekBarTile &) = default;
 };
 

@@ -135,7 +135,18 @@ QString WeekChart::weekdayLabel(const WeekBar &bar)
         LocalDay::dateOf(bar.summary.startOfDay).dayOfWeek(), QLocale::ShortFormat);
 }
 
+QString WeekChart::spokenDay(const DaySummary &day)
+{
+    const QString weekday = QLocale::system().dayName(LocalDay::dateOf(day.startOfDay).dayOfWeek());
+    const QString time = day.activeSeconds > 0 ? Formatters::activeTime(day.activeSeconds)
+                                               : QStringLiteral("no screen time");
+    const QString breaks = day.breaksCompleted == 1
+        ? QStringLiteral("1 break")
+        : QStringLiteral("%1 breaks").arg(day.breaksCompleted);
+    return QStringLiteral("%1: %2, %3").arg(weekday, time, breaks);
+}
+
 QString WeekChart::accessibleDate(const QDateTime &dayStart)
 {
-    return QLocale::system().toString(LocalDay::dateOf(dayStart), QStringLiteral("dddd, MMM d"));
+    return QLocale::system().toString(LocalDay::dateOf(dayStart), QStringLiteral("MMMM d"));
 }

@@ -63,8 +63,12 @@ double barHeight(double activeSeconds, double scaleTop, double plotHeight);
 // Palette names ("accent", "slate", "amber", "danger", "faint") of a kept label.
 QString keptTint(std::optional<double> share, bool isToday);
 
-// "Mon" … or "Today"; "Monday, May 4" for accessibility.
+// "Mon" … or "Today".
 QString weekdayLabel(const WeekBar &bar);
+// A bar as a screen reader says it, the figures after the full weekday:
+// "Tuesday: 5 h 25 m, 16 breaks", "Sunday: no screen time, 1 break".
+QString spokenDay(const DaySummary &day);
+// The date under that: "May 4".
 QString accessibleDate(const QDateTime &dayStart);
 
 } // namespace WeekChart

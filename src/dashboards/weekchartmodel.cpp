@@ -61,10 +61,8 @@ void WeekChartModel::refresh()
         tile.keptLabel = DashboardText::keptPercentLabel(kept);
         tile.keptTint = WeekChart::keptTint(kept, bar.isToday);
         tile.weekdayLabel = WeekChart::weekdayLabel(bar);
-        tile.accessibleName = WeekChart::accessibleDate(day.startOfDay);
-        // The plural wording for every count.
-        tile.accessibleValue = Formatters::activeTime(day.activeSeconds) + QStringLiteral(", ")
-            + QString::number(day.breaksCompleted) + QStringLiteral(" breaks kept");
+        tile.accessibleName = WeekChart::spokenDay(day);
+        tile.accessibleDate = WeekChart::accessibleDate(day.startOfDay);
         face.bars.append(tile);
     }
     face.subtitle = WeekChart::chartSubtitle(bars, m_hoveredDay);

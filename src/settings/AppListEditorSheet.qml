@@ -27,6 +27,8 @@ Controls.Popup {
     onEditorChanged: editor ? open() : close()
     onClosed: dismissed()
 
+    KeyboardReturn { popup: sheet }
+
     background: SheetBackground {}
     Controls.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.25)

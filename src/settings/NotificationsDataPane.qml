@@ -172,6 +172,8 @@ PaneFrame {
         padding: 20
         onClosed: data.cancelDelete()
 
+        KeyboardReturn { popup: deleteDialog }
+
         background: SheetBackground {}
         Controls.Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.25)

@@ -158,6 +158,8 @@ PaneFrame {
         // Escape or a click outside answers nothing.
         onClosed: if (websites.consentPending) websites.cancelConsent()
 
+        KeyboardReturn { popup: consent }
+
         background: SheetBackground {}
         Controls.Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.25)

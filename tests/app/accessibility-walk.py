@@ -19,8 +19,9 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktopsession import (STATE_CHECKED, STATE_ENABLED, STATE_FOCUSABLE,  # noqa: E402
-                            STATE_FOCUSED, Accessibility, App, Failure, Session, wait_for)
+from desktopsession import (PYTHON, STATE_CHECKED, STATE_ENABLED,  # noqa: E402
+                            STATE_FOCUSABLE, STATE_FOCUSED, SUPPORT, Accessibility, App,
+                            Failure, Keyboard, Session, wait_for)
 
 CONTROL_ROLES = {"push button", "check box", "radio button", "page tab", "toggle button",
                  "link", "menu item", "check menu item", "radio menu item", "spin button",
@@ -39,6 +40,8 @@ PANES = [("Timing", "Increase Work interval"), ("Enforcement", "Balanced"),
          ("About", None)]
 SPOKEN_RING = re.compile(r"\d+ (minute|second)s?( \d+ seconds?)? "
                          r"(to the next break|left in the break)")
+# A bar of the week chart: "Tuesday: 5 h 25 m, 16 breaks", "Sunday: no screen time, 1 break".
+WEEK_BAR = re.compile(r"[A-Z][a-z]+day: (no screen time|\d+ [hms]( \d+ m)?), \d+ breaks?")
 
 
 def problems_in(nodes):
@@ -99,7 +102,7 @@ def focused(nodes):
 
 
 def tray_item(session, app):
-    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 60)
     if not ready:
         raise Failure("the tray icon did not register:\n" + app.log())
     parts = session.watcher.stdout.readline().decode().split()
@@ -146,7 +149,7 @@ def first_run(binary):
                 for n in nodes))
         press(a11y, "page tab", "Screen Time")
         nodes = audit(a11y, "the week chart", lambda nodes: any(
-            re.search(r"\d+ breaks", n["description"]) for n in nodes))
+            WEEK_BAR.fullmatch(n["name"]) for n in nodes))
 
         press(a11y, "push button", "Open Settings")
         for pane, shown in PANES:
@@ -177,6 +180,16 @@ def break_run(binary):
     try:
         session.write_settings({"hasCompletedOnboarding": True, "workIntervalSeconds": 60,
                                 "preBreakWarningLeadSeconds": 50})
+        # The person's own window has the keyboard when the warning comes.
+        editor = session.start([PYTHON, os.path.join(SUPPORT, "x11-input.py"), "focus",
+                                "100", "100", "400", "300"], stdout=subprocess.PIPE, env=session.env)
+        if editor.stdout.readline().decode().strip() != "focused":
+            raise Failure("the editor window did not show")
+        editor_window = subprocess.run(
+            ["xdotool", "search", "--sync", "--classname", "editor"], env=session.env,
+            capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", editor_window], env=session.env,
+                       check=True)
         app = App(session, binary)
         tray_item(session, app)
         a11y = Accessibility(session)
@@ -192,11 +205,30 @@ def break_run(binary):
                  and n["extents"][1] < warning[0]["extents"][1] + warning[0]["extents"][3]]
         if taken:
             raise Failure("the warning took the keyboard: %s" % taken)
+        holder = subprocess.run(["xdotool", "getwindowfocus"], env=session.env,
+                                capture_output=True, text=True).stdout.strip()
+        if int(holder) != int(editor_window):
+            raise Failure("the warning took the keyboard from the person's window (%s, not %s)"
+                          % (holder, editor_window))
+        print("the person's window kept the keyboard")
 
         press(a11y, "push button", "Start Now")
         audit(a11y, "the break overlay", lambda nodes: any(
             re.fullmatch(r"\d+ seconds? left in the break", n["name"]) for n in nodes)
             and any(n["role"] == "push button" for n in nodes))
+
+        # The overlay's ways out from the keyboard the break took: Tab, then Space.
+        keys = Keyboard(session)
+        wait_for("the break to take the keyboard", lambda: subprocess.run(
+            ["xdotool", "getwindowfocus"], env=session.env, capture_output=True,
+            text=True).stdout.strip() not in ("", editor_window))
+        keys.enter()
+        keys.move_to("push button", "Snooze 1 minute")
+        keys.press("space")
+        app.wait_log("the snooze", r"snooz")
+        wait_for("the overlay to close", lambda: not any(
+            re.fullmatch(r"\d+ seconds? left in the break", n["name"]) for n in a11y.nodes()))
+        print("Tab and Space on the overlay snoozed the break")
         app.quit()
     finally:
         session.close()

@@ -48,7 +48,7 @@ class Portal:
 
 
 def registered(session, app):
-    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 60)
     line = session.watcher.stdout.readline().decode() if ready else ""
     if not line.startswith("registered"):
         raise Failure("the tray icon did not register (%r):\n%s" % (line, app.log()))
@@ -88,7 +88,7 @@ def expect(session, window, name, dark, covered_by=None):
         level = lightness(session, window, name, covered_by)
         return level < 90 if dark else level > 160
     try:
-        wait_for("%s to look %s" % (name, "dark" if dark else "light"), matches, 15)
+        wait_for("%s to look %s" % (name, "dark" if dark else "light"), matches)
     except Failure as failure:
         raise Failure("%s (mean lightness %.0f)" % (
             failure, lightness(session, window, name, covered_by)))

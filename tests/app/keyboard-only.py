@@ -15,52 +15,14 @@ SCREENSHOT_DIR as keyboard-*.png.
 usage: keyboard-only.py FARLOOK_BINARY SCREENSHOT_DIR
 """
 import os
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktopsession import (STATE_CHECKED, STATE_FOCUSED, Accessibility, App,  # noqa: E402
-                            Failure, Session, wait_for)
+from desktopsession import (STATE_CHECKED, App, Failure, Keyboard, Session,  # noqa: E402
+                            wait_for)
 
 MAIN_SIZE = (1040, 660)
-
-
-class Keyboard:
-    def __init__(self, session):
-        self.session = session
-        self.a11y = Accessibility(session)
-
-    def focus_window(self, window):
-        """Gives a window the input focus, as a window manager does when it opens."""
-        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=self.session.env,
-                       check=True)
-
-    def press(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), env=self.session.env,
-                       check=True)
-
-    def focused(self):
-        nodes = [n for n in self.a11y.nodes(details=True) if STATE_FOCUSED in n["states"]]
-        return nodes[-1] if nodes else None
-
-    def wait_focus(self, role, name, timeout=20.0):
-        return wait_for("the keyboard on %s %r" % (role, name), lambda: (
-            lambda n: n if n and n["role"] == role and n["name"] == name else None)(
-            self.focused()), timeout)
-
-    def move_to(self, role, name, key="Tab", limit=40):
-        """Presses `key` until the keyboard is on that control."""
-        for _ in range(limit):
-            now = wait_for("a focused control", self.focused)
-            if now["role"] == role and now["name"] == name:
-                return now
-            self.press(key)
-            # The tree answers a moment after the key; wait for the focus to move on.
-            wait_for("the focus to move from %r" % now["name"],
-                     lambda: (lambda n: n and (n["name"], n["extents"]) !=
-                              (now["name"], now["extents"]))(self.focused()), 5)
-        raise Failure("%s never reached %s %r" % (key, role, name))
 
 
 def settings_value(session, key, expected, what):

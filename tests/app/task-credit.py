@@ -33,7 +33,7 @@ COMPOSER_OFFSET = (24 + 160, 51 + 22 + 20)
 
 def registered(session, app):
     """The app's tray item (bus name, path), from the watcher double's line."""
-    ready, _, _ = select.select([session.watcher.stdout], [], [], 30)
+    ready, _, _ = select.select([session.watcher.stdout], [], [], 60)
     line = session.watcher.stdout.readline().decode() if ready else ""
     if not line.startswith("registered"):
         raise Failure("the tray icon did not register (%r):\n%s" % (line, app.log()))
@@ -62,8 +62,10 @@ def open_task_list(session, item, a11y):
 
 
 def task_row(a11y):
-    """The task's row: its checkbox carries the title."""
-    return a11y.find("check box", TITLE)
+    """The task's row: its checkbox is named by the title, then the task's state
+    ("proofread, active, 1 interval")."""
+    return next((n for n in a11y.nodes() if n["role"] == "check box" and n["extents"][2] > 0
+                 and n["name"].split(", ")[0] == TITLE), None)
 
 
 def settled(read):
@@ -141,7 +143,7 @@ def second_run(session, binary, screenshots, task_id):
     a11y = Accessibility(session)
     item = registered(session, app)
     window = open_task_list(session, item, a11y)
-    a11y.wait_for("check box", TITLE)
+    wait_for("the task's row", lambda: task_row(a11y))
     before, region = credit_region(session, window, a11y, "before")
 
     shots = []

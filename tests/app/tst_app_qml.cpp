@@ -5,6 +5,7 @@
 // main window go to FARLOOK_SCREENSHOT_DIR.
 #include "app/appscenes.h"
 #include "app/appsingletons.h"
+#include "app/overlays/breakoverlaymodel.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
@@ -13,6 +14,7 @@
 #include "platform/desktopentryresolver.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
 #include "platform/fake/fakeclock.h"
+#include "platform/fake/fakekeyboardfocus.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
 #include "settings/historyarchive.h"
@@ -83,6 +85,7 @@ public:
         , m_router(router)
         , m_scenes(scenes)
     {
+        resetDesktop();
         connect(&scenes, &AppScenes::quitRequested, this, [this] {
             ++m_quitRequests;
             emit quitRequestsChanged();
@@ -113,6 +116,7 @@ public:
     Q_INVOKABLE void reset()
     {
         m_scenes.popover()->close();
+        resetDesktop();
         for (QWindow *window : QGuiApplication::allWindows()) {
             if (window->objectName().startsWith(QLatin1String("farlook.")))
                 delete window;
@@ -194,6 +198,28 @@ public:
     Q_INVOKABLE int breaksSkippedToday() const { return int(m_engine.breaksSkippedToday()); }
     Q_INVOKABLE double timeUntilNextBreak() const { return m_engine.timeUntilNextBreak(); }
 
+    // A break overlay's model over the engine, as the overlay controller makes one
+    // for each break window; owned by the script.
+    Q_INVOKABLE BreakOverlayModel *makeBreakOverlayModel()
+    {
+        return new BreakOverlayModel(m_engine, m_clock);
+    }
+
+    // Another window of the desktop: shown, and holding the keyboard when `focused`.
+    Q_INVOKABLE void setDesktopWindow(int window, bool shown, bool focused)
+    {
+        m_desktop->setShown(KeyboardFocus::WindowId(window), shown);
+        if (focused)
+            m_desktop->setFocused(KeyboardFocus::WindowId(window));
+    }
+    // The windows the popover asked to hand the keyboard to, in order.
+    Q_INVOKABLE QVariantList keyboardRequests() const
+    {
+        QVariantList requests;
+        for (KeyboardFocus::WindowId window : m_desktop->requests())
+            requests.append(int(window));
+        return requests;
+    }
     Q_INVOKABLE QQuickWindow *openPopover()
     {
         m_scenes.popover()->open();
@@ -318,7 +344,14 @@ private:
         return names;
     }
 
+    void resetDesktop()
+    {
+        m_desktop = std::make_unique<FakeKeyboardFocus>();
+        m_scenes.popover()->setKeyboardFocus(m_desktop.get());
+    }
+
     ScriptedHistoryArchive &m_history;
+    std::unique_ptr<FakeKeyboardFocus> m_desktop;
     QTemporaryDir m_scratch;
     BreakEngine &m_engine;
     FakeClock &m_clock;

@@ -75,6 +75,26 @@ TEST(WeekChartTexts, KeptPercentLabel)
         EXPECT_EQ(DashboardText::keptPercentLabel(share), QString::fromUtf8(expected));
 }
 
+// What a screen reader says for a bar: the weekday, then its figures, a
+// count of one in the singular; the date follows as the description.
+TEST(WeekChartTexts, SpokenDay)
+{
+    struct Row {
+        const char *scenario;
+        DaySummary day;
+        const char *spoken;
+    } rows[] = {
+        {"a busy day", {day(5, 5), 16, 2, 5 * 3600 + 25 * 60, 0, 0},
+            "Tuesday: 5 h 25 m, 16 breaks"},
+        {"one break", {day(5, 6), 1, 0, 12 * 60, 0, 0}, "Wednesday: 12 m, 1 break"},
+        {"no breaks", {day(5, 7), 0, 3, 45, 0, 0}, "Thursday: 45 s, 0 breaks"},
+        {"nothing recorded", DaySummary::zero(day(5, 10)), "Sunday: no screen time, 0 breaks"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(WeekChart::spokenDay(row.day), QString::fromUtf8(row.spoken)) << row.scenario;
+    EXPECT_EQ(WeekChart::accessibleDate(day(5, 5)), "May 5");
+}
+
 TEST(WeekChartTexts, ChartSubtitle)
 {
     struct Row {

@@ -39,7 +39,12 @@ class Failure(Exception):
     pass
 
 
-def wait_for(what, predicate, timeout=20.0):
+# Generous: these tests share a machine of perhaps two cores with the whole
+# suite, and a condition that holds returns at once.
+PATIENCE = 60.0
+
+
+def wait_for(what, predicate, timeout=PATIENCE):
     """Polls `predicate` until it returns something true, and returns that."""
     deadline = time.monotonic() + timeout
     while True:
@@ -257,11 +262,63 @@ class Accessibility:
                 return node
         return None
 
-    def wait_for(self, role, name, timeout=20.0):
+    def wait_for(self, role, name, timeout=PATIENCE):
         return wait_for("%s %r" % (role, name), lambda: self.find(role, name), timeout)
 
-    def wait_gone(self, role, name, timeout=20.0):
+    def wait_gone(self, role, name, timeout=PATIENCE):
         wait_for("%s %r to go" % (role, name), lambda: not self.find(role, name), timeout)
+
+
+class Keyboard:
+    """Keys typed with xdotool (XTEST) into the window with the input focus, as
+    a person without a mouse types them; the accessibility tree is only read,
+    to see where the keyboard is."""
+
+    def __init__(self, session):
+        self.session = session
+        self.a11y = Accessibility(session)
+
+    def focus_window(self, window):
+        """Gives a window the input focus, as a window manager does when it opens."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=self.session.env,
+                       check=True)
+
+    def press(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), env=self.session.env,
+                       check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.session.env,
+                       check=True)
+
+    def focused(self):
+        nodes = [n for n in self.a11y.nodes(details=True) if STATE_FOCUSED in n["states"]]
+        return nodes[-1] if nodes else None
+
+    def wait_focus(self, role, name, timeout=PATIENCE):
+        return wait_for("the keyboard on %s %r" % (role, name), lambda: (
+            lambda n: n if n and n["role"] == role and n["name"] == name else None)(
+            self.focused()), timeout)
+
+    def enter(self):
+        """Tab into a window that opened with no control chosen (the popover, a break)."""
+        if not self.focused():
+            self.press("Tab")
+
+    def move_to(self, role, name, key="Tab", limit=40):
+        """Presses `key` until the keyboard is on that control (name None: any name)."""
+        passed = []
+        for _ in range(limit):
+            now = wait_for("a focused control", self.focused)
+            if now["role"] == role and name in (None, now["name"]):
+                return now
+            passed.append("%s %r" % (now["role"], now["name"]))
+            self.press(key)
+            # The tree answers a moment after the key; wait for the focus to move on.
+            wait_for("the focus to move from %r" % now["name"],
+                     lambda: (lambda n: n and (n["role"], n["name"], n["extents"]) !=
+                              (now["role"], now["name"], now["extents"]))(self.focused()))
+        raise Failure("%s never reached %s %r, only %s" % (key, role, name, ", ".join(passed)))
 
 
 class App:

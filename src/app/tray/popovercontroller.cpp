@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <utility>
+
 namespace
 {
 // How long after a focus-loss close a tray click counts as the closing click.
@@ -56,6 +58,8 @@ void PopoverController::open(QPoint hostPoint)
     }
     m_window = window;
     m_focusLossCloseAt = {};
+    // Read before the popover shows, since showing it moves the keyboard.
+    m_returnTo = m_desktop ? m_desktop->focusedWindow() : 0;
 
     const QPoint anchor = PopoverPlacement::anchor(hostPoint, QCursor::pos());
     QScreen *screen = QGuiApplication::screenAt(anchor);
@@ -90,6 +94,16 @@ void PopoverController::close()
     window->hide();
     window->deleteLater();
     emit openChanged();
+}
+
+void PopoverController::dismiss()
+{
+    if (!isOpen())
+        return;
+    const KeyboardFocus::WindowId returnTo = std::exchange(m_returnTo, 0);
+    close();
+    if (m_desktop && returnTo != 0 && m_desktop->isWindowShown(returnTo))
+        m_desktop->focusWindow(returnTo);
 }
 
 void PopoverController::closeOnFocusLoss()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/keyboardfocus.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +32,13 @@ public:
     void toggle(QPoint hostPoint = {});
     void open(QPoint hostPoint = {});
     void close();
+    // Escape: closes, then gives the keyboard back to the window that had it
+    // when the popover opened, if that window is still shown (a popover that
+    // disappears leaves the focus nowhere).
+    void dismiss();
+    // Where the keyboard is read from and handed back; may be null (then
+    // nothing is handed back). Must outlive this controller.
+    void setKeyboardFocus(KeyboardFocus *desktop) { m_desktop = desktop; }
     bool isOpen() const { return !m_window.isNull(); }
     QQuickWindow *window() const { return m_window; }
 
@@ -46,4 +55,6 @@ private:
     const Clock &m_clock;
     QPointer<QQuickWindow> m_window;
     QDateTime m_focusLossCloseAt;
+    QPointer<KeyboardFocus> m_desktop;
+    KeyboardFocus::WindowId m_returnTo = 0;
 };

@@ -88,7 +88,7 @@ public:
     // A footer button, by raw value; unknown text is ignored with a warning.
     Q_INVOKABLE void perform(const QString &item);
     void perform(FooterItem item);
-    // Escape in the popover: it closes.
+    // Escape in the popover: it closes and the keyboard goes back where it was.
     Q_INVOKABLE void close();
 
     // Whether the popover is on screen (or about to be built for it): the

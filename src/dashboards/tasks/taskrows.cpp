@@ -2,7 +2,7 @@
 
 QByteArrayList TaskRow::roleNames()
 {
-    return {"taskId", "title", "completed", "active", "credit", "hasCredit"};
+    return {"taskId", "title", "completed", "active", "credit", "hasCredit", "spokenName"};
 }
 
 QVariant TaskRow::value(int role) const
@@ -20,6 +20,8 @@ QVariant TaskRow::value(int role) const
         return credit;
     case 5:
         return hasCredit;
+    case 6:
+        return spokenName;
     default:
         return {};
     }
@@ -34,6 +36,18 @@ QString credit(qint64 completedBreaks)
         return QStringLiteral("\u2014");
     return completedBreaks == 1 ? QStringLiteral("1 interval")
                                 : QStringLiteral("%1 intervals").arg(completedBreaks);
+}
+
+QString spokenName(const QString &title, bool completed, bool active, qint64 completedBreaks)
+{
+    QString text = title;
+    if (completed)
+        text += QStringLiteral(", completed");
+    else if (active)
+        text += QStringLiteral(", active");
+    if (completedBreaks >= 1)
+        text += QStringLiteral(", ") + credit(completedBreaks);
+    return text;
 }
 
 QString footer(qsizetype completed, qsizetype total)
@@ -68,9 +82,10 @@ QList<TaskRow> taskRows(const QList<TaskSummary> &tasks, std::optional<qint64> a
     rows.reserve(tasks.size());
     for (const TaskSummary &task : tasks) {
         const bool completed = task.completedAt.has_value();
-        rows.append(
-            TaskRow {task.id.rowID, task.title, completed, !completed && activeID == task.id.rowID,
-                TaskTexts::credit(task.completedBreaks), task.completedBreaks >= 1});
+        const bool active = !completed && activeID == task.id.rowID;
+        rows.append(TaskRow {task.id.rowID, task.title, completed, active,
+            TaskTexts::credit(task.completedBreaks), task.completedBreaks >= 1,
+            TaskTexts::spokenName(task.title, completed, active, task.completedBreaks)});
     }
     return rows;
 }

@@ -18,6 +18,7 @@ struct TaskRow {
     bool active = false; // open and named by the active identifier
     QString credit; // "—", "1 interval", "3 intervals"
     bool hasCredit = false;
+    QString spokenName; // the title and its state for a screen reader
 
     static QByteArrayList roleNames();
     QVariant value(int role) const;
@@ -27,6 +28,9 @@ struct TaskRow {
 namespace TaskTexts
 {
 QString credit(qint64 completedBreaks);
+// "Title, active, 3 intervals", "Title, completed", "Title": the task and its
+// state, as its row is named for a screen reader.
+QString spokenName(const QString &title, bool completed, bool active, qint64 completedBreaks);
 // "2 of 5 done"
 QString footer(qsizetype completed, qsizetype total);
 // "…" until the first load, then "No tasks yet".

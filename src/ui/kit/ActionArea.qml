@@ -19,11 +19,15 @@ Item {
     property var group: parent ? parent.parent : null
     property int orientation: Qt.Horizontal
     property bool selectsOnArrow: false
+    // Return and Enter act like Space unless the choice has a second action for them
+    // (a task's checkbox: Space marks it done, Return makes it the active task).
+    property bool returnActivates: true
 
     // Set while the keyboard was placed here by takeFocus() and no key has been pressed.
     property bool quietFocus: false
 
     signal activated()
+    signal returnActivated()
 
     // Puts the keyboard here without the ring, as a window does when it opens; the ring
     // shows from the first key on, as after Tab.
@@ -53,8 +57,8 @@ Item {
         event.accepted = false
     }
     Keys.onSpacePressed: actFromKeyboard()
-    Keys.onReturnPressed: actFromKeyboard()
-    Keys.onEnterPressed: actFromKeyboard()
+    Keys.onReturnPressed: actOnReturn()
+    Keys.onEnterPressed: actOnReturn()
     Keys.onLeftPressed: event => event.accepted = orientation === Qt.Horizontal && move(false)
     Keys.onRightPressed: event => event.accepted = orientation === Qt.Horizontal && move(true)
     Keys.onUpPressed: event => event.accepted = orientation === Qt.Vertical && move(false)
@@ -65,6 +69,14 @@ Item {
     function actFromKeyboard() {
         quietFocus = false
         activated()
+    }
+
+    function actOnReturn() {
+        quietFocus = false
+        if (returnActivates)
+            activated()
+        else
+            returnActivated()
     }
 
     function move(forward: bool): bool {

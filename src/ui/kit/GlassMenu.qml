@@ -25,6 +25,8 @@ T.Menu {
 
     delegate: GlassMenuItem {}
 
+    KeyboardReturn { popup: control }
+
     // A column, not a list view: a list view sizes itself by estimate until
     // every entry has been laid out, and entries shown later fell off the menu.
     contentItem: Column {

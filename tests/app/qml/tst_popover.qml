@@ -234,6 +234,45 @@ ShellTestCase {
         tryCompare(Driver.window("farlook.settings"), "active", true)
     }
 
+    // Escape closes the popover and gives the keyboard back to the window that
+    // had it when the popover opened, if that window is still shown; a popover
+    // left for another window or for a destination gives nothing back.
+    function test_escapeGivesTheKeyboardBack_data() {
+        return [
+            { tag: "window still shown", shown: true, close: "escape", requests: [42] },
+            { tag: "window gone meanwhile", shown: false, close: "escape", requests: [] },
+            { tag: "focus moved elsewhere", shown: true, close: "focusLoss", requests: [] },
+            { tag: "a destination opened", shown: true, close: "navigate", requests: [] },
+        ]
+    }
+
+    function test_escapeGivesTheKeyboardBack(data) {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        Driver.setDesktopWindow(42, true, true)
+        const popover = open()
+        popover.requestActivate()
+        tryCompare(popover, "active", true)
+        Driver.setDesktopWindow(42, data.shown, false)
+        if (data.close === "escape") {
+            keyClick(Qt.Key_Escape)
+        } else if (data.close === "focusLoss") {
+            elsewhere.show()
+            elsewhere.requestActivate()
+            tryCompare(elsewhere, "active", true)
+        } else {
+            mouseClick(child(popover, "footer.tasks"))
+        }
+        tryVerify(() => !Driver.popoverOpen(), 5000, "the popover closes")
+        compare(Driver.keyboardRequests(), data.requests)
+        elsewhere.close()
+    }
+
+    Window {
+        id: elsewhere
+        width: 200
+        height: 100
+    }
+
     function test_footerTitlesAndQuit() {
         const popover = open()
         const titles = ["screenTime", "usageDetail", "tasks", "breaks", "settings", "quit"]

@@ -325,6 +325,25 @@ ShellTestCase {
         verify(!child(window, "deletionMessage").text.startsWith("Deleted"))
     }
 
+    // From the keyboard: Return on the button opens the confirmation, Escape
+    // closes only the confirmation, and the keyboard is back on the button.
+    function test_wipeConfirmationByKeyboard() {
+        const window = openSettings("notifications")
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        const button = child(window, "deleteButton")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const dialog = popup(window, "deleteDialog")
+        tryVerify(() => dialog.opened)
+        verify(!button.activeFocus, "the confirmation holds the keyboard")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+        verify(window.visible, "Escape closes only the confirmation")
+        compare(Driver.historyDeletions(), 0)
+        tryVerify(() => button.activeFocus, 5000, "the keyboard back on the button")
+    }
+
     function cleanup() {
         Theme.appearance = "system"
         Driver.reset()

@@ -155,6 +155,38 @@ TestCase {
         openedSheet(page, data.pill)
     }
 
+    // From the keyboard: Return on "See All" opens the sheet, Space on a row's
+    // category button its menu; Escape closes the menu, then the sheet, and
+    // each time the keyboard is back on the control that opened it.
+    function test_escapeGivesTheKeyboardBack() {
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        const page = makePage()
+        const seeAll = child(page, "seeAllAction")
+        seeAll.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const sheet = openedSheet(page, "apps")
+        verify(!seeAll.activeFocus, "the sheet holds the keyboard")
+
+        const rows = child(sheet.contentItem, "usageRows")
+        tryVerify(() => rows.count > 0 && rows.itemAtIndex(0) !== null)
+        const button = child(rows.itemAtIndex(0), "categoryMenuButton")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const menu = child(rows.itemAtIndex(0), "categoryMenu")
+        tryCompare(menu, "opened", true)
+        verify(!button.activeFocus, "the menu holds the keyboard")
+        keyClick(Qt.Key_Escape)
+        tryCompare(menu, "visible", false)
+        verify(sheet.visible, "Escape closes only the menu")
+        tryVerify(() => button.activeFocus, 5000, "the keyboard back on the category button")
+
+        keyClick(Qt.Key_Escape)
+        tryCompare(sheet, "visible", false)
+        verify(!page.model.showingDetail)
+        tryVerify(() => seeAll.activeFocus, 5000, "the keyboard back on See All")
+    }
+
     function test_screenshots_data() {
         const rows = []
         for (const appearance of ["light", "dark"]) {

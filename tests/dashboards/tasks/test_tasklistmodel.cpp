@@ -271,6 +271,20 @@ TEST(TaskTexts, CreditAndDialogTitles)
     for (const auto &c : credits)
         EXPECT_EQ(TaskTexts::credit(c.breaks), QString::fromUtf8(c.text)) << c.breaks;
     EXPECT_EQ(TaskTexts::emptyTitle(false), "\u2026");
+
+    const struct {
+        bool completed, active;
+        qint64 breaks;
+        const char *spoken;
+    } rows[] = {
+        {false, false, 0, "Water the plants"},
+        {false, true, 3, "Water the plants, active, 3 intervals"},
+        {false, true, 0, "Water the plants, active"},
+        {true, false, 1, "Water the plants, completed, 1 interval"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(TaskTexts::spokenName("Water the plants", r.completed, r.active, r.breaks),
+            QString::fromUtf8(r.spoken));
     EXPECT_EQ(TaskTexts::clearTitle(1), "Delete 1 completed task?");
     EXPECT_EQ(TaskTexts::clearTitle(0), "Delete 0 completed tasks?");
 }

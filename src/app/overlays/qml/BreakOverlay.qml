@@ -95,6 +95,7 @@ Item {
             }
 
             CountdownRing {
+                objectName: "countdownRing"
                 anchors.centerIn: parent
                 remaining: overlay.model.ringShare
                 label: overlay.model.ringLabel

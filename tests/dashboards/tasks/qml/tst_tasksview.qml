@@ -195,5 +195,122 @@ TestCase {
         }
         Theme.appearance = "light"
     }
+
+    function rowAction(index) {
+        return findChild(row(index), "checkboxAction")
+    }
+
+    // The keyboard's rings on the composer and on a row, light and dark.
+    function test_h_focusRingScreenshots() {
+        for (const appearance of ["light", "dark"]) {
+            Theme.appearance = appearance
+            const field = findChild(view, "composerField")
+            rowAction(0).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(field.activeFocus, "Shift+Tab from the first row reaches the composer")
+            save("tasks-focus-composer-" + appearance)
+            keyClick(Qt.Key_Tab)
+            verify(rowAction(0).activeFocus)
+            save("tasks-focus-row-" + appearance)
+        }
+        Theme.appearance = "light"
+    }
+
+    // The row of the task titled `title`, wherever the list put it.
+    function rowTitled(title) {
+        for (let i = 0; findChild(view, "taskRow" + i); ++i) {
+            if (row(i).title === title)
+                return row(i)
+        }
+        fail("no row titled " + title)
+    }
+
+    // Each row is a Tab stop named with its task and state: Space marks it,
+    // Return makes it active as a click does. A completed task moves down the
+    // list and the keyboard moves with it.
+    function test_h_rowsByKeyboard() {
+        const field = findChild(view, "composerField")
+        field.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(rowAction(0).activeFocus, "Tab from the composer reaches the first row")
+        compare(rowAction(0).Accessible.role, Accessible.CheckBox)
+        verify(rowAction(0).Accessible.name.startsWith("Draft the quarterly report, "),
+               rowAction(0).Accessible.name)
+        keyClick(Qt.Key_Tab)
+        verify(rowAction(1).activeFocus, "Tab moves on to the next row")
+        const title = "Review the <b>design</b> notes"
+        compare(rowAction(1).Accessible.name, title)
+
+        keyClick(Qt.Key_Return)
+        compare(row(1).active, true)
+        compare(Driver.engineTaskTitle(), title)
+        compare(rowAction(1).Accessible.name, title + ", active")
+        verify(!rowAction(0).Accessible.name.includes("active"), rowAction(0).Accessible.name)
+
+        keyClick(Qt.Key_Space)
+        tryVerify(() => rowTitled(title).completed)
+        const done = findChild(rowTitled(title), "checkboxAction")
+        tryVerify(() => done.activeFocus, 5000, "the keyboard moved with the completed task")
+        compare(done.Accessible.checked, true)
+        compare(done.Accessible.name, title + ", completed")
+        keyClick(Qt.Key_Return)
+        compare(rowTitled(title).active, false, "a completed task cannot be made active")
+
+        keyClick(Qt.Key_Space)
+        tryVerify(() => !rowTitled(title).completed)
+        tryVerify(() => findChild(rowTitled(title), "checkboxAction").activeFocus, 5000,
+                  "the keyboard moved with the reopened task")
+    }
+
+    // Escape closes each surface opened from the keyboard and the keyboard is
+    // back on the control that opened it.
+    function test_i_escapeReturnsFocus_data() {
+        return [
+            {tag: "row menu by the menu key", key: Qt.Key_Menu, modifiers: Qt.NoModifier},
+            {tag: "row menu by Shift+F10", key: Qt.Key_F10, modifiers: Qt.ShiftModifier},
+        ]
+    }
+    function test_i_escapeReturnsFocus(data) {
+        rowAction(1).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key, data.modifiers)
+        const menu = findChild(row(1), "rowMenu")
+        tryCompare(menu, "opened", true)
+        keyClick(Qt.Key_Down)
+        verify(findChild(menu.contentItem, "activeEntry").activeFocus, "Down reaches the first entry")
+        keyClick(Qt.Key_Escape)
+        tryCompare(menu, "visible", false)
+        tryVerify(() => rowAction(1).activeFocus, 5000, "the keyboard back on the row")
+    }
+
+    function test_j_dialogsByKeyboard() {
+        // The row's menu, then its Delete entry, then Escape in the confirmation.
+        rowAction(2).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Menu)
+        const menu = findChild(row(2), "rowMenu")
+        tryCompare(menu, "opened", true)
+        const remove = findChild(menu.contentItem, "deleteEntry")
+        for (let i = 0; i < 4 && !remove.activeFocus; ++i)
+            keyClick(Qt.Key_Down)
+        verify(remove.activeFocus, "Down reaches Delete")
+        keyClick(Qt.Key_Return)
+        const deleteDialog = findChild(view, "deleteDialog")
+        tryCompare(deleteDialog, "opened", true)
+        compare(deleteDialog.title, "Delete \u201C" + row(2).title + "\u201D?")
+        keyClick(Qt.Key_Escape)
+        tryCompare(deleteDialog, "visible", false)
+        compare(view.model.hasPendingDeletion, false)
+        tryVerify(() => rowAction(2).activeFocus, 5000, "the keyboard back on the row")
+
+        // "Clear Completed…" from the keyboard, then Escape.
+        const clearAction = findChild(view, "clearCompletedAction")
+        clearAction.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const clearDialog = findChild(view, "clearDialog")
+        tryCompare(clearDialog, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(clearDialog, "visible", false)
+        compare(findChild(view, "footerCount").text, "1 of 4 done")
+        tryVerify(() => clearAction.activeFocus, 5000, "the keyboard back on Clear Completed")
+    }
 }
 }
