@@ -1,8 +1,8 @@
 # Precompiled headers: parsing the Qt, standard and GoogleTest headers is about
-# three quarters of a Debug compile here, less at -O2. A few small host
-# targets each precompile one set of headers, and every other target reuses the
-# set that fits what it links, so the headers are parsed once per set rather
-# than once per file or per target. Sets:
+# three quarters of a Debug compile here. A few small host targets each
+# precompile one set of headers, and every other target reuses the set that
+# fits what it links, so the headers are parsed once per set rather than once
+# per file or per target. Sets:
 #   core:  the standard library and QtCore;
 #   quick: core with QtGui, QtQml and QtQuick (targets reaching QtQuick);
 # each also as *_test with GoogleTest and GoogleMock (targets reaching GTest).
@@ -12,7 +12,17 @@
 # headers test QT_*_LIB and QT_TESTCASE_BUILDDIR; qplugin.h tests QT_PLUGIN),
 # so GCC accepts each set in every target (-Winvalid-pch, an error here, would
 # say otherwise). Qt's generated plugin and resource targets keep no set.
-option(FARLOOK_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" ON)
+# At -O2 the optimiser's work dominates: sampled sources compiled no faster
+# with a set loaded, some slower. At -O0 a set about halves a test's compile
+# (12.5 s to 6.5 s of CPU for the formatter tests). On by default for Debug
+# builds only.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(farlook_pch_default ON)
+else()
+  set(farlook_pch_default OFF)
+endif()
+option(FARLOOK_PRECOMPILED_HEADERS "Precompile the Qt and standard headers"
+  ${farlook_pch_default})
 
 set(farlook_pch_core_headers
   <algorithm> <array> <chrono> <cmath> <functional> <limits> <memory> <optional>
