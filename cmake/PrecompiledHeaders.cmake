@@ -1,8 +1,6 @@
-# Precompiled headers: parsing the Qt, standard and GoogleTest headers is about
-# three quarters of a Debug compile here. A few small host targets each
-# precompile one set of headers, and every other target reuses the set that
-# fits what it links, so the headers are parsed once per set rather than once
-# per file or per target. Sets:
+# Precompiled headers: a few small host targets each precompile one set of
+# headers, and every other target reuses the set that fits what it links, so
+# the headers are parsed once per set rather than once per file. Sets:
 #   core:  the standard library and QtCore;
 #   quick: core with QtGui, QtQml and QtQuick (targets reaching QtQuick);
 # each also as *_test with GoogleTest and GoogleMock (targets reaching GTest).
@@ -12,17 +10,12 @@
 # headers test QT_*_LIB and QT_TESTCASE_BUILDDIR; qplugin.h tests QT_PLUGIN),
 # so GCC accepts each set in every target (-Winvalid-pch, an error here, would
 # say otherwise). Qt's generated plugin and resource targets keep no set.
-# At -O2 the optimiser's work dominates: sampled sources compiled no faster
-# with a set loaded, some slower. At -O0 a set about halves a test's compile
-# (12.5 s to 6.5 s of CPU for the formatter tests). On by default for Debug
-# builds only.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(farlook_pch_default ON)
-else()
-  set(farlook_pch_default OFF)
-endif()
-option(FARLOOK_PRECOMPILED_HEADERS "Precompile the Qt and standard headers"
-  ${farlook_pch_default})
+# Off by default: measured back to back on this project, a compile with a set
+# loaded took no less CPU than one without, at -O2 (the optimiser's work
+# dominates) and at -O0 alike (the sets are 180-270 MB with debug information,
+# and mapping one costs about what parsing the few headers a source includes
+# does). Kept as an option for machines where that balance differs.
+option(FARLOOK_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" OFF)
 
 set(farlook_pch_core_headers
   <algorithm> <array> <chrono> <cmath> <functional> <limits> <memory> <optional>
