@@ -3,8 +3,8 @@
 # configuration users run, then in a Debug build (./build-debug, override with
 # FARLOOK_DEBUG_BUILD_DIR) where Qt's and the standard library's assertions are
 # on and, to save compiling it twice, the QML is compiled when it loads rather
-# than at build time. Tests that need an X server, a D-Bus bus or a sound
-# server start their own.
+# than at build time, and the libraries compile in batches (a unity build).
+# Tests that need an X server, a D-Bus bus or a sound server start their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,5 +21,5 @@ run_tests "${FARLOOK_BUILD_DIR:-build}"
 
 debug_dir="${FARLOOK_DEBUG_BUILD_DIR:-build-debug}"
 FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF \
-  -DFARLOOK_QML_AHEAD_OF_TIME=OFF
+  -DFARLOOK_QML_AHEAD_OF_TIME=OFF -DFARLOOK_UNITY_BUILD=ON
 run_tests "$debug_dir"

@@ -4,6 +4,8 @@
 #include "store/guarded.h"
 #include "store/sqliteconnection.h"
 
+#include <QByteArray>
+
 namespace
 {
 
@@ -29,10 +31,10 @@ std::optional<QList<TaskSummary>> HistoryDatabase::readTasks()
     return guarded("tasks", Answer(), [&]() -> Answer {
         // Open tasks by sort index, then completed ones, most recently completed
         // first; equal keys keep creation order.
-        static const std::string sql = std::string("SELECT ") + taskColumns
+        static const QByteArray sql = QByteArray("SELECT ") + taskColumns
             + " FROM TaskRecord ORDER BY completedAt IS NOT NULL,"
               " CASE WHEN completedAt IS NULL THEN sortIndex END, completedAt DESC, id";
-        Query q = m_connection->query(sql.c_str());
+        Query q = m_connection->query(sql.constData());
         QList<TaskSummary> result;
         while (q.next())
             result.append(taskFromRow(q));
@@ -42,9 +44,9 @@ std::optional<QList<TaskSummary>> HistoryDatabase::readTasks()
 
 std::optional<TaskSummary> HistoryDatabase::fetchTask(qint64 rowID)
 {
-    static const std::string sql
-        = std::string("SELECT ") + taskColumns + " FROM TaskRecord WHERE id = ?1";
-    Query q = m_connection->query(sql.c_str());
+    static const QByteArray sql
+        = QByteArray("SELECT ") + taskColumns + " FROM TaskRecord WHERE id = ?1";
+    Query q = m_connection->query(sql.constData());
     q.bind(1, rowID);
     if (!q.next())
         return std::nullopt;
