@@ -16,10 +16,12 @@ run_tests() {
   (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2)
 }
 
-bash scripts/build.sh
+# Both builds keep only line tables of debug information: backtraces keep
+# their files and lines, and the builds take a good part less time.
+bash scripts/build.sh -DFARLOOK_DEBUG_LINE_TABLES_ONLY=ON
 run_tests "${FARLOOK_BUILD_DIR:-build}"
 
 debug_dir="${FARLOOK_DEBUG_BUILD_DIR:-build-debug}"
 FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF \
-  -DFARLOOK_QML_AHEAD_OF_TIME=OFF -DFARLOOK_UNITY_BUILD=ON
+  -DFARLOOK_QML_AHEAD_OF_TIME=OFF -DFARLOOK_UNITY_BUILD=ON -DFARLOOK_DEBUG_LINE_TABLES_ONLY=ON
 run_tests "$debug_dir"
