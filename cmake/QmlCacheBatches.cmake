@@ -1,0 +1,38 @@
+# The C++ that QML compiles to ahead of time (one file per QML file) is
+# compiled in batches, a unity build of those files alone: each of them
+# includes the same large QML engine headers, which a batch parses once. The
+# target's own sources keep their one object each. Called once every target
+# exists.
+function(farlook_batch_qml_caches)
+  if(NOT FARLOOK_QML_AHEAD_OF_TIME)
+    return()
+  endif()
+  farlook_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      continue()
+    endif()
+    set(caches ${sources})
+    list(FILTER caches INCLUDE REGEX "/\\.rcc/qmlcache/.*_(qml|js|mjs)\\.cpp$")
+    list(LENGTH caches count)
+    if(count LESS 2)
+      continue()
+    endif()
+    get_target_property(batched ${target} UNITY_BUILD)
+    if(NOT batched)
+      get_target_property(dir ${target} SOURCE_DIR)
+      set(own)
+      foreach(source ${sources})
+        if(source IN_LIST caches OR source MATCHES "^\\$<")
+          continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+        list(APPEND own ${source})
+      endforeach()
+      set_source_files_properties(${own} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
+  endforeach()
+endfunction()
