@@ -12,8 +12,12 @@ bash scripts/install-deps.sh
 # A test that fails is run once more before the run fails: the real-binary
 # tests against X servers and buses are still known to stumble now and then
 # when the machine is loaded; a second failure fails the run.
+# Twice as many tests run at once as there are cores: most of their time is
+# spent waiting on X servers, buses and the app's own timers (on two cores,
+# two at a time kept the cores busy about a quarter of the run).
 run_tests() {
-  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2)
+  (cd "$1" && ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600 \
+    --repeat until-pass:2)
 }
 
 # Both builds keep only line tables of debug information: backtraces keep
