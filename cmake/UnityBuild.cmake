@@ -1,16 +1,21 @@
 # A unity build compiles a target's sources a few at a time as one file, so
-# the headers they share are parsed once per batch. The test command's Debug
-# pass uses it for the libraries under src/; the release build keeps one
-# object per source, which is what catches a source that does not include what
-# it uses. Test suites keep one object per source: their files each hold the
-# small helpers and constants of their own cases under the same names. A
-# target with a single source gains nothing and keeps its plain compile.
-option(FARLOOK_UNITY_BUILD "Compile each target's sources in batches" OFF)
+# the headers they share are parsed once per batch.
+#
+# Test suites always build this way (FARLOOK_UNITY_BUILD_TESTS): most of their
+# compile was GoogleTest's and Qt's headers parsed again for every file. The
+# files of one suite then share a namespace: a helper or constant at file
+# level needs a name of its own, or comes from a shared header, and a source
+# that cannot join a batch (one including its own .moc, say) is marked with
+# SKIP_UNITY_BUILD_INCLUSION beside a note why.
+#
+# The libraries under src/ batch only with FARLOOK_UNITY_BUILD, which the test
+# command's Debug pass turns on; the release build keeps one object per source
+# there, which is what catches a source that does not include what it uses.
+# A target with a single source gains nothing and keeps its plain compile.
+option(FARLOOK_UNITY_BUILD "Compile the libraries' sources in batches" OFF)
+option(FARLOOK_UNITY_BUILD_TESTS "Compile each test suite's sources in batches" ON)
 
 function(farlook_apply_unity_build)
-  if(NOT FARLOOK_UNITY_BUILD)
-    return()
-  endif()
   farlook_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
@@ -19,7 +24,8 @@ function(farlook_apply_unity_build)
     endif()
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
-    if(NOT relative MATCHES "^src(/|$)")
+    if(NOT ((FARLOOK_UNITY_BUILD AND relative MATCHES "^src(/|$)")
+        OR (FARLOOK_UNITY_BUILD_TESTS AND relative MATCHES "^tests(/|$)")))
       continue()
     endif()
     get_target_property(sources ${target} SOURCES)
@@ -29,8 +35,9 @@ function(farlook_apply_unity_build)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
       # A source included into a batch counts as a header to GCC, which then
       # warns about a class of it using a type from its anonymous namespace
-      # (a private implementation's members). Each source still lands
-      # in exactly one object, so the warning's concern does not arise.
+      # (a private implementation's members, a test case's fixture). Each
+      # source still lands in exactly one object, so the warning's concern
+      # does not arise.
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
   endforeach()

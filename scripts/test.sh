@@ -4,6 +4,8 @@
 # FARLOOK_DEBUG_BUILD_DIR) where Qt's and the standard library's assertions are
 # on and, to save compiling it twice, the QML is compiled when it loads rather
 # than at build time, and the libraries compile in batches (a unity build).
+# The test suites compile in batches in both builds; the release build
+# compiles each library source alone, which catches a missing include.
 # Tests that need an X server, a D-Bus bus or a sound server start their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."

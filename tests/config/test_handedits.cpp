@@ -1,5 +1,6 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "support/filebytes.h"
 #include "support/logcapture.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
@@ -27,12 +28,6 @@ void handEdit(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(
         QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList corruptCopies(const TempSettings &temp)

@@ -2,10 +2,10 @@
 #include "config/jsonsettingsformat.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "support/filebytes.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -14,19 +14,6 @@
 
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Reopens the file, so a value has gone through JSON and back.
 void reopen(const TempSettings &temp)

@@ -1,9 +1,8 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
+#include "support/filebytes.h"
 #include "support/logcapture.h"
 #include "support/tempsettings.h"
-
-#include <QFile>
 
 #include <functional>
 #include <limits>
@@ -39,19 +38,6 @@ std::vector<NumericKey> allNumericKeys()
         numeric(advanceSkipsPerDayCounter.count), numeric(idleThresholdSeconds),
         numeric(dailySummaryHour), numeric(historyRetentionDays), numeric(activeTaskID),
         numeric(dailyScreenTimeTargetSeconds), numeric(longestStretchTargetSeconds)};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,16 +1,11 @@
 #include "dashboards/eyescore.h"
+#include "localdays.h"
 #include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-// Local midnights in the pinned zone (Europe/Berlin), as UTC.
-QDateTime day(int month, int dayOfMonth)
-{
-    return QDate(2026, month, dayOfMonth).startOfDay().toUTC();
-}
 
 DaySummary summary(const QDateTime &start, qint64 completed, qint64 skipped, double active = 0)
 {

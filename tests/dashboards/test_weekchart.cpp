@@ -1,5 +1,6 @@
 #include "dashboards/dashboardtext.h"
 #include "dashboards/weekchart.h"
+#include "localdays.h"
 #include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,6 @@
 
 namespace
 {
-
-QDateTime day(int month, int dayOfMonth)
-{
-    return QDate(2026, month, dayOfMonth).startOfDay().toUTC();
-}
 
 // Sunday May 10, 2026, in the afternoon (Europe/Berlin).
 const TodayLive sunday {QDateTime(QDate(2026, 5, 10), QTime(15, 0)).toUTC(), 3, 1, 5000};

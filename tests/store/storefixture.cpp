@@ -56,6 +56,8 @@ QDateTime localTime(int year, int month, int day, int hour, int minute, int seco
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second)).toUTC();
 }
 
+const QDateTime march1 = localDay(2025, 3, 1);
+
 void StoreTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());

@@ -25,6 +25,8 @@ public:
 // Local instants in the pinned zone (Europe/Berlin), as UTC QDateTimes like the callers pass.
 QDateTime localDay(int year, int month, int day);
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second = 0);
+// March 1, 2025: the day most cases record on.
+extern const QDateTime march1;
 
 // A fresh history file in a temporary folder, opened through HistoryDatabase,
 // and a second connection to look at (or sabotage) what it wrote.

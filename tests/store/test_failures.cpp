@@ -6,8 +6,7 @@
 
 namespace
 {
-const QDateTime march1 = localDay(2025, 3, 1);
-const QDateTime now = localTime(2025, 3, 1, 12, 0);
+const QDateTime noon = localTime(2025, 3, 1, 12, 0);
 } // namespace
 
 using Failures = StoreTest;
@@ -26,12 +25,12 @@ TEST_F(Failures, EachOperationLogsItsMessageAndGivesItsNeutralResult)
         {"recordBreak", "ALTER TABLE BreakRecord RENAME TO Hidden",
             [](HistoryDatabase &db, const TaskSummary &) {
                 return db.recordBreak(
-                           now, 20, 20, true, BreakOutcome::completed, 1, std::nullopt, march1)
+                           noon, 20, 20, true, BreakOutcome::completed, 1, std::nullopt, march1)
                     == DaySummary::zero(march1);
             }},
         {"recordPause", "ALTER TABLE PauseRecord RENAME TO Hidden",
             [](HistoryDatabase &db, const TaskSummary &) {
-                db.recordPause(now, 60, PauseKind::manual, march1);
+                db.recordPause(noon, 60, PauseKind::manual, march1);
                 return true;
             }},
         {"addActiveTime", "ALTER TABLE AppUsageRecord RENAME TO Hidden",
@@ -70,7 +69,7 @@ TEST_F(Failures, EachOperationLogsItsMessageAndGivesItsNeutralResult)
             }},
         {"longestStretch", "ALTER TABLE BreakRecord RENAME TO Hidden",
             [](HistoryDatabase &db, const TaskSummary &) {
-                return db.longestStretch(march1, now.addDays(1)) == 0;
+                return db.longestStretch(march1, noon.addDays(1)) == 0;
             }},
         {"history", "ALTER TABLE PauseRecord RENAME TO Hidden",
             [](HistoryDatabase &db, const TaskSummary &) {
@@ -96,14 +95,14 @@ TEST_F(Failures, EachOperationLogsItsMessageAndGivesItsNeutralResult)
             [](HistoryDatabase &db, const TaskSummary &) { return db.tasks().isEmpty(); }},
         {"createTask", "ALTER TABLE TaskRecord RENAME TO Hidden",
             [](HistoryDatabase &db, const TaskSummary &) {
-                return db.createTask(QStringLiteral("x"), QString(), std::nullopt, 0, now)
+                return db.createTask(QStringLiteral("x"), QString(), std::nullopt, 0, noon)
                     == std::nullopt;
             }},
         {"task mutation",
             "CREATE TRIGGER Sabotage BEFORE UPDATE ON TaskRecord BEGIN SELECT RAISE(ABORT, 'disk "
             "says no'); END",
             [](HistoryDatabase &db, const TaskSummary &task) {
-                db.setTaskCompleted(task.id, true, now);
+                db.setTaskCompleted(task.id, true, noon);
                 return db.tasks().value(0).completedAt == std::nullopt;
             }},
         {"task mutation",
@@ -124,7 +123,7 @@ TEST_F(Failures, EachOperationLogsItsMessageAndGivesItsNeutralResult)
             "CREATE TRIGGER Sabotage BEFORE DELETE ON TaskRecord BEGIN SELECT RAISE(ABORT, 'disk "
             "says no'); END",
             [](HistoryDatabase &db, const TaskSummary &task) {
-                db.setTaskCompleted(task.id, true, now);
+                db.setTaskCompleted(task.id, true, noon);
                 return db.deleteCompletedTasks() == 0 && db.tasks().size() == 1;
             }},
     };
@@ -133,9 +132,9 @@ TEST_F(Failures, EachOperationLogsItsMessageAndGivesItsNeutralResult)
         SCOPED_TRACE(operation.sabotage);
         sql("DELETE FROM DayRecord; DELETE FROM TaskRecord;");
         db().recordBreak(
-            now.addSecs(-3600), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+            noon.addSecs(-3600), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
         const TaskSummary task
-            = *db().createTask(QStringLiteral("task"), QString(), std::nullopt, 0, now);
+            = *db().createTask(QStringLiteral("task"), QString(), std::nullopt, 0, noon);
         sql(operation.sabotage);
         m_log.clear();
 
@@ -162,10 +161,10 @@ TEST_F(Failures, AFailedWriteLeavesNothingForTheNextWriteToSave)
     sql("CREATE TRIGGER Sabotage BEFORE INSERT ON BreakRecord BEGIN SELECT RAISE(ABORT, 'disk says "
         "no'); END");
     EXPECT_EQ(
-        db().recordBreak(now, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1),
+        db().recordBreak(noon, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1),
         DaySummary::zero(march1));
     sql("DROP TRIGGER Sabotage");
-    db().recordPause(now, 60, PauseKind::manual, localDay(2025, 3, 2));
+    db().recordPause(noon, 60, PauseKind::manual, localDay(2025, 3, 2));
 
     // The day the failed break had created in its transaction is gone with it.
     EXPECT_EQ(scalar("SELECT count(*) FROM DayRecord"), 1);
@@ -174,10 +173,10 @@ TEST_F(Failures, AFailedWriteLeavesNothingForTheNextWriteToSave)
 
 TEST_F(Failures, AFailedWipeDoesNotHappenLaterBySurprise)
 {
-    db().recordPause(now, 60, PauseKind::manual, march1);
+    db().recordPause(noon, 60, PauseKind::manual, march1);
     sql("CREATE TRIGGER Sabotage AFTER DELETE ON BreakRecord BEGIN SELECT RAISE(ABORT, 'disk says "
         "no'); END");
-    db().recordBreak(now, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    db().recordBreak(noon, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
 
     EXPECT_EQ(db().deleteAllHistory(), std::nullopt);
     sql("DROP TRIGGER Sabotage");

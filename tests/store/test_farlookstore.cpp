@@ -7,7 +7,6 @@
 
 namespace
 {
-const QDateTime march1 = localDay(2025, 3, 1);
 
 template<typename T> T resultOf(QFuture<T> future)
 {

@@ -6,7 +6,6 @@
 
 namespace
 {
-const QDateTime march1 = localDay(2025, 3, 1);
 
 QDateTime at(int hour, int minute, int second = 0, int msec = 0)
 {

@@ -1,10 +1,5 @@
 #include "storefixture.h"
 
-namespace
-{
-const QDateTime march1 = localDay(2025, 3, 1);
-} // namespace
-
 using Queries = StoreTest;
 
 TEST_F(Queries, SummariesReturnTheNewest366DaysOnOrAfterTheFirstDayNewestFirst)

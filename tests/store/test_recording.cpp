@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-namespace
-{
-const QDateTime march1 = localDay(2025, 3, 1);
-} // namespace
-
 using Recording = StoreTest;
 
 struct BreakCase {

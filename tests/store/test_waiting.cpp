@@ -9,7 +9,6 @@
 
 namespace
 {
-const QDateTime march1 = localDay(2025, 3, 1);
 const QDateTime march2 = localDay(2025, 3, 2);
 
 QStringList matching(const QStringList &lines, const char *pattern)
