@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-class QPainter;
-
 // Draws the tray icon: a square badge that reads at 16 to 32 px, also on
 // hosts that draw no label beside it. A rounded tile carries, along its edge,
 // a track for the share of the phase still to run and, inside it, the
@@ -53,7 +51,4 @@ public:
 
     // The colour of the filled track for a state symbol.
     static QColor accent(Symbol symbol);
-
-private:
-    static void paint(QPainter &painter, const Face &face, int size);
 };
