@@ -304,6 +304,12 @@ TEST_F(ProcAppsTest, OwnAppsOncePerIdOldestFirst)
     for (const ProcTree::Process &p : processes)
         m_proc.add(p);
     writeFile(m_proc.path() + "/self-not-a-pid/stat", "x");
+    // Names that only start like a pid are no process.
+    for (const char *name : {"/12vlc", "/0"}) {
+        QDir().mkpath(m_proc.path() + name);
+        QFile::link("/usr/bin/vlc", m_proc.path() + name + "/exe");
+        writeFile(m_proc.path() + name + "/comm", "vlc\n");
+    }
 
     ProcApps scanner(resolver, m_proc.path());
     const QList<RunningApp> apps = scanner.look();

@@ -2,12 +2,14 @@
 
 #include "platform/workspace.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+#include <sys/types.h>
 
 class DesktopEntryResolver;
 
@@ -68,6 +70,8 @@ private:
 
     const DesktopEntryResolver &m_resolver;
     QString m_procRoot;
+    QByteArray m_encodedRoot; // m_procRoot in the file system's encoding
+    uid_t m_uid; // read once: every look compares each new process's owner with it
     QHash<qint64, Process> m_processes;
     // What the last look was told windows named, so a pid whose window has
     // gone is read at the next look even when nothing started.
