@@ -145,11 +145,12 @@ const Geometry &geometry(int size)
 
 // Qt's raster engine hands a fill of more than about a hundred spans to its
 // thread pool, whose threads have ended by the next minute's redraw and are
-// started again for each one. Bands of a few whole rows stay under that,
-// with the same pixels.
-template<typename Paint> void paintInBands(QImage &image, Paint paint)
+// started again for each one. Painting under a clip of whole rows keeps each
+// fill under that, with the same pixels: the tile needs bands of 8 rows, while
+// the filled track, the digits and the pause bars stay under it with the whole
+// icon as one band, so only the shared background is drawn eight rows at a time.
+template<typename Paint> void paintInBands(QImage &image, int bandRows, Paint paint)
 {
-    constexpr int bandRows = 8;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -173,7 +174,7 @@ QImage background(const Geometry &shape, bool warning)
     image.fill(Qt::transparent);
     const QPen trackPen(
         warning ? kWarningTrack : kTrack, shape.trackWidth, Qt::SolidLine, Qt::FlatCap);
-    paintInBands(image, [&](QPainter &painter) {
+    paintInBands(image, 8, [&](QPainter &painter) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(warning ? kWarningTile : kTile);
         painter.drawRoundedRect(shape.square, shape.radius, shape.radius);
@@ -309,7 +310,8 @@ QImage StatusItemIcon::image(const Face &face, int size)
     const Geometry &shape = geometry(size);
     // A copy of the shared background; the painter detaches it.
     QImage image = background(shape, face.symbol == Symbol::eyeWarning);
-    // The filled track's outline, made once here instead of once per band.
+    // The filled track: the outline of the track's stroke, dashed to the
+    // shown share.
     QPainterPath ring;
     if (face.ring > 0) {
         QPen pen(accent(face.symbol), shape.trackWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -337,7 +339,7 @@ QImage StatusItemIcon::image(const Face &face, int size)
             unitAdvance = QFontMetricsF(lettering->unit).horizontalAdvance(unitText());
     }
     const QColor ink = face.symbol == Symbol::eyeWarning ? kWarningInk : kInk;
-    paintInBands(image, [&](QPainter &painter) {
+    paintInBands(image, size, [&](QPainter &painter) {
         if (!ring.isEmpty())
             painter.fillPath(ring, accent(face.symbol));
         if (face.symbol == Symbol::pauseCircle)

@@ -66,9 +66,13 @@ TEST(StatusItemIcon, DrawsWithoutStartingRasterThreads)
             .size();
     };
     const qsizetype before = threads();
+    // Every kind of badge, with the track empty, partly and fully filled.
     for (int size : StatusItemIcon::exportedSizes()) {
-        StatusItemIcon::image(StatusItemIcon::face(Symbol::eye, "18:42", 1200), size);
-        StatusItemIcon::image(StatusItemIcon::face(Symbol::pauseCircle, "00:42", 60), size);
+        for (Symbol symbol : {Symbol::eye, Symbol::eyeWarning, Symbol::eyeSlash,
+                 Symbol::pauseCircle, Symbol::none}) {
+            for (const char *countdown : {"20:00", "18:42", "10:00", "01:00", "00:42", "00:00"})
+                StatusItemIcon::image(StatusItemIcon::face(symbol, countdown, 1200), size);
+        }
     }
     EXPECT_EQ(threads(), before);
 }
