@@ -172,7 +172,10 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
     const bool nothingStarted = last && m_lastPid == last && !m_processes.isEmpty()
         && m_looksSinceListing + 1 < fullLookEvery;
     m_listedAtLastLook = !nothingStarted;
-    m_processes = nothingStarted ? recheck(knownByPid) : listAndRead(knownByPid);
+    if (nothingStarted)
+        m_processes = recheck(knownByPid);
+    else
+        listAndRead(knownByPid);
     m_looksSinceListing = nothingStarted ? m_looksSinceListing + 1 : 0;
     m_lastPid = last;
     m_namedByWindows.clear();
@@ -181,16 +184,18 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
     return ordered();
 }
 
-QHash<qint64, ProcApps::Process> ProcApps::listAndRead(const QHash<qint64, RunningApp> &knownByPid)
+void ProcApps::listAndRead(const QHash<qint64, RunningApp> &knownByPid)
 {
+    // Updated in place: most processes are known, and rebuilding the table
+    // for each look cost more than reading the few new ones. Entries the
+    // listing does not keep are dropped at the end.
+    const quint64 listing = ++m_listings;
     const QList<std::pair<qint64, quint64>> pids = listPids(m_encodedRoot);
-    QHash<qint64, Process> processes;
-    processes.reserve(pids.size());
     for (const auto &[pid, inode] : pids) {
-        const auto seen = m_processes.constFind(pid);
-        const bool known = seen != m_processes.cend() && seen->inode == inode;
+        const auto seen = m_processes.find(pid);
+        const bool known = seen != m_processes.end() && seen->inode == inode;
         if (known && (seen->settled || seen->app)) {
-            processes.insert(pid, *seen);
+            seen->listing = listing;
             continue;
         }
         // Already named by its window: nothing to read. It is read once its
@@ -200,10 +205,11 @@ QHash<qint64, ProcApps::Process> ProcApps::listAndRead(const QHash<qint64, Runni
         ++m_readAtLastLook;
         if (std::optional<Process> process = read(pid, inode)) {
             process->settled = process->settled || known;
-            processes.insert(pid, *process);
+            process->listing = listing;
+            m_processes.insert(pid, *process);
         }
     }
-    return processes;
+    m_processes.removeIf([listing](const auto &entry) { return entry.value().listing != listing; });
 }
 
 QHash<qint64, ProcApps::Process> ProcApps::recheck(const QHash<qint64, RunningApp> &knownByPid)
