@@ -17,8 +17,10 @@
 //
 // What is drawn is reduced to a Face first, which changes only when the
 // pixels would: once a minute while a countdown runs, once a second in its
-// last minute. Stateless; safe on any thread (it only paints into its own
-// images).
+// last minute. The tile with its empty track is drawn once per size and kind
+// and copied for each face. Safe on any thread: it paints into its own
+// images, and what it keeps (those backgrounds, the fitted fonts) is kept
+// per thread.
 class StatusItemIcon
 {
 public:
