@@ -3,6 +3,7 @@
 #include "platform/localday.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -81,7 +82,13 @@ QString countdown(double seconds)
 QString clockCountdown(double seconds)
 {
     const qint64 n = atLeastZero(up(seconds));
-    return twoDigits(std::min<qint64>(n / 60, 99)) + QLatin1Char(':') + twoDigits(n % 60);
+    const int minutes = int(std::min<qint64>(n / 60, 99));
+    const int rest = int(n % 60);
+    // The tray label's text, made on every tick: written in place.
+    const auto digit = [](int value) { return QChar(char16_t(u'0' + value)); };
+    const QChar text[] = {
+        digit(minutes / 10), digit(minutes % 10), QChar(u':'), digit(rest / 10), digit(rest % 10)};
+    return QString(text, std::size(text));
 }
 
 QString spelled(double seconds)

@@ -63,6 +63,12 @@ public:
         const xcb_window_t w = xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 100, 100, 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        setApp(w, app);
+        return w;
+    }
+    // Sets the window's application properties (those `app` leaves empty stay).
+    void setApp(xcb_window_t w, const App &app)
+    {
         if (!app.wmClass.isEmpty())
             set(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, app.wmClass.size(),
                 app.wmClass.constData());
@@ -71,7 +77,6 @@ public:
                 app.gtkApplicationId.constData());
         if (app.pid)
             set(w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &app.pid);
-        return w;
     }
     void setClientList(const QList<xcb_window_t> &windows)
     {
@@ -220,6 +225,33 @@ TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowWhenTheyHappen)
     EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, "firefox-esr");
 }
 
+// The running apps are kept between asks while the windows stay the same; a
+// window named afresh as it becomes active (its id reused by another app)
+// shows under its new name there too.
+TEST_F(X11WorkspaceTest, AWindowNamedAfreshWhenActiveIsRunningUnderItsNewName)
+{
+    FakeDesktop desktop(m_x.display());
+    const xcb_window_t window
+        = desktop.create({"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
+    desktop.setClientList({window});
+    desktop.sync();
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    X11Connection x(m_x.display().toLocal8Bit());
+    X11Workspace workspace(resolver, x);
+    ASSERT_EQ(
+        workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
+    EXPECT_EQ(
+        workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
+
+    desktop.setApp(window, {QByteArray("Navigator\0firefox-esr\0", 22), "firefox-esr", 4002});
+    desktop.setActive(window);
+    desktop.sync();
+    x.sync();
+    EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+    EXPECT_EQ(workspace.runningApplications().constFirst(),
+        (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+}
+
 TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)
 {
     const DesktopEntryResolver resolver {QStringList()};
@@ -304,6 +336,12 @@ TEST_F(ProcAppsTest, OwnAppsOncePerIdOldestFirst)
     for (const ProcTree::Process &p : processes)
         m_proc.add(p);
     writeFile(m_proc.path() + "/self-not-a-pid/stat", "x");
+    // Names that only start like a pid are no process.
+    for (const char *name : {"/12vlc", "/0"}) {
+        QDir().mkpath(m_proc.path() + name);
+        QFile::link("/usr/bin/vlc", m_proc.path() + name + "/exe");
+        writeFile(m_proc.path() + name + "/comm", "vlc\n");
+    }
 
     ProcApps scanner(resolver, m_proc.path());
     const QList<RunningApp> apps = scanner.look();

@@ -5,9 +5,13 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -102,6 +106,124 @@ QPainterPath trackPath(const QRectF &box, qreal radius)
     return path;
 }
 
+// What every face of one icon size shares: the tile, and the track just
+// inside its edge, so a rim of the tile outlines it on a light panel and the
+// track itself on a dark one.
+struct Geometry {
+    int size = 0;
+    QRectF square;
+    qreal radius = 0;
+    qreal trackWidth = 0;
+    QPainterPath track;
+    qreal trackLength = 0;
+    qreal edge = 0; // from the icon's edge to the track's inner side
+};
+
+Geometry makeGeometry(int size)
+{
+    Geometry shape;
+    shape.size = size;
+    shape.square = QRectF(0, 0, size, size);
+    shape.radius = size * 0.22;
+    shape.trackWidth = qMax<qreal>(1.5, size * 0.09);
+    const qreal inset = qMax<qreal>(0.5, size * 0.03) + shape.trackWidth / 2.0;
+    const QRectF trackBox = shape.square.adjusted(inset, inset, -inset, -inset);
+    shape.track = trackPath(trackBox, qMax<qreal>(1.0, shape.radius - inset));
+    shape.trackLength = shape.track.length();
+    shape.edge = inset + shape.trackWidth / 2.0;
+    return shape;
+}
+
+const Geometry &geometry(int size)
+{
+    thread_local std::map<int, Geometry> shapes;
+    auto found = shapes.find(size);
+    if (found == shapes.end())
+        found = shapes.emplace(size, makeGeometry(size)).first;
+    return found->second;
+}
+
+// Qt's raster engine hands a fill of more than about a hundred spans to its
+// thread pool, whose threads have ended by the next minute's redraw and are
+// started again for each one. Painting under a clip of whole rows keeps each
+// fill under that, with the same pixels: the tile needs bands of 8 rows, while
+// the filled track, the digits and the pause bars stay under it with the whole
+// icon as one band, so only the shared background is drawn eight rows at a time.
+template<typename Paint> void paintInBands(QImage &image, int bandRows, Paint paint)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (int top = 0; top < image.height(); top += bandRows) {
+        painter.save();
+        painter.setClipRect(0, top, image.width(), bandRows);
+        paint(painter);
+        painter.restore();
+    }
+}
+
+// The tile with its empty track, the same for every face of a kind: drawn
+// once per size and kind, and copied for each face.
+QImage background(const Geometry &shape, bool warning)
+{
+    thread_local std::map<std::pair<int, bool>, QImage> backgrounds;
+    const std::pair<int, bool> key {shape.size, warning};
+    if (const auto found = backgrounds.find(key); found != backgrounds.end())
+        return found->second;
+    QImage image(shape.size, shape.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QPen trackPen(
+        warning ? kWarningTrack : kTrack, shape.trackWidth, Qt::SolidLine, Qt::FlatCap);
+    paintInBands(image, 8, [&](QPainter &painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(warning ? kWarningTile : kTile);
+        painter.drawRoundedRect(shape.square, shape.radius, shape.radius);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(trackPen);
+        painter.drawPath(shape.track);
+    });
+    backgrounds.emplace(key, image);
+    return image;
+}
+
+void paintPauseBars(QPainter &painter, const Geometry &shape, const QColor &ink)
+{
+    const qreal inner = shape.size - 2.0 * (shape.edge + qMax<qreal>(1.0, shape.size * 0.06));
+    const qreal barWidth = qMax<qreal>(1.5, inner * 0.24);
+    const qreal barHeight = inner * 0.72;
+    const qreal gap = barWidth * 0.9;
+    const QPointF centre = shape.square.center();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawRect(QRectF(
+        centre.x() - gap / 2.0 - barWidth, centre.y() - barHeight / 2.0, barWidth, barHeight));
+    painter.drawRect(
+        QRectF(centre.x() + gap / 2.0, centre.y() - barHeight / 2.0, barWidth, barHeight));
+}
+
+// `digitInk`: the digits' tight bounds in `lettering`'s digit font;
+// `unitAdvance`: the unit's width, 0 when the digits count minutes.
+void paintDigits(QPainter &painter, const Geometry &shape, const StatusItemIcon::Face &face,
+    const Lettering &lettering, const QRectF &digitInk, qreal unitAdvance, const QColor &ink)
+{
+    const qreal width = (digitInk.width() + unitAdvance) * lettering.narrowing;
+    painter.setPen(ink);
+    painter.save();
+    // Centred on the text's own ink, not the font's line box; the baseline on
+    // a whole pixel keeps the small digits' feet sharp.
+    const qreal left = shape.square.center().x() - width / 2.0;
+    const qreal baseline = qRound(shape.square.center().y() - digitInk.center().y());
+    painter.translate(left, baseline);
+    painter.scale(lettering.narrowing, 1.0);
+    painter.setFont(lettering.digits);
+    painter.drawText(QPointF(-digitInk.left(), 0), face.digits);
+    if (face.seconds) {
+        painter.setFont(lettering.unit);
+        painter.drawText(QPointF(digitInk.width(), 0), unitText());
+    }
+    painter.restore();
+}
+
 QString minutesWord(int n)
 {
     return n == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(n);
@@ -185,99 +307,45 @@ QColor StatusItemIcon::accent(Symbol symbol)
 
 QImage StatusItemIcon::image(const Face &face, int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    // Qt's raster engine hands a fill of more than about a hundred spans to
-    // its thread pool, whose threads have ended by the next minute's redraw
-    // and are started again for each one. Bands of a few whole rows stay
-    // under that, with the same pixels.
-    constexpr int bandRows = 8;
-    for (int top = 0; top < size; top += bandRows) {
-        painter.save();
-        painter.setClipRect(0, top, size, bandRows);
-        paint(painter, face, size);
-        painter.restore();
-    }
-    return image;
-}
-
-void StatusItemIcon::paint(QPainter &painter, const Face &face, int size)
-{
-    const bool warning = face.symbol == Symbol::eyeWarning;
-    const QRectF square(0, 0, size, size);
-    const qreal radius = size * 0.22;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(warning ? kWarningTile : kTile);
-    painter.drawRoundedRect(square, radius, radius);
-
-    // The track runs just inside the tile's edge, so a rim of the tile
-    // outlines it on a light panel and the track itself on a dark one.
-    const qreal trackWidth = qMax<qreal>(1.5, size * 0.09);
-    const qreal inset = qMax<qreal>(0.5, size * 0.03) + trackWidth / 2.0;
-    const QRectF trackBox = square.adjusted(inset, inset, -inset, -inset);
-    const QPainterPath track = trackPath(trackBox, qMax<qreal>(1.0, radius - inset));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(warning ? kWarningTrack : kTrack, trackWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawPath(track);
+    const Geometry &shape = geometry(size);
+    // A copy of the shared background; the painter detaches it.
+    QImage image = background(shape, face.symbol == Symbol::eyeWarning);
+    // The filled track: the outline of the track's stroke, dashed to the
+    // shown share.
+    QPainterPath ring;
     if (face.ring > 0) {
-        QPen filled(accent(face.symbol), trackWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(accent(face.symbol), shape.trackWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         if (face.ring < ringSteps) {
             // Dash lengths are in pen widths.
-            const qreal length = track.length() * face.ring / ringSteps;
-            filled.setDashPattern({length / trackWidth, track.length() / trackWidth + 1.0});
+            const qreal length = shape.trackLength * face.ring / ringSteps;
+            pen.setDashPattern(
+                {length / shape.trackWidth, shape.trackLength / shape.trackWidth + 1.0});
         }
-        painter.setPen(filled);
-        painter.drawPath(track);
+        ring = QPainterPathStroker(pen).createStroke(shape.track);
     }
-
-    const qreal edge = inset + trackWidth / 2.0;
-    const QColor ink = warning ? kWarningInk : kInk;
-    if (face.symbol == Symbol::pauseCircle) {
-        const qreal inner = size - 2.0 * (edge + qMax<qreal>(1.0, size * 0.06));
-        const qreal barWidth = qMax<qreal>(1.5, inner * 0.24);
-        const qreal barHeight = inner * 0.72;
-        const qreal gap = barWidth * 0.9;
-        const QPointF centre = square.center();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        painter.drawRect(QRectF(
-            centre.x() - gap / 2.0 - barWidth, centre.y() - barHeight / 2.0, barWidth, barHeight));
-        painter.drawRect(
-            QRectF(centre.x() + gap / 2.0, centre.y() - barHeight / 2.0, barWidth, barHeight));
-        return;
+    std::optional<Lettering> lettering;
+    QRectF digitInk;
+    qreal unitAdvance = 0.0;
+    if (face.symbol != Symbol::pauseCircle && !face.digits.isEmpty()) {
+        // The digits may reach closer to the sides than to the top and
+        // bottom: the tile's corners are round, its sides straight.
+        const qreal sideGap = qMax<qreal>(0.5, size * 0.03);
+        const qreal capGap = qMax<qreal>(1.0, size * 0.06);
+        const QSizeF opening(
+            size - 2.0 * (shape.edge + sideGap), size - 2.0 * (shape.edge + capGap));
+        lettering = fittedLettering(size, opening, face.seconds);
+        digitInk = QFontMetricsF(lettering->digits).tightBoundingRect(face.digits);
+        if (face.seconds)
+            unitAdvance = QFontMetricsF(lettering->unit).horizontalAdvance(unitText());
     }
-    if (face.digits.isEmpty())
-        return;
-
-    // The digits may reach closer to the sides than to the top and bottom:
-    // the tile's corners are round, its sides straight.
-    const qreal sideGap = qMax<qreal>(0.5, size * 0.03);
-    const qreal capGap = qMax<qreal>(1.0, size * 0.06);
-    const QSizeF opening(size - 2.0 * (edge + sideGap), size - 2.0 * (edge + capGap));
-    const bool withUnit = face.seconds;
-    const Lettering lettering = fittedLettering(size, opening, withUnit);
-    const QFontMetricsF digitMetrics(lettering.digits);
-    const QRectF digitInk = digitMetrics.tightBoundingRect(face.digits);
-    const qreal unitAdvance
-        = withUnit ? QFontMetricsF(lettering.unit).horizontalAdvance(unitText()) : 0.0;
-    const qreal width = (digitInk.width() + unitAdvance) * lettering.narrowing;
-
-    painter.setPen(ink);
-    painter.save();
-    // Centred on the text's own ink, not the font's line box; the baseline on
-    // a whole pixel keeps the small digits' feet sharp.
-    const qreal left = square.center().x() - width / 2.0;
-    const qreal baseline = qRound(square.center().y() - digitInk.center().y());
-    painter.translate(left, baseline);
-    painter.scale(lettering.narrowing, 1.0);
-    painter.setFont(lettering.digits);
-    painter.drawText(QPointF(-digitInk.left(), 0), face.digits);
-    if (withUnit) {
-        painter.setFont(lettering.unit);
-        painter.drawText(QPointF(digitInk.width(), 0), unitText());
-    }
-    painter.restore();
+    const QColor ink = face.symbol == Symbol::eyeWarning ? kWarningInk : kInk;
+    paintInBands(image, size, [&](QPainter &painter) {
+        if (!ring.isEmpty())
+            painter.fillPath(ring, accent(face.symbol));
+        if (face.symbol == Symbol::pauseCircle)
+            paintPauseBars(painter, shape, ink);
+        else if (lettering)
+            paintDigits(painter, shape, face, *lettering, digitInk, unitAdvance, ink);
+    });
+    return image;
 }

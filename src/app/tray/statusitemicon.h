@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-class QPainter;
-
 // Draws the tray icon: a square badge that reads at 16 to 32 px, also on
 // hosts that draw no label beside it. A rounded tile carries, along its edge,
 // a track for the share of the phase still to run and, inside it, the
@@ -19,8 +17,10 @@ class QPainter;
 //
 // What is drawn is reduced to a Face first, which changes only when the
 // pixels would: once a minute while a countdown runs, once a second in its
-// last minute. Stateless; safe on any thread (it only paints into its own
-// images).
+// last minute. The tile with its empty track is drawn once per size and kind
+// and copied for each face. Safe on any thread: it paints into its own
+// images, and what it keeps (those backgrounds, the fitted fonts) is kept
+// per thread.
 class StatusItemIcon
 {
 public:
@@ -53,7 +53,4 @@ public:
 
     // The colour of the filled track for a state symbol.
     static QColor accent(Symbol symbol);
-
-private:
-    static void paint(QPainter &painter, const Face &face, int size);
 };

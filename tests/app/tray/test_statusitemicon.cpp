@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -65,9 +66,13 @@ TEST(StatusItemIcon, DrawsWithoutStartingRasterThreads)
             .size();
     };
     const qsizetype before = threads();
+    // Every kind of badge, with the track empty, partly and fully filled.
     for (int size : StatusItemIcon::exportedSizes()) {
-        StatusItemIcon::image(StatusItemIcon::face(Symbol::eye, "18:42", 1200), size);
-        StatusItemIcon::image(StatusItemIcon::face(Symbol::pauseCircle, "00:42", 60), size);
+        for (Symbol symbol : {Symbol::eye, Symbol::eyeWarning, Symbol::eyeSlash,
+                 Symbol::pauseCircle, Symbol::none}) {
+            for (const char *countdown : {"20:00", "18:42", "10:00", "01:00", "00:42", "00:00"})
+                StatusItemIcon::image(StatusItemIcon::face(symbol, countdown, 1200), size);
+        }
     }
     EXPECT_EQ(threads(), before);
 }
@@ -227,6 +232,33 @@ TEST(StatusItemIcon, DigitsUnitsAndStatesDrawDifferently)
     for (int i = 0; i < images.size(); ++i)
         for (int j = i + 1; j < images.size(); ++j)
             EXPECT_NE(images[i], images[j]) << i << " vs " << j;
+}
+
+// The tile and track are drawn once per size and kind and shared by every
+// face after: a face must come out the same whatever was drawn before it, and
+// painting over one image must not reach the next.
+TEST(StatusItemIcon, SharedBackgroundsDrawEachFaceAsAFirstDrawingDoes)
+{
+    const StatusItemIcon::Face faces[] = {
+        StatusItemIcon::face(Symbol::eye, "18:42", 1200),
+        StatusItemIcon::face(Symbol::eyeWarning, "00:08", 1200),
+        StatusItemIcon::face(Symbol::eye, "00:08", 1200),
+        StatusItemIcon::face(Symbol::eyeSlash, "00:15", 20),
+        StatusItemIcon::face(Symbol::pauseCircle, "07:30", 1200),
+        StatusItemIcon::face(Symbol::eye, "--:--", 0),
+    };
+    for (const StatusItemIcon::Face &face : faces) {
+        for (int size : StatusItemIcon::exportedSizes()) {
+            SCOPED_TRACE(face.digits.toStdString() + " at " + std::to_string(size));
+            // The caches are per thread: a new thread draws from nothing.
+            QImage first;
+            std::thread([&] { first = StatusItemIcon::image(face, size); }).join();
+            QImage drawn = StatusItemIcon::image(face, size);
+            EXPECT_EQ(drawn, first);
+            drawn.fill(Qt::red);
+            EXPECT_EQ(StatusItemIcon::image(face, size), first);
+        }
+    }
 }
 
 // The mean lightness of the badge's opaque pixels.

@@ -3,13 +3,14 @@
 #include "platform/desktopentryresolver.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +20,9 @@ namespace
 // The start of a small file (a /proc entry), read with plain calls: QFile
 // would stat it three times and read it three times first. Empty when
 // unreadable.
-QByteArray readSmallFile(const QString &path)
+QByteArray readSmallFile(const QByteArray &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     char text[1024];
@@ -33,9 +34,9 @@ QByteArray readSmallFile(const QString &path)
 // Field 22 of /proc/<pid>/stat: start time in clock ticks since boot. The
 // command name (field 2) may hold spaces and parentheses, so fields are
 // counted after its closing parenthesis.
-std::optional<quint64> startTime(const QString &dir)
+std::optional<quint64> startTime(const QByteArray &dir)
 {
-    const QByteArray line = readSmallFile(dir + QStringLiteral("/stat"));
+    const QByteArray line = readSmallFile(dir + "/stat");
     const qsizetype close = line.lastIndexOf(')');
     if (close < 0)
         return std::nullopt;
@@ -46,24 +47,56 @@ std::optional<quint64> startTime(const QString &dir)
     return fields[19].toULongLong();
 }
 
-QString commandName(const QString &dir)
+QString commandName(const QByteArray &dir)
 {
-    return QString::fromUtf8(readSmallFile(dir + QStringLiteral("/comm"))).trimmed();
+    return QString::fromUtf8(readSmallFile(dir + "/comm")).trimmed();
 }
 
-// The numeric entries of `procRoot` with their inode numbers, as one
-// directory listing returns them.
-QHash<qint64, quint64> listPids(const QString &procRoot)
+// A directory entry's name as a pid: digits only, none for anything else.
+std::optional<qint64> pidOf(const char *name)
 {
-    QHash<qint64, quint64> pids;
-    DIR *dir = opendir(QFile::encodeName(procRoot).constData());
+    qint64 pid = 0;
+    const char *c = name;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        if (pid > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return std::nullopt;
+        pid = pid * 10 + (*c - '0');
+    }
+    if (c == name || *c != '\0' || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+// The file name of process `pid`'s executable, read from its link in
+// `encodedRoot` (a /proc path in the file system's encoding).
+QString executableName(qint64 pid, const QByteArray &encodedRoot)
+{
+    // One readlink; QFileInfo would stat the link as well.
+    const QByteArray link = encodedRoot + '/' + QByteArray::number(pid) + "/exe";
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+    if (size <= 0)
+        return {};
+    const char *slash = static_cast<const char *>(memrchr(target, '/', size_t(size)));
+    const qsizetype start = slash ? slash - target + 1 : 0;
+    QString name = QFile::decodeName(QByteArray(target + start, size - start));
+    // An executable replaced on disk while running reads as "name (deleted)".
+    if (name.endsWith(QStringLiteral(" (deleted)")))
+        name.chop(10);
+    return name;
+}
+
+// The numeric entries of `encodedRoot` with their inode numbers, as one
+// directory listing returns them.
+QList<std::pair<qint64, quint64>> listPids(const QByteArray &encodedRoot)
+{
+    QList<std::pair<qint64, quint64>> pids;
+    DIR *dir = opendir(encodedRoot.constData());
     if (!dir)
         return pids;
     while (const dirent *entry = readdir(dir)) {
-        bool numeric = false;
-        const qint64 pid = QByteArray(entry->d_name).toLongLong(&numeric);
-        if (numeric && pid > 0)
-            pids.insert(pid, entry->d_ino);
+        if (const std::optional<qint64> pid = pidOf(entry->d_name))
+            pids.append({*pid, entry->d_ino});
     }
     closedir(dir);
     return pids;
@@ -73,38 +106,30 @@ QHash<qint64, quint64> listPids(const QString &procRoot)
 
 QString processExecutableName(qint64 pid, const QString &procRoot)
 {
-    // One readlink; QFileInfo would stat the link as well.
-    const QByteArray link = QFile::encodeName(QStringLiteral("%1/%2/exe").arg(procRoot).arg(pid));
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(link.constData(), target, sizeof target);
-    if (size <= 0)
-        return {};
-    QString name = QFileInfo(QFile::decodeName(QByteArray(target, size))).fileName();
-    // An executable replaced on disk while running reads as "name (deleted)".
-    if (name.endsWith(QStringLiteral(" (deleted)")))
-        name.chop(10);
-    return name;
+    return executableName(pid, QFile::encodeName(procRoot));
 }
 
 ProcApps::ProcApps(const DesktopEntryResolver &resolver, QString procRoot)
     : m_resolver(resolver)
     , m_procRoot(std::move(procRoot))
+    , m_encodedRoot(QFile::encodeName(m_procRoot))
+    , m_uid(getuid())
 {
 }
 
 std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
 {
-    const QString dir = m_procRoot + QLatin1Char('/') + QString::number(pid);
+    const QByteArray dir = m_encodedRoot + '/' + QByteArray::number(pid);
     struct stat info;
-    if (::stat(QFile::encodeName(dir).constData(), &info) != 0)
+    if (::stat(dir.constData(), &info) != 0)
         return std::nullopt; // gone meanwhile
     Process process;
     process.inode = inode;
-    if (info.st_uid != getuid()) {
+    if (info.st_uid != m_uid) {
         process.settled = true; // not ours: never named, so never read again
         return process;
     }
-    QString id = m_resolver.appIdForExecutable(processExecutableName(pid, m_procRoot));
+    QString id = m_resolver.appIdForExecutable(executableName(pid, m_encodedRoot));
     if (id.isEmpty())
         id = m_resolver.appIdForExecutable(commandName(dir));
     if (id.isEmpty())
@@ -124,8 +149,7 @@ std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
 std::optional<qint64> ProcApps::lastPid() const
 {
     // Read with plain calls: QFile would stat the file three times first.
-    const int fd = ::open(QFile::encodeName(m_procRoot + QStringLiteral("/loadavg")).constData(),
-        O_RDONLY | O_CLOEXEC);
+    const int fd = ::open((m_encodedRoot + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     char text[128];
@@ -148,7 +172,10 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
     const bool nothingStarted = last && m_lastPid == last && !m_processes.isEmpty()
         && m_looksSinceListing + 1 < fullLookEvery;
     m_listedAtLastLook = !nothingStarted;
-    m_processes = nothingStarted ? recheck(knownByPid) : listAndRead(knownByPid);
+    if (nothingStarted)
+        m_processes = recheck(knownByPid);
+    else
+        listAndRead(knownByPid);
     m_looksSinceListing = nothingStarted ? m_looksSinceListing + 1 : 0;
     m_lastPid = last;
     m_namedByWindows.clear();
@@ -157,17 +184,18 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
     return ordered();
 }
 
-QHash<qint64, ProcApps::Process> ProcApps::listAndRead(const QHash<qint64, RunningApp> &knownByPid)
+void ProcApps::listAndRead(const QHash<qint64, RunningApp> &knownByPid)
 {
-    const QHash<qint64, quint64> pids = listPids(m_procRoot);
-    QHash<qint64, Process> processes;
-    processes.reserve(pids.size());
-    for (auto it = pids.cbegin(); it != pids.cend(); ++it) {
-        const qint64 pid = it.key();
-        const auto seen = m_processes.constFind(pid);
-        const bool known = seen != m_processes.cend() && seen->inode == it.value();
+    // Updated in place: most processes are known, and rebuilding the table
+    // for each look cost more than reading the few new ones. Entries the
+    // listing does not keep are dropped at the end.
+    const quint64 listing = ++m_listings;
+    const QList<std::pair<qint64, quint64>> pids = listPids(m_encodedRoot);
+    for (const auto &[pid, inode] : pids) {
+        const auto seen = m_processes.find(pid);
+        const bool known = seen != m_processes.end() && seen->inode == inode;
         if (known && (seen->settled || seen->app)) {
-            processes.insert(pid, *seen);
+            seen->listing = listing;
             continue;
         }
         // Already named by its window: nothing to read. It is read once its
@@ -175,12 +203,13 @@ QHash<qint64, ProcApps::Process> ProcApps::listAndRead(const QHash<qint64, Runni
         if (knownByPid.contains(pid))
             continue;
         ++m_readAtLastLook;
-        if (std::optional<Process> process = read(pid, it.value())) {
+        if (std::optional<Process> process = read(pid, inode)) {
             process->settled = process->settled || known;
-            processes.insert(pid, *process);
+            process->listing = listing;
+            m_processes.insert(pid, *process);
         }
     }
-    return processes;
+    m_processes.removeIf([listing](const auto &entry) { return entry.value().listing != listing; });
 }
 
 QHash<qint64, ProcApps::Process> ProcApps::recheck(const QHash<qint64, RunningApp> &knownByPid)
@@ -189,8 +218,8 @@ QHash<qint64, ProcApps::Process> ProcApps::recheck(const QHash<qint64, RunningAp
     processes.reserve(m_processes.size());
     const auto alive = [this](qint64 pid) {
         struct stat info;
-        const QString dir = m_procRoot + QLatin1Char('/') + QString::number(pid);
-        return ::stat(QFile::encodeName(dir).constData(), &info) == 0;
+        const QByteArray dir = m_encodedRoot + '/' + QByteArray::number(pid);
+        return ::stat(dir.constData(), &info) == 0;
     };
     for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
         if (it->settled && !it->app) {

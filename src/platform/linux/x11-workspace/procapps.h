@@ -2,12 +2,14 @@
 
 #include "platform/workspace.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+#include <sys/types.h>
 
 class DesktopEntryResolver;
 
@@ -55,11 +57,12 @@ private:
         // Read at two looks in a row: a process caught between fork and exec
         // (a shell or launcher about to become the app) is named at the second.
         bool settled = false;
+        quint64 listing = 0; // the last listing that found it
     };
 
     std::optional<Process> read(qint64 pid, quint64 inode) const;
-    // The processes now, from a listing of `procRoot`.
-    QHash<qint64, Process> listAndRead(const QHash<qint64, RunningApp> &knownByPid);
+    // Brings m_processes up to date from a listing of `procRoot`.
+    void listAndRead(const QHash<qint64, RunningApp> &knownByPid);
     // The processes now, when none started since the last look.
     QHash<qint64, Process> recheck(const QHash<qint64, RunningApp> &knownByPid);
     std::optional<qint64> lastPid() const;
@@ -68,12 +71,15 @@ private:
 
     const DesktopEntryResolver &m_resolver;
     QString m_procRoot;
+    QByteArray m_encodedRoot; // m_procRoot in the file system's encoding
+    uid_t m_uid; // read once: every look compares each new process's owner with it
     QHash<qint64, Process> m_processes;
     // What the last look was told windows named, so a pid whose window has
     // gone is read at the next look even when nothing started.
     QSet<qint64> m_namedByWindows;
     std::optional<qint64> m_lastPid;
     int m_looksSinceListing = 0;
+    quint64 m_listings = 0;
     int m_readAtLastLook = 0;
     bool m_listedAtLastLook = false;
 };

@@ -114,14 +114,20 @@ std::optional<RunningApp> X11Workspace::frontmostApplication() const
         m_windowApps.remove(active);
         nameWindows({active});
         app = m_windowApps.value(active);
+        m_running.reset(); // the window may now be another app's
     }
     m_front = Front {active, app};
     return app;
 }
 
+bool X11Workspace::procLookDue() const
+{
+    return !m_procLookedAt.isValid() || m_procLookedAt.elapsed() >= procLookIntervalMs;
+}
+
 QList<RunningApp> X11Workspace::procApps(const QHash<qint64, RunningApp> &windowAppsByPid) const
 {
-    if (!m_procLookedAt.isValid() || m_procLookedAt.elapsed() >= procLookIntervalMs) {
+    if (procLookDue()) {
         m_procList = m_procApps.look(windowAppsByPid);
         m_procLookedAt.start();
     }
@@ -130,11 +136,16 @@ QList<RunningApp> X11Workspace::procApps(const QHash<qint64, RunningApp> &window
 
 QList<RunningApp> X11Workspace::runningApplications() const
 {
+    const QList<xcb_window_t> clients
+        = m_x.isConnected() ? m_x.rootWindows().clientList() : QList<xcb_window_t>();
+    // Asked on every tick: the answer stands while the windows are the same
+    // and no look at the processes is due.
+    if (m_running && m_running->clients == clients && !procLookDue())
+        return m_running->apps;
     QList<RunningApp> apps;
     QSet<QString> seen;
     QHash<qint64, RunningApp> byPid;
     if (m_x.isConnected()) {
-        const QList<xcb_window_t> clients = m_x.rootWindows().clientList();
         nameWindows(clients);
         // Windows that left the list are forgotten, so a reused id is named again.
         const QSet<xcb_window_t> current(clients.cbegin(), clients.cend());
@@ -157,5 +168,6 @@ QList<RunningApp> X11Workspace::runningApplications() const
             apps.append(app);
         }
     }
+    m_running = Running {clients, apps};
     return apps;
 }

@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+
+#include <optional>
 
 #include <xcb/xproto.h>
 
@@ -39,10 +42,16 @@ private:
         xcb_window_t window;
         std::optional<RunningApp> app;
     };
+    // The last running-apps answer and the client list it was made from.
+    struct Running {
+        QList<xcb_window_t> clients;
+        QList<RunningApp> apps;
+    };
 
     // One round trip for every window not named yet.
     void nameWindows(const QList<xcb_window_t> &windows) const;
     QList<RunningApp> procApps(const QHash<qint64, RunningApp> &windowAppsByPid) const;
+    bool procLookDue() const;
 
     const DesktopEntryResolver &m_resolver;
     X11Connection &m_x;
@@ -51,4 +60,5 @@ private:
     mutable ProcApps m_procApps;
     mutable QList<RunningApp> m_procList;
     mutable QElapsedTimer m_procLookedAt; // monotonic: unaffected by wall-clock changes
+    mutable std::optional<Running> m_running;
 };

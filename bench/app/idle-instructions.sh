@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Instructions Farlook's idle second costs, beside the sd-bus floor program, by
+# count rather than by clock (a shared machine's load moves CPU figures from
+# run to run, not instruction counts). A benchmark, not a test.
+#
+#   bench/app/idle-instructions.sh [--settle S] [--window S] FARLOOK_BINARY
+#     --settle S   seconds after Farlook's tray item registered before counting (30)
+#     --window S   seconds counted (60)
+#
+# Without $DISPLAY it runs itself again inside a private Xvfb. Both apps run
+# under callgrind with instrumentation off until the window, each with an
+# empty home, on one private session bus with the StatusNotifierWatcher double
+# as tray host; Farlook is working with no window open and the pointer moves
+# every 5 s, as in idle-footprint.sh. Prints instructions per second of each,
+# system calls per second as callgrind counts them (it runs clock reads as
+# system calls, which the vDSO spares a real run), and Farlook's costliest
+# functions inclusive of their callees. The callgrind files stay in the folder
+# named on the last line.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+support="$here/../../tests/support"
+args=("$@")
+settle=30
+window=60
+while [ $# -gt 1 ]; do
+    case "$1" in
+    --settle) settle="$2"; shift ;;
+    --window) window="$2"; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+if [ $# -ne 1 ]; then
+    sed -n 6,8p "$0" >&2
+    exit 2
+fi
+farlook="$(realpath "$1")"
+floor="$(dirname "$farlook")/bench_idle_floor"
+command -v callgrind_control >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
+[ -x "$floor" ] || { echo "no floor program at $floor (built with the benchmarks)" >&2; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec bash "$support/with-xvfb.sh" bash "$0" "${args[@]}"
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-instructions.XXXXXX")"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+dbus-daemon --session --nofork --print-address=1 >"$work/bus" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.1
+done
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+/usr/bin/python3 "$support/sni-watcher.py" >"$work/watcher.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    grep -q '^ready' "$work/watcher.log" && break
+    sleep 0.1
+done
+/usr/bin/python3 -c 'import ctypes, time
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+step = 0
+while True:
+    xtst.XTestFakeMotionEvent(display, -1, 100 + step % 2, 100, 0)
+    x11.XFlush(display)
+    step += 1
+    time.sleep(5)' &
+pids+=($!)
+
+# Starts `name`'s command line under callgrind in an empty home of its own.
+launch() {
+    local name="$1" home="$work/home-$1"
+    shift
+    mkdir -p "$home/config/farlook" "$home/data" "$home/cache"
+    mkdir -m 700 "$work/runtime-$name"
+    echo '{"hasCompletedOnboarding": true}' >"$home/config/farlook/settings.json"
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$work/runtime-$name" \
+        valgrind --tool=callgrind --instr-atstart=no --collect-systime=nsec \
+        --callgrind-out-file="$work/$name.callgrind" "$@" >"$work/$name.log" 2>&1 &
+    pids+=($!)
+    echo $! >"$work/$name.pid"
+}
+launch farlook "$farlook"
+launch floor "$floor" sdbus
+# The floor sends its signal without a tray item; Farlook's item registers.
+for _ in $(seq 1200); do
+    grep -q '^registered' "$work/watcher.log" && break
+    sleep 0.1
+done
+grep -q '^registered' "$work/watcher.log" \
+    || { echo "Farlook's tray item did not register within 2 minutes" >&2; exit 1; }
+sleep "$settle"
+for name in farlook floor; do callgrind_control -i on "$(cat "$work/$name.pid")" >/dev/null 2>&1; done
+sleep "$window"
+for name in farlook floor; do callgrind_control -d "$(cat "$work/$name.pid")" >/dev/null 2>&1; done
+
+echo "idle instructions: ${settle} s settle, ${window} s counted, tray host double present"
+printf '%-10s %14s %12s\n' app "instructions/s" "syscalls/s"
+for name in farlook floor; do
+    awk -v name="$name" -v s="$window" '/^totals:/ { printf "%-10s %14.0f %12.1f\n", name, $2 / s, $3 / s }' \
+        "$work/$name.callgrind.1"
+done
+echo "Farlook's costliest functions over the window (inclusive instructions):"
+callgrind_annotate --inclusive=yes --show=Ir "$work/farlook.callgrind.1" 2>/dev/null \
+    | grep -E '^ *[0-9,]+ .*\]$' | grep -v 'PROGRAM TOTALS' | grep -E 'src/' \
+    | grep -vE 'qobjectdefs_impl|moc_|std_function' | head -n 25 \
+    | sed -E 's/^ *([0-9,]+) +\([ 0-9.]+%\) +/\1 /; s/ \[[^]]*\]$//; s# [^ ]*/src/# src/#' \
+    | awk '{ count = $1; $1 = ""; printf "  %14s %s\n", count, substr($0, 1, 150) }'
+echo "callgrind files: $work"
