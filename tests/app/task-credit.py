@@ -9,9 +9,9 @@ into the composer and saved with Return, and a click on its row makes it the
 active one; the store then holds the task and "activeTaskID" names it. Second
 run, with the fast debug cadence (set in settings.json between the runs, as a
 person would by hand): the tray's popover opens the task list again and two
-breaks complete. Then the task's credit reads 2 in the database, and the row
-on screen, left open throughout, changed after each break without being
-reopened. Pictures of the list before and after go to SCREENSHOT_DIR as
+breaks complete. Then the task's credit in the database counts them (and any
+break that completed before the list was open), and the row on screen, left
+open throughout, changed after each break without being reopened. Pictures of the list before and after go to SCREENSHOT_DIR as
 tasks-credit-*.png.
 
 usage: task-credit.py FARLOOK_BINARY SCREENSHOT_DIR
@@ -23,7 +23,8 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktopsession import Accessibility, App, Failure, Picture, Session, wait_for  # noqa: E402
+from desktopsession import (Accessibility, App, Failure, PATIENCE, Picture, Session,  # noqa: E402
+                            wait_for)
 
 TITLE = "proofread"
 # Where the composer's text field sits in the task tab: below the window's
@@ -48,17 +49,38 @@ def call_item(session, item, method):
                    env=session.env, check=True)
 
 
-def main_window(session):
+def main_window(session, patience=PATIENCE):
     return wait_for("the main window",
-                    lambda: [w for w in session.shown("Farlook") if w[4] != 352])[0]
+                    lambda: [w for w in session.shown("Farlook") if w[4] != 352], patience)[0]
 
 
-def open_task_list(session, item, a11y):
+def open_task_list(session, item, a11y, patience=PATIENCE):
     """Tray icon → popover → its "Tasks" button: the main window on the task tab."""
     call_item(session, item, "Activate")
-    session.click(a11y.wait_for("push button", "Tasks"))
-    wait_for("the popover to close", lambda: not session.shown("Farlook", 352))
-    return main_window(session)
+    session.click(a11y.wait_for("push button", "Tasks", patience))
+    wait_for("the popover to close", lambda: not session.shown("Farlook", 352), patience)
+    return main_window(session, patience)
+
+
+WORK_BEGINS = r"^\[Farlook\] \S+ work 10 s"
+BREAK_COMPLETE = r"^\[Farlook\] \S+ break complete \(today: %d\)"
+
+
+def open_task_list_between_breaks(session, item, a11y, app):
+    """The fast cadence's break takes the keyboard, and so closes the popover, 10 s
+    into each work interval; a loaded machine can take longer than that from the
+    start to the click on "Tasks". Then the click is tried again once the next
+    work interval has begun, as a person would."""
+    failures = []
+    for _ in range(3):
+        works = app.count_log(WORK_BEGINS)
+        try:
+            return open_task_list(session, item, a11y, patience=15)
+        except Failure as failure:
+            failures.append(str(failure))
+        app.wait_log("the next work interval", WORK_BEGINS, count=works + 1)
+    raise Failure("the task list never opened: %s\n--- log:\n%s"
+                  % ("; ".join(failures), app.log()))
 
 
 def task_row(a11y):
@@ -142,21 +164,21 @@ def second_run(session, binary, screenshots, task_id):
     app = App(session, binary)
     a11y = Accessibility(session)
     item = registered(session, app)
-    window = open_task_list(session, item, a11y)
+    window = open_task_list_between_breaks(session, item, a11y, app)
     wait_for("the task's row", lambda: task_row(a11y))
     before, region = credit_region(session, window, a11y, "before")
+    # Breaks that completed before the list opened earned their credit too.
+    earlier = app.count_log(r"^\[Farlook\] \S+ break complete ")
 
     shots = []
-    for completed in (1, 2):
-        app.wait_log("break %d to complete" % completed,
-                     r"^\[Farlook\] \S+ break complete \(today: %d\)" % completed, timeout=60)
+    for shown, completed in enumerate((earlier + 1, earlier + 2), start=1):
+        app.wait_log("break %d to complete" % completed, BREAK_COMPLETE % completed, timeout=60)
         # The overlays are gone once the next work interval has begun.
         app.wait_log("the work interval after break %d" % completed,
-                     r"^\[Farlook\] \S+ work 10 s", count=completed + 1, timeout=20)
+                     WORK_BEGINS, count=completed + 1, timeout=20)
         wait_for("the break's overlays to close",
                  lambda: not [w for w in session.windows() if w[4] >= 1280], 10)
-        shot = os.path.join(screenshots, "tasks-credit-%d-after-break-%d.png" % (completed + 1,
-                                                                                 completed))
+        shot = os.path.join(screenshots, "tasks-credit-%d-after-break-%d.png" % (shown + 1, shown))
         previous = band(*shots[-1]) if shots else band(before, region)
         picture = wait_for("the row's credit to change after break %d" % completed,
                            lambda: (lambda p: p if band(p, region) != previous else None)(
@@ -165,8 +187,9 @@ def second_run(session, binary, screenshots, task_id):
         shots.append((picture, region))
         print("break", completed, "complete; the row changed without reopening the tab")
 
-    credits = wait_for("two credits in the store",
-                       lambda: (lambda t: t if t and t[0][2] == 2 else None)(stored_tasks(session)))
+    credits = wait_for("%d credits in the store" % completed,
+                       lambda: (lambda t: t if t and t[0][2] == completed else None)(
+                           stored_tasks(session)))
     if credits[0][0] != task_id:
         raise Failure("credited task %r, not %r" % (credits, task_id))
     print("the store credits the task with", credits[0][2], "breaks")

@@ -337,11 +337,14 @@ class App:
         if self.process.poll() is not None:
             raise Failure("farlook ended early (%s):\n%s" % (self.process.returncode, self.log()))
 
+    def count_log(self, pattern):
+        return len(re.findall(pattern, self.log(), re.M))
+
     def wait_log(self, what, pattern, count=1, timeout=30.0):
         """Waits for `count` log lines matching `pattern`; fails at once if the app ends."""
         def seen():
             self.require_running()
-            return len(re.findall(pattern, self.log(), re.M)) >= count
+            return self.count_log(pattern) >= count
         try:
             wait_for(what, seen, timeout)
         except Failure as failure:
