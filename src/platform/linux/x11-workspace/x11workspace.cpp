@@ -90,7 +90,7 @@ void X11Workspace::nameWindows(const QList<xcb_window_t> &windows) const
         if (id.isEmpty() && pid > 0)
             id = m_resolver.appIdForExecutable(processExecutableName(pid));
         if (id.isEmpty()) {
-            m_windowApps.insert(p.window, std::nullopt);
+            m_windowApps[p.window].reset();
             continue;
         }
         QString name = m_resolver.displayName(id);
