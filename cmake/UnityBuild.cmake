@@ -8,11 +8,13 @@
 # that cannot join a batch (one including its own .moc, say) is marked with
 # SKIP_UNITY_BUILD_INCLUSION beside a note why.
 #
-# The libraries under src/ batch only with FARLOOK_UNITY_BUILD, which the test
-# command's Debug pass turns on; the release build keeps one object per source
-# there, which is what catches a source that does not include what it uses.
+# The libraries under src/ batch too (FARLOOK_UNITY_BUILD): on two cores the
+# release build took 16 minutes with one object per source and 10 in batches.
+# The batches are the same wherever the tree is built, so what the tests pass
+# is what a person builds; a source that does not include what it uses shows
+# only in a build with the option off (or when the batches change).
 # A target with a single source gains nothing and keeps its plain compile.
-option(FARLOOK_UNITY_BUILD "Compile the libraries' sources in batches" OFF)
+option(FARLOOK_UNITY_BUILD "Compile the libraries' sources in batches" ON)
 option(FARLOOK_UNITY_BUILD_TESTS "Compile each test suite's sources in batches" ON)
 
 function(farlook_apply_unity_build)

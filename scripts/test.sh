@@ -3,9 +3,8 @@
 # configuration users run, then in a Debug build (./build-debug, override with
 # FARLOOK_DEBUG_BUILD_DIR) where Qt's and the standard library's assertions are
 # on and, to save compiling it twice, the QML is compiled when it loads rather
-# than at build time, and the libraries compile in batches (a unity build).
-# The test suites compile in batches in both builds; the release build
-# compiles each library source alone, which catches a missing include.
+# than at build time. Both builds compile their sources in batches (a unity
+# build), as the app's own build does.
 # Tests that need an X server, a D-Bus bus or a sound server start their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,5 +28,5 @@ run_tests "${FARLOOK_BUILD_DIR:-build}"
 
 debug_dir="${FARLOOK_DEBUG_BUILD_DIR:-build-debug}"
 FARLOOK_BUILD_DIR="$debug_dir" CMAKE_BUILD_TYPE=Debug bash scripts/build.sh -DFARLOOK_BUILD_BENCH=OFF \
-  -DFARLOOK_QML_AHEAD_OF_TIME=OFF -DFARLOOK_UNITY_BUILD=ON -DFARLOOK_DEBUG_LINE_TABLES_ONLY=ON
+  -DFARLOOK_QML_AHEAD_OF_TIME=OFF -DFARLOOK_DEBUG_LINE_TABLES_ONLY=ON
 run_tests "$debug_dir"
