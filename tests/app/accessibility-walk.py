@@ -66,7 +66,7 @@ def problems_in(nodes):
 
 def audit(a11y, view, ready):
     """Reads the tree until `ready(nodes)` holds, then fails on any faulty control."""
-    nodes = wait_for(view, lambda: (lambda n: n if n and ready(n) else None)(
+    nodes = a11y.waiting(view, lambda: (lambda n: n if n and ready(n) else None)(
         a11y.nodes(details=True)))
     problems = problems_in(nodes)
     if problems:

@@ -79,8 +79,7 @@ def open_task_list_between_breaks(session, item, a11y, app):
         except Failure as failure:
             failures.append(str(failure))
         app.wait_log("the next work interval", WORK_BEGINS, count=works + 1)
-    raise Failure("the task list never opened: %s\n--- log:\n%s"
-                  % ("; ".join(failures), app.log()))
+    raise Failure("the task list never opened: %s\n--- log:\n%s" % ("; ".join(failures), app.log()))
 
 
 def task_row(a11y):

@@ -201,12 +201,13 @@ class Accessibility:
 
     def __init__(self, session):
         self.bus = session.a11y_bus
+        self.last_error = None  # why the last read found nothing, for a failure's message
 
-    def _application(self):
-        """The one application on the session's own accessibility bus."""
+    def _applications(self):
+        """The applications the registry lists on the session's own accessibility
+        bus: the app, and for a moment after a restart the one before it."""
         registry = self.bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
-        children = registry.GetChildren(dbus_interface=ACCESSIBLE)
-        return children[0] if children else None
+        return registry.GetChildren(dbus_interface=ACCESSIBLE)
 
     def _property(self, name, path, prop):
         return self.bus.get_object(name, path).Get(ACCESSIBLE, prop,
@@ -217,12 +218,21 @@ class Accessibility:
         with details also "states" (a set of AT-SPI state numbers), "actions" (their
         names) and "description"."""
         found = []
+        reading = "the registry"
         try:
-            app = self._application()
-            if app:
-                self._walk(app[0], app[1], found, details)
-        except dbus.DBusException:
+            applications = self._applications()
+            self.last_error = None
+            for name, path in applications:
+                # An app that has quit can stay listed a while after a restart.
+                if self.bus.name_has_owner(name):
+                    reading = "the app " + name
+                    self._walk(name, path, found, details)
+                    break
+            else:
+                self.last_error = "no running application among %d listed" % len(applications)
+        except dbus.DBusException as error:
             # The tree changes while it is read (a page is swapped): read again later.
+            self.last_error = "%s: %s" % (reading, error.get_dbus_name())
             return []
         return found
 
@@ -263,10 +273,18 @@ class Accessibility:
         return None
 
     def wait_for(self, role, name, timeout=PATIENCE):
-        return wait_for("%s %r" % (role, name), lambda: self.find(role, name), timeout)
+        return self.waiting("%s %r" % (role, name), lambda: self.find(role, name), timeout)
 
     def wait_gone(self, role, name, timeout=PATIENCE):
-        wait_for("%s %r to go" % (role, name), lambda: not self.find(role, name), timeout)
+        self.waiting("%s %r to go" % (role, name), lambda: not self.find(role, name), timeout)
+
+    def waiting(self, what, predicate, timeout=PATIENCE):
+        """wait_for on the tree; a timeout says why the last read found nothing."""
+        try:
+            return wait_for(what, predicate, timeout)
+        except Failure as failure:
+            raise Failure("%s (last read of the tree: %s)"
+                          % (failure, self.last_error or "no error")) from None
 
 
 class Keyboard:
@@ -296,7 +314,7 @@ class Keyboard:
         return nodes[-1] if nodes else None
 
     def wait_focus(self, role, name, timeout=PATIENCE):
-        return wait_for("the keyboard on %s %r" % (role, name), lambda: (
+        return self.a11y.waiting("the keyboard on %s %r" % (role, name), lambda: (
             lambda n: n if n and n["role"] == role and n["name"] == name else None)(
             self.focused()), timeout)
 
@@ -309,7 +327,7 @@ class Keyboard:
         """Presses `key` until the keyboard is on that control (name None: any name)."""
         passed = []
         for _ in range(limit):
-            now = wait_for("a focused control", self.focused)
+            now = self.a11y.waiting("a focused control", self.focused)
             if now["role"] == role and name in (None, now["name"]):
                 return now
             passed.append("%s %r" % (now["role"], now["name"]))
