@@ -11,8 +11,8 @@ run, with the fast debug cadence (set in settings.json between the runs, as a
 person would by hand): the tray's popover opens the task list again and two
 breaks complete. Then the task's credit in the database counts them (and any
 break that completed before the list was open), and the row on screen, left
-open throughout, changed after each break without being reopened. Pictures of the list before and after go to SCREENSHOT_DIR as
-tasks-credit-*.png.
+open throughout, changed after each break without being reopened. Pictures
+of the list before and after go to SCREENSHOT_DIR as tasks-credit-*.png.
 
 usage: task-credit.py FARLOOK_BINARY SCREENSHOT_DIR
 """
