@@ -87,6 +87,20 @@ Lettering fittedLettering(int iconSize, QSizeF opening, bool seconds)
     return lettering;
 }
 
+// The ink bounds of `digits` in `font`. Measuring loads each glyph's outline
+// from the font file again, which made it the costliest step of a redraw; the
+// same few texts come back every work interval.
+QRectF measuredInk(const QFont &font, const QString &digits)
+{
+    thread_local QHash<std::pair<int, QString>, QRectF> measured;
+    const std::pair<int, QString> key {font.pixelSize(), digits};
+    if (const auto found = measured.constFind(key); found != measured.cend())
+        return *found;
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(digits);
+    measured.insert(key, ink);
+    return ink;
+}
+
 // The track: a rounded square from twelve o'clock clockwise, so a dash of
 // the filled length draws the share still to run.
 QPainterPath trackPath(const QRectF &box, qreal radius)
@@ -334,7 +348,7 @@ QImage StatusItemIcon::image(const Face &face, int size)
         const QSizeF opening(
             size - 2.0 * (shape.edge + sideGap), size - 2.0 * (shape.edge + capGap));
         lettering = fittedLettering(size, opening, face.seconds);
-        digitInk = QFontMetricsF(lettering->digits).tightBoundingRect(face.digits);
+        digitInk = measuredInk(lettering->digits, face.digits);
         if (face.seconds)
             unitAdvance = QFontMetricsF(lettering->unit).horizontalAdvance(unitText());
     }
