@@ -17,7 +17,8 @@ that the 22 px image reads on a light and a dark panel, that the label and the
 tooltip carry the countdown and change each second, and that the icon is
 described in words. A fourth run poses as GNOME Shell's host, which clicks
 from the watcher's own connection: each click toggles the popover and is
-answered as cancelled.
+answered as cancelled, and it is told of label changes only. A fifth poses as
+XFCE's systray plugin, which is told of tooltip changes only.
 
 usage: tray-test.py FARLOOK_BINARY SCREENSHOT_DIR
 """
@@ -385,6 +386,23 @@ def countdown_run(binary):
         session.close()
 
 
+def check_told_only_of(session, item, sent, unsent, property_name):
+    """The item sends `sent` each second and never `unsent`, whose property
+    still follows the countdown for a host that reads it."""
+    import dbus
+    service, path = item
+    changes = signal_counts(session.bus_address, service, path, (sent, unsent), 3.5)
+    if changes[sent] < 2 or changes[unsent] != 0:
+        raise Failure("over 3.5 s: %r" % changes)
+    bus = dbus.bus.BusConnection(session.bus_address)
+    properties = dbus.Interface(bus.get_object(service, path), dbus.PROPERTIES_IFACE)
+    read = lambda: str(properties.Get("org.kde.StatusNotifierItem", property_name))
+    first = read()
+    wait_for("%s to follow the countdown" % property_name, lambda: read() != first, 5)
+    bus.close()
+    print("told of %s only (%r); %s still follows the countdown" % (sent, changes, property_name))
+
+
 def gnome_host_run(binary):
     """GNOME Shell's AppIndicator extension sends Activate on single clicks
     only while none has been answered: to it, and to it alone, the item
@@ -396,6 +414,8 @@ def gnome_host_run(binary):
         wait_for("the right-click line", lambda: "right click enabled on the status item" in app.log())
         # The host is looked up after registering; until then clicks are plain.
         wait_for("the host to be known", lambda: "tray host is GNOME Shell" in app.log())
+        # Its extension draws the label and shows no tooltip.
+        check_told_only_of(session, item, "XAyatanaNewLabel", "NewToolTip", "ToolTip")
         expected = "org.gtk.GDBus.UnmappedGError.Quark._g_2dio_2derror_2dquark.Code19"
         service, path = item
         for click, shown in enumerate((True, False, True), 1):
@@ -418,12 +438,28 @@ def gnome_host_run(binary):
         session.close()
 
 
+def xfce_host_run(binary):
+    """XFCE's systray plugin, in the panel's wrapper process, shows the
+    tooltip and draws no label: it is told of the tooltip alone."""
+    session = Session(with_tray=True, watcher_process="panel-6-systray")
+    try:
+        app = App(session, binary, settings={"hasCompletedOnboarding": True})
+        item = tray_item(session, app)
+        wait_for("the host to be known", lambda: "tray host is XFCE's panel" in app.log())
+        check_told_only_of(session, item, "NewToolTip", "XAyatanaNewLabel", "XAyatanaLabel")
+        app.process.send_signal(signal.SIGTERM)
+        app.process.wait(15)
+    finally:
+        session.close()
+
+
 def main():
     binary, screenshots = sys.argv[1], sys.argv[2]
     os.makedirs(screenshots, exist_ok=True)
     try:
         countdown_run(binary)
         gnome_host_run(binary)
+        xfce_host_run(binary)
         new_user_run(binary, screenshots)
         no_tray_run(binary)
     except Failure as failure:

@@ -5,6 +5,7 @@ Runs gnome-shell headless on Wayland (XWayland for the app) on private buses
 in a fresh home, with a small test extension that turns on the shell's
 unsafe mode (screenshots, input and Eval for tests) and hides the start-up
 overview, then Farlook, and checks:
+  - the label beside the item counts down;
   - three single clicks on the item (a Clutter virtual pointer) open, close
     and open the popover;
   - the popover opens within 50 px of the item, from the click's point the
@@ -211,6 +212,14 @@ def main():
         print("the shell names the item for screen readers: %r" % name)
         if not name or not re.fullmatch(r"Next break in \d+ minutes?", name):
             raise Failure("the item's accessible name is %r" % name)
+        # The label beside the icon counts down: the shell is told of each change.
+        label = lambda: shell.eval("Object.values(Main.panel.statusArea).find(a => a && a.visible && "
+                                   "a._indicator && a._indicator.id === 'org.farlook.Farlook')._label.text")
+        first = label()
+        if not first or not re.fullmatch(r"\d\d:\d\d", first):
+            raise Failure("the label beside the item reads %r" % first)
+        later = wait_for("the label to count down", lambda: label() != first and label(), 5)
+        print("the label beside the item counts down: %s, then %s" % (first, later))
 
         # Park the pointer mid-screen first: XWayland keeps that position
         # while the pointer is over the top bar.

@@ -8,7 +8,8 @@ two-minute cadence whose warning starts 20 s in, and checks:
     (rows of light ink inside the item, measured in a screenshot);
   - three single clicks on the item open, close and open the popover;
   - the popover opens within 50 px of the item;
-  - the tooltip in the pre-break warning and while paused.
+  - the tooltip in the pre-break warning and while paused, and that the open
+    tooltip counts down.
 Screenshots go to SCREENSHOT_DIR (panel, popover, tooltips), to be looked at.
 
 Not part of the test command: it needs the desktop's packages (below) and
@@ -254,6 +255,12 @@ def main():
         desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning.png"), (700, 140, 1220, 0))
         desktop.screenshot(os.path.join(shots, "xfce-panel-warning.png"), (420, 26, 1500, 0))
         print("warning: %r, picture in xfce-tooltip-warning.png" % desktop.tooltip())
+        # The open tooltip follows the countdown: the panel is told of each
+        # change. Its second line, centred under the item, over the warning.
+        tip_area = (140, 18, cx - 70, 61)
+        shown = desktop.pixels(tip_area)
+        wait_for("the open tooltip to count down", lambda: desktop.pixels(tip_area) != shown, 5)
+        desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning-later.png"), (700, 140, 1220, 0))
         print("PASS")
         return 0
     except Failure as failure:

@@ -159,6 +159,8 @@ void StatusNotifierItem::identifyHost(const QString &watcherOwner)
     // The watcher's owner is the host on GNOME: the shell runs both.
     sd_bus_slot *slot = nullptr;
     const QByteArray owner = watcherOwner.toUtf8();
+    // Until it answers, the host is told of every change.
+    m_host = TrayHost();
     const int r = sd_bus_call_method_async(m_connection.bus(), &slot, kBusService, kBusPath,
         kBusService, "GetConnectionUnixProcessID", BusCallbacks::onHostProcess, this, "s",
         owner.constData());
@@ -174,11 +176,15 @@ int StatusNotifierItem::BusCallbacks::onHostProcess(
     if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &pid) < 0)
         return 0;
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    const bool shell = comm.open(QIODevice::ReadOnly)
-        && comm.readAll().trimmed() == QByteArrayLiteral("gnome-shell");
-    self->m_singleClickHost = shell ? self->m_hostCandidate : QString();
-    if (shell)
+    const QByteArray program
+        = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+    self->m_host = TrayHost::forProgram(program);
+    self->m_singleClickHost = self->m_host.wantsClicksCancelled ? self->m_hostCandidate : QString();
+    if (self->m_host.wantsClicksCancelled)
         qCInfo(lcSni, "tray host is GNOME Shell: its clicks are answered as cancelled");
+    if (!self->m_host.drawsLabel || !self->m_host.showsToolTip)
+        qCInfo(lcSni, "tray host is %s: it is told only of %s changes", self->m_host.name,
+            self->m_host.drawsLabel ? "label" : "tooltip");
     return 0;
 }
 
@@ -223,11 +229,13 @@ void StatusNotifierItem::setTexts(const QString &countdown, const QString &toolT
 {
     if (countdown != m_label) {
         m_label = countdown;
-        emitSignal("XAyatanaNewLabel", {m_label, labelGuide()});
+        if (m_host.drawsLabel)
+            emitSignal("XAyatanaNewLabel", {m_label, labelGuide()});
     }
     if (toolTipText != m_toolTipText) {
         m_toolTipText = toolTipText;
-        emitSignal("NewToolTip");
+        if (m_host.showsToolTip)
+            emitSignal("NewToolTip");
     }
     m_connection.updateWatches();
 }

@@ -2,6 +2,7 @@
 
 #include "app/tray/sdbusconnection.h"
 #include "app/tray/statusnotifiertypes.h"
+#include "app/tray/trayhost.h"
 
 #include <QObject>
 #include <QPoint>
@@ -15,8 +16,8 @@
 // /StatusNotifierItem, registers with the StatusNotifierWatcher, and does so
 // again whenever a watcher (re)appears, as when the panel restarts. It has no
 // D-Bus menu: the host's context request arrives as contextMenuRequested. It
-// looks up which program the host is once registered, for GNOME Shell's way
-// with clicks (see Activate in StatusNotifierInterface).
+// looks up which program the host is once registered (TrayHost), for GNOME
+// Shell's way with clicks and for the texts the host shows.
 //
 // It talks over a connection of its own served on this thread's event loop
 // (SdBusConnection), so the label's change each second is written here and
@@ -58,7 +59,9 @@ public:
     // and tells hosts (NewIcon).
     void setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription);
     // The countdown text (the label beside the icon) and the tooltip's line
-    // under the "Farlook" title; tells hosts of each only when it changed.
+    // under the "Farlook" title; tells the host of each only when it changed,
+    // and not of one it is known not to show (TrayHost): the properties
+    // always hold both.
     void setTexts(const QString &countdown, const QString &toolTipText);
 
     const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
@@ -112,6 +115,7 @@ private:
     QString m_label;
     QString m_toolTipText;
     bool m_registered = false;
+    TrayHost m_host; // what the watcher's owner shows of the item
     QString m_hostCandidate; // the watcher's owner being identified
     QString m_singleClickHost; // unique bus name, or empty
 };
