@@ -129,9 +129,11 @@ TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
     client.setFocus(XCB_INPUT_FOCUS_POINTER_ROOT);
     EXPECT_EQ(focus->focusedWindow(), 0u) << "PointerRoot is no window";
 
+    // Sent on the focus's own connection: the server may answer this
+    // client's question before it reads that request, so the test waits.
     focus->focusWindow(editor);
-    client.sync();
-    EXPECT_EQ(client.inputFocus(), editor);
+    EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
+        << "the input focus is " << client.inputFocus();
 
     EXPECT_TRUE(focus->isWindowShown(editor));
     EXPECT_FALSE(focus->isWindowShown(hidden));
