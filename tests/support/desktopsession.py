@@ -73,12 +73,8 @@ class Session:
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
         self.display = self._start_x_server(screen)
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.bus_address = bus.stdout.readline().decode().strip()
         self.env = dict(os.environ,
                         DISPLAY=self.display,
-                        DBUS_SESSION_BUS_ADDRESS=self.bus_address,
                         XDG_RUNTIME_DIR=runtime,
                         HOME=self.home,
                         XDG_CONFIG_HOME=os.path.join(self.home, "config"),
@@ -89,6 +85,13 @@ class Session:
                         TZ="Europe/Berlin", LC_ALL="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("AT_SPI_BUS_ADDRESS", None)
+        # The bus starts the services it activates (the accessibility bus's
+        # launcher among them) in its own environment: with this session's
+        # runtime folder and display, not one every session shares.
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
+        self.bus_address = bus.stdout.readline().decode().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         self.watcher = None
         if with_tray:
             self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
@@ -103,6 +106,10 @@ class Session:
             self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                        env=self.env, stderr=subprocess.DEVNULL)
             session_bus = dbus.bus.BusConnection(self.bus_address)
+            # Asked before the launcher holds its name, the bus would start a
+            # second launcher, and both would put their bus at one path.
+            wait_for("the accessibility bus launcher",
+                     lambda: session_bus.name_has_owner("org.a11y.Bus"))
             address = wait_for("the accessibility bus", lambda: self._a11y_address(session_bus))
             self.a11y_bus = dbus.bus.BusConnection(address)
             self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
