@@ -5,12 +5,12 @@ A new account with the onboarding done and idle pausing at a 15-s
 threshold, on its own X server with a window manager (openbox) and no tray
 host, so the main window opens by itself a few seconds after the start. The
 history holds a pause for today. After the server has seen no input for
-longer than the threshold, the binary is started STARTS times: each time it
-must pause for idle, show the main window (which the window manager places
-and sizes while today's figures arrive), stay up while the dashboard fills,
-and quit cleanly on SIGTERM.
+longer than the threshold, the binary is started STARTS times (10 unless
+given): each time it must pause for idle, show the main window (which the
+window manager places and sizes while today's figures arrive), stay up while
+the dashboard fills, and quit cleanly on SIGTERM.
 
-usage: paused-start.py FARLOOK_BINARY
+usage: paused-start.py FARLOOK_BINARY [STARTS]
 """
 import datetime
 import os
@@ -96,6 +96,7 @@ def start_paused(session, binary, run):
 
 def main():
     binary = sys.argv[1]
+    starts = int(sys.argv[2]) if len(sys.argv) > 2 else STARTS
     if subprocess.run(["which", "openbox"], capture_output=True).returncode != 0:
         raise Failure("openbox is not installed (scripts/install-deps.sh installs it)")
     session = Session(with_tray=False)
@@ -110,7 +111,7 @@ def main():
         # Started only once the person has been away past the threshold, so
         # the app starts into the pause.
         time.sleep(max(0.0, since_input + IDLE_THRESHOLD + 2 - time.monotonic()))
-        for run in range(1, STARTS + 1):
+        for run in range(1, starts + 1):
             start_paused(session, binary, run)
     finally:
         session.close()
