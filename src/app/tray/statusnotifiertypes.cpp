@@ -12,9 +12,9 @@ SniPixmap SniPixmap::fromImage(const QImage &image)
     pixmap.height = argb.height();
     pixmap.argb.resize(qsizetype(argb.width()) * argb.height() * 4);
     auto *out = reinterpret_cast<quint32 *>(pixmap.argb.data());
-    for (int y = 0; y < argb.height(); ++y) {
+    for (int y = 0; y < pixmap.height; ++y) {
         const auto *row = reinterpret_cast<const quint32 *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < pixmap.width; ++x)
             *out++ = qToBigEndian(row[x]);
     }
     return pixmap;

@@ -173,7 +173,7 @@ QList<RunningApp> ProcApps::look(const QHash<qint64, RunningApp> &knownByPid)
         && m_looksSinceListing + 1 < fullLookEvery;
     m_listedAtLastLook = !nothingStarted;
     if (nothingStarted)
-        m_processes = recheck(knownByPid);
+        recheck(knownByPid);
     else
         listAndRead(knownByPid);
     m_looksSinceListing = nothingStarted ? m_looksSinceListing + 1 : 0;
@@ -212,38 +212,40 @@ void ProcApps::listAndRead(const QHash<qint64, RunningApp> &knownByPid)
     m_processes.removeIf([listing](const auto &entry) { return entry.value().listing != listing; });
 }
 
-QHash<qint64, ProcApps::Process> ProcApps::recheck(const QHash<qint64, RunningApp> &knownByPid)
+void ProcApps::recheck(const QHash<qint64, RunningApp> &knownByPid)
 {
-    QHash<qint64, Process> processes;
-    processes.reserve(m_processes.size());
+    // In place, as a listing is: copying the table at every look cost more
+    // than the few checks it holds.
     const auto alive = [this](qint64 pid) {
         struct stat info;
         const QByteArray dir = m_encodedRoot + '/' + QByteArray::number(pid);
         return ::stat(dir.constData(), &info) == 0;
     };
-    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
-        if (it->settled && !it->app) {
-            processes.insert(it.key(), *it);
-        } else if (it->app) {
-            if (alive(it.key())) // no new process, so the pid is still this one
-                processes.insert(it.key(), *it);
-        } else if (!knownByPid.contains(it.key())) {
-            // Caught before it exec'd at the last look: its second read names it.
-            ++m_readAtLastLook;
-            if (std::optional<Process> process = read(it.key(), it->inode)) {
-                process->settled = true;
-                processes.insert(it.key(), *process);
-            }
-        }
-    }
+    m_processes.removeIf([&](const auto &entry) {
+        const qint64 pid = entry.key();
+        Process &known = entry.value();
+        if (known.app)
+            return !alive(pid); // no new process, so the pid is still this one
+        if (known.settled)
+            return false;
+        if (knownByPid.contains(pid))
+            return true;
+        // Caught before it exec'd at the last look: its second read names it.
+        ++m_readAtLastLook;
+        std::optional<Process> process = read(pid, known.inode);
+        if (!process)
+            return true;
+        process->settled = true;
+        known = *process;
+        return false;
+    });
     for (const qint64 pid : std::as_const(m_namedByWindows)) {
-        if (knownByPid.contains(pid) || processes.contains(pid))
+        if (knownByPid.contains(pid) || m_processes.contains(pid))
             continue;
         ++m_readAtLastLook;
         if (std::optional<Process> process = read(pid, 0))
-            processes.insert(pid, *process);
+            m_processes.insert(pid, *process);
     }
-    return processes;
 }
 
 QList<RunningApp> ProcApps::ordered() const

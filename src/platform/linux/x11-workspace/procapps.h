@@ -63,8 +63,8 @@ private:
     std::optional<Process> read(qint64 pid, quint64 inode) const;
     // Brings m_processes up to date from a listing of `procRoot`.
     void listAndRead(const QHash<qint64, RunningApp> &knownByPid);
-    // The processes now, when none started since the last look.
-    QHash<qint64, Process> recheck(const QHash<qint64, RunningApp> &knownByPid);
+    // Brings m_processes up to date when none started since the last look.
+    void recheck(const QHash<qint64, RunningApp> &knownByPid);
     std::optional<qint64> lastPid() const;
     // One entry per app id, oldest process first.
     QList<RunningApp> ordered() const;
