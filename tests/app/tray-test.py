@@ -356,16 +356,17 @@ def countdown_run(binary):
             read(name)
         tooltip = read("ToolTip")
         text = str(tooltip[3])
-        if str(tooltip[2]) != "Farlook" or not re.fullmatch(r"Next break in \d\d:\d\d, at \d\d:\d\d", text):
+        if str(tooltip[2]) != "Farlook" or not re.fullmatch(r"Next break in \d+ minutes?, at \d\d:\d\d", text):
             raise Failure("tooltip is %r / %r" % (str(tooltip[2]), text))
         description = str(read("IconAccessibleDesc"))
         if not re.fullmatch(r"Next break in \d+ minutes?", description) or \
                 str(read("AttentionAccessibleDesc")) != description:
             raise Failure("accessible descriptions %r / %r" % (description, str(read("AttentionAccessibleDesc"))))
         print("label", label, "carries the countdown; tooltip:", text, "; described as:", description)
-        # The label and the tooltip's countdown change each second.
+        # The label changes each second; the tooltip only when its minutes
+        # do, so a host is not made to read it again every second.
         changes = signal_counts(session.bus_address, service, path, ("XAyatanaNewLabel", "NewToolTip"), 3.5)
-        if changes["XAyatanaNewLabel"] < 2 or changes["NewToolTip"] < 2:
+        if changes["XAyatanaNewLabel"] < 2 or changes["NewToolTip"] > 1:
             raise Failure("over 3.5 s: %r" % changes)
 
         images = {(int(w), int(h)): bytes(data) for w, h, data in read("IconPixmap")}
@@ -387,20 +388,28 @@ def countdown_run(binary):
 
 
 def check_told_only_of(session, item, sent, unsent, property_name):
-    """The item sends `sent` each second and never `unsent`, whose property
-    still follows the countdown for a host that reads it."""
+    """The item tells the host of `sent` only, never of `unsent`, whose
+    property still follows the countdown for a host that reads it. The label
+    changes each second; the tooltip only with the minutes, so `sent` is
+    counted each second only when it is the label's."""
     import dbus
     service, path = item
     changes = signal_counts(session.bus_address, service, path, (sent, unsent), 3.5)
-    if changes[sent] < 2 or changes[unsent] != 0:
+    per_second = sent == "XAyatanaNewLabel"
+    if (changes[sent] < 2 if per_second else changes[sent] > 1) or changes[unsent] != 0:
         raise Failure("over 3.5 s: %r" % changes)
     bus = dbus.bus.BusConnection(session.bus_address)
     properties = dbus.Interface(bus.get_object(service, path), dbus.PROPERTIES_IFACE)
     read = lambda: str(properties.Get("org.kde.StatusNotifierItem", property_name))
-    first = read()
-    wait_for("%s to follow the countdown" % property_name, lambda: read() != first, 5)
+    if property_name == "ToolTip":
+        text = str(properties.Get("org.kde.StatusNotifierItem", "ToolTip")[3])
+        if not re.fullmatch(r"Next break in \d+ minutes?, at \d\d:\d\d", text):
+            raise Failure("tooltip is %r" % text)
+    else:
+        first = read()
+        wait_for("%s to follow the countdown" % property_name, lambda: read() != first, 5)
     bus.close()
-    print("told of %s only (%r); %s still follows the countdown" % (sent, changes, property_name))
+    print("told of %s only (%r); %s still reads for a host that asks" % (sent, changes, property_name))
 
 
 def gnome_host_run(binary):

@@ -9,7 +9,7 @@ two-minute cadence whose warning starts 20 s in, and checks:
   - three single clicks on the item open, close and open the popover;
   - the popover opens within 50 px of the item;
   - the tooltip in the pre-break warning and while paused, and that the open
-    tooltip counts down.
+    tooltip counts down in the warning's last minute.
 Screenshots go to SCREENSHOT_DIR (panel, popover, tooltips), to be looked at.
 
 Not part of the test command: it needs the desktop's packages (below) and
@@ -195,8 +195,10 @@ def main():
         with open(os.path.join(settings, "settings.json"), "w") as f:
             # The warning comes 20 s in and lasts 100 s: time to click
             # through the working state first, and to look at the warning.
+            # No idle pause: the test waits for the warning's last minute
+            # without touching anything.
             json.dump({"hasCompletedOnboarding": True, "workIntervalSeconds": 120,
-                       "preBreakWarningLeadSeconds": 100, "idleThresholdSeconds": 1800}, f)
+                       "preBreakWarningLeadSeconds": 100, "idleMode": "off"}, f)
         log_path = os.path.join(desktop.home, "farlook.log")
         app = desktop.start([binary], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"),
                             stdout=open(log_path, "w"), stderr=subprocess.STDOUT)
@@ -256,7 +258,10 @@ def main():
         desktop.screenshot(os.path.join(shots, "xfce-panel-warning.png"), (420, 26, 1500, 0))
         print("warning: %r, picture in xfce-tooltip-warning.png" % desktop.tooltip())
         # The open tooltip follows the countdown: the panel is told of each
-        # change. Its second line, centred under the item, over the warning.
+        # change. Its second line, centred under the item, over the warning;
+        # like the icon it counts minutes, and seconds in the last one.
+        wait_for("the warning's last minute",
+                 lambda: re.fullmatch(r"Break starts in \d+ seconds?", desktop.tooltip()), 60, 0.2)
         tip_area = (140, 18, cx - 70, 61)
         shown = desktop.pixels(tip_area)
         wait_for("the open tooltip to count down", lambda: desktop.pixels(tip_area) != shown, 5)

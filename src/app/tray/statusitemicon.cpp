@@ -282,13 +282,20 @@ StatusItemIcon::Face StatusItemIcon::face(
     return face;
 }
 
-QString StatusItemIcon::accessibleDescription(const Face &face)
+QString StatusItemIcon::spokenTimeLeft(const Face &face)
 {
     bool isNumber = false;
     const int shown = face.digits.toInt(&isNumber);
     if (!isNumber)
+        return {};
+    return face.seconds ? secondsWord(shown) : minutesWord(shown);
+}
+
+QString StatusItemIcon::accessibleDescription(const Face &face)
+{
+    const QString left = spokenTimeLeft(face);
+    if (left.isEmpty())
         return QStringLiteral("The timer is stopped");
-    const QString left = face.seconds ? secondsWord(shown) : minutesWord(shown);
     switch (face.symbol) {
     case Symbol::eye:
     case Symbol::none:

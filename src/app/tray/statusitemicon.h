@@ -45,6 +45,10 @@ public:
     // the time it shows ("Next break in 18 minutes").
     static QString accessibleDescription(const Face &face);
 
+    // The time the face shows, in words ("18 minutes", "1 second"); empty
+    // when its digits are no number.
+    static QString spokenTimeLeft(const Face &face);
+
     // Square sizes exported to tray hosts, smallest first.
     static QList<int> exportedSizes() { return {16, 22, 24, 32, 48, 64}; }
 
