@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Two or more Farlook builds idle side by side, to tell whether a change made
+# the idle second cheaper. A benchmark, not a test.
+#
+#   bench/app/idle-compare.sh [options] NAME=FARLOOK_BINARY NAME=FARLOOK_BINARY ...
+#     --settle S   seconds every app runs before measuring (30)
+#     --window S   seconds measured (300)
+#     --copies N   instances of each build (2)
+#
+# One app's CPU time per wakeup moves from window to window on a shared
+# machine by more than most changes save, so builds measured one after the
+# other mislead. Here every instance runs in the same window: each with its
+# own empty home, its own session bus and StatusNotifierWatcher double (one
+# Farlook per bus), on one X server whose pointer moves every 5 s so nothing
+# pauses for idleness. The sd-bus and 1 Hz timer floor programs
+# (bench_idle_floor, from beside the first binary that has it) run in the window too.
+# Copies of a build show the spread between instances; a difference between
+# builds smaller than that spread is none.
+#
+# Prints each instance's CPU % of one core (the threads' scheduler runtimes)
+# and wakeups per second (voluntary context switches of all threads), and its
+# CPU as a multiple of the sd-bus floor's.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+support="$here/../../tests/support"
+args=("$@")
+settle=30
+window=300
+copies=2
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --settle) settle="$2"; shift ;;
+    --window) window="$2"; shift ;;
+    --copies) copies="$2"; shift ;;
+    --*) echo "unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+    esac
+    shift
+done
+if [ $# -lt 1 ]; then
+    sed -n 5,8p "$0" >&2
+    exit 2
+fi
+builds=()
+for spec in "$@"; do
+    name="${spec%%=*}" binary="${spec#*=}"
+    if [ "$name" = "$spec" ] || [ -z "$name" ] || [[ ! "$name" =~ ^[A-Za-z0-9_.-]+$ ]]; then
+        echo "expected NAME=BINARY with a plain name, not '$spec'" >&2
+        exit 2
+    fi
+    [ -x "$binary" ] || { echo "no program at $binary" >&2; exit 1; }
+    builds+=("$name=$(realpath "$binary")")
+done
+floor=""
+for build in "${builds[@]}"; do
+    candidate="$(dirname "${build#*=}")/bench_idle_floor"
+    [ -x "$candidate" ] && { floor="$candidate"; break; }
+done
+[ -n "$floor" ] || { echo "no bench_idle_floor beside any of the binaries (built with the benchmarks)" >&2; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec bash "$support/with-xvfb.sh" bash "$0" "${args[@]}"
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-compare.XXXXXX")"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+/usr/bin/python3 -c 'import ctypes, time
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+step = 0
+while True:
+    xtst.XTestFakeMotionEvent(display, -1, 100 + step % 2, 100, 0)
+    x11.XFlush(display)
+    step += 1
+    time.sleep(5)' &
+pids+=($!)
+
+# Starts `name` (its command line after it) on a bus and tray host of its own.
+launch() {
+    local name="$1" dir="$work/$1"
+    shift
+    mkdir -p "$dir/home/config/farlook" "$dir/home/data" "$dir/home/cache"
+    mkdir -m 700 "$dir/runtime"
+    echo '{"hasCompletedOnboarding": true}' >"$dir/home/config/farlook/settings.json"
+    dbus-daemon --session --nofork --print-address=1 >"$dir/bus" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$dir/bus" ] && break
+        sleep 0.1
+    done
+    local bus
+    bus="$(head -n1 "$dir/bus")"
+    DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 "$support/sni-watcher.py" >"$dir/watcher.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        grep -q '^ready' "$dir/watcher.log" && break
+        sleep 0.1
+    done
+    DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
+        XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \
+        XDG_RUNTIME_DIR="$dir/runtime" "$@" >"$dir/log" 2>&1 &
+    pids+=($!)
+    echo $! >"$dir/pid"
+    names+=("$name")
+}
+names=()
+for copy in $(seq "$copies"); do
+    for build in "${builds[@]}"; do
+        launch "${build%%=*}-$copy" "${build#*=}"
+    done
+done
+launch floor-sdbus "$floor" sdbus
+launch floor-timer "$floor" timer
+
+sleep "$settle"
+runtime_ns() { # summed over the threads
+    local sum=0 ns
+    for task in /proc/"$1"/task/*; do
+        read -r ns _ <"$task/schedstat" 2>/dev/null && sum=$((sum + ns))
+    done
+    echo "$sum"
+}
+wakeups() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
+}
+declare -A cpu0 wake0
+for name in "${names[@]}"; do
+    pid="$(cat "$work/$name/pid")"
+    kill -0 "$pid" 2>/dev/null || { echo "$name did not keep running:" >&2; tail "$work/$name/log" >&2; exit 1; }
+    cpu0[$name]="$(runtime_ns "$pid")"
+    wake0[$name]="$(wakeups "$pid")"
+done
+start="$(date +%s.%N)"
+sleep "$window"
+elapsed="$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')"
+for name in "${names[@]}"; do
+    pid="$(cat "$work/$name/pid")"
+    echo "$name $(( $(runtime_ns "$pid") - ${cpu0[$name]} )) $(( $(wakeups "$pid") - ${wake0[$name]} ))"
+done >"$work/figures"
+for name in "${names[@]}"; do
+    if grep -q 'paused (' "$work/$name/log" 2>/dev/null; then
+        echo "warning: $name paused in the window: $(grep -m1 'paused (' "$work/$name/log")" >&2
+    fi
+done
+
+echo "idle side by side: ${settle} s settle, ${elapsed%.*} s window, tray host double per app"
+awk -v t="$elapsed" '
+    { name[NR] = $1; cpu[NR] = 100 * $2 / 1e9 / t; wake[NR] = $3 / t }
+    $1 == "floor-sdbus" { floor = 100 * $2 / 1e9 / t }
+    END {
+        printf "%-16s %8s %10s %10s\n", "app", "CPU %", "wakeups/s", "÷ sd-bus"
+        for (i = 1; i <= NR; i++)
+            printf "%-16s %8.4f %10.2f %10.2f\n", name[i], cpu[i], wake[i], (floor > 0 ? cpu[i] / floor : 0)
+    }' "$work/figures"
