@@ -6,6 +6,8 @@
 #     --settle S   seconds every app runs before measuring (30)
 #     --window S   seconds measured (300)
 #     --copies N   instances of each build (2)
+#     --host-reads each tray host double reads a property again on each signal
+#                  that says it changed, as panels do (ToolTip on NewToolTip)
 #
 # One app's CPU time per wakeup moves from window to window on a shared
 # machine by more than most changes save, so builds measured one after the
@@ -28,11 +30,13 @@ args=("$@")
 settle=30
 window=300
 copies=2
+host_reads=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
     --window) window="$2"; shift ;;
     --copies) copies="$2"; shift ;;
+    --host-reads) host_reads=1 ;;
     --*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
@@ -88,6 +92,24 @@ while True:
     time.sleep(5)' &
 pids+=($!)
 
+# Each item's NewToolTip, NewIcon or NewTitle is answered with a Get of that
+# property, as a panel refreshing what it shows would.
+host_reader='import dbus
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+names = {"NewToolTip": "ToolTip", "NewIcon": "IconPixmap", "NewTitle": "Title"}
+def changed(*args, sender=None, path=None, member=None):
+    if member in names:
+        bus.get_object(sender, path, introspect=False).Get(
+            "org.kde.StatusNotifierItem", names[member],
+            dbus_interface="org.freedesktop.DBus.Properties",
+            reply_handler=lambda *a: None, error_handler=lambda *a: None)
+bus.add_signal_receiver(changed, dbus_interface="org.kde.StatusNotifierItem",
+    sender_keyword="sender", path_keyword="path", member_keyword="member")
+GLib.MainLoop().run()'
+
 # Starts `name` (its command line after it) on a bus and tray host of its own.
 launch() {
     local name="$1" dir="$work/$1"
@@ -109,6 +131,10 @@ launch() {
         grep -q '^ready' "$dir/watcher.log" && break
         sleep 0.1
     done
+    if [ "$host_reads" = 1 ]; then
+        DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 -c "$host_reader" &
+        pids+=($!)
+    fi
     DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
         XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \
         XDG_RUNTIME_DIR="$dir/runtime" "$@" >"$dir/log" 2>&1 &
@@ -156,7 +182,9 @@ for name in "${names[@]}"; do
     fi
 done
 
-echo "idle side by side: ${settle} s settle, ${elapsed%.*} s window, tray host double per app"
+reads=""
+[ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
+echo "idle side by side: ${settle} s settle, ${elapsed%.*} s window, tray host double per app$reads"
 awk -v t="$elapsed" '
     { name[NR] = $1; cpu[NR] = 100 * $2 / 1e9 / t; wake[NR] = $3 / t }
     $1 == "floor-sdbus" { floor = 100 * $2 / 1e9 / t }
