@@ -32,10 +32,11 @@ double IdleMonitor::secondsSinceLastInput()
         return 0.0;
     }
     const double seconds = std::clamp(*reading, 0.0, std::numeric_limits<double>::max());
-    // A reading answered from an earlier request has an unknown age and
-    // bounds nothing.
-    if (m_clock && m_source->isReadingCurrent())
-        m_lastReading = Reading {seconds, m_clock->bootSeconds()};
+    // A reading answered from an earlier request bounds from the moment that
+    // request was sent: the answer was taken then or later.
+    const double age = m_source->readingAgeSeconds();
+    if (m_clock && std::isfinite(age) && age >= 0.0)
+        m_lastReading = Reading {seconds, m_clock->bootSeconds() - age};
     return seconds;
 }
 

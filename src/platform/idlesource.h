@@ -18,9 +18,12 @@ public:
     // Seconds since the latest input event, or nothing when the source cannot
     // be read right now (server gone, call failed).
     virtual std::optional<double> secondsSinceLastInput() = 0;
-    // Whether a reading is the idle time at the moment of the call. False for
-    // a source that answers from an earlier request, whose reading may be old.
-    virtual bool isReadingCurrent() const { return true; }
+    // How long before now, on the boot clock, the latest reading may have
+    // been taken: 0 for a reading of the moment of the call; for a source
+    // that answers from an earlier request, the time since that request was
+    // sent, so the reading plus this age bounds the idle time now. Infinite
+    // when unknown.
+    virtual double readingAgeSeconds() const { return 0.0; }
     // The mechanism, for logs ("XScreenSaver", "Mutter IdleMonitor", …).
     virtual QString name() const = 0;
 };

@@ -23,7 +23,7 @@ struct Scenario {
     double threshold;
     std::vector<Question> questions;
     bool withClock = true;
-    bool readingCurrent = true;
+    double readingAge = 0; // how old the source says its readings are
 };
 
 } // namespace
@@ -48,14 +48,17 @@ TEST(IdleMonitor, AsksTheSourceOnlyWhenTheAnswerCouldHaveChanged)
         {"a NaN threshold is never passed", nan, {{0, 1e9, false, true}, {1, 1e9, false, true}}},
         {"without a clock every question reads", 60, {{0, 1, false, true}, {1, 2, false, true}},
             false},
-        {"an answer from an earlier request bounds nothing", 60,
-            {{0, 1, false, true}, {1, 2, false, true}}, true, false},
+        {"an answer to an earlier request bounds from when that was sent", 60,
+            {{0, 1, false, true}, {50, 1, false, false}, {6, 1, false, false}, {1, 1, false, true}},
+            true, 3},
+        {"an answer of unknown age bounds nothing", 60, {{0, 1, false, true}, {1, 2, false, true}},
+            true, std::numeric_limits<double>::infinity()},
     };
     for (const Scenario &scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
         FakeClock clock;
         FakeIdleSource source;
-        source.setReadingCurrent(scenario.readingCurrent);
+        source.setReadingAge(scenario.readingAge);
         IdleMonitor monitor(&source, scenario.withClock ? &clock : nullptr);
         for (std::size_t i = 0; i < scenario.questions.size(); ++i) {
             const Question &q = scenario.questions[i];

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ TEST(DBusIdleSource, ReadsMutterIdleMonitorInMilliseconds)
     EXPECT_TRUE(readsEventually(*source, std::nullopt));
 }
 
+// Nor does it pass an old answer off as new: the idle monitor bounds the idle
+// time by a reading plus its age, so the age counts from when the answered
+// request was sent.
 TEST(DBusIdleSource, AReadingNeverWaitsForTheService)
 {
     PrivateBus bus;
@@ -62,6 +66,9 @@ TEST(DBusIdleSource, AReadingNeverWaitsForTheService)
     ASSERT_TRUE(mutter.isReady());
     auto source = DBusIdleSource::create(bus.connect("idle"));
     ASSERT_TRUE(source);
+    QThread::msleep(300);
+    const double firstAge = source->readingAgeSeconds();
+    EXPECT_GE(firstAge, 0.3) << "the first answer was asked for at creation";
 
     mutter.control("/org/gnome/Mutter/IdleMonitor/Core", "AddMethod",
         {"org.gnome.Mutter.IdleMonitor", "GetIdletime", "", "t", "ret = 7000"});
@@ -69,7 +76,9 @@ TEST(DBusIdleSource, AReadingNeverWaitsForTheService)
     // that waited for the service would already see the new value.
     for (int tick = 0; tick < 3; ++tick)
         EXPECT_EQ(source->secondsSinceLastInput(), 4.2) << "tick " << tick;
+    EXPECT_GE(source->readingAgeSeconds(), firstAge) << "still the first answer";
     EXPECT_TRUE(readsEventually(*source, 7.0));
+    EXPECT_LT(source->readingAgeSeconds(), firstAge) << "a newer answer is younger";
 }
 
 TEST(DBusIdleSource, FallsBackToTheScreenSaverService)

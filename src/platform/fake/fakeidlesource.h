@@ -15,14 +15,14 @@ public:
         return m_seconds;
     }
     QString name() const override { return QStringLiteral("fake"); }
-    bool isReadingCurrent() const override { return m_current; }
+    double readingAgeSeconds() const override { return m_age; }
 
     void setSeconds(std::optional<double> seconds) { m_seconds = seconds; }
-    void setReadingCurrent(bool current) { m_current = current; }
+    void setReadingAge(double seconds) { m_age = seconds; }
     int reads() const { return m_reads; }
 
 private:
     std::optional<double> m_seconds = 0.0;
     int m_reads = 0;
-    bool m_current = true;
+    double m_age = 0.0;
 };

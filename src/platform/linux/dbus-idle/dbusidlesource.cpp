@@ -4,10 +4,21 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 
+#include <algorithm>
+#include <ctime>
+
 namespace
 {
 
 constexpr int callTimeoutMs = 250;
+
+// Idle time keeps growing through a suspend, as this clock does.
+double bootSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 QDBusMessage idleCall(DBusIdleSource::Service service)
 {
@@ -44,9 +55,13 @@ std::unique_ptr<DBusIdleSource> DBusIdleSource::create(const QDBusConnection &bu
     if (!bus.isConnected())
         return nullptr;
     for (Service service : {Service::mutterIdleMonitor, Service::freedesktopScreenSaver}) {
+        const double askedAt = bootSeconds();
         const QDBusMessage reply = bus.call(idleCall(service), QDBus::Block, callTimeoutMs);
-        if (const auto first = readMilliseconds(reply))
-            return std::unique_ptr<DBusIdleSource>(new DBusIdleSource(bus, service, first));
+        if (const auto first = readMilliseconds(reply)) {
+            auto source = std::unique_ptr<DBusIdleSource>(new DBusIdleSource(bus, service, first));
+            source->m_latestAskedAt = askedAt;
+            return source;
+        }
     }
     return nullptr;
 }
@@ -71,13 +86,20 @@ void DBusIdleSource::requestReading()
     if (m_callPending)
         return;
     m_callPending = true;
+    m_pendingAskedAt = bootSeconds();
     auto *watcher
         = new QDBusPendingCallWatcher(m_bus.asyncCall(idleCall(m_service), callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         m_callPending = false;
         m_latest = readMilliseconds(watcher->reply());
+        m_latestAskedAt = m_pendingAskedAt;
     });
+}
+
+double DBusIdleSource::readingAgeSeconds() const
+{
+    return std::max(0.0, bootSeconds() - m_latestAskedAt);
 }
 
 QString DBusIdleSource::name() const

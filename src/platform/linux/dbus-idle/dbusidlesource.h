@@ -14,7 +14,9 @@
 // blocks briefly once, at creation; after that a reading never waits: it
 // returns the latest answer and asks again in the background (one call in
 // flight at most), so the answer a tick uses is at most about a tick old and a
-// hung service never stalls the GUI thread. Main thread.
+// hung service never stalls the GUI thread. The answer's age counts from when
+// its request was sent, so the idle monitor can skip asking while a person is
+// active, as it does with a source read on the spot. Main thread.
 class DBusIdleSource final : public IdleSource
 {
     Q_OBJECT
@@ -28,8 +30,9 @@ public:
 
     std::optional<double> secondsSinceLastInput() override;
     QString name() const override;
-    // The answer is the previous request's: asked rarely, it could be old.
-    bool isReadingCurrent() const override { return false; }
+    // Since the answered request was sent: the answer is the previous
+    // request's, and asked rarely it could be old.
+    double readingAgeSeconds() const override;
     Service service() const { return m_service; }
 
 private:
@@ -39,5 +42,7 @@ private:
     QDBusConnection m_bus;
     Service m_service;
     std::optional<double> m_latest; // seconds; nothing after a failed call
+    double m_latestAskedAt = 0; // boot clock, seconds: when m_latest was asked for
+    double m_pendingAskedAt = 0;
     bool m_callPending = false;
 };
