@@ -21,7 +21,11 @@
 #
 # Prints each instance's CPU % of one core (the threads' scheduler runtimes)
 # and wakeups per second (voluntary context switches of all threads), and its
-# CPU as a multiple of the sd-bus floor's.
+# CPU as a multiple of the sd-bus floor's, and of the same floor made as large
+# in resident memory as the first build (floor-sdbus-rss, started after the
+# settle time): on a shared virtual machine a wakeup can cost in proportion to
+# the pages the process has mapped, which the plain floor, a third of the
+# app's size, does not pay.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -152,6 +156,16 @@ launch floor-sdbus "$floor" sdbus
 launch floor-timer "$floor" timer
 
 sleep "$settle"
+# The sd-bus floor again, holding as much more resident memory as the first
+# build has beyond the floor: on a hypervisor that charges each wakeup by the
+# pages a process has mapped, touched or not, this one tells that charge from
+# the work done in the wakeup.
+resident_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$(cat "$work/$1/pid")"/status; }
+extra_kb=$(( $(resident_kb "${names[0]}") - $(resident_kb floor-sdbus) ))
+if [ "$extra_kb" -gt 0 ]; then
+    launch floor-sdbus-rss "$floor" sdbus --resident-kb "$extra_kb"
+    sleep 10
+fi
 runtime_ns() { # summed over the threads
     local sum=0 ns
     for task in /proc/"$1"/task/*; do
@@ -185,11 +199,14 @@ done
 reads=""
 [ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
 echo "idle side by side: ${settle} s settle, ${elapsed%.*} s window, tray host double per app$reads"
+[ "$extra_kb" -gt 0 ] && echo "floor-sdbus-rss: the sd-bus floor holding $(( extra_kb / 1024 )) MiB more, as large as ${names[0]}"
 awk -v t="$elapsed" '
     { name[NR] = $1; cpu[NR] = 100 * $2 / 1e9 / t; wake[NR] = $3 / t }
     $1 == "floor-sdbus" { floor = 100 * $2 / 1e9 / t }
+    $1 == "floor-sdbus-rss" { sized = 100 * $2 / 1e9 / t }
     END {
-        printf "%-16s %8s %10s %10s\n", "app", "CPU %", "wakeups/s", "÷ sd-bus"
+        printf "%-16s %8s %10s %10s %14s\n", "app", "CPU %", "wakeups/s", "÷ sd-bus", "÷ same size"
         for (i = 1; i <= NR; i++)
-            printf "%-16s %8.4f %10.2f %10.2f\n", name[i], cpu[i], wake[i], (floor > 0 ? cpu[i] / floor : 0)
+            printf "%-16s %8.4f %10.2f %10.2f %14.2f\n", name[i], cpu[i], wake[i],
+                (floor > 0 ? cpu[i] / floor : 0), (sized > 0 ? cpu[i] / sized : 0)
     }' "$work/figures"

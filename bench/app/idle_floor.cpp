@@ -6,6 +6,10 @@
 //                            thread)
 //   bench_idle_floor sdbus   the same signal through sd-bus on the GUI
 //                            thread, as the tray item sends its label
+// followed by --resident-kb N: the program also holds N KiB of memory it wrote
+// once and never touches again. Some hypervisors charge every wakeup of a
+// process by the pages it has mapped, touched or not, so a floor as large as
+// the app it stands beside tells that charge from the app's own work.
 #include "app/tray/sdbusconnection.h"
 
 #include <QDBusConnection>
@@ -16,6 +20,8 @@
 #include <systemd/sd-bus.h>
 
 #include <cstdio>
+#include <cstring>
+#include <sys/mman.h>
 
 int main(int argc, char *argv[])
 {
@@ -24,9 +30,28 @@ int main(int argc, char *argv[])
     const QString mode = args.size() > 1 ? args.at(1) : QString();
     const bool qtDBus = mode == QLatin1String("dbus");
     const bool sdBus = mode == QLatin1String("sdbus");
-    if (mode != QLatin1String("timer") && !qtDBus && !sdBus) {
-        std::fprintf(stderr, "usage: bench_idle_floor timer|dbus|sdbus\n");
+    qlonglong residentKb = 0;
+    bool usable = mode == QLatin1String("timer") || qtDBus || sdBus;
+    if (args.size() == 4 && args.at(2) == QLatin1String("--resident-kb")) {
+        bool isNumber = false;
+        residentKb = args.at(3).toLongLong(&isNumber);
+        usable = usable && isNumber && residentKb > 0;
+    } else if (args.size() != 2) {
+        usable = false;
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: bench_idle_floor timer|dbus|sdbus [--resident-kb N]\n");
         return 2;
+    }
+    if (residentKb > 0) {
+        const size_t size = size_t(residentKb) * 1024;
+        void *held
+            = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (held == MAP_FAILED) {
+            std::perror("mmap");
+            return 1;
+        }
+        std::memset(held, 1, size); // resident from here on; never read again
     }
     QDBusConnection bus
         = qtDBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("no-bus"));
