@@ -8,6 +8,9 @@
 #     --copies N   instances of each build (2)
 #     --host-reads each tray host double reads a property again on each signal
 #                  that says it changed, as panels do (ToolTip on NewToolTip)
+#     --idle-over-dbus  each build reads idle time from a double of GNOME's
+#                  idle monitor on its bus, as in a Wayland session, instead
+#                  of from the X server
 #
 # One app's CPU time per wakeup moves from window to window on a shared
 # machine by more than most changes save, so builds measured one after the
@@ -35,12 +38,14 @@ settle=30
 window=300
 copies=2
 host_reads=0
+idle_over_dbus=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
     --window) window="$2"; shift ;;
     --copies) copies="$2"; shift ;;
     --host-reads) host_reads=1 ;;
+    --idle-over-dbus) idle_over_dbus=1 ;;
     --*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
@@ -135,13 +140,29 @@ launch() {
         grep -q '^ready' "$dir/watcher.log" && break
         sleep 0.1
     done
+    local session=()
+    if [ "$idle_over_dbus" = 1 ] && [[ "$name" != floor-* ]]; then
+        DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 -m dbusmock \
+            --template "$here/../../tests/data/engine/mutter_idle_monitor.py" >/dev/null 2>&1 &
+        pids+=($!)
+        for _ in $(seq 100); do
+            DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send --session --print-reply \
+                --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.gnome.Mutter.IdleMonitor \
+                2>/dev/null | grep -q 'boolean true' && break
+            sleep 0.1
+        done
+        # A Wayland session without a compositor to ask: idle time over D-Bus,
+        # windows still through the X server.
+        session=(XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=xcb)
+    fi
     if [ "$host_reads" = 1 ]; then
         DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 -c "$host_reader" &
         pids+=($!)
     fi
     DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
         XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \
-        XDG_RUNTIME_DIR="$dir/runtime" "$@" >"$dir/log" 2>&1 &
+        XDG_RUNTIME_DIR="$dir/runtime" env "${session[@]}" "$@" >"$dir/log" 2>&1 &
     pids+=($!)
     echo $! >"$dir/pid"
     names+=("$name")
@@ -198,6 +219,14 @@ done
 
 reads=""
 [ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
+if [ "$idle_over_dbus" = 1 ]; then
+    reads="$reads, idle time from an idle-monitor double over D-Bus"
+    for name in "${names[@]}"; do
+        [[ "$name" == floor-* ]] && continue
+        grep -q 'idle time from Mutter IdleMonitor' "$work/$name/log" \
+            || echo "warning: $name did not read idle time over D-Bus: $(grep -m1 'idle time from' "$work/$name/log")" >&2
+    done
+fi
 echo "idle side by side: ${settle} s settle, ${elapsed%.*} s window, tray host double per app$reads"
 [ "$extra_kb" -gt 0 ] && echo "floor-sdbus-rss: the sd-bus floor holding $(( extra_kb / 1024 )) MiB more, as large as ${names[0]}"
 awk -v t="$elapsed" '
