@@ -61,27 +61,65 @@ qreal textInkWidth(const Lettering &lettering, const QString &digits, bool secon
     return width;
 }
 
-// The search loads a font at each size it tries, so its answer is kept per
-// icon size and kind.
+Lettering letteringAt(qreal pixelSize, QSizeF opening, bool seconds)
+{
+    Lettering lettering;
+    lettering.digits = glyphFont(pixelSize);
+    lettering.unit = glyphFont(pixelSize * 0.62);
+    const qreal width = textInkWidth(lettering, QStringLiteral("88"), seconds);
+    lettering.narrowing = std::min(1.0, opening.width() / width);
+    return lettering;
+}
+
+bool fitsOpening(const Lettering &lettering, QSizeF opening)
+{
+    const QRectF ink = QFontMetricsF(lettering.digits).tightBoundingRect(QStringLiteral("88"));
+    return ink.height() <= opening.height() && lettering.narrowing >= minNarrowing;
+}
+
+// The largest size on a half-pixel ladder down from 1.6 times the opening's
+// height whose widest text fits. Each size tried loads a font, and walking
+// the ladder from its top loaded 96 at start-up for the six icon sizes, which
+// Qt's font cache then walked every 10 s for most of a minute; so the walk
+// starts where the top rung's ink, scaled down, says the text fits. Ink grows
+// with the size, so the answer is the same. It is kept per icon size and kind.
 Lettering fittedLettering(int iconSize, QSizeF opening, bool seconds)
 {
     thread_local QHash<int, Lettering> fitted;
     const int key = iconSize * 2 + (seconds ? 1 : 0);
     if (const auto found = fitted.constFind(key); found != fitted.cend())
         return *found;
-    const QString widest = QStringLiteral("88");
-    qreal pixelSize = opening.height() * 1.6;
-    Lettering lettering;
-    for (;;) {
-        lettering.digits = glyphFont(pixelSize);
-        lettering.unit = glyphFont(pixelSize * 0.62);
-        const QRectF ink = QFontMetricsF(lettering.digits).tightBoundingRect(widest);
-        const qreal width = textInkWidth(lettering, widest, seconds);
-        lettering.narrowing = std::min(1.0, opening.width() / width);
-        const bool fits = ink.height() <= opening.height() && lettering.narrowing >= minNarrowing;
-        if (fits || pixelSize <= 4.0)
-            break;
-        pixelSize -= 0.5;
+    constexpr qreal step = 0.5;
+    constexpr qreal smallest = 4.0;
+    const qreal top = opening.height() * 1.6;
+    const Lettering atTop = letteringAt(top, opening, seconds);
+    Lettering lettering = atTop;
+    if (!fitsOpening(atTop, opening) && top > smallest) {
+        // How much smaller the ink must get, in height and across, as a
+        // size on the ladder; hinting may put the true rung one off.
+        const QRectF ink = QFontMetricsF(atTop.digits).tightBoundingRect(QStringLiteral("88"));
+        const qreal shrink = std::min(ink.height() > 0 ? opening.height() / ink.height() : 1.0,
+            atTop.narrowing / minNarrowing);
+        int rung = int(std::ceil((top - top * std::min(1.0, shrink)) / step));
+        const int lowest = int(std::ceil((top - smallest) / step));
+        rung = std::clamp(rung, 1, lowest);
+        lettering = letteringAt(top - rung * step, opening, seconds);
+        if (fitsOpening(lettering, opening)) {
+            while (rung > 1) {
+                const Lettering above = letteringAt(top - (rung - 1) * step, opening, seconds);
+                if (!fitsOpening(above, opening))
+                    break;
+                lettering = above;
+                --rung;
+            }
+        } else {
+            while (rung < lowest) {
+                ++rung;
+                lettering = letteringAt(top - rung * step, opening, seconds);
+                if (fitsOpening(lettering, opening))
+                    break;
+            }
+        }
     }
     fitted.insert(key, lettering);
     return lettering;
