@@ -67,6 +67,31 @@ def window_manager_running(session):
     return "window id" in check
 
 
+def openbox_log(session):
+    try:
+        with open(os.path.join(session.env["XDG_CACHE_HOME"], "openbox", "openbox.log")) as log:
+            return log.read().strip().splitlines()[-1]
+    except (OSError, IndexError):
+        return "no log"
+
+
+def start_window_manager(session, tries=3):
+    """openbox, managing the screen. On a loaded machine a start now and then
+    exits at once with "Failed to open the display" while every other client
+    reaches the server, and waiting on it would only run out the clock: it is
+    started again instead."""
+    for attempt in range(1, tries + 1):
+        wm = session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        wait_for("the window manager",
+                 lambda: wm.poll() is not None or window_manager_running(session))
+        if wm.poll() is None:
+            return
+        if attempt == tries:
+            raise Failure("openbox exited at start %d times: %s" % (tries, openbox_log(session)))
+        print("openbox exited at start (%s); starting it again" % openbox_log(session))
+
+
 def main_window_shown(session):
     """The main window, mapped inside the window manager's frame."""
     tree = subprocess.run(["xwininfo", "-root", "-tree"], env=session.env,
@@ -105,9 +130,7 @@ def main():
         session.write_settings({"hasCompletedOnboarding": True, "idleMode": "custom",
                                 "idleThresholdSeconds": IDLE_THRESHOLD})
         record_pause_today(session, binary)
-        session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL)
-        wait_for("the window manager", lambda: window_manager_running(session))
+        start_window_manager(session)
         # Started only once the person has been away past the threshold, so
         # the app starts into the pause.
         time.sleep(max(0.0, since_input + IDLE_THRESHOLD + 2 - time.monotonic()))
