@@ -28,7 +28,10 @@
 # in resident memory as the first build (floor-sdbus-rss, started after the
 # settle time): on a shared virtual machine a wakeup can cost in proportion to
 # the pages the process has mapped, which the plain floor, a third of the
-# app's size, does not pay.
+# app's size, does not pay. When bench_idle_floor_quick is built beside the
+# floor, the sd-bus floor carrying a QML engine and a hidden Qt Quick window
+# (floor-quick) runs too, with a column of its own: what our stack itself
+# costs a wakeup, before any work of the app's.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -175,6 +178,8 @@ for copy in $(seq "$copies"); do
 done
 launch floor-sdbus "$floor" sdbus
 launch floor-timer "$floor" timer
+quick_floor="${floor}_quick"
+[ -x "$quick_floor" ] && launch floor-quick "$quick_floor" sdbus
 
 sleep "$settle"
 # The sd-bus floor again, holding as much more resident memory as the first
@@ -233,9 +238,12 @@ awk -v t="$elapsed" '
     { name[NR] = $1; cpu[NR] = 100 * $2 / 1e9 / t; wake[NR] = $3 / t }
     $1 == "floor-sdbus" { floor = 100 * $2 / 1e9 / t }
     $1 == "floor-sdbus-rss" { sized = 100 * $2 / 1e9 / t }
+    $1 == "floor-quick" { quick = 100 * $2 / 1e9 / t }
     END {
-        printf "%-16s %8s %10s %10s %14s\n", "app", "CPU %", "wakeups/s", "÷ sd-bus", "÷ same size"
+        printf "%-16s %8s %10s %10s %14s %11s\n", "app", "CPU %", "wakeups/s", "÷ sd-bus",
+            "÷ same size", "÷ Qt Quick"
         for (i = 1; i <= NR; i++)
-            printf "%-16s %8.4f %10.2f %10.2f %14.2f\n", name[i], cpu[i], wake[i],
-                (floor > 0 ? cpu[i] / floor : 0), (sized > 0 ? cpu[i] / sized : 0)
+            printf "%-16s %8.4f %10.2f %10.2f %14.2f %11.2f\n", name[i], cpu[i], wake[i],
+                (floor > 0 ? cpu[i] / floor : 0), (sized > 0 ? cpu[i] / sized : 0),
+                (quick > 0 ? cpu[i] / quick : 0)
     }' "$work/figures"

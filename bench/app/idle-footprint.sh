@@ -24,7 +24,9 @@
 # with the benchmarks beside its binary): a bare Qt program with a 1 Hz timer,
 # the same sending one D-Bus signal a second through QtDBus (written from its
 # own thread), and the same sending it through sd-bus on the GUI thread, as
-# the tray label does. One window covers all four, so they share the
+# the tray label does; and, if bench_idle_floor_quick is built, the sd-bus
+# one also holding a QML engine and a hidden Qt Quick window, the least any
+# app on our stack carries. One window covers them all, so they share the
 # machine's load; the peers follow one at a time.
 #
 # Per app, summed over its process tree: CPU % of one core over the window
@@ -403,6 +405,7 @@ floor="$(dirname "$farlook")/bench_idle_floor"
 together=("farlook|FARLOOK")
 if [ -x "$floor" ]; then
     together+=("qt-timer|$floor timer" "qt-dbus|$floor dbus" "qt-sdbus|$floor sdbus")
+    [ -x "${floor}_quick" ] && together+=("qt-quick|${floor}_quick sdbus")
 else
     echo "no floor programs ($floor is not built): Farlook alone" >&2
 fi

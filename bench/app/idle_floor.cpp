@@ -10,12 +10,21 @@
 // once and never touches again. Some hypervisors charge every wakeup of a
 // process by the pages it has mapped, touched or not, so a floor as large as
 // the app it stands beside tells that charge from the app's own work.
+// Built as bench_idle_floor_quick, the program also carries what any app on
+// our stack carries before it does anything of its own: a QML engine that has
+// loaded a Qt Quick Controls window, kept hidden (the libraries and engine
+// the app keeps once it has shown its first window or break).
 #include "app/tray/sdbusconnection.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QTimer>
+#ifdef FARLOOK_FLOOR_QUICK
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#endif
 
 #include <systemd/sd-bus.h>
 
@@ -40,7 +49,7 @@ int main(int argc, char *argv[])
         usable = false;
     }
     if (!usable) {
-        std::fprintf(stderr, "usage: bench_idle_floor timer|dbus|sdbus [--resident-kb N]\n");
+        std::fprintf(stderr, "usage: %s timer|dbus|sdbus [--resident-kb N]\n", argv[0]);
         return 2;
     }
     if (residentKb > 0) {
@@ -64,6 +73,31 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no session bus: %s\n", qPrintable(sdBusConnection.errorString()));
         return 1;
     }
+#ifdef FARLOOK_FLOOR_QUICK
+    // Drawn as the app draws where there is no GPU: without this, the hidden
+    // window still loads the GL software rasteriser and its threads.
+    if (QDir(QStringLiteral("/dev/dri"))
+            .entryList({QStringLiteral("renderD*")}, QDir::System)
+            .isEmpty())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        Window {
+            visible: false
+            width: 320
+            height: 200
+            Column {
+                Label { text: "A hidden window" }
+                Button { text: "Skip" }
+            }
+        })");
+    if (engine.rootObjects().isEmpty()) {
+        std::fprintf(stderr, "the QML window did not load\n");
+        return 1;
+    }
+#endif
     int count = 0;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
