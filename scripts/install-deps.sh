@@ -25,6 +25,8 @@ packages=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils libxtst6 xdotool
   dbus dbus-daemon python3 python3-dbus python3-dbusmock python3-gi at-spi2-core
   pulseaudio pulseaudio-utils imagemagick sqlite3
+  # the desktop portal a GNOME or KDE machine has: the tests must hold beside it
+  xdg-desktop-portal xdg-desktop-portal-gtk
   # a window manager, for starts where windows are placed and resized by one
   openbox
   # desktop integration checks

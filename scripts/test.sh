@@ -16,9 +16,24 @@ bash scripts/install-deps.sh
 # Twice as many tests run at once as there are cores: most of their time is
 # spent waiting on X servers, buses and the app's own timers (on two cores,
 # two at a time kept the cores busy about a quarter of the run).
+# The tests see nothing of the desktop they are started from: no display, no
+# session bus, and folders of this run's own for runtime files, settings,
+# history and caches, so a Farlook the same user runs meanwhile (or its
+# single-instance lock) is never met. Tests that need a peer start their own.
 run_tests() {
-  (cd "$1" && ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600 \
-    --repeat until-pass:2)
+  local scratch
+  scratch="$(mktemp -d "${TMPDIR:-/tmp}/farlook-tests.XXXXXX")"
+  mkdir -m 700 "$scratch/runtime"
+  local status=0
+  (cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY -u AT_SPI_BUS_ADDRESS \
+    -u SESSION_MANAGER -u XDG_SESSION_ID -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP \
+    DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$scratch/runtime" \
+    XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+    XDG_CACHE_HOME="$scratch/cache" \
+    ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600 \
+    --repeat until-pass:2) || status=$?
+  rm -rf "$scratch"
+  return "$status"
 }
 
 # Both builds keep only line tables of debug information: backtraces keep

@@ -7,19 +7,16 @@
    the first one shows its popover.
 2. Without any session bus: the lock file in the runtime folder sends the
    second launch away the same way.
-3. The fast debug cadence for 30 s with a second launch midway: every break
+3. The fast debug cadence with a second launch between two completed breaks: every break
    the running timer completed is in the history once.
 
 usage: single-instance.py FARLOOK_BINARY
 """
-import json
 import os
 import re
-import shutil
 import sqlite3
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,71 +24,22 @@ SUPPORT = os.path.join(HERE, "..", "support")
 PYTHON = "/usr/bin/python3"
 
 sys.path.insert(0, SUPPORT)
-from xvfb import XvfbError, start_xvfb  # noqa: E402
-
-
-class Failure(Exception):
-    pass
+import desktopsession  # noqa: E402
+from desktopsession import Failure  # noqa: E402
 
 
 def wait_for(what, predicate, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise Failure("timed out waiting for " + what)
+    return desktopsession.wait_for(what, predicate, timeout)
 
 
-class Session:
-    """Folders shared by every launch, and the peers; torn down in reverse."""
+class Session(desktopsession.Session):
+    """Folders shared by every launch, and the peers."""
 
     def __init__(self, display=False, bus=True, tray=False):
-        self.processes = []
-        self.home = tempfile.mkdtemp(prefix="farlook-single-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ,
-                        XDG_RUNTIME_DIR=runtime,
-                        HOME=self.home,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        QT_LOGGING_RULES="org.farlook.Farlook.*.info=true",
-                        QT_QPA_PLATFORM="offscreen",
-                        DBUS_SESSION_BUS_ADDRESS="disabled:",
-                        TZ="Europe/Berlin", LC_ALL="C.UTF-8")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        if display:
-            self.env.update(DISPLAY=self.start_x_server(), QT_QPA_PLATFORM="xcb")
-        if bus:
-            daemon = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = daemon.stdout.readline().decode().strip()
-        self.watcher = None
-        if tray:
-            self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
-                                      stdout=subprocess.PIPE, env=self.env)
-            if self.watcher.stdout.readline().decode().strip() != "ready":
-                raise Failure("tray watcher double did not start")
-
-    def start_x_server(self):
-        try:
-            return start_xvfb(self.start)
-        except XvfbError as error:
-            raise Failure(str(error))
+        super().__init__(with_tray=tray, display=display, bus=bus, prefix="farlook-single-")
 
     def settings(self, values):
-        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "farlook")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "settings.json"), "w") as f:
-            json.dump(values, f)
-
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
+        self.write_settings(values)
 
     def launch(self, binary, name):
         log_path = os.path.join(self.home, name + ".log")
@@ -101,28 +49,8 @@ class Session:
         return process
 
     def popover_shown(self):
-        """The popover: a viewable top-level window 352 pixels wide."""
-        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
-                              capture_output=True, text=True).stdout
-        for line in tree.splitlines():
-            if '"Farlook"' in line and " 352x" in line:
-                window = line.split()[0]
-                info = subprocess.run(["xwininfo", "-id", window], env=self.env,
-                                      capture_output=True, text=True).stdout
-                if "IsViewable" in info:
-                    return True
-        return False
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
+        """The popover: a shown top-level window titled Farlook, 352 pixels wide."""
+        return bool(self.shown("Farlook", width=352))
 
 
 def expect_second_leaves(session, binary, first):
@@ -183,19 +111,26 @@ def no_bus_run(binary):
         session.close()
 
 
+def completed_breaks(process):
+    return len(re.findall(r"^\[Farlook\] [0-9:]+ break complete \(today: ", process.log(), re.M))
+
+
 def fast_cadence_run(binary):
     session = Session(bus=True)
     try:
         session.settings({"hasCompletedOnboarding": True, "debugFastCycle": True})
         first = session.launch(binary, "first")
-        time.sleep(15)
+        # A break before the second launch and one after it: the states the
+        # timer reaches, not a time, however slowly a busy machine runs it.
+        wait_for("a break to complete", lambda: completed_breaks(first) >= 1, 60)
         expect_second_leaves(session, binary, first)
-        time.sleep(15)
+        before = completed_breaks(first)
+        wait_for("a break after the second launch",
+                 lambda: completed_breaks(first) > before, 60)
         first.terminate()
         if first.wait(10) != 0:
             raise Failure("the first launch did not quit cleanly:\n" + first.log())
-        completed = len(re.findall(r"^\[Farlook\] [0-9:]+ break complete \(today: ",
-                                   first.log(), re.M))
+        completed = completed_breaks(first)
         database = os.path.join(session.env["XDG_DATA_HOME"], "farlook", "Farlook.sqlite")
         with sqlite3.connect(database) as db:
             rows = db.execute("SELECT startedAt FROM BreakRecord WHERE outcomeRawValue = "
@@ -206,7 +141,7 @@ def fast_cadence_run(binary):
         print("breaks completed: %d echoed, %d recorded, %d counted"
               % (completed, len(starts), counted))
         if completed < 1:
-            raise Failure("no break completed in 30 s:\n" + first.log())
+            raise Failure("no break completed:\n" + first.log())
         if len(starts) != completed or len(set(starts)) != len(starts) or counted != completed:
             raise Failure("breaks recorded %s, counted %d, for %d completed"
                           % (starts, counted, completed))

@@ -22,15 +22,12 @@ XFCE's systray plugin, which is told of tooltip changes only.
 
 usage: tray-test.py FARLOOK_BINARY SCREENSHOT_DIR
 """
-import json
 import os
 import re
 import select
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -38,132 +35,35 @@ SUPPORT = os.path.join(HERE, "..", "support")
 PYTHON = "/usr/bin/python3"
 
 sys.path.insert(0, SUPPORT)
-from xvfb import XvfbError, start_xvfb  # noqa: E402
-
-
-class Failure(Exception):
-    pass
+import desktopsession  # noqa: E402
+from desktopsession import Failure  # noqa: E402
 
 
 def wait_for(what, predicate, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise Failure("timed out waiting for " + what)
+    return desktopsession.wait_for(what, predicate, timeout)
 
 
-class Session:
-    """Xvfb, a session bus and (optionally) the tray watcher, torn down in reverse."""
+class Session(desktopsession.Session):
+    """The shared test session, with the popover told apart from the other
+    windows titled Farlook by its width."""
 
     def __init__(self, with_tray, watcher_process=None):
-        self.processes = []
-        self.home = tempfile.mkdtemp(prefix="farlook-tray-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.display = self.start_x_server()
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.bus_address = bus.stdout.readline().decode().strip()
-        self.env = dict(os.environ,
-                        DISPLAY=self.display,
-                        DBUS_SESSION_BUS_ADDRESS=self.bus_address,
-                        XDG_RUNTIME_DIR=runtime,
-                        HOME=self.home,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        QT_QPA_PLATFORM="xcb",
-                        QT_LOGGING_RULES="org.farlook.Farlook.*.info=true",
-                        TZ="Europe/Berlin", LC_ALL="C.UTF-8")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.watcher = None
-        if with_tray:
-            # A host is told apart by its process name: a link to the
-            # interpreter under that name makes the double pose as it.
-            interpreter = PYTHON
-            if watcher_process:
-                interpreter = os.path.join(self.home, watcher_process)
-                os.symlink(PYTHON, interpreter)
-            self.watcher = self.start([interpreter, os.path.join(SUPPORT, "sni-watcher.py")],
-                                      stdout=subprocess.PIPE, env=self.env)
-            line = self.watcher.stdout.readline().decode().strip()
-            if line != "ready":
-                raise Failure("watcher double did not start: " + line)
+        super().__init__(with_tray=with_tray, watcher_process=watcher_process,
+                         prefix="farlook-tray-")
 
-    def start_x_server(self):
-        try:
-            return start_xvfb(self.start)
-        except XvfbError as error:
-            raise Failure(str(error))
-
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def windows(self):
-        """Top-level windows by title: [(id, title, x, y, width, height, viewable)]."""
-        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
-                              capture_output=True, text=True).stdout
-        found = []
-        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "([^"]*)":.*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)',
-                                 tree, re.M):
-            window_id, title = match.group(1), match.group(2)
-            info = subprocess.run(["xwininfo", "-id", window_id], env=self.env,
-                                  capture_output=True, text=True).stdout
-            found.append((window_id, title, int(match.group(5)), int(match.group(6)),
-                          int(match.group(3)), int(match.group(4)), "IsViewable" in info))
-        return found
-
-    def shown(self, title):
-        return [w for w in self.windows() if w[1] == title and w[6] and w[4] != 352]
+    def shown(self, title, width=None):
+        return [w for w in self.windows() if w[1] == title and w[4] != 352]
 
     def popover(self):
         """The popover: the shown window titled Farlook that is 352 wide."""
-        return [w for w in self.windows() if w[1] == "Farlook" and w[6] and w[4] == 352]
-
-    def x11(self, *args):
-        subprocess.run([PYTHON, os.path.join(SUPPORT, "x11-input.py")] + [str(a) for a in args],
-                       env=self.env, check=True)
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-display", self.display, "-window", "root", path],
-                       env=self.env, check=True)
+        return [w for w in self.windows() if w[1] == "Farlook" and w[4] == 352]
 
 
-class App:
+class App(desktopsession.App):
     def __init__(self, session, binary, settings=None):
         if settings is not None:
-            folder = os.path.join(session.env["XDG_CONFIG_HOME"], "farlook")
-            os.makedirs(folder)
-            with open(os.path.join(folder, "settings.json"), "w") as f:
-                json.dump(settings, f)
-        self.log_path = os.path.join(session.home, "farlook.log")
-        self.log_file = open(self.log_path, "w")
-        self.process = session.start([binary], env=session.env, stdout=self.log_file,
-                                     stderr=subprocess.STDOUT)
-
-    def log(self):
-        with open(self.log_path) as f:
-            return f.read()
-
-    def require_running(self):
-        if self.process.poll() is not None:
-            raise Failure("farlook ended early (%s):\n%s" % (self.process.returncode, self.log()))
+            session.write_settings(settings)
+        super().__init__(session, binary)
 
 
 def tray_item(session, app):
@@ -211,7 +111,7 @@ def new_user_run(binary, screenshots):
             raise Failure("Activate answered with an error for a host that is not GNOME Shell")
         popover = wait_for("the popover", lambda: session.popover())[0]
         print("left click opened the popover:", popover)
-        _, _, x, y, width, height, _ = popover
+        _, _, x, y, width, height = popover
         if abs(x + width // 2 - 1000) > 50 or not 5 < y <= 5 + 50:
             raise Failure("the popover at %d,%d is not by the host's point 1000,5" % (x, y))
         time.sleep(1)  # let it draw its first frame
@@ -236,7 +136,7 @@ def new_user_run(binary, screenshots):
 
         call_item(session, item, "Activate")
         popover = wait_for("the popover", lambda: session.popover())[0]
-        _, _, x, y, width, height, _ = popover
+        _, _, x, y, width, height = popover
         # Footer: 12 in, 30-wide buttons 2 apart, 26 high, 8 above the bottom.
         session.x11("click", x + 12 + 4 * 32 + 15, y + height - 8 - 13)
         # Qt adds the application's display name to other titles.
@@ -248,7 +148,7 @@ def new_user_run(binary, screenshots):
 
         call_item(session, item, "Activate")
         popover = wait_for("the popover", lambda: session.popover())[0]
-        _, _, x, y, width, height, _ = popover
+        _, _, x, y, width, height = popover
         session.x11("click", x + width - 12 - 15, y + height - 8 - 13)
         try:
             code = app.process.wait(15)

@@ -11,18 +11,27 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-readonly.XXXXXX")"
 pid=""
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
-mkdir -p "$work/config/farlook" "$work/data/farlook" "$work/runtime"
+mkdir -p "$work/config/farlook" "$work/data/farlook"
+# Qt refuses a runtime folder others may read and falls back to one the
+# user's other runs share, where another Farlook may hold the lock.
+mkdir -m 700 "$work/runtime"
 echo '{"hasCompletedOnboarding": true}' >"$work/config/farlook/settings.json"
 database="$work/data/farlook/Farlook.sqlite"
 fail() { echo "readonly-history-run: FAILED: $1" >&2; cat "$work/stderr" >&2 || true; exit 1; }
 
-# Runs the app for a few seconds, then asks it to quit; `$@` prefixes the command.
+# Runs the app until its timer has started, then asks it to quit; `$@`
+# prefixes the command.
 run_app() {
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
         QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: TZ="${TZ:-}" \
         "$@" "$farlook" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
-    sleep 4
+    local deadline=$((SECONDS + 50))
+    until grep -q "work 20 min → break at" "$work/stderr"; do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=""; fail "the app left before its timer started"; }
+        [ "$SECONDS" -lt "$deadline" ] || fail "the timer did not start"
+        sleep 0.1
+    done
     kill -TERM "$pid"
     local status=0
     wait "$pid" || status=$?

@@ -56,45 +56,67 @@ def wait_for(what, predicate, timeout=PATIENCE):
         time.sleep(0.1)
 
 
+def hermetic_environment(home, runtime, **values):
+    """An environment made only of this session's own folders and settings:
+    nothing of the caller's (its bus, display, runtime folder, Qt variables or
+    theme) leaks into the app under test. Only PATH is kept, to find programs."""
+    env = {"PATH": os.environ.get("PATH", "/usr/local/bin:/usr/bin:/bin"),
+           "HOME": home,
+           "XDG_RUNTIME_DIR": runtime,
+           "XDG_CONFIG_HOME": os.path.join(home, "config"),
+           "XDG_DATA_HOME": os.path.join(home, "data"),
+           "XDG_CACHE_HOME": os.path.join(home, "cache"),
+           "QT_LOGGING_RULES": "org.farlook.Farlook.*.info=true",
+           "TZ": "Europe/Berlin", "LC_ALL": "C.UTF-8"}
+    env.update(values)
+    return env
+
+
 class Session:
     """Xvfb, a session bus, the tray watcher and the accessibility bus, torn
-    down in reverse order."""
+    down in reverse order. Without a display the app runs offscreen; without a
+    bus it finds none."""
 
-    def __init__(self, with_tray=True, accessibility=False, screen="1280x800x24"):
+    def __init__(self, with_tray=True, accessibility=False, screen="1280x800x24", display=True,
+                 bus=True, watcher_process=None, prefix="farlook-session-"):
         self.processes = []
-        self.home = tempfile.mkdtemp(prefix="farlook-session-")
+        self.apps = []
+        self.home = tempfile.mkdtemp(prefix=prefix)
         try:
-            self._start(with_tray, accessibility, screen)
+            self._start(with_tray, accessibility, screen, display, bus, watcher_process)
         except BaseException:
             self.close()
             raise
 
-    def _start(self, with_tray, accessibility, screen):
+    def _start(self, with_tray, accessibility, screen, display, bus, watcher_process):
+        # A runtime folder of the session's own that Qt accepts (0700, ours):
+        # one it refused would send the app to the fallback every run of the
+        # user shares, where another Farlook may hold the single-instance lock.
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
-        self.display = self._start_x_server(screen)
-        self.env = dict(os.environ,
-                        DISPLAY=self.display,
-                        XDG_RUNTIME_DIR=runtime,
-                        HOME=self.home,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        QT_QPA_PLATFORM="xcb",
-                        QT_LOGGING_RULES="org.farlook.Farlook.*.info=true",
-                        TZ="Europe/Berlin", LC_ALL="C.UTF-8")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.pop("AT_SPI_BUS_ADDRESS", None)
-        # The bus starts the services it activates (the accessibility bus's
-        # launcher among them) in its own environment: with this session's
-        # runtime folder and display, not one every session shares.
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
-        self.bus_address = bus.stdout.readline().decode().strip()
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        self.display = self._start_x_server(screen) if display else None
+        self.env = hermetic_environment(
+            self.home, runtime, DBUS_SESSION_BUS_ADDRESS="disabled:",
+            **({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb"} if display
+               else {"QT_QPA_PLATFORM": "offscreen"}))
+        self.bus_address = None
+        if bus:
+            # The bus starts the services it activates (the accessibility bus's
+            # launcher, the desktop portal) in its own environment: this
+            # session's runtime folder and display, not one every session shares.
+            daemon = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
+            self.bus_address = daemon.stdout.readline().decode().strip()
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         self.watcher = None
         if with_tray:
-            self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
+            # A host is told apart by its process name: a link to the
+            # interpreter under that name makes the double pose as it.
+            interpreter = PYTHON
+            if watcher_process:
+                interpreter = os.path.join(self.home, watcher_process)
+                os.symlink(PYTHON, interpreter)
+            self.watcher = self.start([interpreter, os.path.join(SUPPORT, "sni-watcher.py")],
                                       stdout=subprocess.PIPE, env=self.env)
             line = self.watcher.stdout.readline().decode().strip()
             if line != "ready":
@@ -207,14 +229,41 @@ class Accessibility:
     """The app's accessible tree as a screen reader reads it."""
 
     def __init__(self, session):
+        self.session = session
         self.bus = session.a11y_bus
         self.last_error = None  # why the last read found nothing, for a failure's message
+        self._pids = {}  # bus name -> process id, for names already asked about
 
     def _applications(self):
         """The applications the registry lists on the session's own accessibility
-        bus: the app, and for a moment after a restart the one before it."""
+        bus: the app, for a moment after a restart the one before it, and other
+        programs of the session (the desktop portal's backend registers too)."""
         registry = self.bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
         return registry.GetChildren(dbus_interface=ACCESSIBLE)
+
+    def _pid_of(self, name):
+        if name not in self._pids:
+            self._pids[name] = int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+                                   .GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus"))
+        return self._pids[name]
+
+    def _app_under_test(self, applications):
+        """The registry's entry of the newest Farlook this session started that
+        still runs, found by its process rather than its place in the list."""
+        running = [app.process.pid for app in reversed(self.session.apps)
+                   if app.process.poll() is None]
+        if not running:
+            return None
+        by_pid = {}
+        for name, path in applications:
+            try:
+                by_pid.setdefault(self._pid_of(name), (name, path))
+            except dbus.DBusException:
+                continue  # gone since the registry listed it
+        for pid in running:
+            if pid in by_pid:
+                return by_pid[pid]
+        return None
 
     def _property(self, name, path, prop):
         return self.bus.get_object(name, path).Get(ACCESSIBLE, prop,
@@ -229,14 +278,12 @@ class Accessibility:
         try:
             applications = self._applications()
             self.last_error = None
-            for name, path in applications:
-                # An app that has quit can stay listed a while after a restart.
-                if self.bus.name_has_owner(name):
-                    reading = "the app " + name
-                    self._walk(name, path, found, details)
-                    break
-            else:
-                self.last_error = "no running application among %d listed" % len(applications)
+            app = self._app_under_test(applications)
+            if app is None:
+                self.last_error = "the app under test is not among the %d listed" % len(applications)
+                return []
+            reading = "the app " + app[0]
+            self._walk(app[0], app[1], found, details)
         except dbus.DBusException as error:
             # The tree changes while it is read (a page is swapped): read again later.
             self.last_error = "%s: %s" % (reading, error.get_dbus_name())
@@ -353,6 +400,7 @@ class App:
         self.log_file = open(self.log_path, "w")
         self.process = session.start([binary], env=session.env, stdout=self.log_file,
                                      stderr=subprocess.STDOUT)
+        session.apps.append(self)
 
     def log(self):
         with open(self.log_path) as f:
