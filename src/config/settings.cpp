@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include "config/jsonsettingsformat.h"
+#include "config/settingsfilekind.h"
 #include "config/settingskeys.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,7 @@ void Settings::useFile(const QString &filePath)
     if (self->m_settings)
         self->m_settings->sync();
     self->m_settings.reset();
+    self->m_standIn.reset();
     self->m_filePath = filePath;
     self->m_reportedKeys.clear();
     ++self->m_revision;
@@ -155,11 +158,48 @@ QSettings &Settings::backing()
         if (m_filePath.isEmpty())
             m_filePath = defaultFilePath();
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-        JsonSettingsFormat::forgetContents(m_filePath);
-        m_settings = std::make_unique<QSettings>(m_filePath, JsonSettingsFormat::format());
+        if (const std::optional<QString> reason = SettingsFileKind::notRegularReason(m_filePath)) {
+            useStandIn(*reason, {}, "starting from the defaults");
+        } else {
+            JsonSettingsFormat::forgetContents(m_filePath);
+            m_settings = std::make_unique<QSettings>(m_filePath, JsonSettingsFormat::format());
+        }
         announcedValues() = storedValues(*m_settings);
     }
     return *m_settings;
+}
+
+// The settings file was replaced by something that is no regular file: the
+// session goes on with the values in memory and never opens that path again.
+void Settings::leaveIfNotRegular()
+{
+    if (!m_settings || m_standIn)
+        return;
+    const std::optional<QString> reason = SettingsFileKind::notRegularReason(m_filePath);
+    if (!reason)
+        return;
+    QHash<QString, QVariant> values;
+    for (const QString &name : m_settings->allKeys())
+        values.insert(name, m_settings->value(name));
+    useStandIn(*reason, values, "keeping the current settings");
+}
+
+// A private file stands in for the settings file, so QSettings never blocks
+// on nor writes through what is at its path.
+void Settings::useStandIn(
+    const QString &reason, const QHash<QString, QVariant> &values, const char *outcome)
+{
+    m_settings.reset();
+    m_standIn = std::make_unique<QTemporaryDir>();
+    const QString standInPath = m_standIn->filePath(QStringLiteral("settings.json"));
+    JsonSettingsFormat::forgetContents(standInPath);
+    m_settings = std::make_unique<QSettings>(standInPath, JsonSettingsFormat::format());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_settings->setValue(it.key(), it.value());
+    m_saveError = reason;
+    qCCritical(lcSettings).noquote() << "settings file unusable:" << reason << "-" << outcome
+                                     << "- changes are kept until Farlook quits";
+    Q_EMIT saveErrorChanged();
 }
 
 bool Settings::containsName(const QString &name)
@@ -180,6 +220,7 @@ void Settings::setRawValue(const QString &name, const QVariant &value)
 void Settings::write(const QString &name, const QVariant &value)
 {
     Settings *self = instance();
+    self->leaveIfNotRegular();
     self->backing().setValue(name, value);
     ++self->m_revision;
     announcedValues().insert(name, JsonSettingsFormat::toJson(value));
@@ -191,6 +232,7 @@ void Settings::write(const QString &name, const QVariant &value)
 void Settings::removeName(const QString &name)
 {
     Settings *self = instance();
+    self->leaveIfNotRegular();
     self->backing().remove(name);
     ++self->m_revision;
     announcedValues().remove(name);
@@ -216,6 +258,7 @@ void Settings::sync()
 {
     Settings *self = instance();
     self->m_flushPending = false;
+    self->leaveIfNotRegular();
     QSettings &backing = self->backing();
     backing.sync();
     self->noteSaveResult();
@@ -250,7 +293,7 @@ void Settings::noteSaveResult()
 {
     // QSettings keeps unsaved changes in memory, so the session goes on with
     // them; the first error it meets stays its status.
-    if (!m_saveError.isEmpty())
+    if (!m_saveError.isEmpty() || m_standIn)
         return;
     if (m_settings->status() != QSettings::AccessError && m_settings->isWritable())
         return;

@@ -3,6 +3,7 @@
 #include "config/settingkey.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaEnum>
 #include <QObject>
 #include <QSet>
@@ -14,6 +15,7 @@
 #include <type_traits>
 
 class QSettings;
+class QTemporaryDir;
 
 // The application's settings: one JSON file (settings.json under
 // $XDG_CONFIG_HOME/farlook) read and written through QSettings, shared by
@@ -107,6 +109,9 @@ private:
     static void write(const QString &name, const QVariant &value);
     void scheduleFlush();
     void noteSaveResult();
+    void leaveIfNotRegular();
+    void useStandIn(
+        const QString &reason, const QHash<QString, QVariant> &values, const char *outcome);
 
     static bool readBool(const QString &name, bool defaultValue);
     static double readNumber(const QString &name, double defaultValue,
@@ -119,6 +124,8 @@ private:
     void reportUnfit(const QString &name, const QVariant &stored, const char *why, double used);
 
     std::unique_ptr<QSettings> m_settings;
+    // Holds the file that stands in while the settings path is no regular file.
+    std::unique_ptr<QTemporaryDir> m_standIn;
     QString m_filePath;
     QString m_saveError;
     QSet<QString> m_reportedKeys;

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,5 +197,96 @@ TEST(UnsaveableSettings, AWritableFileReportsNothing)
     Settings::sync();
     EXPECT_TRUE(Settings::instance()->saveError().isEmpty());
     EXPECT_TRUE(log.lines().isEmpty());
+    Settings::useFile(folder.filePath(QStringLiteral("closed.json")));
+}
+
+// What is at the settings path is no regular file: opening a FIFO would block
+// the main thread, and a save through a link would replace what it points to.
+// Nothing of it is opened or written; the session runs on in memory.
+TEST(UnsaveableSettings, NoRegularFileIsNeverOpenedNorReplaced)
+{
+    struct NotRegular {
+        const char *name;
+        // Puts something that is no regular file at `path` (over what is there).
+        std::function<void(const QString &folder, const QString &path)> place;
+        bool whileRunning;
+        const char *reason;
+    };
+    const auto fifo = [](const QString &, const QString &path) {
+        QFile::remove(path);
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const auto linkToFifo = [](const QString &folder, const QString &path) {
+        const QString target = folder + QStringLiteral("/pipe");
+        ASSERT_EQ(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+    };
+    const NotRegular cases[] = {
+        {"FIFO at start", fifo, false, "is a FIFO, not a regular file"},
+        {"link to a FIFO at start", linkToFifo, false, "is a link to a FIFO"},
+        {"FIFO put there while running", fifo, true, "is a FIFO, not a regular file"},
+    };
+    for (const NotRegular &row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("settings.json"));
+        if (row.whileRunning) {
+            makeFile(path, "{\"workIntervalSeconds\": 1500}", kOpenFolder);
+            Settings::useFile(path);
+            ASSERT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
+        }
+        row.place(folder.path(), path);
+        LogCapture log("org.farlook.Farlook.Settings");
+        if (!row.whileRunning)
+            Settings::useFile(path);
+        QSignalSpy changed(Settings::instance(), &Settings::saveErrorChanged);
+
+        Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::sync();
+        Settings::setValue(SettingsKeys::breakDurationSeconds, 40);
+        Settings::sync();
+
+        EXPECT_TRUE(Settings::value(SettingsKeys::hasCompletedOnboarding));
+        EXPECT_EQ(Settings::value(SettingsKeys::breakDurationSeconds), 40);
+        // Values read before the path changed stay in force; at start the
+        // defaults do.
+        EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds),
+            row.whileRunning ? 1500 : SettingsKeys::workIntervalSeconds.defaultValue);
+        EXPECT_TRUE(Settings::instance()->saveError().contains(QLatin1String(row.reason)))
+            << Settings::instance()->saveError().toStdString();
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(log.lines().size(), 1) << log.lines().join(" | ").toStdString();
+        struct stat after {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_TRUE(S_ISFIFO(after.st_mode)) << "the FIFO was replaced";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System).size(),
+            QString(row.name).contains(QLatin1String("link")) ? 2 : 1)
+            << "a file appeared beside the settings";
+        Settings::useFile(folder.filePath(QStringLiteral("closed.json")));
+    }
+}
+
+// A link to a regular file (as dotfile managers make) is read and saved
+// through, and stays a link.
+TEST(UnsaveableSettings, ALinkToARegularFileKeepsWorking)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("dotfiles-settings.json"));
+    const QString path = folder.filePath(QStringLiteral("settings.json"));
+    makeFile(target, "{\"workIntervalSeconds\": 1500}", kOpenFolder);
+    ASSERT_TRUE(QFile::link(target, path));
+    LogCapture log("org.farlook.Farlook.Settings");
+    Settings::useFile(path);
+    EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
+    Settings::setValue(SettingsKeys::breakDurationSeconds, 40);
+    Settings::sync();
+    EXPECT_TRUE(Settings::instance()->saveError().isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\"breakDurationSeconds\""));
     Settings::useFile(folder.filePath(QStringLiteral("closed.json")));
 }
