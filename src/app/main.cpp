@@ -8,6 +8,7 @@
 #include "app/platformchoice.h"
 #include "app/sessionbusprobe.h"
 #include "app/singleinstance.h"
+#include "app/startupbuswatchdog.h"
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
 #include "app/tray/popovercontroller.h"
@@ -134,10 +135,15 @@ std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
 
 int main(int argc, char **argv)
 {
+    // First of all: a SIGTERM during the start quits cleanly once the event
+    // loop runs, rather than killing the process.
+    TerminationSignals::installEarly();
     PlatformChoice::apply();
     // Before Qt or anything of ours touches the bus: a frozen daemon would
     // hold each of their calls for 25 s.
     SessionBusProbe::disableIfSilent();
+    // And one that stops answering just after the probe is cut off.
+    StartupBusWatchdog busWatchdog(SessionBusProbe::sessionAddress());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("farlook"));
     QApplication::setOrganizationDomain(QStringLiteral("farlook.org"));
@@ -294,5 +300,6 @@ int main(int argc, char **argv)
         Qt::QueuedConnection);
 
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, &delegate, [&busWatchdog] { busWatchdog.finish(); });
     return app.exec();
 }

@@ -136,12 +136,27 @@ SessionBusProbe::Verdict SessionBusProbe::probe(
     return received > 0 ? Verdict::answers : Verdict::unreachable;
 }
 
-bool SessionBusProbe::disableIfSilent(std::chrono::milliseconds bound)
+QByteArray SessionBusProbe::sessionAddress()
 {
     QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     // Unset, libdbus looks for the user bus in the runtime folder.
     if (address.isEmpty() && qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         address = "unix:path=" + qgetenv("XDG_RUNTIME_DIR") + "/bus";
+    return address;
+}
+
+QByteArray SessionBusProbe::socketName(const QByteArray &address)
+{
+    bool otherTransport = false;
+    const std::optional<UnixAddress> unix = firstUnixSocket(address, &otherTransport);
+    if (!unix || unix->path.isEmpty())
+        return {};
+    return unix->isAbstract ? QByteArray(1, '\0') + unix->path : unix->path;
+}
+
+bool SessionBusProbe::disableIfSilent(std::chrono::milliseconds bound)
+{
+    const QByteArray address = sessionAddress();
     if (address.isEmpty() || probe(address, bound) != Verdict::silent)
         return false;
     qCWarning(lcSessionBus,

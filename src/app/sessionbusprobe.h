@@ -23,6 +23,15 @@ public:
 
     static Verdict probe(const QByteArray &address, std::chrono::milliseconds bound);
 
+    // The session bus address libdbus will use: the variable, else the
+    // user bus in the runtime folder; empty when there is none.
+    static QByteArray sessionAddress();
+
+    // The socket address of the first unix entry of a bus address, as
+    // getpeername() reports it on a connection to it (an abstract name with
+    // its leading NUL); empty when the address has no unix socket.
+    static QByteArray socketName(const QByteArray &address);
+
     // Probes $DBUS_SESSION_BUS_ADDRESS; when the daemon is silent, points the
     // variable at nothing, so this process runs without a session bus, and
     // says so once. True when it did.

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -48,10 +49,16 @@ void SingleInstance::releaseName()
 
 QString SingleInstance::standardLockFilePath()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/org.farlook.Farlook.lock");
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString declared = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // The runtime folder the session gives us is this user's alone.
+    if (!runtime.isEmpty() && !declared.isEmpty() && QFileInfo(runtime) == QFileInfo(declared))
+        return runtime + QStringLiteral("/org.farlook.Farlook.lock");
+    // Qt's fallback for an unusable one, or none at all, lies in the shared
+    // temporary folder, where every user's Farlook looks: the name carries
+    // the user, so one user's lock never sends another's Farlook away.
+    return (runtime.isEmpty() ? QDir::tempPath() : runtime)
+        + QStringLiteral("/org.farlook.Farlook-%1.lock").arg(::getuid());
 }
 
 SingleInstance::Outcome SingleInstance::claim()

@@ -14,6 +14,13 @@ class TerminationSignals : public QObject
     Q_OBJECT
 
 public:
+    // Installs the handlers before anything else runs, so a signal that comes
+    // while the start is still under way (a bus call may hold it) is kept in
+    // the pipe and acted on once the event loop reads it, instead of killing
+    // the process outright. The constructor installs them too when this was
+    // not called.
+    static void installEarly();
+
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 

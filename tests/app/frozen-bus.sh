@@ -3,11 +3,13 @@
 # accepts connections. The timer must not wait on it: the work interval starts
 # at once, the silent bus is said once, and SIGTERM quits within the quit
 # bound. Twice: the daemon stopped before the start, and stopped while the app
-# runs (owning its names on it).
+# runs (owning its names on it). Then a bus that stops answering just after
+# the start-up probe, with SIGTERM sent while the start waits on it.
 #
 #   frozen-bus.sh <farlook binary>
 set -euo pipefail
 farlook="$1"
+support="$(cd "$(dirname "$0")/../support" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-frozen-bus.XXXXXX")"
 app=""
 daemon=""
@@ -94,4 +96,33 @@ kill -STOP "$daemon"
 quit_app
 echo "stopped while running: quit in ${quit_ms} ms"
 grep -q "does not answer" "$work/stderr" && fail "a bus that answered at the start was called silent"
+kill -CONT "$daemon"; kill -TERM "$daemon"; daemon=""
+
+# 3. Stopped just after the start-up probe: a double that answers the probe's
+# connection and no other. The connections the start makes are cut, so the
+# timer runs (the figure is printed; the bound only catches a start that
+# waits out the bus's 25-s timeouts).
+start_frozen_after_probe() {
+    rm -f "$work/bus" "$work/bus-ready"
+    /usr/bin/python3 "$support/frozen-after-probe-bus.py" "$work/bus" >"$work/bus-ready" &
+    daemon=$!
+    wait_for "frozen bus double" 20 grep -q ready "$work/bus-ready"
+    address="unix:path=$work/bus"
+}
+start_frozen_after_probe
+start_app
+wait_for "work interval with the bus stopped after the probe" 20 working
+echo "stopped after the probe: working after $(($(now_ms) - started)) ms"
+grep -q "stopped answering during the start" "$work/stderr" || fail "the stopped bus was not said"
+quit_app
+echo "stopped after the probe: quit in ${quit_ms} ms"
+kill -TERM "$daemon"; daemon=""
+
+# 4. SIGTERM while the start waits on that bus: a clean quit, not a death by
+# the signal.
+start_frozen_after_probe
+start_app
+wait_for "the app's first line" 20 test -s "$work/stderr"
+quit_app
+echo "SIGTERM during the start: quit in ${quit_ms} ms"
 echo ok

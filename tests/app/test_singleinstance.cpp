@@ -5,11 +5,15 @@
 #include "privatebus.h"
 
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -73,6 +77,46 @@ TEST(SingleInstance, AnUnusableRuntimeFolderDoesNotStopTheTimer)
         QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
     SingleInstance only(noBus, QStringLiteral("/nonexistent/folder/org.farlook.Farlook.lock"));
     EXPECT_EQ(only.claim(), Outcome::primary);
+}
+
+// Where the lock lies for each state of the runtime folder the session
+// names: a lock in a folder every user shares carries the user in its name.
+TEST(SingleInstance, ALockInASharedFolderCarriesTheUser)
+{
+    QTemporaryDir runtimes;
+    const QString ours = runtimes.filePath(QStringLiteral("ours"));
+    const QString open = runtimes.filePath(QStringLiteral("open"));
+    QDir().mkdir(ours);
+    QFile::setPermissions(ours, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkdir(open);
+    QFile::setPermissions(open,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther);
+    const QString perUser = QStringLiteral("/org.farlook.Farlook-%1.lock").arg(::getuid());
+    struct Row {
+        const char *name;
+        QString runtime;
+        bool sharedFallback;
+    } rows[] = {
+        {"the session's own folder", ours, false},
+        {"a folder others may read (Qt falls back)", open, true},
+        {"none named (Qt falls back)", QString(), true},
+    };
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", row.runtime.toLocal8Bit());
+        const QString path = SingleInstance::standardLockFilePath();
+        if (row.sharedFallback) {
+            EXPECT_TRUE(path.endsWith(perUser)) << path.toStdString();
+        } else {
+            EXPECT_EQ(path, row.runtime + QStringLiteral("/org.farlook.Farlook.lock"));
+        }
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 } // namespace
