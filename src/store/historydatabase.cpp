@@ -207,6 +207,7 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     } catch (const SqliteTransient &error) {
         attempt.reason = QString::fromUtf8(error.what());
         attempt.transient = true;
+        attempt.forRoom = dynamic_cast<const SqliteFull *>(&error) != nullptr;
     } catch (const std::exception &error) {
         attempt.reason = QString::fromUtf8(error.what());
     }
@@ -222,8 +223,10 @@ HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
     std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(path));
     if (attempt.connection)
         database->adopt(std::move(attempt));
-    else
+    else {
         database->m_notOpenReason = reason;
+        database->m_notOpenForRoom = attempt.forRoom;
+    }
     return {std::move(database), reason};
 }
 
@@ -236,13 +239,19 @@ void HistoryDatabase::adopt(Attempt attempt)
     m_index = FileIdentity::of(indexPath(m_path));
     m_lostPath = false;
     m_notOpenReason.clear();
+    m_notOpenForRoom = false;
 }
 
 SqliteConnection &HistoryDatabase::connection()
 {
-    if (!isOpen()) {
-        throw SqliteBusy(m_lostPath ? "the history file left its path and waits to be closed"
-                                    : "the history is not open: " + m_notOpenReason.toStdString());
+    if (m_lostPath)
+        throw SqliteBusy("the history file left its path and waits to be closed");
+    if (!m_connection) {
+        // Of the kind that kept it closed, so waiting writes say what they wait for.
+        const std::string why = "the history is not open: " + m_notOpenReason.toStdString();
+        if (m_notOpenForRoom)
+            throw SqliteFull(why);
+        throw SqliteBusy(why);
     }
     return *m_connection;
 }
@@ -264,6 +273,7 @@ bool HistoryDatabase::tryOpen()
             }
         }
         m_notOpenReason = attempt.reason;
+        m_notOpenForRoom = attempt.forRoom;
         return false;
     }
     const bool waited = !m_notOpenReason.isEmpty();

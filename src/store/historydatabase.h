@@ -136,6 +136,8 @@ private:
         QString reason;
         // The failure may pass (a lock, a full disk).
         bool transient = false;
+        // It waits for room on the disk.
+        bool forRoom = false;
     };
     static Attempt attemptOpen(const QString &path);
 
@@ -224,5 +226,6 @@ private:
     bool m_lostPath = false;
     // Why the history is not open, while it is not; said once per spell.
     QString m_notOpenReason;
+    bool m_notOpenForRoom = false;
     WaitingWrites m_waiting;
 };
