@@ -247,8 +247,9 @@ SqliteConnection &HistoryDatabase::connection()
     if (m_lostPath)
         throw SqliteBusy("the history file left its path and waits to be closed");
     if (!m_connection) {
-        // Of the kind that kept it closed, so waiting writes say what they wait for.
-        const std::string why = "the history is not open: " + m_notOpenReason.toStdString();
+        // In the words and of the kind that kept it closed, so waiting
+        // writes say what they wait for.
+        const std::string why = m_notOpenReason.toStdString();
         if (m_notOpenForRoom)
             throw SqliteFull(why);
         throw SqliteBusy(why);

@@ -170,6 +170,7 @@ locked-at-start | held-at-start)
         while_held="history cannot be opened yet \(database is locked\): writes wait"
         when_free="history open at .*/Farlook.sqlite$"
     fi
+    spell_end="history free again: wrote [0-9]+ waiting write"
     # Another program holds the history until it reads a line.
     mkfifo "$work/release"
     python3 -c '
@@ -196,6 +197,7 @@ connection.close()
     [ "$(rows "$database")" -eq "$total" ] || fail "$(rows "$database") breaks stored of $total"
     said_once "$while_held"
     said_once "$when_free"
+    said_once "$spell_end"
     nothing_lost
     ;;
 
@@ -212,7 +214,8 @@ full-at-start)
     [ "$(rows "$database")" -eq "$(completed)" ] ||
         fail "$(rows "$database") breaks stored of $(completed)"
     said_once "history cannot be opened yet \(database or disk is full\)"
-    said_once "history full \(.*database or disk is full\): .* and every later write wait until there is room"
+    said_once "history full \(database or disk is full\): .* and every later write wait until there is room"
+    said_once "history has room again: wrote [0-9]+ waiting write"
     said_once "history open at .*/Farlook.sqlite$"
     nothing_lost
     ;;
@@ -235,6 +238,7 @@ full-mid-run)
     [ "$(rows "$database")" -eq "$(completed)" ] ||
         fail "$(rows "$database") breaks stored of $(completed)"
     said_once "history full \(database or disk is full\): .* and every later write wait until there is room"
+    said_once "history has room again: wrote [0-9]+ waiting write"
     nothing_lost
     ;;
 
