@@ -85,7 +85,8 @@ AppDelegate::AppDelegate(
               },
               [this](const QDateTime &cutoff, std::function<void(qint64)> done) {
                   continueOn(this, m_store->pruneHistory(cutoff), std::move(done));
-              }}
+              },
+              [this](const QDateTime &day) { m_store->deleteEmptyDaysAfter(day); }}
                   : DailyHousekeeping::History())
 {
     connect(m_scenes, &AppScenes::quitRequested, this, &AppDelegate::requestQuit);

@@ -69,8 +69,22 @@ void DailyHousekeeping::postDailySummaryIfDue(const QDateTime &at)
     m_notifier.post(QStringLiteral("Today on Farlook"), summaryBody(m_figures()), false);
 }
 
+void DailyHousekeeping::clearLeftoversAfter(const QDateTime &dayStart)
+{
+    const QDateTime marker = Settings::value(SettingsKeys::lastPrunedDayStart);
+    if (marker.isValid() && marker > dayStart) {
+        qCInfo(lcRetention,
+            "last prune marked on %s, after today %s (the clock ran ahead); cleared",
+            qUtf8Printable(Formatters::day(marker)), qUtf8Printable(Formatters::day(dayStart)));
+        Settings::remove(SettingsKeys::lastPrunedDayStart);
+    }
+    if (m_history.deleteEmptyDaysAfter)
+        m_history.deleteEmptyDaysAfter(dayStart);
+}
+
 void DailyHousekeeping::pruneHistoryIfDue(const QDateTime &dayStart)
 {
+    clearLeftoversAfter(dayStart);
     if (!m_history)
         return;
     const auto retention

@@ -39,6 +39,8 @@ public:
         // Deletes every day before `cutoff` and calls `done` with the number
         // of days removed (0 on failure).
         std::function<void(const QDateTime &cutoff, std::function<void(qint64)> done)> prune;
+        // Deletes the days after `day` that hold nothing; may be unset.
+        std::function<void(const QDateTime &day)> deleteEmptyDaysAfter;
         explicit operator bool() const { return newestDayBefore && prune; }
     };
 
@@ -59,6 +61,10 @@ public:
     // most one day of the oldest history per day that really passes. After a
     // holiday pruning lags by the days missed, caught up a day per day. A
     // clock still far ahead when the app starts on a later day is believed.
+    //
+    // First clears what a clock that ran ahead left dated after `dayStart`:
+    // a prune marker, and day records that hold nothing. Recorded days are
+    // never touched, wherever they lie.
     void pruneHistoryIfDue(const QDateTime &dayStart);
 
     // The launch task has loaded today's counts and screen time.
@@ -69,6 +75,7 @@ public:
     static QString summaryBody(const DayFigures &figures);
 
 private:
+    void clearLeftoversAfter(const QDateTime &dayStart);
     void prune(const QDateTime &dayStart, qint64 daysKept, double bootSeconds,
         const std::optional<QDateTime> &newestEarlierDay);
 

@@ -238,6 +238,7 @@ void BreakEngine::beginBreak(const QDateTime &atAnyZone)
     m_warningDismissed = false;
     m_suspendedPhase.reset();
     m_currentBreakStartedAt = at;
+    m_currentBreakPausedSeconds = 0;
     m_currentBreakDisplayCount = m_services.displayCount ? m_services.displayCount() : 1;
     setSnoozesOnCurrentBreak(0);
     setState(BreakState::onBreak(endsAt));

@@ -293,6 +293,9 @@ private:
     QString m_activeTaskTitle;
     Config m_config;
     QDateTime m_currentBreakStartedAt;
+    // Seconds the current break spent paused (asleep, locked, ...): off
+    // screen, so not part of its recorded length.
+    double m_currentBreakPausedSeconds = 0;
     QDateTime m_pauseStartedAt;
     // The current work stretch: its start (invalid until the timer runs) and
     // the seconds of pauses taken since.

@@ -90,6 +90,9 @@ void BreakEngine::resume(const QDateTime &atAnyZone)
     setNow(at);
     setPausedUntil(QDateTime());
     excludePauseFromStretch(at);
+    if (m_suspendedPhase && m_suspendedPhase->kind == SuspendedPhase::Kind::onBreak
+        && m_pauseStartedAt.isValid())
+        m_currentBreakPausedSeconds += std::max(0.0, secondsBetween(m_pauseStartedAt, at));
     recordPause(reason, at);
 
     const double remaining = m_suspendedRemaining;

@@ -125,11 +125,14 @@ void BreakEngine::recordBreakOutcome(bool completed, const QDateTime &endedAt)
         return;
     const QDateTime startedAt
         = m_currentBreakStartedAt.isValid() ? m_currentBreakStartedAt : endedAt;
-    const double actual = std::max(0.0, secondsBetween(startedAt, endedAt));
+    // The time the break was on screen: a pause inside it is its own record.
+    const double actual
+        = std::max(0.0, secondsBetween(startedAt, endedAt) - m_currentBreakPausedSeconds);
     std::optional<QString> title;
     if (!m_activeTaskTitle.isEmpty())
         title = m_activeTaskTitle;
     m_currentBreakStartedAt = QDateTime();
+    m_currentBreakPausedSeconds = 0;
     m_services.store->recordBreak(startedAt, m_currentPhaseTotal, actual, m_currentBreakIsLong,
         completed ? BreakOutcome::completed : BreakOutcome::skipped, m_currentBreakDisplayCount,
         title, currentDayStart());

@@ -14,7 +14,10 @@ std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path)
         qCCritical(lcStore, "store unavailable: %s", qUtf8Printable(opened.error));
         return nullptr;
     }
-    if (opened.database->isReadOnly())
+    if (!opened.database->isOpen()) {
+        qCWarning(lcStore, "history cannot be opened yet (%s): writes wait",
+            qUtf8Printable(opened.error));
+    } else if (opened.database->isReadOnly())
         qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(opened.error));
     return std::unique_ptr<FarlookStore>(new FarlookStore(std::move(opened.database)));
 }
@@ -35,6 +38,8 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
     QObject::connect(m_retry, &QTimer::timeout, m_worker.get(), [this] { retryWaitingWrites(); });
     m_worker->moveToThread(&m_thread);
     m_thread.start();
+    // A history that could not be opened yet is tried again.
+    post([] {});
 }
 
 FarlookStore::~FarlookStore()
@@ -57,6 +62,7 @@ void FarlookStore::post(std::function<void()> job)
     QMetaObject::invokeMethod(
         m_worker.get(),
         [this, job = std::move(job)] {
+            m_database->followPath();
             job();
             retryWaitingWritesLater();
         },
@@ -67,7 +73,7 @@ void FarlookStore::retryWaitingWritesLater()
 {
     if (!m_retry)
         return;
-    if (!m_database->hasWaitingWrites()) {
+    if (!m_database->needsRetry()) {
         m_retry->stop();
         m_retryMs = firstRetryMs;
         return;
@@ -170,6 +176,11 @@ QFuture<std::optional<QDateTime>> FarlookStore::newestDayBefore(const QDateTime 
 QFuture<qint64> FarlookStore::pruneHistory(const QDateTime &before)
 {
     return enqueue([=](HistoryDatabase &db) { return db.pruneHistory(before); });
+}
+
+QFuture<qint64> FarlookStore::deleteEmptyDaysAfter(const QDateTime &day)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.deleteEmptyDaysAfter(day); });
 }
 
 QFuture<std::optional<qint64>> FarlookStore::deleteAllHistory()

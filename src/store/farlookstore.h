@@ -18,9 +18,12 @@
 // the receiver goes before the answer. Failures never reach the caller: they are
 // logged and the neutral value is delivered (none for the export and the wipe).
 //
-// Record writes that find the history busy or locked by another program
-// wait (see HistoryDatabase) and are retried here, at growing intervals from
-// one second up to `longestRetryMs`, until they are written.
+// Record writes that find the history busy, locked by another program or on
+// a full disk wait (see HistoryDatabase) and are retried here, at growing
+// intervals from one second up to `longestRetryMs`, until they are written. A
+// history that cannot be opened yet for the same reasons is tried again on
+// the same steps. Before each operation the store checks (one stat()) that
+// the history's path still names the open file, and follows it when not.
 //
 // Owned by the application for the whole run and shared by the engine, the
 // tracker and the views; destroying it runs every queued operation first and
@@ -32,7 +35,9 @@ public:
     // another program's, a newer schema, damaged) gives none, logged as
     // "store unavailable: <reason>", and is left untouched; the application
     // then runs without history. A file that can only be read is used
-    // read-only, logged once as "history is read-only: <reason>".
+    // read-only, logged once as "history is read-only: <reason>". A history
+    // locked by another program or on a full disk gives a store that waits
+    // for it, logged as "history cannot be opened yet (<reason>): …".
     static std::unique_ptr<FarlookStore> make(const QString &path = defaultPath());
     // $XDG_DATA_HOME/farlook/Farlook.sqlite (~/.local/share/farlook/ by default).
     static QString defaultPath();
@@ -63,6 +68,7 @@ public:
     QFuture<std::optional<QString>> historyCSV(const QDateTime &since);
     QFuture<std::optional<QDateTime>> newestDayBefore(const QDateTime &day);
     QFuture<qint64> pruneHistory(const QDateTime &before);
+    QFuture<qint64> deleteEmptyDaysAfter(const QDateTime &day);
     QFuture<std::optional<qint64>> deleteAllHistory();
     QFuture<QList<TaskSummary>> tasks();
     // None when the read failed, where tasks() gives an empty list.

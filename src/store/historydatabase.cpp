@@ -127,6 +127,10 @@ void configure(SqliteConnection &connection, bool isNew)
         " PRAGMA temp_store = MEMORY");
     if (connection.scalar("PRAGMA foreign_keys") != 1)
         throw SqliteError("foreign keys are not supported");
+    // A history of the current schema needs no write to open, so one that
+    // another program holds locked opens at once and only its writes wait.
+    if (connection.scalar("PRAGMA user_version") == FarlookSchema::currentVersion)
+        return;
     Transaction transaction(connection);
     const int version = int(connection.scalar("PRAGMA user_version"));
     if (version != FarlookSchema::currentVersion)
@@ -134,60 +138,257 @@ void configure(SqliteConnection &connection, bool isNew)
     transaction.commit();
 }
 
+// Log files beside a database at `path`.
+QString logPath(const QString &path)
+{
+    return path + QStringLiteral("-wal");
+}
+QString indexPath(const QString &path)
+{
+    return path + QStringLiteral("-shm");
+}
+
+bool isSameFile(const QString &path, const std::optional<FileIdentity> &file)
+{
+    const std::optional<FileIdentity> now = FileIdentity::of(path);
+    return file && now && now->device == file->device && now->inode == file->inode;
+}
+
 } // namespace
 
-HistoryDatabase::HistoryDatabase(std::unique_ptr<SqliteConnection> connection, bool readOnly)
-    : m_connection(std::move(connection))
-    , m_readOnly(readOnly)
+HistoryDatabase::HistoryDatabase(const QString &path)
+    : m_path(path)
 {
 }
 
 HistoryDatabase::~HistoryDatabase() = default;
 
-HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
+HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
 {
+    Attempt attempt;
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return {nullptr, QStringLiteral("cannot create the folder %1").arg(info.absolutePath())};
+    if (!QDir().mkpath(info.absolutePath())) {
+        attempt.reason = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return attempt;
+    }
     try {
         const bool exists = info.exists();
-        if (exists && !info.isFile())
-            return {nullptr, QStringLiteral("%1 is not a file").arg(path)};
+        if (exists && !info.isFile()) {
+            attempt.reason = QStringLiteral("%1 is not a file").arg(path);
+            return attempt;
+        }
         const bool isNew = !exists || info.size() == 0;
         if (exists) {
-            if (QString refusal = refusalFromHeader(path); !refusal.isEmpty())
-                return {nullptr, refusal};
+            if (QString refusal = refusalFromHeader(path); !refusal.isEmpty()) {
+                attempt.reason = refusal;
+                return attempt;
+            }
             if (!isNew) {
-                if (QString refusal = refusalFromContents(path); !refusal.isEmpty())
-                    return {nullptr, refusal};
+                if (QString refusal = refusalFromContents(path); !refusal.isEmpty()) {
+                    attempt.reason = refusal;
+                    return attempt;
+                }
             }
             if (QString reason = readOnlyReason(path); !reason.isEmpty()) {
-                if (isNew)
-                    return {nullptr, QStringLiteral("%1 is empty and %2").arg(path, reason)};
-                return {
-                    std::unique_ptr<HistoryDatabase>(new HistoryDatabase(openReadOnly(path), true)),
-                    reason};
+                if (isNew) {
+                    attempt.reason = QStringLiteral("%1 is empty and %2").arg(path, reason);
+                    return attempt;
+                }
+                attempt.reason = reason;
+                attempt.readOnly = true;
+                attempt.connection = openReadOnly(path);
+                return attempt;
             }
         }
         auto connection = std::make_unique<SqliteConnection>(path,
             exists ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadWriteCreate);
         configure(*connection, isNew);
-        return {std::unique_ptr<HistoryDatabase>(new HistoryDatabase(std::move(connection), false)),
-            {}};
+        attempt.connection = std::move(connection);
+    } catch (const SqliteTransient &error) {
+        attempt.reason = QString::fromUtf8(error.what());
+        attempt.transient = true;
+        attempt.forRoom = dynamic_cast<const SqliteFull *>(&error) != nullptr;
     } catch (const std::exception &error) {
-        return {nullptr, QString::fromUtf8(error.what())};
+        attempt.reason = QString::fromUtf8(error.what());
     }
+    return attempt;
+}
+
+HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
+{
+    Attempt attempt = attemptOpen(path);
+    if (!attempt.connection && !attempt.transient)
+        return {nullptr, attempt.reason};
+    const QString reason = attempt.reason;
+    std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(path));
+    if (attempt.connection)
+        database->adopt(std::move(attempt));
+    else {
+        database->m_notOpenReason = reason;
+        database->m_notOpenForRoom = attempt.forRoom;
+    }
+    return {std::move(database), reason};
+}
+
+void HistoryDatabase::adopt(Attempt attempt)
+{
+    m_connection = std::move(attempt.connection);
+    m_readOnly = attempt.readOnly;
+    m_file = FileIdentity::of(m_path);
+    m_log = FileIdentity::of(logPath(m_path));
+    m_index = FileIdentity::of(indexPath(m_path));
+    m_lostPath = false;
+    m_notOpenReason.clear();
+    m_notOpenForRoom = false;
+}
+
+SqliteConnection &HistoryDatabase::connection()
+{
+    if (m_lostPath)
+        throw SqliteBusy("the history file left its path and waits to be closed");
+    if (!m_connection) {
+        // In the words and of the kind that kept it closed, so waiting
+        // writes say what they wait for.
+        const std::string why = m_notOpenReason.toStdString();
+        if (m_notOpenForRoom)
+            throw SqliteFull(why);
+        throw SqliteBusy(why);
+    }
+    return *m_connection;
+}
+
+bool HistoryDatabase::tryOpen()
+{
+    if (m_connection)
+        return !m_lostPath;
+    Attempt attempt = attemptOpen(m_path);
+    if (!attempt.connection) {
+        // Said once per reason, so a retry every few seconds stays quiet.
+        if (attempt.reason != m_notOpenReason) {
+            if (attempt.transient) {
+                qCWarning(lcStore, "history cannot be opened yet (%s): writes wait",
+                    qUtf8Printable(attempt.reason));
+            } else {
+                qCCritical(lcStore, "history at %s cannot be used: %s; writes wait",
+                    qUtf8Printable(m_path), qUtf8Printable(attempt.reason));
+            }
+        }
+        m_notOpenReason = attempt.reason;
+        m_notOpenForRoom = attempt.forRoom;
+        return false;
+    }
+    const bool waited = !m_notOpenReason.isEmpty();
+    const bool readOnly = attempt.readOnly;
+    const QString reason = attempt.reason;
+    adopt(std::move(attempt));
+    if (waited)
+        qCInfo(lcStore, "history open at %s", qUtf8Printable(m_path));
+    if (readOnly) {
+        qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(reason));
+        m_waiting.abandon("the history can only be read");
+    }
+    return true;
+}
+
+void HistoryDatabase::followPath()
+{
+    if (!m_connection)
+        return;
+    if (!m_lostPath) {
+        if (!m_connection->hasMoved())
+            return;
+        m_lostPath = true;
+    }
+    if (closeLostFile())
+        tryOpen();
+}
+
+bool HistoryDatabase::closeLostFile()
+{
+    const std::optional<QString> nowAt = m_file ? currentPathOfOpenFile(*m_file) : std::nullopt;
+    const bool deleted = nowAt && nowAt->isEmpty();
+    // A moved file gets the pages still in its log, which stays at the old
+    // path; a deleted one is gone with whatever it held.
+    bool whole = true;
+    if (!m_readOnly && !deleted) {
+        try {
+            m_connection->checkpointWhole();
+        } catch (const SqliteTransient &error) {
+            if (m_notOpenReason.isEmpty()) {
+                qCWarning(lcStore,
+                    "history at %s was moved away while open; closing it waits (%s), and so "
+                    "do writes",
+                    qUtf8Printable(m_path), error.what());
+                m_notOpenReason = QString::fromUtf8(error.what());
+            }
+            return false;
+        } catch (const std::exception &error) {
+            whole = false;
+            qCCritical(lcStore,
+                "history at %s was moved away while open; its log could not be "
+                "copied into it: %s",
+                qUtf8Printable(m_path), error.what());
+        }
+    }
+    m_connection.reset();
+    m_lostPath = false;
+    m_notOpenReason.clear();
+    if (!m_readOnly)
+        removeOwnLogs(whole || deleted ? QString() : nowAt.value_or(QString()));
+    m_file.reset();
+    const char *which = QFileInfo::exists(m_path) ? "the" : "a new";
+    if (deleted) {
+        qCWarning(lcStore, "history at %s was deleted while open; carrying on in %s history there",
+            qUtf8Printable(m_path), which);
+    } else {
+        qCWarning(lcStore,
+            "history at %s was moved to %s while open and closed%s there; carrying on in %s "
+            "history at %s",
+            qUtf8Printable(m_path), nowAt ? qUtf8Printable(*nowAt) : "another path",
+            whole ? " whole" : "", which, qUtf8Printable(m_path));
+    }
+    return true;
+}
+
+void HistoryDatabase::removeOwnLogs(const QString &movedTo)
+{
+    // SQLite closes a moved file without touching its logs. Those still at
+    // the path would be taken up by the next history made there; a log that
+    // another file brought along is not ours and stays.
+    const QString log = logPath(m_path);
+    if (isSameFile(log, m_log)) {
+        const bool holdsPages = !movedTo.isEmpty() && QFileInfo(log).size() > 0;
+        if (!holdsPages
+            || (!QFile::rename(log, logPath(movedTo))
+                && !QFile::rename(log, log + QStringLiteral(".orphaned"))))
+            QFile::remove(log);
+    }
+    if (isSameFile(indexPath(m_path), m_index))
+        QFile::remove(indexPath(m_path));
+    m_log.reset();
+    m_index.reset();
+}
+
+bool HistoryDatabase::writeWaiting()
+{
+    followPath();
+    if (!tryOpen())
+        return false;
+    return m_waiting.writeAll();
 }
 
 void HistoryDatabase::writeWaitingOrThrow()
 {
-    if (!m_waiting.writeAll())
+    if (!writeWaiting()) {
+        if (!isOpen())
+            connection();
         throw SqliteBusy("database is locked; earlier writes still wait");
+    }
 }
 
 std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
 {
-    Query q = m_connection->query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
+    Query q = connection().query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
     q.bind(1, day);
     if (!q.next())
         return std::nullopt;
@@ -198,13 +399,13 @@ qint64 HistoryDatabase::fetchOrCreateDay(const QDateTime &day)
 {
     if (const std::optional<qint64> existing = fetchDay(day))
         return *existing;
-    m_connection->query("INSERT INTO DayRecord (startOfDay) VALUES (?1)").bind(1, day).run();
-    return m_connection->lastInsertRowId();
+    connection().query("INSERT INTO DayRecord (startOfDay) VALUES (?1)").bind(1, day).run();
+    return connection().lastInsertRowId();
 }
 
 DaySummary HistoryDatabase::daySummary(qint64 dayRow)
 {
-    Query q = m_connection->query(
+    Query q = connection().query(
         "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
         " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
         "  AND b.outcomeRawValue <> 'skipped')"
@@ -221,12 +422,12 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
     const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
 {
     return recordWrite("recordBreak", DaySummary::zero(dayStart), [=, this] {
-        Transaction transaction(*m_connection);
+        Transaction transaction(connection());
         const qint64 day = fetchOrCreateDay(dayStart);
-        m_connection
-            ->query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
-                    " outcomeRawValue, displayCount, creditedTaskTitle, day)"
-                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        connection()
+            .query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
+                   " outcomeRawValue, displayCount, creditedTaskTitle, day)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
             .bind(1, startedAt)
             .bind(2, plannedSeconds)
             .bind(3, actualSeconds)
@@ -239,7 +440,7 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
         const char *raiseCounter = outcome == BreakOutcome::skipped
             ? "UPDATE DayRecord SET breaksSkipped = breaksSkipped + 1 WHERE id = ?1"
             : "UPDATE DayRecord SET breaksCompleted = breaksCompleted + 1 WHERE id = ?1";
-        m_connection->query(raiseCounter).bind(1, day).run();
+        connection().query(raiseCounter).bind(1, day).run();
         const DaySummary result = daySummary(day);
         transaction.commit();
         return result;
@@ -252,17 +453,18 @@ void HistoryDatabase::recordPause(
     if (!(seconds > 0))
         return;
     recordWrite("recordPause", [=, this] {
-        Transaction transaction(*m_connection);
+        Transaction transaction(connection());
         const qint64 day = fetchOrCreateDay(dayStart);
-        m_connection
-            ->query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
-                    " VALUES (?1, ?2, ?3, ?4)")
+        connection()
+            .query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
+                   " VALUES (?1, ?2, ?3, ?4)")
             .bind(1, startedAt)
             .bind(2, seconds)
             .bind(3, rawValue(kind))
             .bind(4, day)
             .run();
-        m_connection->query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
+        connection()
+            .query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
             .bind(1, day)
             .bind(2, seconds)
             .run();
@@ -276,20 +478,21 @@ void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString>
     if (!(seconds > 0))
         return;
     recordWrite("addActiveTime", [=, this] {
-        Transaction transaction(*m_connection);
+        Transaction transaction(connection());
         const qint64 day = fetchOrCreateDay(dayStart);
-        m_connection->query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
+        connection()
+            .query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
             .bind(1, day)
             .bind(2, seconds)
             .run();
         if (bundleIdentifier) {
             // A row keeps the name it was created with; without one, the
             // identifier stands in so the row is never nameless.
-            m_connection
-                ->query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
-                        " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
-                        " ON CONFLICT (day, bundleIdentifier, displayID)"
-                        " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+            connection()
+                .query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
+                       " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+                       " ON CONFLICT (day, bundleIdentifier, displayID)"
+                       " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
                 .bind(1, *bundleIdentifier)
                 .bind(2, displayName.value_or(*bundleIdentifier))
                 .bind(3, displayID)
@@ -307,13 +510,12 @@ void HistoryDatabase::addWebsiteTime(
     if (!(seconds > 0) || domain.isEmpty())
         return;
     recordWrite("addWebsiteTime", [=, this] {
-        Transaction transaction(*m_connection);
+        Transaction transaction(connection());
         const qint64 day = fetchOrCreateDay(dayStart);
-        m_connection
-            ->query(
-                "INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
-                " ON CONFLICT (day, domain)"
-                " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+        connection()
+            .query("INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT (day, domain)"
+                   " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
             .bind(1, domain)
             .bind(2, seconds)
             .bind(3, day)
@@ -333,7 +535,7 @@ DaySummary HistoryDatabase::summary(const QDateTime &day)
 QList<DaySummary> HistoryDatabase::summaries(const QDateTime &since)
 {
     return guarded("summaries", QList<DaySummary>(), [&] {
-        Query q = m_connection->query(
+        Query q = connection().query(
             "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
             " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
             "  AND b.outcomeRawValue <> 'skipped')"
@@ -351,7 +553,7 @@ QList<AppUsageSummary> HistoryDatabase::appUsage(const QDateTime &day, qint64 li
 {
     return guarded("appUsage", QList<AppUsageSummary>(), [&] {
         // Equal seconds keep the order the rows were created in.
-        Query q = m_connection->query(
+        Query q = connection().query(
             "SELECT a.bundleIdentifier, a.displayName, a.displayID, a.activeSeconds"
             " FROM AppUsageRecord a JOIN DayRecord d ON a.day = d.id WHERE d.startOfDay = ?1"
             " ORDER BY a.activeSeconds DESC, a.id LIMIT ?2");
@@ -366,7 +568,7 @@ QList<AppUsageSummary> HistoryDatabase::appUsage(const QDateTime &day, qint64 li
 QList<WebsiteUsageSummary> HistoryDatabase::websiteUsage(const QDateTime &day, qint64 limit)
 {
     return guarded("websiteUsage", QList<WebsiteUsageSummary>(), [&] {
-        Query q = m_connection->query(
+        Query q = connection().query(
             "SELECT w.domain, w.activeSeconds"
             " FROM WebsiteUsageRecord w JOIN DayRecord d ON w.day = d.id WHERE d.startOfDay = ?1"
             " ORDER BY w.activeSeconds DESC, w.id LIMIT ?2");
@@ -383,7 +585,7 @@ QList<AppTotal> HistoryDatabase::appTotals(const QDateTime &since)
     return guarded("appTotals", QList<AppTotal>(), [&] {
         // With max() as the only min/max aggregate, SQLite takes the bare
         // displayName from the row of the newest day: the latest name wins.
-        Query q = m_connection->query(
+        Query q = connection().query(
             "SELECT a.bundleIdentifier, a.displayName, sum(a.activeSeconds) AS seconds,"
             " count(DISTINCT a.displayID), max(d.startOfDay)"
             " FROM DayRecord d CROSS JOIN AppUsageRecord a ON a.day = d.id WHERE d.startOfDay >= ?1"
@@ -399,7 +601,7 @@ QList<AppTotal> HistoryDatabase::appTotals(const QDateTime &since)
 QList<WebsiteTotal> HistoryDatabase::websiteTotals(const QDateTime &since)
 {
     return guarded("websiteTotals", QList<WebsiteTotal>(), [&] {
-        Query q = m_connection->query(
+        Query q = connection().query(
             "SELECT w.domain, sum(w.activeSeconds) AS seconds, count(DISTINCT w.day)"
             " FROM DayRecord d CROSS JOIN WebsiteUsageRecord w ON w.day = d.id WHERE d.startOfDay "
             ">= ?1"
@@ -416,10 +618,10 @@ double HistoryDatabase::longestStretch(const QDateTime &day, const QDateTime &no
 {
     return guarded("longestStretch", 0.0, [&] {
         // Any outcome text but "skipped" reads as completed.
-        Query q = m_connection->query("SELECT b.startedAt, b.actualSeconds FROM BreakRecord b JOIN "
-                                      "DayRecord d ON b.day = d.id"
-                                      " WHERE d.startOfDay = ?1 AND b.outcomeRawValue <> 'skipped' "
-                                      "ORDER BY b.startedAt, b.id");
+        Query q = connection().query("SELECT b.startedAt, b.actualSeconds FROM BreakRecord b JOIN "
+                                     "DayRecord d ON b.day = d.id"
+                                     " WHERE d.startOfDay = ?1 AND b.outcomeRawValue <> 'skipped' "
+                                     "ORDER BY b.startedAt, b.id");
         q.bind(1, day);
         if (!q.next())
             return 0.0;

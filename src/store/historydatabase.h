@@ -3,6 +3,7 @@
 #include "store/breakoutcome.h"
 #include "store/guarded.h"
 #include "store/historyentry.h"
+#include "store/openfile.h"
 #include "store/pausekind.h"
 #include "store/persistentidentifier.h"
 #include "store/sqliteconnection.h"
@@ -26,17 +27,25 @@
 // the caller's local-midnight instant, compared exactly, never computed here.
 //
 // A record write (a break, a pause, app or website time) that finds the
-// history busy or locked by another program is not lost: it waits, with
-// every record write after it, and gives its neutral value at once. The
-// owner calls writeWaiting() until they are written. Any other write first
-// writes those waiting, and fails as busy while it cannot.
+// history busy, locked by another program, on a full disk or not open yet is
+// not lost: it waits, with every record write after it, and gives its
+// neutral value at once. The owner calls writeWaiting() until they are
+// written. Any other write first writes those waiting, and fails while it
+// cannot.
+//
+// The history follows its path: before each operation the owner calls
+// followPath(), which notices (with one stat()) a file moved, deleted or
+// replaced under the open connection, closes that connection with every
+// page in the file it has (so a moved history is left whole), and carries on
+// in a history at the path, new or whatever lives there now.
 class HistoryDatabase
 {
 public:
     struct OpenResult {
         std::unique_ptr<HistoryDatabase> database;
         // Why the file could not be used, when `database` is null; why it is
-        // only read, when the database isReadOnly().
+        // only read, when the database isReadOnly(); why it is not open yet,
+        // when it is not isOpen().
         QString error;
     };
 
@@ -45,17 +54,30 @@ public:
     // schema or damaged gives no database and is left as it was. A file of
     // ours that cannot be written (or whose folder cannot take the log files
     // beside it) is opened read-only: reads work, and nothing is created
-    // beside it.
+    // beside it. A history locked by another program or on a full disk gives
+    // a database that is not open yet: writes wait, reads give their neutral
+    // values, and writeWaiting() tries again.
     static OpenResult open(const QString &path);
     ~HistoryDatabase();
 
     // Every write is then skipped without an attempt and gives its neutral
     // value; the reads work as usual.
     bool isReadOnly() const { return m_readOnly; }
+    // False while the history waits to be opened, or to be closed after its
+    // file moved away.
+    bool isOpen() const { return m_connection && !m_lostPath; }
+    // Waiting writes, or a history still to be opened: writeWaiting() has
+    // work to do.
+    bool needsRetry() const { return !m_waiting.isEmpty() || !isOpen(); }
+
+    // Notices a history moved, deleted or replaced since it was opened and
+    // carries on at the path (see above). Says once what happened.
+    void followPath();
 
     bool hasWaitingWrites() const { return !m_waiting.isEmpty(); }
-    // Writes the waiting record writes in order; true when none is left.
-    bool writeWaiting() { return m_waiting.writeAll(); }
+    // Opens the history when it is not open yet, then writes the waiting
+    // record writes in order; true when none is left.
+    bool writeWaiting();
     // Gives up on the writes still waiting, saying how many and `why`.
     void abandonWaitingWrites(const char *why) { m_waiting.abandon(why); }
 
@@ -88,6 +110,10 @@ public:
     std::optional<QDateTime> newestDayBefore(const QDateTime &day);
     qint64 pruneHistory(const QDateTime &before);
     std::optional<qint64> deleteAllHistory();
+    // Deletes the day records after `day` that hold nothing (no count, no
+    // time, no row of their own): what a clock that ran ahead leaves behind.
+    // Days with anything recorded are kept, wherever they lie.
+    qint64 deleteEmptyDaysAfter(const QDateTime &day);
 
     // The task list.
     QList<TaskSummary> tasks();
@@ -102,7 +128,32 @@ public:
     qint64 deleteCompletedTasks();
 
 private:
-    HistoryDatabase(std::unique_ptr<SqliteConnection> connection, bool readOnly);
+    // One try at opening the file at a path.
+    struct Attempt {
+        std::unique_ptr<SqliteConnection> connection;
+        bool readOnly = false;
+        // Why it failed or is read-only.
+        QString reason;
+        // The failure may pass (a lock, a full disk).
+        bool transient = false;
+        // It waits for room on the disk.
+        bool forRoom = false;
+    };
+    static Attempt attemptOpen(const QString &path);
+
+    explicit HistoryDatabase(const QString &path);
+    // Takes the connection of a successful attempt.
+    void adopt(Attempt attempt);
+    // Tries to open the history while it is not open; says when it opens.
+    bool tryOpen();
+    // Closes the connection to a file that left the path, once it has every
+    // page of its log; false while that waits.
+    bool closeLostFile();
+    // Removes the log files of the closed connection left at the path; a log
+    // that still holds pages goes beside `movedTo` instead, when given.
+    void removeOwnLogs(const QString &movedTo);
+    // The open connection; throws SqliteBusy while there is none.
+    SqliteConnection &connection();
 
     // guarded() for writes. On a read-only history nothing is attempted and
     // nothing logged (the opening said why, once): the neutral value is given.
@@ -136,15 +187,14 @@ private:
         if (m_readOnly)
             return neutral;
         if (!m_waiting.isEmpty()) {
-            m_waiting.add(
-                operation, [body] { body(); }, "");
+            m_waiting.add(operation, [body] { body(); });
             return neutral;
         }
         try {
             return body();
-        } catch (const SqliteBusy &busy) {
+        } catch (const SqliteTransient &cause) {
             m_waiting.add(
-                operation, [body] { body(); }, busy.what());
+                operation, [body] { body(); }, cause);
         } catch (const std::exception &error) {
             qCCritical(lcStore, "%s failed: %s", operation, error.what());
         }
@@ -165,7 +215,17 @@ private:
     qint64 nextSortIndex();
     std::optional<TaskSummary> fetchTask(qint64 rowID);
 
+    const QString m_path;
     std::unique_ptr<SqliteConnection> m_connection;
-    const bool m_readOnly;
+    bool m_readOnly = false;
+    // The file the connection holds, as it was when opened.
+    std::optional<FileIdentity> m_file;
+    std::optional<FileIdentity> m_log;
+    std::optional<FileIdentity> m_index;
+    // The path no longer names m_file; the connection waits to be closed.
+    bool m_lostPath = false;
+    // Why the history is not open, while it is not; said once per spell.
+    QString m_notOpenReason;
+    bool m_notOpenForRoom = false;
     WaitingWrites m_waiting;
 };

@@ -23,7 +23,7 @@ QList<HistoryEntry> HistoryDatabase::fetchHistory(const QDateTime &since, qint64
 {
     // Newest first; equal starts keep the order of the day's rows, its breaks
     // before its pauses, each in the order they were recorded.
-    Query q = m_connection->query(
+    Query q = connection().query(
         "SELECT 0 AS source, b.id, b.startedAt, b.actualSeconds, b.isLong, b.outcomeRawValue,"
         "  b.creditedTaskTitle, b.displayCount, b.day"
         " FROM BreakRecord b JOIN DayRecord d ON b.day = d.id WHERE d.startOfDay >= ?1"
@@ -78,8 +78,7 @@ std::optional<QString> HistoryDatabase::historyCSV(const QDateTime &since)
 std::optional<QDateTime> HistoryDatabase::newestDayBefore(const QDateTime &day)
 {
     return guarded("newestDayBefore", std::optional<QDateTime>(), [&] {
-        Query q
-            = m_connection->query("SELECT max(startOfDay) FROM DayRecord WHERE startOfDay < ?1");
+        Query q = connection().query("SELECT max(startOfDay) FROM DayRecord WHERE startOfDay < ?1");
         q.bind(1, day);
         return q.next() ? q.optionalInstant(0) : std::nullopt;
     });
@@ -88,9 +87,9 @@ std::optional<QDateTime> HistoryDatabase::newestDayBefore(const QDateTime &day)
 qint64 HistoryDatabase::pruneHistory(const QDateTime &before)
 {
     return guardedWrite("pruneHistory", qint64(0), [&] {
-        Transaction transaction(*m_connection);
-        m_connection->query("DELETE FROM DayRecord WHERE startOfDay < ?1").bind(1, before).run();
-        const qint64 deleted = m_connection->changes();
+        Transaction transaction(connection());
+        connection().query("DELETE FROM DayRecord WHERE startOfDay < ?1").bind(1, before).run();
+        const qint64 deleted = connection().changes();
         transaction.commit();
         if (deleted > 0) {
             qCInfo(lcStore, "pruned %lld day record(s) before %s", deleted,
@@ -103,11 +102,34 @@ qint64 HistoryDatabase::pruneHistory(const QDateTime &before)
 std::optional<qint64> HistoryDatabase::deleteAllHistory()
 {
     return guardedWrite("deleteAllHistory", std::optional<qint64>(), [&] {
-        Transaction transaction(*m_connection);
-        m_connection->query("DELETE FROM DayRecord").run();
-        const qint64 deleted = m_connection->changes();
+        Transaction transaction(connection());
+        connection().query("DELETE FROM DayRecord").run();
+        const qint64 deleted = connection().changes();
         transaction.commit();
         qCInfo(lcStore, "deleted all history: %lld day record(s)", deleted);
         return std::optional<qint64>(deleted);
+    });
+}
+
+qint64 HistoryDatabase::deleteEmptyDaysAfter(const QDateTime &day)
+{
+    return guardedWrite("deleteEmptyDaysAfter", qint64(0), [&] {
+        Transaction transaction(connection());
+        connection()
+            .query("DELETE FROM DayRecord AS d WHERE d.startOfDay > ?1"
+                   " AND d.breaksCompleted = 0 AND d.breaksSkipped = 0"
+                   " AND d.activeSeconds = 0 AND d.pausedSeconds = 0"
+                   " AND NOT EXISTS (SELECT 1 FROM BreakRecord WHERE day = d.id)"
+                   " AND NOT EXISTS (SELECT 1 FROM PauseRecord WHERE day = d.id)"
+                   " AND NOT EXISTS (SELECT 1 FROM AppUsageRecord WHERE day = d.id)"
+                   " AND NOT EXISTS (SELECT 1 FROM WebsiteUsageRecord WHERE day = d.id)")
+            .bind(1, day)
+            .run();
+        const qint64 deleted = connection().changes();
+        transaction.commit();
+        if (deleted > 0)
+            qCInfo(lcStore, "removed %lld empty day record(s) dated after %s", deleted,
+                qUtf8Printable(logInstant(day)));
+        return deleted;
     });
 }

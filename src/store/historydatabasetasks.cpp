@@ -34,7 +34,7 @@ std::optional<QList<TaskSummary>> HistoryDatabase::readTasks()
         static const QByteArray sql = QByteArray("SELECT ") + taskColumns
             + " FROM TaskRecord ORDER BY completedAt IS NOT NULL,"
               " CASE WHEN completedAt IS NULL THEN sortIndex END, completedAt DESC, id";
-        Query q = m_connection->query(sql.constData());
+        Query q = connection().query(sql.constData());
         QList<TaskSummary> result;
         while (q.next())
             result.append(taskFromRow(q));
@@ -46,7 +46,7 @@ std::optional<TaskSummary> HistoryDatabase::fetchTask(qint64 rowID)
 {
     static const QByteArray sql
         = QByteArray("SELECT ") + taskColumns + " FROM TaskRecord WHERE id = ?1";
-    Query q = m_connection->query(sql.constData());
+    Query q = connection().query(sql.constData());
     q.bind(1, rowID);
     if (!q.next())
         return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<TaskSummary> HistoryDatabase::fetchTask(qint64 rowID)
 qint64 HistoryDatabase::nextSortIndex()
 {
     Query q
-        = m_connection->query("SELECT sortIndex FROM TaskRecord ORDER BY sortIndex DESC LIMIT 1");
+        = connection().query("SELECT sortIndex FROM TaskRecord ORDER BY sortIndex DESC LIMIT 1");
     return q.next() ? q.integer(0) + 1 : 0;
 }
 
@@ -67,12 +67,12 @@ std::optional<TaskSummary> HistoryDatabase::createTask(const QString &title, con
     if (trimmed.isEmpty())
         return std::nullopt;
     return guardedWrite("createTask", std::optional<TaskSummary>(), [&] {
-        Transaction transaction(*m_connection);
+        Transaction transaction(connection());
         const qint64 sortIndex = nextSortIndex();
-        m_connection
-            ->query("INSERT INTO TaskRecord (title, notes, createdAt, dueOn, sortIndex, "
-                    "estimatedBreaks)"
-                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        connection()
+            .query("INSERT INTO TaskRecord (title, notes, createdAt, dueOn, sortIndex, "
+                   "estimatedBreaks)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
             .bind(1, trimmed)
             .bind(2, notes)
             .bind(3, now)
@@ -80,7 +80,7 @@ std::optional<TaskSummary> HistoryDatabase::createTask(const QString &title, con
             .bind(5, sortIndex)
             .bind(6, std::max<qint64>(estimatedBreaks, 0))
             .run();
-        std::optional<TaskSummary> created = fetchTask(m_connection->lastInsertRowId());
+        std::optional<TaskSummary> created = fetchTask(connection().lastInsertRowId());
         transaction.commit();
         return created;
     });
@@ -90,8 +90,9 @@ void HistoryDatabase::setTaskCompleted(
     PersistentIdentifier task, bool completed, const QDateTime &now)
 {
     guardedWrite("task mutation", [&] {
-        Transaction transaction(*m_connection);
-        m_connection->query("UPDATE TaskRecord SET completedAt = ?2 WHERE id = ?1")
+        Transaction transaction(connection());
+        connection()
+            .query("UPDATE TaskRecord SET completedAt = ?2 WHERE id = ?1")
             .bind(1, task.rowID)
             .bind(2, completed ? std::optional<QDateTime>(now) : std::nullopt)
             .run();
@@ -102,9 +103,9 @@ void HistoryDatabase::setTaskCompleted(
 void HistoryDatabase::creditBreak(PersistentIdentifier task)
 {
     guardedWrite("task mutation", [&] {
-        Transaction transaction(*m_connection);
-        m_connection
-            ->query("UPDATE TaskRecord SET completedBreaks = completedBreaks + 1 WHERE id = ?1")
+        Transaction transaction(connection());
+        connection()
+            .query("UPDATE TaskRecord SET completedBreaks = completedBreaks + 1 WHERE id = ?1")
             .bind(1, task.rowID)
             .run();
         transaction.commit();
@@ -114,8 +115,8 @@ void HistoryDatabase::creditBreak(PersistentIdentifier task)
 void HistoryDatabase::deleteTask(PersistentIdentifier task)
 {
     guardedWrite("deleteTask", [&] {
-        Transaction transaction(*m_connection);
-        m_connection->query("DELETE FROM TaskRecord WHERE id = ?1").bind(1, task.rowID).run();
+        Transaction transaction(connection());
+        connection().query("DELETE FROM TaskRecord WHERE id = ?1").bind(1, task.rowID).run();
         transaction.commit();
     });
 }
@@ -123,9 +124,9 @@ void HistoryDatabase::deleteTask(PersistentIdentifier task)
 qint64 HistoryDatabase::deleteCompletedTasks()
 {
     return guardedWrite("deleteCompletedTasks", qint64(0), [&] {
-        Transaction transaction(*m_connection);
-        m_connection->query("DELETE FROM TaskRecord WHERE completedAt IS NOT NULL").run();
-        const qint64 deleted = m_connection->changes();
+        Transaction transaction(connection());
+        connection().query("DELETE FROM TaskRecord WHERE completedAt IS NOT NULL").run();
+        const qint64 deleted = connection().changes();
         transaction.commit();
         qCInfo(lcStore, "cleared %lld completed task(s)", deleted);
         return deleted;

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 Query::Query(SqliteConnection &connection, sqlite3_stmt *statement)
     : m_connection(connection)
     , m_statement(statement)
@@ -119,6 +121,25 @@ std::optional<QDateTime> Query::optionalInstant(int column) const
     return instant(column);
 }
 
+namespace
+{
+
+// A full disk shows as SQLITE_FULL where SQLite writes pages, but as an I/O
+// or open error where it sizes the shared-memory file or creates the log.
+[[noreturn]] void throwFor(int resultCode, int systemErrno, const std::string &message)
+{
+    const int primary = resultCode & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw SqliteBusy(message);
+    if (primary == SQLITE_FULL
+        || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
+            && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
+        throw SqliteFull(primary == SQLITE_FULL ? message : "database or disk is full");
+    throw SqliteError(message);
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const QString &path, Mode mode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
@@ -141,9 +162,10 @@ SqliteConnection::SqliteConnection(const QString &path, Mode mode)
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        const int systemErrno = m_db ? sqlite3_system_errno(m_db) : 0;
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw SqliteError(message);
+        throwFor(rc, systemErrno, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
 }
@@ -155,26 +177,13 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
-namespace
-{
-
-bool isBusy(int resultCode)
-{
-    const int primary = resultCode & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-} // namespace
-
 void SqliteConnection::execute(const char *sql)
 {
     char *error = nullptr;
     if (const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(m_db);
         sqlite3_free(error);
-        if (isBusy(rc))
-            throw SqliteBusy(message);
-        throw SqliteError(message);
+        throwFor(rc, sqlite3_system_errno(m_db), message);
     }
 }
 
@@ -217,9 +226,24 @@ void SqliteConnection::fail(int resultCode) const
 {
     const char *message = sqlite3_errmsg(m_db);
     const std::string text = message && *message ? message : sqlite3_errstr(resultCode);
-    if (isBusy(resultCode))
-        throw SqliteBusy(text);
-    throw SqliteError(text);
+    throwFor(resultCode, sqlite3_system_errno(m_db), text);
+}
+
+bool SqliteConnection::hasMoved() const
+{
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
+void SqliteConnection::checkpointWhole()
+{
+    // SQLite will not checkpoint a moved file when it closes, and would
+    // delete nothing: the pages in the log would stay behind at the old path.
+    Query checkpoint = query("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (checkpoint.next() && checkpoint.integer(0) != 0)
+        throw SqliteBusy("another program still reads the history");
 }
 
 Transaction::Transaction(SqliteConnection &connection)

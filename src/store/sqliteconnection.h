@@ -20,12 +20,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The history is busy or locked by another connection (a backup, a person in
-// a shell): the same write may succeed once that connection lets go.
-class SqliteBusy : public SqliteError
+// A failure that passes: the same write may succeed later.
+class SqliteTransient : public SqliteError
 {
 public:
     using SqliteError::SqliteError;
+};
+
+// The history is busy or locked by another connection (a backup, a person in
+// a shell): the same write may succeed once that connection lets go.
+class SqliteBusy : public SqliteTransient
+{
+public:
+    using SqliteTransient::SqliteTransient;
+};
+
+// The disk (or the user's quota) is full: the same write may succeed once
+// there is room again.
+class SqliteFull : public SqliteTransient
+{
+public:
+    using SqliteTransient::SqliteTransient;
 };
 
 class SqliteConnection;
@@ -94,7 +109,17 @@ public:
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
 
-    // Throws SqliteBusy for a busy or locked history, else SqliteError.
+    // Whether the path it was opened by no longer names its file (the file
+    // was moved, deleted or replaced). One stat() of the path.
+    bool hasMoved() const;
+    // Copies every page of the write-ahead log into the database file and
+    // empties the log, through the open files, so a database moved away
+    // from its log is whole. Throws SqliteBusy while another connection
+    // still reads from the log.
+    void checkpointWhole();
+
+    // Throws SqliteBusy for a busy or locked history, SqliteFull for a full
+    // disk, else SqliteError.
     [[noreturn]] void fail(int resultCode) const;
     sqlite3 *handle() const { return m_db; }
 

@@ -8,20 +8,28 @@ WaitingWrites::WaitingWrites(qsizetype capacity)
 {
 }
 
-void WaitingWrites::add(const char *operation, Write write, const char *reason)
+void WaitingWrites::add(const char *operation, Write write, const SqliteTransient *cause)
 {
     if (m_writes.empty()) {
         m_writtenThisSpell = 0;
         m_saidFull = false;
-        qCWarning(lcStore, "history busy (%s): %s and every later write wait until it frees",
-            reason, operation);
+        m_waitsForRoom = dynamic_cast<const SqliteFull *>(cause) != nullptr;
+        const char *reason = cause ? cause->what() : "";
+        if (m_waitsForRoom) {
+            qCWarning(lcStore,
+                "history full (%s): %s and every later write wait until there is room", reason,
+                operation);
+        } else {
+            qCWarning(lcStore, "history busy (%s): %s and every later write wait until it frees",
+                reason, operation);
+        }
     }
     if (size() >= m_capacity) {
         if (!m_saidFull) {
             m_saidFull = true;
             qCCritical(lcStore,
-                "%s failed: %lld writes already wait for the busy history; later ones are "
-                "dropped until it frees",
+                "%s failed: %lld writes already wait for the history; later ones are "
+                "dropped until it takes them",
                 operation, static_cast<long long>(size()));
         }
         return;
@@ -36,14 +44,15 @@ bool WaitingWrites::writeAll()
         try {
             next.write();
             ++m_writtenThisSpell;
-        } catch (const SqliteBusy &) {
+        } catch (const SqliteTransient &) {
             return false;
         } catch (const std::exception &error) {
             qCCritical(lcStore, "%s failed: %s", next.operation, error.what());
         }
         m_writes.pop_front();
         if (m_writes.empty()) {
-            qCInfo(lcStore, "history free again: wrote %lld waiting write(s)",
+            qCInfo(lcStore, "%s: wrote %lld waiting write(s)",
+                m_waitsForRoom ? "history has room again" : "history free again",
                 static_cast<long long>(m_writtenThisSpell));
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/fake/fakenotifier.h"
 #include "platform/localday.h"
 #include "store/historydatabase.h"
+#include "store/sqliteconnection.h"
 #include "tempsettings.h"
 
 #include <QTemporaryDir>
@@ -242,15 +243,23 @@ TEST_F(DailyHousekeepingTest, AClockFarAheadLeavesARealHistoryInPlace)
         },
         [&](const QDateTime &cutoff, std::function<void(qint64)> done) {
             done(db.pruneHistory(cutoff));
-        }};
+        },
+        [&](const QDateTime &day) { db.deleteEmptyDaysAfter(day); }};
 
     const QDateTime aheadDay = LocalDay::startOf(lastRealDay.addDays(400).addSecs(43200));
     DailyHousekeeping(
         notifier, clock, [this] { return figures; }, history)
         .pruneHistoryIfDue(aheadDay);
+    EXPECT_EQ(Settings::value(SettingsKeys::lastPrunedDayStart), aheadDay);
     db.recordBreak(
         aheadDay.addSecs(36000), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, aheadDay);
-    EXPECT_EQ(db.summaries(QDateTime::fromSecsSinceEpoch(0)).size(), 32);
+    // What else the far clock left: its next day's record, made and holding nothing.
+    const QDateTime emptyAheadDay = LocalDay::startOf(aheadDay.addDays(1).addSecs(43200));
+    {
+        SqliteConnection raw(dir.filePath("Farlook.sqlite"), SqliteConnection::Mode::ReadWrite);
+        raw.query("INSERT INTO DayRecord (startOfDay) VALUES (?1)").bind(1, emptyAheadDay).run();
+    }
+    EXPECT_EQ(db.summaries(QDateTime::fromSecsSinceEpoch(0)).size(), 33);
 
     // Right again, with the setting at 30 days: the month before stays.
     Settings::setRawValue(SettingsKeys::historyRetentionDays, 30);
@@ -259,6 +268,12 @@ TEST_F(DailyHousekeepingTest, AClockFarAheadLeavesARealHistoryInPlace)
         notifier, clock, [this] { return figures; }, history)
         .pruneHistoryIfDue(nextRealDay);
     EXPECT_EQ(db.history(QDateTime::fromSecsSinceEpoch(0), 1000).size(), 3 * 30 + 1);
+    // The empty day ahead is gone; the day ahead that holds a break stays.
+    const QList<DaySummary> days = db.summaries(nextRealDay);
+    ASSERT_EQ(days.size(), 1);
+    EXPECT_EQ(days[0].startOfDay, aheadDay);
+    EXPECT_EQ(days[0].breaksCompleted, 1);
+    EXPECT_EQ(Settings::value(SettingsKeys::lastPrunedDayStart), nextRealDay);
 }
 
 TEST_F(DailyHousekeepingTest, ForeverAndMissingStoreLeaveNoMarker)
@@ -272,6 +287,15 @@ TEST_F(DailyHousekeepingTest, ForeverAndMissingStoreLeaveNoMarker)
     Settings::remove(SettingsKeys::historyRetentionDays);
     makeHousekeeping(false).pruneHistoryIfDue(dayStart);
     EXPECT_FALSE(Settings::contains(SettingsKeys::lastPrunedDayStart));
+
+    // A marker that a clock far ahead left is cleared once the clock is
+    // right, whether or not anything is pruned now.
+    for (const bool withStore : {true, false}) {
+        Settings::setRawValue(SettingsKeys::historyRetentionDays, 0);
+        Settings::setValue(SettingsKeys::lastPrunedDayStart, dayStart.addDays(400));
+        makeHousekeeping(withStore).pruneHistoryIfDue(dayStart);
+        EXPECT_FALSE(Settings::contains(SettingsKeys::lastPrunedDayStart)) << withStore;
+    }
 }
 
 TEST_F(DailyHousekeepingTest, AsksForNotificationPermissionOnce)

@@ -1,5 +1,6 @@
 #include "config/settingskeys.h"
 #include "enginefixture.h"
+#include "store/sqliteconnection.h"
 
 using Kind = BreakState::Kind;
 
@@ -29,7 +30,7 @@ TEST_F(EnginePauses, WorkRemainderIsKeptAndRestored)
     EXPECT_EQ(history[0].seconds, 600.0);
 }
 
-TEST_F(EnginePauses, BreakRemainderIsKeptAndTheRecordSpansThePause)
+TEST_F(EnginePauses, BreakRemainderIsKeptAndTheRecordHoldsOnlyTheTimeOnScreen)
 {
     openStore();
     make();
@@ -54,12 +55,63 @@ TEST_F(EnginePauses, BreakRemainderIsKeptAndTheRecordSpansThePause)
     const auto history = await(store->history(engine->currentDayStart(), 10));
     bool sawBreak = false;
     for (const HistoryEntry &entry : history) {
-        if (entry.startedAt == breakStart) {
+        if (entry.startedAt == breakStart
+            && std::holds_alternative<HistoryEntry::Completed>(entry.kind)) {
             sawBreak = true;
-            EXPECT_EQ(entry.seconds, 120.0) << "actual length includes the pause";
+            EXPECT_EQ(entry.seconds, 20.0) << "the lock's 100 s are the pause's, not the break's";
         }
     }
     EXPECT_TRUE(sawBreak);
+    EXPECT_EQ(summary.pausedSeconds, 100);
+}
+
+// A break interrupted more than once (sleep, then the screen lock) and then
+// completed or skipped: each pause is left out, and the next break, never
+// paused, is recorded whole.
+TEST_F(EnginePauses, EveryPauseInsideABreakIsLeftOutOfItsRecord)
+{
+    struct Case {
+        const char *name;
+        bool skip;
+        double expectedActual;
+    };
+    for (const Case &c : {Case {"completed", false, 20}, Case {"skipped", true, 9}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = settings.dir() + QStringLiteral("/%1.sqlite").arg(c.name);
+        store = FarlookStore::make(path);
+        ASSERT_TRUE(store);
+        make();
+        engine->start();
+        step(1200);
+        step(3);
+        engine->pause(PauseReason::systemSleep);
+        step(40);
+        engine->resume(clock.now());
+        step(4);
+        engine->pause(PauseReason::screenLocked);
+        step(25);
+        engine->resume(clock.now());
+        if (c.skip) {
+            step(2);
+            engine->skipCurrentBreak();
+        } else {
+            step(13);
+        }
+        ASSERT_TRUE(engine->state().isWorking());
+        step(1200);
+        step(20);
+        EXPECT_EQ(await(store->summary(engine->currentDayStart())).pausedSeconds, 65);
+        engine.reset();
+        store.reset();
+
+        SqliteConnection written(path, SqliteConnection::Mode::ReadOnly);
+        Query breaks = written.query("SELECT actualSeconds FROM BreakRecord ORDER BY startedAt");
+        ASSERT_TRUE(breaks.next());
+        EXPECT_EQ(breaks.real(0), c.expectedActual);
+        ASSERT_TRUE(breaks.next());
+        EXPECT_EQ(breaks.real(0), 20.0);
+        EXPECT_FALSE(breaks.next());
+    }
 }
 
 TEST_F(EnginePauses, FirstReasonSticks)

@@ -123,15 +123,16 @@ TEST(WaitingWrites, KeepAtMostTheirCapacityAndSayTheDropOnce)
     WaitingWrites waiting(3);
     bool busy = true;
     QList<int> written;
+    const SqliteBusy locked("database is locked");
     for (int i = 0; i < 6; ++i) {
         waiting.add(
             "recordBreak",
             [&, i] {
                 if (busy)
-                    throw SqliteBusy("database is locked");
+                    throw locked;
                 written.append(i);
             },
-            "database is locked");
+            locked);
     }
     EXPECT_EQ(waiting.size(), 3);
     EXPECT_FALSE(waiting.writeAll());

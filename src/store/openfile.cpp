@@ -1,0 +1,34 @@
+#include "store/openfile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+std::optional<FileIdentity> FileIdentity::of(const QString &path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity {info.st_dev, info.st_ino};
+}
+
+std::optional<QString> currentPathOfOpenFile(const FileIdentity &file)
+{
+    const QString folder = QStringLiteral("/proc/self/fd");
+    const QStringList descriptors = QDir(folder).entryList(QDir::AllEntries | QDir::System);
+    for (const QString &descriptor : descriptors) {
+        const QByteArray link = QFile::encodeName(folder + QLatin1Char('/') + descriptor);
+        struct stat info {
+        };
+        // stat() follows the link to the open file itself, deleted or not.
+        if (::stat(link.constData(), &info) != 0 || info.st_dev != file.device
+            || info.st_ino != file.inode)
+            continue;
+        if (info.st_nlink == 0)
+            return QString();
+        return QFile::symLinkTarget(QFile::decodeName(link));
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# The app at the fast debug cadence while its history is taken away or held
+# back, one fault per run; every break the engine completes must end up in a
+# history, and the log must say what happened.
+#
+#   history-faults-run.sh <farlook binary> <fault>
+#
+#   deleted             the history file is deleted while the app runs
+#   moved               it is moved (with mv, its -wal left behind)
+#   locked-at-start     another program writes to it as the app starts
+#   held-at-start       another program holds it outright as the app starts
+#   full-at-start       its disk is full as the app starts, then frees
+#   full-mid-run        its disk fills while the app runs, then frees
+#   sleep-mid-break     the machine sleeps during a break (a logind double)
+#
+# Hermetic: its own runtime folder (0700), settings, data, no session or
+# system bus of the caller. Each step waits for a line the app writes or a
+# row in the history; the bound on each wait is only for a hung app. The two
+# full-disk runs need root for a small tmpfs, made in a mount namespace of
+# their own, and are skipped (77) without it.
+set -euo pipefail
+farlook="$1"
+fault="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+case "$fault" in
+full-*)
+    if [ -z "${FARLOOK_IN_MOUNT_NAMESPACE:-}" ]; then
+        if [ "$(id -u)" -ne 0 ] || ! unshare --mount --propagation private true 2>/dev/null; then
+            echo "history-faults-run: SKIPPED: a full disk needs root and a mount namespace"
+            exit 77
+        fi
+        exec env FARLOOK_IN_MOUNT_NAMESPACE=1 unshare --mount --propagation private \
+            bash "$here/history-faults-run.sh" "$farlook" "$fault"
+    fi
+    ;;
+esac
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-faults.XXXXXX")"
+pid=""
+helpers=()
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    for helper in "${helpers[@]}"; do
+        kill -KILL "$helper" 2>/dev/null || true
+        wait "$helper" 2>/dev/null || true
+    done
+    mountpoint -q "$work/data" 2>/dev/null && umount "$work/data"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/config/farlook" "$work/data" "$work/runtime" "$work/home"
+chmod 700 "$work/runtime"
+echo '{"debugFastCycle": true, "hasCompletedOnboarding": true}' >"$work/config/farlook/settings.json"
+database="$work/data/farlook/Farlook.sqlite"
+system_bus="disabled:"
+session_id=""
+
+fail() {
+    echo "history-faults-run ($fault): FAILED: $1" >&2
+    echo "--- stdout" >&2
+    cat "$work/stdout" >&2 || true
+    echo "--- stderr" >&2
+    cat "$work/stderr" >&2 || true
+    exit 1
+}
+
+start_app() {
+    env -i PATH="$PATH" HOME="$work/home" TZ="${TZ:-UTC}" LC_ALL="${LC_ALL:-C.UTF-8}" \
+        XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+        XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_ID="$session_id" \
+        QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
+        DBUS_SYSTEM_BUS_ADDRESS="$system_bus" \
+        "$farlook" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+}
+
+quit_app() {
+    kill -TERM "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# wait_for FILE PATTERN [COUNT]: until FILE holds COUNT (default 1) lines
+# matching the extended regular expression PATTERN.
+wait_for() {
+    local file="$1" pattern="$2" count="${3:-1}"
+    local deadline=$((SECONDS + 180))
+    until [ "$(grep -cE -- "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ]; do
+        [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && fail "the app left while waiting for: $pattern"
+        [ $SECONDS -lt $deadline ] || fail "no $count line(s) matching: $pattern"
+        sleep 0.2
+    done
+}
+
+completed() { grep -cE '^\[Farlook\] [0-9:]+ break complete' "$work/stdout" || true; }
+wait_for_completed() { wait_for "$work/stdout" '^\[Farlook\] [0-9:]+ break complete' "$1"; }
+rows() { sqlite3 -readonly "$1" 'SELECT count(*) FROM BreakRecord;'; }
+# A history file read alone, in a folder of its own, without any log beside it.
+rows_alone() {
+    mkdir -p "$work/alone"
+    cp "$1" "$work/alone/copy.sqlite"
+    rows "$work/alone/copy.sqlite"
+}
+said_once() {
+    local lines
+    lines=$(grep -cE -- "$1" "$work/stderr" || true)
+    [ "$lines" -eq 1 ] || fail "$lines lines matching \"$1\" instead of one"
+    grep -E -- "$1" "$work/stderr"
+}
+nothing_lost() {
+    if grep -E "store unavailable|(recordBreak|recordPause|addActiveTime) failed|lost" "$work/stderr"; then
+        fail "a write was dropped or the history given up"
+    fi
+}
+# The history's disk: a small tmpfs of its own.
+small_disk() {
+    mount -t tmpfs -o size=2m,mode=0755 farlook-history "$work/data"
+    mkdir -p "$work/data/farlook"
+}
+fill_disk() { dd if=/dev/zero of="$work/data/filler" bs=64k 2>/dev/null || true; }
+free_disk() { rm -f "$work/data/filler"; }
+
+case "$fault" in
+deleted | moved)
+    start_app
+    wait_for_completed 1
+    until [ -s "$database" ] && [ "$(rows "$database" 2>/dev/null || echo 0)" -ge 1 ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the app left"
+        sleep 0.2
+    done
+    before=$(completed)
+    if [ "$fault" = deleted ]; then
+        rm "$database"
+        wait_for "$work/stderr" "history at .* was deleted while open"
+    else
+        mv "$database" "$work/data/farlook/moved.sqlite"
+        wait_for "$work/stderr" "history at .* was moved to .*/moved.sqlite while open"
+    fi
+    wait_for_completed $((before + 2))
+    quit_app
+    after=$(($(completed) - before))
+    [ "$(rows "$database")" -eq "$after" ] ||
+        fail "$(rows "$database") breaks at the path, $after completed after the $fault"
+    if [ "$fault" = deleted ]; then
+        said_once "history at .*/Farlook.sqlite was deleted while open; carrying on in a new history there$"
+    else
+        [ ! -e "$work/data/farlook/moved.sqlite-wal" ] || fail "a log beside the moved file"
+        [ "$(rows_alone "$work/data/farlook/moved.sqlite")" -eq "$before" ] ||
+            fail "the moved file alone holds $(rows_alone "$work/data/farlook/moved.sqlite") of $before breaks"
+        said_once "history at .*/Farlook.sqlite was moved to .*/moved.sqlite while open and closed whole there; carrying on in a new history at"
+    fi
+    ;;
+
+locked-at-start | held-at-start)
+    # A first run makes the history.
+    start_app
+    wait_for_completed 1
+    quit_app
+    first=$(rows "$database")
+    mv "$work/stdout" "$work/stdout.first"
+    if [ "$fault" = locked-at-start ]; then
+        hold="BEGIN EXCLUSIVE;"
+        while_held="history busy \(database is locked\): .* and every later write wait until it frees"
+        when_free="history free again: wrote [0-9]+ waiting write"
+    else
+        hold="PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE DayRecord SET breaksSkipped = breaksSkipped;"
+        while_held="history cannot be opened yet \(database is locked\): writes wait"
+        when_free="history open at .*/Farlook.sqlite$"
+    fi
+    spell_end="history free again: wrote [0-9]+ waiting write"
+    # Another program holds the history until it reads a line.
+    mkfifo "$work/release"
+    python3 -c '
+import sqlite3, sys
+connection = sqlite3.connect(sys.argv[1], isolation_level=None)
+connection.executescript(sys.argv[2])
+print("held", flush=True)
+open(sys.argv[3]).read()
+connection.execute("COMMIT")
+connection.close()
+' "$database" "$hold" "$work/release" >"$work/holder" &
+    helpers+=($!)
+    holder=$!
+    wait_for "$work/holder" "^held$"
+    start_app
+    wait_for "$work/stderr" "$while_held"
+    wait_for_completed 2
+    echo >"$work/release"
+    wait "$holder"
+    wait_for "$work/stderr" "$when_free"
+    wait_for_completed 3
+    quit_app
+    total=$((first + $(completed)))
+    [ "$(rows "$database")" -eq "$total" ] || fail "$(rows "$database") breaks stored of $total"
+    said_once "$while_held"
+    said_once "$when_free"
+    said_once "$spell_end"
+    nothing_lost
+    ;;
+
+full-at-start)
+    small_disk
+    fill_disk
+    start_app
+    wait_for "$work/stderr" "history cannot be opened yet \(database or disk is full\): writes wait"
+    wait_for_completed 2
+    free_disk
+    wait_for "$work/stderr" "history has room again: wrote [0-9]+ waiting write"
+    wait_for_completed 3
+    quit_app
+    [ "$(rows "$database")" -eq "$(completed)" ] ||
+        fail "$(rows "$database") breaks stored of $(completed)"
+    said_once "history cannot be opened yet \(database or disk is full\)"
+    said_once "history full \(database or disk is full\): .* and every later write wait until there is room"
+    said_once "history has room again: wrote [0-9]+ waiting write"
+    said_once "history open at .*/Farlook.sqlite$"
+    nothing_lost
+    ;;
+
+full-mid-run)
+    small_disk
+    start_app
+    wait_for_completed 1
+    until [ "$(rows "$database" 2>/dev/null || echo 0)" -ge 1 ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the app left"
+        sleep 0.2
+    done
+    fill_disk
+    wait_for "$work/stderr" "history full \(database or disk is full\)"
+    before=$(completed)
+    wait_for_completed $((before + 2))
+    free_disk
+    wait_for "$work/stderr" "history has room again: wrote [0-9]+ waiting write"
+    quit_app
+    [ "$(rows "$database")" -eq "$(completed)" ] ||
+        fail "$(rows "$database") breaks stored of $(completed)"
+    said_once "history full \(database or disk is full\): .* and every later write wait until there is room"
+    said_once "history has room again: wrote [0-9]+ waiting write"
+    nothing_lost
+    ;;
+
+sleep-mid-break)
+    # A logind double on a private bus standing in for the system bus.
+    dbus-daemon --session --nofork --nosyslog --address="unix:path=$work/system_bus" --print-address=3 \
+        3>"$work/bus_address" 2>"$work/bus_log" &
+    helpers+=($!)
+    wait_for "$work/bus_address" "^unix:"
+    system_bus="$(head -1 "$work/bus_address")"
+    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" /usr/bin/python3 -m dbusmock --system \
+        --template logind -l "$work/logind_calls" >"$work/logind_out" 2>&1 &
+    helpers+=($!)
+    logind() {
+        DBUS_SYSTEM_BUS_ADDRESS="$system_bus" /usr/bin/python3 -c '
+import dbus, sys
+bus = dbus.SystemBus()
+mock = dbus.Interface(bus.get_object("org.freedesktop.login1", "/org/freedesktop/login1"),
+                      "org.freedesktop.DBus.Mock")
+if sys.argv[1] == "session":
+    mock.AddSession("c1", "seat0", dbus.UInt32(int(sys.argv[2])), "farlook", True)
+else:
+    mock.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b",
+                    [dbus.Boolean(sys.argv[2] == "1")])
+' "$@"
+    }
+    deadline=$((SECONDS + 60))
+    until logind session "$(id -u)" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the logind double did not come up"
+        sleep 0.2
+    done
+    session_id=c1
+    start_app
+    # Subscribed to the sleep signal once it holds its sleep delay.
+    wait_for "$work/logind_calls" "Inhibit .*sleep"
+    wait_for "$work/stdout" '^\[Farlook\] [0-9:]+ break 5 s → ends '
+    logind sleep 1
+    wait_for "$work/stdout" '^\[Farlook\] [0-9:]+ paused \(systemSleep, '
+    # The machine sleeps for a few seconds: the fault is the pause's length
+    # counted into the break as well.
+    sleep 4
+    logind sleep 0
+    wait_for "$work/stdout" '^\[Farlook\] [0-9:]+ resumed break '
+    wait_for_completed 1
+    quit_app
+    read -r planned actual < <(sqlite3 -readonly -separator ' ' "$database" \
+        'SELECT plannedSeconds, actualSeconds FROM BreakRecord;')
+    paused=$(sqlite3 -readonly "$database" \
+        "SELECT coalesce(sum(seconds), 0) FROM PauseRecord WHERE kindRawValue = 'systemSleep';")
+    echo "break planned ${planned} s, recorded ${actual} s; sleep pause ${paused} s"
+    awk "BEGIN { exit !($paused >= 3.5) }" || fail "a sleep pause of ${paused} s"
+    # On screen for its 5 s, give or take a late tick; never the sleep too.
+    awk "BEGIN { exit !($actual >= $planned - 0.5 && $actual < $planned + $paused / 2) }" ||
+        fail "the break recorded ${actual} s for ${planned} s on screen and ${paused} s asleep"
+    ;;
+
+*)
+    echo "history-faults-run: unknown fault $fault" >&2
+    exit 2
+    ;;
+esac
+echo "history-faults-run ($fault): ok"
