@@ -77,16 +77,28 @@ private:
     int m_step = 0;
 };
 
+// An item on a private bus and a host there that hears its signals.
+class ItemAndHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isValid());
+        ASSERT_TRUE(host.isListening());
+    }
+
+    PrivateBus bus;
+    QDBusConnection hostBus = bus.connect(QStringLiteral("host"));
+    // Never the caller's session bus, should the private one not start.
+    StatusNotifierItem item {
+        bus.isValid() ? bus.address() : QStringLiteral("unix:path=/nonexistent/farlook-test-bus")};
+    HostSignals host {hostBus, item};
+};
+
 // The countdown and the tooltip change each second and go out together: a
 // host must get each change once, in order, and nothing for an unchanged text.
-TEST(StatusNotifierItem, TellsHostsOfEachChangedTextOnceAndInOrder)
+TEST_F(ItemAndHost, TellsHostsOfEachChangedTextOnceAndInOrder)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.isValid());
-    QDBusConnection hostBus = bus.connect(QStringLiteral("host"));
-    StatusNotifierItem item(bus.address());
-    HostSignals host(hostBus, item);
-    ASSERT_TRUE(host.isListening());
 
     struct Row {
         const char *name;
@@ -370,14 +382,8 @@ TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
 // descriptions, and it reads every property again on any signal, the icon's
 // once a minute included. It is told when the popover opens and closes, and
 // of nothing the texts do in between; the label and the icon still follow.
-TEST(StatusNotifierItem, OffersNoTooltipWhileThePopoverIsOpen)
+TEST_F(ItemAndHost, OffersNoTooltipWhileThePopoverIsOpen)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.isValid());
-    QDBusConnection hostBus = bus.connect(QStringLiteral("host"));
-    StatusNotifierItem item(bus.address());
-    HostSignals host(hostBus, item);
-    ASSERT_TRUE(host.isListening());
     EXPECT_EQ(host.sentFor([&] {
         item.setIcon({}, QStringLiteral("Next break in 19 minutes"));
         item.setTexts(QStringLiteral("19:00"), QStringLiteral("Next break in 19 minutes"));
