@@ -96,6 +96,12 @@ class Shell(Session):
             return None
         return match.group(2).strip('"')
 
+    def has_name(self, name):
+        out = subprocess.run(["gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o",
+                              "/org/freedesktop/DBus", "-m", "org.freedesktop.DBus.NameHasOwner",
+                              name], env=self.env, capture_output=True, text=True).stdout
+        return "true" in out
+
     def screenshot(self, path):
         subprocess.run(["gdbus", "call", "--session", "-d", "org.gnome.Shell.Screenshot", "-o",
                         "/org/gnome/Shell/Screenshot", "-m", "org.gnome.Shell.Screenshot.Screenshot",
@@ -140,9 +146,10 @@ def main():
         shell.write_app_settings({"hasCompletedOnboarding": True})
         # The extension looks for items already on the bus while it starts:
         # the app comes once its watcher is up, as at a login.
-        wait_for("the extension's StatusNotifierWatcher", lambda: shell.eval(
+        wait_for("the extension to be enabled", lambda: shell.eval(
             "Main.extensionManager.lookup('%s').state" % EXTENSION) == "1", 30, 0.5)
-        time.sleep(2)
+        wait_for("the extension's StatusNotifierWatcher",
+                 lambda: shell.has_name("org.kde.StatusNotifierWatcher"), 30, 0.2)
         app_log = os.path.join(shell.home, "farlook.log")
         shell.start([binary], env=dict(shell.app_env, QT_LOGGING_RULES="org.farlook.Farlook.*.info=true"),
                     stdout=open(app_log, "w"), stderr=subprocess.STDOUT)
@@ -173,9 +180,11 @@ def main():
         # The shell shows no tooltip: with the popover open the item keeps
         # its words for screen readers.
         check_accessible_name(shell, "with the popover open")
-        # The icon changes while this runs; the extension reads the item's
+        # The label changes while this runs; the extension reads the item's
         # properties again at each change.
-        time.sleep(3)
+        seen = [label()]
+        wait_for("three more changes of the label",
+                 lambda: (seen[-1] != label() and seen.append(label())) or len(seen) > 3, 10)
         lines = shell.log()[mark:].splitlines()
         about_item = [line for line in lines
                       if re.search(r"StatusNotifierItem|AppIndicator|farlook", line, re.I)
