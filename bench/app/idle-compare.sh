@@ -35,7 +35,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-support="$here/../../tests/support"
+source "$here/idle-common.sh"
 args=("$@")
 settle=30
 window=300
@@ -75,9 +75,7 @@ for build in "${builds[@]}"; do
 done
 [ -n "$floor" ] || { echo "no bench_idle_floor beside any of the binaries (built with the benchmarks)" >&2; exit 1; }
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec bash "$support/with-xvfb.sh" bash "$0" "${args[@]}"
-fi
+rerun_under_xvfb_without_display "$0" "${args[@]}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-compare.XXXXXX")"
 pids=()
@@ -89,38 +87,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-/usr/bin/python3 -c 'import ctypes, time
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-display = x11.XOpenDisplay(None)
-step = 0
-while True:
-    xtst.XTestFakeMotionEvent(display, -1, 100 + step % 2, 100, 0)
-    x11.XFlush(display)
-    step += 1
-    time.sleep(5)' &
-pids+=($!)
-
-# Each item's NewToolTip, NewIcon or NewTitle is answered with a Get of that
-# property, as a panel refreshing what it shows would.
-host_reader='import dbus
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
-DBusGMainLoop(set_as_default=True)
-bus = dbus.SessionBus()
-names = {"NewToolTip": "ToolTip", "NewIcon": "IconPixmap", "NewTitle": "Title"}
-def changed(*args, sender=None, path=None, member=None):
-    if member in names:
-        bus.get_object(sender, path, introspect=False).Get(
-            "org.kde.StatusNotifierItem", names[member],
-            dbus_interface="org.freedesktop.DBus.Properties",
-            reply_handler=lambda *a: None, error_handler=lambda *a: None)
-bus.add_signal_receiver(changed, dbus_interface="org.kde.StatusNotifierItem",
-    sender_keyword="sender", path_keyword="path", member_keyword="member")
-GLib.MainLoop().run()'
+start_person
+pids+=("$started_pid")
 
 # Starts `name` (its command line after it) on a bus and tray host of its own.
 launch() {
@@ -129,20 +97,11 @@ launch() {
     mkdir -p "$dir/home/config/farlook" "$dir/home/data" "$dir/home/cache"
     mkdir -m 700 "$dir/runtime"
     echo '{"hasCompletedOnboarding": true}' >"$dir/home/config/farlook/settings.json"
-    dbus-daemon --session --nofork --print-address=1 >"$dir/bus" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$dir/bus" ] && break
-        sleep 0.1
-    done
-    local bus
-    bus="$(head -n1 "$dir/bus")"
-    DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 "$support/sni-watcher.py" >"$dir/watcher.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        grep -q '^ready' "$dir/watcher.log" && break
-        sleep 0.1
-    done
+    start_session_bus "$dir/bus"
+    pids+=("$started_pid")
+    local bus="$bus_address"
+    DBUS_SESSION_BUS_ADDRESS="$bus" start_tray_host "$dir/watcher.log" || true
+    pids+=("$started_pid")
     local session=()
     if [ "$idle_over_dbus" = 1 ] && [[ "$name" != floor-* ]]; then
         DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 -m dbusmock \
@@ -160,8 +119,8 @@ launch() {
         session=(XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=xcb)
     fi
     if [ "$host_reads" = 1 ]; then
-        DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 -c "$host_reader" &
-        pids+=($!)
+        DBUS_SESSION_BUS_ADDRESS="$bus" start_host_reader
+        pids+=("$started_pid")
     fi
     DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
         XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \

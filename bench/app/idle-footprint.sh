@@ -38,8 +38,7 @@
 # process had used by then.
 set -euo pipefail
 
-here="$(cd "$(dirname "$0")" && pwd)"
-support="$here/../../tests/support"
+source "$(dirname "$0")/idle-common.sh"
 args=("$@")
 install_peers=0
 settle=10
@@ -67,9 +66,7 @@ if [ $# -ne 1 ]; then
 fi
 farlook="$(realpath "$1")"
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec bash "$support/with-xvfb.sh" bash "$0" "${args[@]}"
-fi
+rerun_under_xvfb_without_display "$0" "${args[@]}"
 
 # name, package, command line
 peers=(
@@ -235,53 +232,18 @@ os.execvp(sys.argv[2], sys.argv[2:])' "$home/started" "$@" >"$home/log" 2>&1 &
 }
 
 # The session bus and the tray host every app shares.
-dbus-daemon --session --nofork --print-address=1 >"$work/bus" 2>/dev/null &
-bus_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/bus" ] && break
-    sleep 0.1
-done
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
-/usr/bin/python3 "$support/sni-watcher.py" --times >"$work/watcher.log" 2>&1 &
-watcher_pid=$!
-for _ in $(seq 100); do
-    grep -q '^ready' "$work/watcher.log" && break
-    sleep 0.1
-done
-grep -q '^ready' "$work/watcher.log" || { echo "the tray host double did not start" >&2; exit 1; }
-/usr/bin/python3 -c 'import ctypes, time
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-display = x11.XOpenDisplay(None)
-step = 0
-while True:
-    xtst.XTestFakeMotionEvent(display, -1, 100 + step % 2, 100, 0)
-    x11.XFlush(display)
-    step += 1
-    time.sleep(5)' &
-person_pid=$!
+start_session_bus "$work/bus"
+bus_pid="$started_pid"
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+tray_ready=1
+start_tray_host "$work/watcher.log" --times || tray_ready=0
+watcher_pid="$started_pid"
+[ "$tray_ready" = 1 ] || { echo "the tray host double did not start" >&2; exit 1; }
+start_person
+person_pid="$started_pid"
 if [ "$host_reads" = 1 ]; then
-    # Each item's NewToolTip, NewIcon or NewTitle is answered with a Get of
-    # that property, as a panel refreshing what it shows would.
-    /usr/bin/python3 -c 'import dbus
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
-DBusGMainLoop(set_as_default=True)
-bus = dbus.SessionBus()
-names = {"NewToolTip": "ToolTip", "NewIcon": "IconPixmap", "NewTitle": "Title"}
-def changed(*args, sender=None, path=None, member=None):
-    if member in names:
-        bus.get_object(sender, path, introspect=False).Get(
-            "org.kde.StatusNotifierItem", names[member],
-            dbus_interface="org.freedesktop.DBus.Properties",
-            reply_handler=lambda *a: None, error_handler=lambda *a: None)
-bus.add_signal_receiver(changed, dbus_interface="org.kde.StatusNotifierItem",
-    sender_keyword="sender", path_keyword="path", member_keyword="member")
-GLib.MainLoop().run()' &
-    reader_pid=$!
+    start_host_reader
+    reader_pid="$started_pid"
 fi
 registrations() { grep -c '^registered' "$work/watcher.log" || true; }
 

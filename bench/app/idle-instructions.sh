@@ -18,8 +18,7 @@
 # named on the last line.
 set -euo pipefail
 
-here="$(cd "$(dirname "$0")" && pwd)"
-support="$here/../../tests/support"
+source "$(dirname "$0")/idle-common.sh"
 args=("$@")
 settle=30
 window=60
@@ -40,9 +39,7 @@ floor="$(dirname "$farlook")/bench_idle_floor"
 command -v callgrind_control >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 [ -x "$floor" ] || { echo "no floor program at $floor (built with the benchmarks)" >&2; exit 1; }
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec bash "$support/with-xvfb.sh" bash "$0" "${args[@]}"
-fi
+rerun_under_xvfb_without_display "$0" "${args[@]}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/farlook-instructions.XXXXXX")"
 pids=()
@@ -53,33 +50,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-dbus-daemon --session --nofork --print-address=1 >"$work/bus" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/bus" ] && break
-    sleep 0.1
-done
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
-/usr/bin/python3 "$support/sni-watcher.py" >"$work/watcher.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    grep -q '^ready' "$work/watcher.log" && break
-    sleep 0.1
-done
-/usr/bin/python3 -c 'import ctypes, time
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-display = x11.XOpenDisplay(None)
-step = 0
-while True:
-    xtst.XTestFakeMotionEvent(display, -1, 100 + step % 2, 100, 0)
-    x11.XFlush(display)
-    step += 1
-    time.sleep(5)' &
-pids+=($!)
+start_session_bus "$work/bus"
+pids+=("$started_pid")
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+start_tray_host "$work/watcher.log" || true
+pids+=("$started_pid")
+start_person
+pids+=("$started_pid")
 
 # Starts `name`'s command line under callgrind in an empty home of its own.
 launch() {

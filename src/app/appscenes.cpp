@@ -29,10 +29,16 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
                     m_popover->toggle(at);
             });
     }
-    connect(m_popover, &PopoverController::aboutToOpen, this,
-        [this] { m_popoverModel->setShown(true); });
-    connect(m_popover, &PopoverController::openChanged, this,
-        [this] { m_popoverModel->setShown(m_popover->isOpen()); });
+    connect(m_popover, &PopoverController::aboutToOpen, this, [this, item = services.statusItem] {
+        m_popoverModel->setShown(true);
+        if (item)
+            item->setToolTipWithheld(true);
+    });
+    connect(m_popover, &PopoverController::openChanged, this, [this, item = services.statusItem] {
+        m_popoverModel->setShown(m_popover->isOpen());
+        if (item)
+            item->setToolTipWithheld(m_popover->isOpen());
+    });
     connect(m_popoverModel, &PopoverModel::navigated, m_popover, &PopoverController::close);
     connect(m_popoverModel, &PopoverModel::closeRequested, m_popover, &PopoverController::dismiss);
     connect(m_popoverModel, &PopoverModel::quitRequested, this, [this] {

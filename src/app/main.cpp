@@ -44,7 +44,8 @@
 #include "platform/linux/wayland-idle/waylandidlesource.h"
 #endif
 #if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)               \
-    || defined(HAVE_FARLOOK_IDLE_XSS) || defined(HAVE_FARLOOK_PLATFORM_DPMS)
+    || defined(HAVE_FARLOOK_IDLE_XSS) || defined(HAVE_FARLOOK_PLATFORM_DPMS)                       \
+    || defined(HAVE_FARLOOK_X11_FOCUS)
 #define FARLOOK_USES_X11
 #include "platform/linux/x11/x11connection.h"
 #endif
@@ -286,7 +287,7 @@ int main(int argc, char **argv)
         FocusedWindowLocator::fromDesktop(workspace.get(), displayLayout.get()));
     std::unique_ptr<KeyboardFocus> keyboardFocus;
 #ifdef HAVE_FARLOOK_X11_FOCUS
-    keyboardFocus = X11KeyboardFocus::create();
+    keyboardFocus = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
 #endif
     delegate.overlays().setKeyboardFocus(keyboardFocus.get());
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());

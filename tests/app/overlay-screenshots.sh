@@ -104,6 +104,20 @@ nothing_shown() {
     awk "BEGIN { exit !($(mean "$out/after-L.png" 800x1080+1120+0) < 0.02 \
         && $(mean "$out/after-R.png" 1920x1080+0+0) < 0.02) }"
 }
+# Prints each shown window that names as its transient parent
+# (WM_TRANSIENT_FOR) a window that is not shown: a window manager rejects
+# such a parent, and Mutter logs each one.
+hidden_transient_parents() {
+    local window parent
+    for window in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        xwininfo -id "$window" 2>/dev/null | grep -q IsViewable || continue
+        parent=$(xprop -id "$window" WM_TRANSIENT_FOR 2>/dev/null \
+            | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+        [ -n "$parent" ] || continue
+        xwininfo -id "$parent" 2>/dev/null | grep -q IsViewable || echo "$window->$parent"
+    done
+}
+
 # Photographs `name` until `condition` holds, for up to about 2.5 s: under
 # load, mapping and drawing a window may lag behind the engine's log line.
 shoot_until() {
@@ -128,11 +142,17 @@ shoot_until() {
 wait_for_line '\] [0-9:]+ pre-break warning' 1
 sleep 0.5
 shoot_until warning warning_shown
+hidden_parents=$(hidden_transient_parents)
+check "no shown window is transient for a hidden one (${hidden_parents:-none})" \
+    "\"$hidden_parents\" == \"\""
 
 # The break (5 s) covers all of both monitors.
 wait_for_line '\] [0-9:]+ break [0-9]' 1
 sleep 0.8
 shoot_until break break_shown
+hidden_parents=$(hidden_transient_parents)
+check "during the break no shown window is transient for a hidden one (${hidden_parents:-none})" \
+    "\"$hidden_parents\" == \"\""
 
 # Then the next work interval begins and no overlay is left.
 wait_for_line '\] [0-9:]+ work [0-9]' 2

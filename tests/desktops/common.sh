@@ -39,7 +39,17 @@ cleanup_desktop() {
         echo "--- app log (last 40 lines)" >&2
         tail -40 "$work/app.log" >&2
     fi
-    if [ -z "${FARLOOK_KEEP_WORK:-}" ]; then rm -rf "$work"; else echo "work folder: $work"; fi
+    # The document portal, started on the session bus, mounts a folder in
+    # the runtime folder that outlives the bus.
+    if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
+        fusermount3 -uz "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" 2>/dev/null || true
+    fi
+    if [ -z "${FARLOOK_KEEP_WORK:-}" ]; then
+        rm -rf "$work" 2>/dev/null || echo "warning: could not remove $work" >&2
+    else
+        echo "work folder: $work"
+    fi
+    exit "$status"
 }
 trap cleanup_desktop EXIT
 
@@ -149,20 +159,69 @@ break_line='\] [0-9:]+ break [0-9]'
 work_line='\] [0-9:]+ work [0-9]'
 idle_pause_line='\] [0-9:]+ paused \(userIdle'
 
-# The editor file: typed lines land there once Return is pressed.
+# The editor file: what is typed into the editor lands there.
 typed_file="$work/typed.txt"
 : >"$typed_file"
 
-# Checks the text typed during a break never reached the editor, while the
-# text typed before and after it did.
+# Checks the editor holds exactly the lines typed before and after the break:
+# any character typed while the break was on (a letter, or only a Return)
+# must be absent.
 check_typed_text() {
     wait_until 10 grep -q afterbreak "$typed_file" \
         || fail "text typed after the break did not reach the editor: $(tr '\n' ' ' <"$typed_file")"
-    grep -q beforebreak "$typed_file" || fail "text typed before the break is missing"
-    if grep -q inbreak "$typed_file"; then
-        fail "text typed during the break reached the editor: $(tr '\n' ' ' <"$typed_file")"
+    local typed
+    typed="$(cat "$typed_file")"
+    if [ "$typed" != $'beforebreak\nafterbreak' ]; then
+        fail "the editor holds more or less than the text typed before and after the break: $(printf '%q' "$typed")"
     fi
     echo "ok: typing during the break stayed out of the editor; before and after reached it"
+}
+
+# Starts the Wayland runs' editor, a native GTK window (editor.py), and the
+# checks of who has the keyboard there, from the shell's `active_window`
+# ("caption|full screen").
+start_wayland_editor() {
+    GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
+    pids+=($!)
+    focus_owner() { active_window; }
+    editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
+    break_has_keyboard() { [[ "$(active_window)" =~ ^Farlook\ Break.*\|true$ ]]; }
+}
+
+# With the editor in front, the person types a line before a break, one while
+# the break's window has the keyboard, and one after the break: the editor
+# gets back the keyboard and only the first and last lines. The shell's
+# script provides:
+#   input type WORD | input key NAME   the person's keyboard
+#   focus_owner                        who has the keyboard, in words
+#   editor_active, break_has_keyboard  whether the editor or the break has it
+#   screenshot NAME                    a picture of the screen in $shots
+# Sets last_input to the time of the last key.
+type_through_a_break() {
+    wait_until 30 editor_active || fail "the editor did not get the keyboard ($(focus_owner))"
+    # From the start of a work interval, so the break is a whole interval away.
+    wait_for_log "$work_line" "$(log_count "$work_line")" 30
+    input type beforebreak && input key Return
+    local breaks works
+    breaks=$(log_count "$break_line")
+    works=$(log_count "$work_line")
+    wait_for_log "$break_line" "$breaks" 30
+    wait_until 4 break_has_keyboard \
+        || fail "the break's window did not take the keyboard ($(focus_owner))"
+    echo "ok: the break's window has the keyboard ($(focus_owner))"
+    # At once: the break lasts 5 s, and only what is typed while it is on
+    # tells anything.
+    input type inbreak && input key Return
+    [ "$(log_count "$work_line")" -eq "$works" ] \
+        || fail "the break was over before the typing in it was; nothing to judge"
+    screenshot "$shell_name-break"
+    wait_for_log "$work_line" "$works" 30
+    wait_until 10 editor_active || fail "the editor did not get the keyboard back ($(focus_owner))"
+    echo "ok: the editor has the keyboard again after the break ($(focus_owner))"
+    screenshot "$shell_name-after-break"
+    input type afterbreak && input key Return
+    last_input=$(date +%s.%N)
+    check_typed_text
 }
 
 # Checks an idle pause is logged within the threshold plus a few seconds of

@@ -3,10 +3,11 @@
 # XWayland for the app) with Debian's AppIndicator extension. A full-screen
 # native Wayland editor (GTK) has the keyboard when a break comes; checks
 # that typing during the break does not reach it, that it has the keyboard
-# again afterwards, and that an idle pause comes within the threshold (Mutter's
-# idle monitor). A small test-only extension turns on the shell's unsafe mode
-# (screenshots, input and window queries through org.gnome.Shell.Eval) and
-# hides the start-up overview. Screenshots: the panel with the item, a break,
+# again afterwards, that Mutter logs nothing against the app's windows (a
+# hidden transient parent, an activation without a time), and that an idle
+# pause comes within the threshold (Mutter's idle monitor). A small test-only
+# extension turns on the shell's unsafe mode (screenshots, input and window
+# queries through org.gnome.Shell.Eval) and hides the start-up overview. Screenshots: the panel with the item, a break,
 # after a break.
 #
 #   tests/desktops/gnome.sh            (after scripts/build.sh; installs its packages)
@@ -58,6 +59,9 @@ shell_eval() {
         2>/dev/null | sed -n "s/^(true, '\(.*\)')$/\1/p" | sed 's/^"\(.*\)"$/\1/'
 }
 shell_ready() { [ "$(shell_eval '1+1')" = "2" ]; }
+# What Mutter logs against a window that names a hidden transient parent, or
+# a request to activate a window that carries no time.
+mutter_complaints='Invalid WM_TRANSIENT_FOR|_NET_ACTIVE_WINDOW message with a timestamp of 0'
 wait_until 90 shell_ready || fail "GNOME Shell did not start (or unsafe mode is off)"
 wait_until 30 sh -c "ls '$XDG_RUNTIME_DIR'/.mutter-Xwaylandauth.* >/dev/null 2>&1" \
     || fail "no XWayland"
@@ -110,33 +114,13 @@ run_hooks panel
 # The editor: a native Wayland window, full screen, that writes its text to a
 # file. Opened after the app, whose own window (no tray here) would take the
 # keyboard from it.
-GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
-pids+=($!)
-editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
-wait_until 30 editor_active || fail "the editor did not become the active window ($(active_window))"
+start_wayland_editor
+type_through_a_break
 
-# From the start of a work interval, type before, during and after the break.
-wait_for_log "$work_line" "$(log_count "$work_line")" 30
-input type beforebreak && input key Return
-breaks=$(log_count "$break_line")
-works=$(log_count "$work_line")
-wait_for_log "$break_line" "$breaks" 30
-sleep 1
-screenshot gnome-break
-during=$(active_window)
-input type inbreak && input key Return
-wait_for_log "$work_line" "$works" 30
-sleep 1
-screenshot gnome-after-break
-after=$(active_window)
-check "the break window was the active full-screen window during the break ($during)" \
-    "\"$during\" ~ /^Farlook Break.*\\|true$/"
-check "the editor is the active full-screen window after the break ($after)" \
-    "\"$after\" == \"farlook-editor|true\""
-input type afterbreak && input key Return
-last_input=$(date +%s.%N)
-check_typed_text
-
+# Each break left these in the shell's log.
+complaints=$(grep -E "$mutter_complaints" "$work/shell.log" || true)
+[ -z "$complaints" ] || fail "Mutter logged faults in the app's windows: $complaints"
+echo "ok: Mutter logged nothing against the app's windows over the warning and the break"
 check_idle_pause "$last_input"
 run_hooks end
 echo "gnome: all checks passed; screenshots in $shots"

@@ -100,32 +100,8 @@ run_hooks panel
 
 # The editor: a native Wayland window, full screen, that writes its text to a
 # file.
-GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
-pids+=($!)
-editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
-wait_until 30 editor_active || fail "the editor did not become the active window ($(active_window))"
-
-# From the start of a work interval, type before, during and after the break.
-wait_for_log "$work_line" "$(log_count "$work_line")" 30
-input type beforebreak && input key Return
-breaks=$(log_count "$break_line")
-works=$(log_count "$work_line")
-wait_for_log "$break_line" "$breaks" 30
-sleep 1
-screenshot kde-break
-during=$(active_window)
-input type inbreak && input key Return
-wait_for_log "$work_line" "$works" 30
-sleep 1
-screenshot kde-after-break
-after=$(active_window)
-check "the break window was the active full-screen window during the break ($during)" \
-    "\"$during\" ~ /^Farlook Break.*\\|true$/"
-check "the editor is the active full-screen window after the break ($after)" \
-    "\"$after\" == \"farlook-editor|true\""
-input type afterbreak && input key Return
-last_input=$(date +%s.%N)
-check_typed_text
+start_wayland_editor
+type_through_a_break
 
 check_idle_pause "$last_input"
 run_hooks end

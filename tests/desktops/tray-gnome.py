@@ -10,8 +10,10 @@ overview, then Farlook, and checks:
     and open the popover;
   - the popover opens within 50 px of the item, from the click's point the
     extension sends, though XWayland's pointer is stale over the top bar;
+  - the item keeps its words for screen readers with the popover open;
   - the shell logs no JS ERROR, and nothing about a missing property, for
-    the item.
+    the item, and Mutter nothing against the popover (a transient parent
+    that is never shown, an activation that carries no time).
 Screenshots go to SCREENSHOT_DIR, to be looked at.
 
 Not part of the test command: it needs the desktop's packages (below) and
@@ -23,55 +25,29 @@ import glob
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.dont_write_bytecode = True  # nothing left beside the scripts
+from traydesktop import Failure, Session, ensure_packages, open_close_open, shown_popover, \
+    wait_for, wait_for_steady  # noqa: E402
 
 # Packages this run needs beyond the build's; installed when missing (as root).
 PACKAGES = ["gnome-shell", "gnome-shell-extension-appindicator", "mutter", "xwayland",
             "dconf-cli", "x11-utils", "fonts-dejavu-core"]
 EXTENSION = "ubuntu-appindicators@ubuntu.com"
 TEST_EXTENSION = "farlook-test-hooks@farlook.org"
+# What Mutter logs against a window that names a hidden transient parent, or
+# a request to activate a window that carries no time.
+MUTTER_COMPLAINTS = re.compile(r"Invalid WM_TRANSIENT_FOR|_NET_ACTIVE_WINDOW message with a timestamp of 0")
 
 
-class Failure(Exception):
-    pass
-
-
-def ensure_packages():
-    missing = [p for p in PACKAGES
-               if subprocess.run(["dpkg", "-s", p], capture_output=True).returncode != 0]
-    if missing:
-        print("installing", " ".join(missing))
-        subprocess.run(["apt-get", "install", "-y", "--no-install-recommends"] + missing, check=True)
-
-
-def wait_for(what, predicate, timeout=20.0, step=0.1):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    raise Failure("timed out waiting for " + what)
-
-
-class Shell:
+class Shell(Session):
     def __init__(self):
-        self.processes = []
-        self.home = tempfile.mkdtemp(prefix="farlook-gnome-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        data = os.path.join(self.home, "data")
-        self.env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=runtime,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"), XDG_DATA_HOME=data,
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"), LC_ALL="C.UTF-8",
-                        TZ="Europe/Berlin")
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"):
-            self.env.pop(name, None)
-        hooks = os.path.join(data, "gnome-shell", "extensions", TEST_EXTENSION)
+        super().__init__("farlook-gnome-")
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        hooks = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell", "extensions", TEST_EXTENSION)
         os.makedirs(hooks)
         with open(os.path.join(hooks, "metadata.json"), "w") as f:
             json.dump({"uuid": TEST_EXTENSION, "name": "Test hooks", "shell-version": ["43"],
@@ -88,13 +64,9 @@ class Shell:
                     "}\n"
                     "function disable() {}\n")
         # gnome-shell aborts without a system bus: a private one stands in.
-        system = self.start(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
-                             "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL)
-        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = system.stdout.readline().decode().strip()
-        session = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = session.stdout.readline().decode().strip()
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.start_bus(
+            ["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf"])
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus(["dbus-daemon", "--session"])
         for key, value in (("disable-user-extensions", "false"),
                            ("enabled-extensions", "['%s', '%s']" % (EXTENSION, TEST_EXTENSION)),
                            ("welcome-dialog-last-shown-version", "'999'")):
@@ -111,22 +83,6 @@ class Shell:
         self.app_env = dict(self.env, WAYLAND_DISPLAY=self.wayland, DISPLAY=display.group(1),
                             XAUTHORITY=auth[0], XDG_SESSION_TYPE="wayland", QT_QPA_PLATFORM="xcb")
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
-
     def log(self):
         with open(self.log_path, errors="replace") as f:
             return f.read()
@@ -139,6 +95,12 @@ class Shell:
         if not match or match.group(1) != "true":
             return None
         return match.group(2).strip('"')
+
+    def has_name(self, name):
+        out = subprocess.run(["gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o",
+                              "/org/freedesktop/DBus", "-m", "org.freedesktop.DBus.NameHasOwner",
+                              name], env=self.env, capture_output=True, text=True).stdout
+        return "true" in out
 
     def screenshot(self, path):
         subprocess.run(["gdbus", "call", "--session", "-d", "org.gnome.Shell.Screenshot", "-o",
@@ -164,54 +126,41 @@ class Shell:
                   "p.notify_button(t + 60000, 1, 0); 'ok'" % (x, y))
 
     def popover(self):
-        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.app_env,
-                              capture_output=True, text=True).stdout
-        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "Farlook":.*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)',
-                                 tree, re.M):
-            info = subprocess.run(["xwininfo", "-id", match.group(1)], env=self.app_env,
-                                  capture_output=True, text=True).stdout
-            if int(match.group(2)) == 352 and "IsViewable" in info:
-                return (int(match.group(4)), int(match.group(5)), int(match.group(2)), int(match.group(3)))
-        return None
+        return shown_popover(self.app_env)
 
 
-def rect_distance(a, b):
-    ax, ay, aw, ah = a
-    bx, by, bw, bh = b
-    dx = max(0, bx - (ax + aw), ax - (bx + bw))
-    dy = max(0, by - (ay + ah), ay - (by + bh))
-    return (dx * dx + dy * dy) ** 0.5
+def check_accessible_name(shell, where):
+    name = shell.eval("Object.values(Main.panel.statusArea).find(a => a && a.visible && "
+                      "a._indicator && a._indicator.id === 'org.farlook.Farlook').accessible_name")
+    print("the shell names the item for screen readers %s: %r" % (where, name))
+    if not name or not re.fullmatch(r"Next break in \d+ minutes?", name):
+        raise Failure("the item's accessible name %s is %r" % (where, name))
 
 
 def main():
     binary, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
-    ensure_packages()
+    ensure_packages(PACKAGES)
     shell = Shell()
     try:
-        settings = os.path.join(shell.env["XDG_CONFIG_HOME"], "farlook")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "settings.json"), "w") as f:
-            json.dump({"hasCompletedOnboarding": True}, f)
+        shell.write_app_settings({"hasCompletedOnboarding": True})
         # The extension looks for items already on the bus while it starts:
         # the app comes once its watcher is up, as at a login.
-        wait_for("the extension's StatusNotifierWatcher", lambda: shell.eval(
+        wait_for("the extension to be enabled", lambda: shell.eval(
             "Main.extensionManager.lookup('%s').state" % EXTENSION) == "1", 30, 0.5)
-        time.sleep(2)
+        wait_for("the extension's StatusNotifierWatcher",
+                 lambda: shell.has_name("org.kde.StatusNotifierWatcher"), 30, 0.2)
         app_log = os.path.join(shell.home, "farlook.log")
         shell.start([binary], env=dict(shell.app_env, QT_LOGGING_RULES="org.farlook.Farlook.*.info=true"),
                     stdout=open(app_log, "w"), stderr=subprocess.STDOUT)
         mark = len(shell.log())
-        item = wait_for("the item in the top bar", shell.item, 30, 0.5)
-        print("item at %d,%d, %dx%d" % item)
+        wait_for("the item in the top bar", shell.item, 30, 0.5)
         wait_for("the host to be known", lambda: "tray host is GNOME Shell" in open(app_log).read(), 15)
-        time.sleep(2)
-        shell.screenshot(os.path.join(shots, "gnome-panel.png"))
-        name = shell.eval("Object.values(Main.panel.statusArea).find(a => a && a.visible && "
-                          "a._indicator && a._indicator.id === 'org.farlook.Farlook').accessible_name")
-        print("the shell names the item for screen readers: %r" % name)
-        if not name or not re.fullmatch(r"Next break in \d+ minutes?", name):
-            raise Failure("the item's accessible name is %r" % name)
+        # The top bar lays the item out again as its icon and label arrive.
+        item = wait_for_steady("the item's place in the top bar", shell.item)
+        print("item at %d,%d, %dx%d" % item)
+        shell.screenshot(os.path.join(shots, "gnome-tray-panel.png"))
+        check_accessible_name(shell, "in the top bar")
         # The label beside the icon counts down: the shell is told of each change.
         label = lambda: shell.eval("Object.values(Main.panel.statusArea).find(a => a && a.visible && "
                                    "a._indicator && a._indicator.id === 'org.farlook.Farlook')._label.text")
@@ -226,32 +175,28 @@ def main():
         shell.click(640, 320)
         time.sleep(0.5)
         cx, cy = item[0] + item[2] // 2, item[1] + item[3] // 2
-        for click, shown in enumerate((True, False, True), 1):
-            shell.click(cx, cy)
-            if shown:
-                popover = wait_for("click %d to open the popover" % click, shell.popover, 10)
-                distance = rect_distance(popover, item)
-                print("click %d opened the popover at %d,%d (%d px from the item)"
-                      % (click, popover[0], popover[1], distance))
-                if distance > 50:
-                    raise Failure("the popover is %d px from the item" % distance)
-            else:
-                wait_for("click %d to close the popover" % click, lambda: not shell.popover(), 10)
-                print("click %d closed it" % click)
-            time.sleep(1.5)
+        open_close_open(lambda: shell.click(cx, cy), shell.popover, item, 1.5)
         shell.screenshot(os.path.join(shots, "gnome-popover.png"))
-        # The icon changes while this runs; the extension reads the item's
+        # The shell shows no tooltip: with the popover open the item keeps
+        # its words for screen readers.
+        check_accessible_name(shell, "with the popover open")
+        # The label changes while this runs; the extension reads the item's
         # properties again at each change.
-        time.sleep(3)
+        seen = [label()]
+        wait_for("three more changes of the label",
+                 lambda: (seen[-1] != label() and seen.append(label())) or len(seen) > 3, 10)
         lines = shell.log()[mark:].splitlines()
         about_item = [line for line in lines
                       if re.search(r"StatusNotifierItem|AppIndicator|farlook", line, re.I)
                       and re.search(r"ERROR|CRITICAL|WARNING|not found", line)]
-        for line in [l for l in lines if "JS ERROR" in l] + about_item:
+        about_windows = [line for line in lines if MUTTER_COMPLAINTS.search(line)]
+        for line in [l for l in lines if "JS ERROR" in l] + about_item + about_windows:
             print("shell:", line)
         if about_item:
             raise Failure("the shell logged errors for the item")
-        print("nothing logged against the item by the shell")
+        if about_windows:
+            raise Failure("Mutter logged faults in the app's windows")
+        print("nothing logged against the item or the popover by the shell")
         print("PASS")
         return 0
     except Failure as failure:

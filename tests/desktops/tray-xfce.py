@@ -9,7 +9,9 @@ two-minute cadence whose warning starts 20 s in, and checks:
   - three single clicks on the item open, close and open the popover;
   - the popover opens within 50 px of the item;
   - the tooltip in the pre-break warning and while paused, and that the open
-    tooltip counts down in the warning's last minute.
+    tooltip counts down in the warning's last minute;
+  - with the popover opened by a click and the pointer left on the item, no
+    tooltip shows over it while the countdown changes each second.
 Screenshots go to SCREENSHOT_DIR (panel, popover, tooltips), to be looked at.
 
 Not part of the test command: it needs the desktop's packages (below) and
@@ -17,14 +19,15 @@ takes about a minute. Run it before changing the tray item.
 
 usage: tray-xfce.py FARLOOK_BINARY SCREENSHOT_DIR   (e.g. build/bin/farlook build/screenshots/desktops)
 """
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
+
+sys.dont_write_bytecode = True  # nothing left beside the scripts
+from traydesktop import Failure, Session, ensure_packages, open_close_open, shown_popover, \
+    shown_window, wait_for, wait_for_steady  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xvfb import start_xvfb  # noqa: E402
@@ -33,74 +36,28 @@ from xvfb import start_xvfb  # noqa: E402
 PACKAGES = ["xfce4-panel", "xfwm4", "xfconf", "x11-utils", "xdotool", "imagemagick",
             "fonts-dejavu-core", "dbus-x11"]
 
-# The item's track while working (teal) finds it in the panel's picture.
-TEAL = (94, 234, 212)
+# The item's badge in the panel's picture: its dark fill, and its track
+# while working (teal), which shows the part of the interval left, whole
+# minutes of it, so only half of it at the start of a two-minute interval.
+FILL = ((26, 33, 41), 6)
+TEAL = ((94, 234, 212), 40)
 
 
-class Failure(Exception):
-    pass
-
-
-def ensure_packages():
-    missing = [p for p in PACKAGES
-               if subprocess.run(["dpkg", "-s", p], capture_output=True).returncode != 0]
-    if missing:
-        print("installing", " ".join(missing))
-        subprocess.run(["apt-get", "install", "-y", "--no-install-recommends"] + missing, check=True)
-
-
-def wait_for(what, predicate, timeout=20.0, step=0.1):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    raise Failure("timed out waiting for " + what)
-
-
-class Desktop:
+class Desktop(Session):
     def __init__(self):
-        self.processes = []
-        self.home = tempfile.mkdtemp(prefix="farlook-xfce-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        config = os.path.join(self.home, "config")
-        panel_config = os.path.join(config, "xfce4", "xfconf", "xfce-perchannel-xml")
+        super().__init__("farlook-xfce-")
+        panel_config = os.path.join(self.env["XDG_CONFIG_HOME"], "xfce4", "xfconf",
+                                    "xfce-perchannel-xml")
         os.makedirs(panel_config)
         # The stock panel layout, so the panel skips its first-run question.
         shutil.copy("/etc/xdg/xfce4/panel/default.xml", os.path.join(panel_config, "xfce4-panel.xml"))
-        display = start_xvfb(self.start, "1920x1080x24")
-        self.env = dict(os.environ, DISPLAY=display, HOME=self.home, XDG_RUNTIME_DIR=runtime,
-                        XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"), LC_ALL="C.UTF-8",
-                        TZ="Europe/Berlin")
-        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
-            self.env.pop(name, None)
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        self.env["DISPLAY"] = start_xvfb(self.start, "1920x1080x24")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus(["dbus-daemon", "--session"])
         self.start(["xfwm4", "--compositor=on"], env=self.env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.start(["xfce4-panel"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("the panel's StatusNotifierWatcher",
                  lambda: self.has_name("org.kde.StatusNotifierWatcher"), 60, 0.5)
-
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
 
     def run(self, *argv):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout
@@ -125,38 +82,51 @@ class Desktop:
         return [[tuple(raw[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)] for r in range(h)]
 
     def popover(self):
-        """The shown popover: a viewable window titled Farlook, 352 wide."""
-        tree = self.run("xwininfo", "-root", "-tree")
-        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "Farlook":.*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)',
-                                 tree, re.M):
-            if int(match.group(2)) == 352 and "IsViewable" in self.run("xwininfo", "-id", match.group(1)):
-                return (int(match.group(4)), int(match.group(5)), int(match.group(2)), int(match.group(3)))
-        return None
+        return shown_popover(self.env)
 
-    def tooltip(self):
-        """The item's tooltip text as the panel reads it over the bus."""
+    def window(self, title):
+        return shown_window(self.env, title)
+
+    def item_property(self, name):
+        """A property of the item as the panel reads it over the bus, as gdbus prints it."""
         items = self.run("gdbus", "call", "--session", "-d", "org.kde.StatusNotifierWatcher",
                          "-o", "/StatusNotifierWatcher", "-m", "org.freedesktop.DBus.Properties.Get",
                          "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems")
         match = re.search(r"'([^'/]+)(/[^']*)'", items)
         if not match:
             return ""
-        reply = self.run("gdbus", "call", "--session", "-d", match.group(1), "-o", match.group(2),
-                         "-m", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem",
-                         "ToolTip")
-        texts = re.findall(r"'((?:[^'\\]|\\.)*)'", reply)
+        return self.run("gdbus", "call", "--session", "-d", match.group(1), "-o", match.group(2),
+                        "-m", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", name)
+
+    def tooltip(self):
+        """The item's tooltip text as the panel reads it over the bus."""
+        texts = re.findall(r"'((?:[^'\\]|\\.)*)'", self.item_property("ToolTip"))
         return texts[-1] if texts else ""
+
+    def label(self):
+        texts = re.findall(r"'([^']*)'", self.item_property("XAyatanaLabel"))
+        return texts[-1] if texts else ""
+
+    def shown_tooltips(self):
+        """The tooltip windows shown on screen (GTK's, the panel's), as ids."""
+        shown = []
+        for window in re.findall(r"^\s+(0x[0-9a-f]+)", self.run("xwininfo", "-root", "-children"), re.M):
+            if ("_NET_WM_WINDOW_TYPE_TOOLTIP" in self.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE")
+                    and "IsViewable" in self.run("xwininfo", "-id", window)):
+                shown.append(window)
+        return shown
 
     def click(self, x, y):
         self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
 
 def find_item(desktop):
-    """The item's box in the top panel: where its teal track is drawn."""
+    """The item's box in the top panel: where its badge is drawn."""
     strip = (1920, 40, 0, 0)
     rows = desktop.pixels(strip)
     points = [(x, y) for y, row in enumerate(rows) for x, rgb in enumerate(row)
-              if all(abs(a - b) < 40 for a, b in zip(rgb, TEAL))]
+              if any(all(abs(a - b) < tolerance for a, b in zip(rgb, colour))
+                     for colour, tolerance in (FILL, TEAL))]
     if not points:
         return None
     xs = [p[0] for p in points]
@@ -171,18 +141,10 @@ def digit_rows(desktop, item):
     return sum(1 for row in desktop.pixels(inner) if any(min(rgb) > 170 for rgb in row))
 
 
-def rect_distance(a, b):
-    ax, ay, aw, ah = a
-    bx, by, bw, bh = b
-    dx = max(0, bx - (ax + aw), ax - (bx + bw))
-    dy = max(0, by - (ay + ah), ay - (by + bh))
-    return (dx * dx + dy * dy) ** 0.5
-
-
 def main():
     binary, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
-    ensure_packages()
+    ensure_packages(PACKAGES)
     try:
         desktop = Desktop()
     except Failure as failure:
@@ -190,70 +152,55 @@ def main():
         return 1
     app = None
     try:
-        settings = os.path.join(desktop.env["XDG_CONFIG_HOME"], "farlook")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "settings.json"), "w") as f:
-            # The warning comes 20 s in and lasts 100 s: time to click
-            # through the working state first, and to look at the warning.
-            # No idle pause: the test waits for the warning's last minute
-            # without touching anything.
-            json.dump({"hasCompletedOnboarding": True, "workIntervalSeconds": 120,
-                       "preBreakWarningLeadSeconds": 100, "idleMode": "off"}, f)
+        # The warning comes 20 s in and lasts 100 s: time to click through
+        # the working state first, and to look at the warning. No idle
+        # pause: the test waits for the warning's last minute without
+        # touching anything.
+        desktop.write_app_settings({"hasCompletedOnboarding": True, "workIntervalSeconds": 120,
+                                    "preBreakWarningLeadSeconds": 100, "idleMode": "off"})
         log_path = os.path.join(desktop.home, "farlook.log")
         app = desktop.start([binary], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"),
                             stdout=open(log_path, "w"), stderr=subprocess.STDOUT)
 
-        item = wait_for("the item in the panel", lambda: find_item(desktop), 30, 0.5)
+        wait_for("the item in the panel", lambda: find_item(desktop), 30, 0.5)
+        item = wait_for_steady("the item's place in the panel", lambda: find_item(desktop))
         print("item drawn at %d,%d, %dx%d" % item)
-        time.sleep(1)
-        desktop.screenshot(os.path.join(shots, "xfce-panel.png"), (420, 26, 1500, 0))
+        # Not xfce-panel.png: xfce.sh keeps its whole screen under that name.
+        desktop.screenshot(os.path.join(shots, "xfce-tray-panel.png"), (420, 26, 1500, 0))
         rows = digit_rows(desktop, item)
         print("digits in the panel: %d px tall in a %d px item" % (rows, item[3]))
         if rows < item[3] * 0.5:
             raise Failure("the digits are %d px tall in a %d px item" % (rows, item[3]))
 
         cx, cy = item[0] + item[2] // 2, item[1] + item[3] // 2
-        for click, shown in enumerate((True, False, True), 1):
-            desktop.click(cx, cy)
-            if shown:
-                popover = wait_for("click %d to open the popover" % click, desktop.popover)
-                distance = rect_distance(popover, item)
-                print("click %d opened the popover at %d,%d (%d px from the item)"
-                      % (click, popover[0], popover[1], distance))
-                if distance > 50:
-                    raise Failure("the popover is %d px from the item" % distance)
-            else:
-                wait_for("click %d to close the popover" % click, lambda: not desktop.popover())
-                print("click %d closed it" % click)
-            time.sleep(1)
-        time.sleep(0.5)
+        open_close_open(lambda: desktop.click(cx, cy), desktop.popover, item, 1)
         desktop.screenshot(os.path.join(shots, "xfce-popover.png"), (700, 560, 1220, 0))
 
-        # Pause from the popover's first quick action, then hover for the tooltip.
+        # Pause from the popover's first quick action, close it, then hover
+        # for the tooltip.
         px, py, pw, ph = desktop.popover()
-        pause = (px + 69, py + 158)  # the first quick action
-        desktop.click(*pause)
-        wait_for("the paused tooltip", lambda: desktop.tooltip().startswith("Paused with"), 10)
+        desktop.click(px + 69, py + 158)  # the first quick action
         desktop.click(cx, cy)
         wait_for("the popover to close", lambda: not desktop.popover())
+        wait_for("the paused tooltip", lambda: desktop.tooltip().startswith("Paused with"), 10)
         desktop.run("xdotool", "mousemove", str(cx), str(cy + 300))
-        time.sleep(0.5)
+        wait_for("the tooltip to go with the pointer", lambda: not desktop.shown_tooltips(), 10)
         desktop.run("xdotool", "mousemove", str(cx), str(cy))
-        time.sleep(2)
+        wait_for("the paused tooltip on screen", desktop.shown_tooltips, 10)
         desktop.screenshot(os.path.join(shots, "xfce-tooltip-paused.png"), (700, 140, 1220, 0))
         print("paused: %r, picture in xfce-tooltip-paused.png" % desktop.tooltip())
         # Resume with the same button; the warning comes 3 s before a break.
         desktop.click(cx, cy)
         px, py, pw, ph = wait_for("the popover", desktop.popover)
         desktop.click(px + 69, py + 158)
-        wait_for("the resume", lambda: not desktop.tooltip().startswith("Paused"), 10)
         desktop.click(cx, cy)
         wait_for("the popover to close", lambda: not desktop.popover())
+        wait_for("the resume", lambda: desktop.tooltip() and not desktop.tooltip().startswith("Paused"), 10)
         desktop.run("xdotool", "mousemove", str(cx), str(cy + 300))
         wait_for("the pre-break warning", lambda: desktop.tooltip().startswith("Break starts in"),
                  30, 0.05)
         desktop.run("xdotool", "mousemove", str(cx), str(cy))
-        time.sleep(1.2)
+        wait_for("the warning's tooltip on screen", desktop.shown_tooltips, 10)
         desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning.png"), (700, 140, 1220, 0))
         desktop.screenshot(os.path.join(shots, "xfce-panel-warning.png"), (420, 26, 1500, 0))
         print("warning: %r, picture in xfce-tooltip-warning.png" % desktop.tooltip())
@@ -266,6 +213,36 @@ def main():
         shown = desktop.pixels(tip_area)
         wait_for("the open tooltip to count down", lambda: desktop.pixels(tip_area) != shown, 5)
         desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning-later.png"), (700, 140, 1220, 0))
+
+        # Dismissed, the warning panel leaves the popover's header in view.
+        # A click with the pointer left on the item opens the popover; while
+        # the countdown changes each second beneath it, the panel has no
+        # tooltip to lay over the popover's header.
+        warning = desktop.window("Farlook Warning")
+        if not warning:
+            raise Failure("no warning panel on screen")
+        desktop.click(warning[0] + 75, warning[1] + 123)  # its Dismiss button
+        wait_for("the warning panel to go", lambda: not desktop.window("Farlook Warning"), 10)
+        desktop.click(cx, cy)
+        wait_for("the popover", desktop.popover)
+        seen = []
+        tooltips = []
+
+        def three_changes():
+            tooltips.extend(desktop.shown_tooltips())
+            if desktop.tooltip():
+                tooltips.append("ToolTip property: " + desktop.tooltip())
+            label = desktop.label()
+            if not seen or seen[-1] != label:
+                seen.append(label)
+            return len(seen) > 3
+
+        wait_for("three changes of the countdown under the open popover", three_changes, 10, 0.1)
+        desktop.screenshot(os.path.join(shots, "xfce-popover-pointer-on-item.png"), (700, 560, 1220, 0))
+        print("the countdown went %s under the open popover; tooltips shown: %s"
+              % (", ".join(seen), tooltips or "none"))
+        if tooltips:
+            raise Failure("the panel showed a tooltip over the open popover: %s" % tooltips)
         print("PASS")
         return 0
     except Failure as failure:
@@ -274,7 +251,7 @@ def main():
             print(open(os.path.join(desktop.home, "farlook.log")).read()[-3000:])
         return 1
     finally:
-        desktop.close()
+        desktop.close(5)
 
 
 if __name__ == "__main__":

@@ -46,32 +46,27 @@ editor_window() { xdotool search --name '^farlook-editor$' 2>/dev/null | head -1
 editor_open() { [ -n "$(editor_window)" ]; }
 wait_until 20 editor_open || fail "the terminal did not open"
 editor=$(editor_window)
-editor_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$editor" ]; }
-wait_until 10 editor_active || fail "the terminal did not become active"
 
-# From the start of a work interval, type before, during and after the break.
-wait_for_log "$work_line" "$(log_count "$work_line")" 30
-xdotool type --delay 20 beforebreak && xdotool key Return
-breaks=$(log_count "$break_line")
-works=$(log_count "$work_line")
-wait_for_log "$break_line" "$breaks" 30
-sleep 1
-import -window root "$shots/xfce-break.png"
-xdotool type --delay 20 inbreak && xdotool key Return
-wait_for_log "$work_line" "$works" 30
-sleep 1
-import -window root "$shots/xfce-after-break.png"
+input() {
+    if [ "$1" = type ]; then xdotool type --delay 20 "$2"; else xdotool key "$2"; fi
+}
+screenshot() { import -window root "$shots/$1.png"; }
+# The break's window is not managed here: it takes the input focus itself,
+# and the window manager's active window stays the terminal.
+focus_owner() {
+    echo "focus on '$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)'," \
+        "active '$(xdotool getactivewindow getwindowname 2>/dev/null || echo none)'"
+}
+editor_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$editor" ] \
+        && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$editor" ]
+}
+break_has_keyboard() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == "Farlook Break"* ]]; }
+type_through_a_break
 
-active=$(xdotool getactivewindow 2>/dev/null || echo none)
-focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
-check "the terminal is the active window after the break ($active)" "\"$active\" == \"$editor\""
-check "the terminal has the input focus after the break ($focus)" "\"$focus\" == \"$editor\""
 # Still full screen above the panel: the topmost managed window.
 top=$(printf '%d' "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //')")
 check "the terminal is still on top of the stacking order ($top)" "$top == $editor"
-xdotool type --delay 20 afterbreak && xdotool key Return
-last_input=$(date +%s.%N)
-check_typed_text
 
 check_idle_pause "$last_input"
 run_hooks end

@@ -3,6 +3,7 @@
 // window manager (openbox), which is asked to activate windows.
 #include "peerprocess.h"
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
+#include "platform/linux/x11/x11connection.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -19,6 +20,15 @@
 
 namespace
 {
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection,
+        xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
 
 // Another client of the same server, as the person's applications are.
 class Client
@@ -85,6 +95,50 @@ public:
         return windows;
     }
     xcb_window_t activeWindow() { return rootWindows("_NET_ACTIVE_WINDOW").value(0); }
+
+    // Plays an EWMH window manager's part that a client checks for: a live
+    // check window and _NET_ACTIVE_WINDOW among the supported atoms; and
+    // hears what is sent to the root window as to a window manager.
+    void publishWindowManager()
+    {
+        const xcb_window_t check = createWindow(true, -500);
+        const xcb_atom_t checkAtom = internAtom(m_connection, "_NET_SUPPORTING_WM_CHECK");
+        for (xcb_window_t on : {m_screen->root, check})
+            xcb_change_property(
+                m_connection, XCB_PROP_MODE_REPLACE, on, checkAtom, XCB_ATOM_WINDOW, 32, 1, &check);
+        const xcb_atom_t active = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_screen->root,
+            internAtom(m_connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, &active);
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_EVENT_MASK, &events);
+        sync();
+    }
+    // The server's time now, from a change to a root property.
+    xcb_timestamp_t serverTime()
+    {
+        const xcb_atom_t probe = internAtom(m_connection, "_FARLOOK_TEST_TIME");
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_screen->root, probe,
+            XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(m_connection);
+        while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
+            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            const bool found
+                = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notify->atom == probe;
+            const xcb_timestamp_t time = notify->time;
+            keep(event);
+            if (found)
+                return time;
+        }
+        return XCB_CURRENT_TIME;
+    }
+    // The _NET_ACTIVE_WINDOW requests heard so far (after publishWindowManager()).
+    QList<xcb_client_message_event_t> activationRequests()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            keep(event);
+        return m_activationRequests;
+    }
+
     void sync()
     {
         std::free(
@@ -92,8 +146,18 @@ public:
     }
 
 private:
+    void keep(xcb_generic_event_t *event)
+    {
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+            && message->type == internAtom(m_connection, "_NET_ACTIVE_WINDOW"))
+            m_activationRequests.append(*message);
+        std::free(event);
+    }
+
     xcb_connection_t *m_connection;
     xcb_screen_t *m_screen = nullptr;
+    QList<xcb_client_message_event_t> m_activationRequests;
 };
 
 // Polls `condition` until it holds or 10 s have passed: the window manager
@@ -115,7 +179,7 @@ bool waitFor(const std::function<bool()> &condition)
 TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
 {
     Client client;
-    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create();
+    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create({});
     ASSERT_TRUE(focus);
     const xcb_window_t editor = client.createWindow(false);
     const xcb_window_t overlay = client.createWindow(true, 400);
@@ -142,6 +206,63 @@ TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
     EXPECT_FALSE(focus->isWindowShown(0));
 }
 
+// A request to activate a window carries the server's time when it was made:
+// Mutter takes one stamped 0 for a buggy client's and logs it, at every break.
+TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheServersTimeNow)
+{
+    Client windowManager;
+    windowManager.publishWindowManager();
+    Client client;
+    const xcb_window_t editor = client.createWindow(false);
+    X11Connection x11;
+    ASSERT_TRUE(x11.isConnected());
+    std::unique_ptr<X11KeyboardFocus> focus
+        = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
+    ASSERT_TRUE(focus);
+
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        const xcb_timestamp_t before = windowManager.serverTime();
+        focus->focusWindow(editor);
+        ASSERT_TRUE(waitFor([&] { return windowManager.activationRequests().size() == request; }));
+        const xcb_timestamp_t after = windowManager.serverTime();
+        const xcb_client_message_event_t message = windowManager.activationRequests().last();
+        EXPECT_EQ(message.window, editor);
+        EXPECT_EQ(message.data.data32[0], 2u) << "sent as a pager, for the person";
+        const xcb_timestamp_t stamp = message.data.data32[1];
+        EXPECT_NE(stamp, xcb_timestamp_t(XCB_CURRENT_TIME));
+        EXPECT_GE(stamp, before);
+        EXPECT_LE(stamp, after);
+    }
+}
+
+// Events that arrive while the connection waits for the server's time are
+// handled as any others: a root property that changes meanwhile is reported.
+TEST(X11Connection, HandlesTheEventsReadWhileItAsksTheServersTime)
+{
+    X11Connection x11;
+    ASSERT_TRUE(x11.isConnected());
+    x11.selectRootEvents(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    const xcb_atom_t watched = x11.atom("_FARLOOK_TEST_WATCHED");
+    QList<quint32> changed;
+    QObject::connect(&x11, &X11Connection::rootPropertyChanged,
+        [&changed](quint32 property) { changed.append(property); });
+    x11.sync();
+
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t value = 1;
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, root, watched, XCB_ATOM_CARDINAL, 32, 1, &value);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+
+    const xcb_timestamp_t first = x11.serverTime();
+    EXPECT_NE(first, xcb_timestamp_t(XCB_CURRENT_TIME));
+    EXPECT_TRUE(changed.contains(watched));
+    EXPECT_GE(x11.serverTime(), first);
+}
+
 TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInItsPlace)
 {
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
@@ -162,7 +283,9 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     ASSERT_TRUE(waitFor([&] { return client.rootWindows("_NET_CLIENT_LIST").size() == 2; }))
         << "managed: " << client.rootWindows("_NET_CLIENT_LIST").size() << " "
         << windowManager.process().readAll().toStdString();
-    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create();
+    X11Connection x11;
+    std::unique_ptr<X11KeyboardFocus> focus
+        = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
     ASSERT_TRUE(focus);
 
     focus->focusWindow(editor);

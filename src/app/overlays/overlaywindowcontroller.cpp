@@ -139,7 +139,9 @@ QQuickWindow *OverlayWindowController::createWarningPanel()
     QQuickWindow *panel = createWindow(kWarningWindowType, m_warningModel, warningScreen());
     if (!panel)
         return nullptr;
-    panel->setFlags(kOverlayFlags | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    // Not a tool window: Qt makes one without a parent transient for a window
+    // that is never mapped, and Mutter logs it as invalid at every warning.
+    panel->setFlags(kOverlayFlags | Qt::WindowDoesNotAcceptFocus);
     panel->setColor(Qt::transparent);
     // As for the break windows: it may wait hidden for a few seconds.
     if (auto *model

@@ -40,6 +40,7 @@ void StatusItem::useStatusNotifierItem()
     if (m_sni)
         return;
     m_sni = new StatusNotifierItem(this);
+    m_sni->setToolTipWithheld(m_toolTipWithheld);
     connect(m_sni, &StatusNotifierItem::registeredChanged, this, &StatusItem::shownByHostChanged);
     connect(m_sni, &StatusNotifierItem::activateRequested, this,
         [this](QPoint at) { Q_EMIT activated(QSystemTrayIcon::Trigger, at); });
@@ -116,11 +117,24 @@ void StatusItem::pushIcon()
     }
 }
 
+void StatusItem::setToolTipWithheld(bool withheld)
+{
+    if (withheld == m_toolTipWithheld)
+        return;
+    m_toolTipWithheld = withheld;
+    if (m_sni)
+        m_sni->setToolTipWithheld(withheld);
+    if (m_tray)
+        pushText();
+}
+
 void StatusItem::pushText()
 {
     if (m_sni) {
         m_sni->setTexts(m_text, m_toolTip);
     }
-    if (m_tray)
-        m_tray->setToolTip(m_toolTip.isEmpty() ? m_text : m_toolTip);
+    if (m_tray) {
+        const QString toolTip = m_toolTip.isEmpty() ? m_text : m_toolTip;
+        m_tray->setToolTip(m_toolTipWithheld ? QString() : toolTip);
+    }
 }

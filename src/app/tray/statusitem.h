@@ -40,6 +40,11 @@ public:
     void display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal,
         const QString &toolTip = QString());
 
+    // While the popover is open the item gives the host no tooltip to lay
+    // over it (StatusNotifierItem::setToolTipWithheld; Qt's icon gets an
+    // empty one). The texts keep following display() meanwhile.
+    void setToolTipWithheld(bool withheld);
+
     // Whether a tray host shows the item now.
     bool isShownByHost() const;
     bool usesStatusNotifierItem() const { return m_sni != nullptr; }
@@ -72,6 +77,7 @@ private:
     bool m_hasFace = false;
     QString m_text;
     QString m_toolTip;
+    bool m_toolTipWithheld = false;
     QString m_accessibleDescription;
     QList<QImage> m_images;
     int m_iconUpdates = 0;

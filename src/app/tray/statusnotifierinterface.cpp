@@ -33,7 +33,6 @@ FARLOOK_SNI_GETTER(fixedText)
     } texts[] = {
         {"Category", "ApplicationStatus"},
         {"Id", "org.farlook.Farlook"},
-        {"Title", "Farlook"},
         {"Status", "Active"},
     };
     for (const auto &text : texts) {
@@ -77,6 +76,11 @@ FARLOOK_SNI_GETTER(iconPixmap)
 FARLOOK_SNI_GETTER(accessibleDescription)
 {
     return appendToMessage(reply, itemOf(userdata)->accessibleDescription());
+}
+
+FARLOOK_SNI_GETTER(title)
+{
+    return appendToMessage(reply, itemOf(userdata)->title());
 }
 
 FARLOOK_SNI_GETTER(toolTip)
@@ -158,7 +162,7 @@ const sd_bus_vtable *StatusNotifierInterface::vtable()
         SD_BUS_VTABLE_START(0),
         SD_BUS_PROPERTY("Category", "s", fixedText, 0, fixed),
         SD_BUS_PROPERTY("Id", "s", fixedText, 0, fixed),
-        SD_BUS_PROPERTY("Title", "s", fixedText, 0, fixed),
+        SD_BUS_PROPERTY("Title", "s", title, 0, 0),
         SD_BUS_PROPERTY("Status", "s", fixedText, 0, fixed),
         SD_BUS_PROPERTY("WindowId", "i", noWindow, 0, fixed),
         SD_BUS_PROPERTY("IconThemePath", "s", fixedText, 0, fixed),

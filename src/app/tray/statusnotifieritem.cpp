@@ -234,10 +234,23 @@ void StatusNotifierItem::setTexts(const QString &countdown, const QString &toolT
     }
     if (toolTipText != m_toolTipText) {
         m_toolTipText = toolTipText;
-        if (m_host.showsToolTip)
+        if (m_host.showsToolTip && !m_toolTipWithheld)
             emitSignal("NewToolTip");
     }
     m_connection.updateWatches();
+}
+
+void StatusNotifierItem::setToolTipWithheld(bool withheld)
+{
+    if (withheld == m_toolTipWithheld)
+        return;
+    m_toolTipWithheld = withheld;
+    // XFCE's panel reads every property again on any of the item's signals,
+    // so one tells it of the title and the descriptions too.
+    if (m_host.showsToolTip) {
+        emitSignal("NewToolTip");
+        m_connection.updateWatches();
+    }
 }
 
 // Written to the socket here and now (sd-bus keeps what the socket does not
@@ -287,7 +300,19 @@ void StatusNotifierItem::dropSlots()
     m_hostCall.reset();
 }
 
+QString StatusNotifierItem::title() const
+{
+    return withholdsToolTip() ? QString() : QStringLiteral("Farlook");
+}
+
+QString StatusNotifierItem::accessibleDescription() const
+{
+    return withholdsToolTip() ? QString() : m_accessibleDescription;
+}
+
 SniToolTip StatusNotifierItem::toolTip() const
 {
-    return SniToolTip {QString(), {}, QStringLiteral("Farlook"), m_toolTipText};
+    if (withholdsToolTip())
+        return SniToolTip();
+    return SniToolTip {QString(), {}, title(), m_toolTipText};
 }

@@ -63,9 +63,21 @@ public:
     // and not of one it is known not to show (TrayHost): the properties
     // always hold both.
     void setTexts(const QString &countdown, const QString &toolTipText);
+    // While the popover is open the item offers a host that shows tooltips
+    // nothing to show there: such a host (XFCE's panel) shows its tooltip
+    // again under a resting pointer each time it changes, over the popover's
+    // header. The title, the tooltip and the icon's descriptions then read
+    // empty, since the panel falls back on each of them in turn, and the host
+    // is told once when this starts and once when it ends; the texts' changes
+    // in between are kept, not announced. A host that shows no tooltip
+    // (GNOME Shell, which names the item by the icon's description) keeps
+    // every text.
+    void setToolTipWithheld(bool withheld);
 
     const SniPixmaps &iconPixmaps() const { return m_pixmaps; }
-    QString accessibleDescription() const { return m_accessibleDescription; }
+    // The properties as hosts read them now.
+    QString title() const;
+    QString accessibleDescription() const;
     QString label() const { return m_label; }
     SniToolTip toolTip() const;
 
@@ -98,6 +110,7 @@ private:
     void registerWithWatcher();
     void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
+    bool withholdsToolTip() const { return m_toolTipWithheld && m_host.showsToolTip; }
     void emitSignal(const char *member, const QStringList &texts = {});
     void releaseName();
     void dropSlots();
@@ -114,6 +127,7 @@ private:
     QString m_accessibleDescription;
     QString m_label;
     QString m_toolTipText;
+    bool m_toolTipWithheld = false;
     bool m_registered = false;
     TrayHost m_host; // what the watcher's owner shows of the item
     QString m_hostCandidate; // the watcher's owner being identified

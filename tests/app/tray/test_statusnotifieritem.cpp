@@ -19,6 +19,7 @@
 #include <systemd/sd-bus.h>
 
 #include <csignal>
+#include <functional>
 
 namespace
 {
@@ -34,22 +35,70 @@ public Q_SLOTS:
     void received(const QDBusMessage &message) { names.append(message.member()); }
 };
 
+// A host's view of the item's signals on `hostBus`.
+class HostSignals
+{
+public:
+    HostSignals(QDBusConnection hostBus, StatusNotifierItem &item)
+        : m_item(item)
+    {
+        m_listening = hostBus.connect(QString(), QStringLiteral("/StatusNotifierItem"),
+            QString::fromLatin1(StatusNotifierItem::itemInterface), QString(), &m_log,
+            SLOT(received(QDBusMessage)));
+        // Lets the host's match rule reach the daemon before the first signal.
+        hostBus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("GetId")));
+    }
+    bool isListening() const { return m_listening; }
+
+    // The signals the item sent for `change`, in order: a marker sent after
+    // them on the same connection arrives after them.
+    template<typename Change> QStringList sentFor(Change change)
+    {
+        m_log.names.clear();
+        change();
+        const QString marker = QStringLiteral("Marker%1").arg(++m_step);
+        if (sd_bus_emit_signal(m_item.connection().bus(), StatusNotifierItem::itemPath,
+                StatusNotifierItem::itemInterface, marker.toLatin1().constData(), nullptr)
+            < 0)
+            return {QStringLiteral("(no marker sent)")};
+        m_item.connection().updateWatches();
+        if (!QTest::qWaitFor([&] { return m_log.names.contains(marker); }, 20'000))
+            return {QStringLiteral("(no marker arrived)")};
+        m_log.names.removeAll(marker);
+        return m_log.names;
+    }
+
+private:
+    StatusNotifierItem &m_item;
+    SignalLog m_log;
+    bool m_listening = false;
+    int m_step = 0;
+};
+
+// An item on a private bus and a host there that hears its signals.
+class ItemAndHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isValid());
+        ASSERT_TRUE(host.isListening());
+    }
+
+    PrivateBus bus;
+    QDBusConnection hostBus = bus.connect(QStringLiteral("host"));
+    // Never the caller's session bus, should the private one not start.
+    StatusNotifierItem item {
+        bus.isValid() ? bus.address() : QStringLiteral("unix:path=/nonexistent/farlook-test-bus")};
+    HostSignals host {hostBus, item};
+};
+
 // The countdown and the tooltip change each second and go out together: a
 // host must get each change once, in order, and nothing for an unchanged text.
-TEST(StatusNotifierItem, TellsHostsOfEachChangedTextOnceAndInOrder)
+TEST_F(ItemAndHost, TellsHostsOfEachChangedTextOnceAndInOrder)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.isValid());
-    QDBusConnection hostBus = bus.connect(QStringLiteral("host"));
-    StatusNotifierItem item(bus.address());
-    SignalLog log;
-    ASSERT_TRUE(hostBus.connect(QString(), QStringLiteral("/StatusNotifierItem"),
-        QString::fromLatin1(StatusNotifierItem::itemInterface), QString(), &log,
-        SLOT(received(QDBusMessage))));
-    // Lets the host's match rule reach the daemon before the first signal.
-    hostBus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("GetId")));
 
     struct Row {
         const char *name;
@@ -64,23 +113,12 @@ TEST(StatusNotifierItem, TellsHostsOfEachChangedTextOnceAndInOrder)
         {"only the tooltip", "19:58", "Paused with 19:58 left", {"NewToolTip"}},
         {"only the label", "19:57", "Paused with 19:58 left", {"XAyatanaNewLabel"}},
     };
-    int step = 0;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        log.names.clear();
-        item.setTexts(QString::fromLatin1(row.countdown), QString::fromLatin1(row.toolTip));
-        // A marker sent after them on the same connection arrives after them.
-        const QString marker = QStringLiteral("Marker%1").arg(++step);
-        ASSERT_GE(sd_bus_emit_signal(item.connection().bus(), StatusNotifierItem::itemPath,
-                      StatusNotifierItem::itemInterface, marker.toLatin1().constData(), nullptr),
-            0);
-        item.connection().updateWatches();
-        QDeadlineTimer deadline(20'000);
-        while (!log.names.contains(marker) && !deadline.hasExpired())
-            QTest::qWait(10);
-        ASSERT_TRUE(log.names.contains(marker));
-        log.names.removeAll(marker);
-        EXPECT_EQ(log.names, row.expected);
+        EXPECT_EQ(host.sentFor([&] {
+            item.setTexts(QString::fromLatin1(row.countdown), QString::fromLatin1(row.toolTip));
+        }),
+            row.expected);
         EXPECT_EQ(item.label(), QString::fromLatin1(row.countdown));
         EXPECT_EQ(item.toolTip().text, QString::fromLatin1(row.toolTip));
     }
@@ -239,28 +277,17 @@ QStringList readPixmaps(const QDBusArgument &argument)
     return pixmaps;
 }
 
-// Every property hosts read, through GetAll as KDE's and XFCE's hosts read
-// them: each with its D-Bus signature and value.
-TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
+// Every property of the item as a host reads them with GetAll: name ->
+// "signature value", values rendered as text (a tooltip as
+// "icon|pixmaps|title|text"). Empty when the call fails.
+QMap<QString, QString> readAllProperties(QDBusConnection host, const StatusNotifierItem &item)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.isValid());
-    QDBusConnection host = bus.connect(QStringLiteral("host"));
-    StatusNotifierItem item(bus.address());
-    QImage image(2, 1, QImage::Format_ARGB32);
-    image.setPixel(0, 0, 0x80ff0000);
-    image.setPixel(1, 0, 0xff0000ff);
-    item.setIcon({SniPixmap::fromImage(image)}, QStringLiteral("Next break in 19 minutes"));
-    item.setTexts(QStringLiteral("19:59"), QStringLiteral("Next break in 19:59"));
-
     const QDBusMessage reply = callAndWait(host,
         itemCall(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
             {QString::fromLatin1(StatusNotifierItem::itemInterface)}));
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    ASSERT_EQ(reply.signature(), QStringLiteral("a{sv}"));
-
-    // Name -> "signature value", values rendered as text.
     QMap<QString, QString> properties;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QStringLiteral("a{sv}"))
+        return properties;
     const QDBusArgument all = reply.arguments().at(0).value<QDBusArgument>();
     all.beginMap();
     while (!all.atEnd()) {
@@ -299,6 +326,25 @@ TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
         properties.insert(name, signature + QLatin1Char(' ') + text);
     }
     all.endMap();
+    return properties;
+}
+
+// Every property hosts read, through GetAll as KDE's and XFCE's hosts read
+// them: each with its D-Bus signature and value.
+TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection host = bus.connect(QStringLiteral("host"));
+    StatusNotifierItem item(bus.address());
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0x80ff0000);
+    image.setPixel(1, 0, 0xff0000ff);
+    item.setIcon({SniPixmap::fromImage(image)}, QStringLiteral("Next break in 19 minutes"));
+    item.setTexts(QStringLiteral("19:59"), QStringLiteral("Next break in 19:59"));
+
+    const QMap<QString, QString> properties = readAllProperties(host, item);
+    ASSERT_FALSE(properties.isEmpty());
 
     const QString pixmap = QStringLiteral("a(iiay) 2x1:80ff0000ff0000ff");
     const QMap<QString, QString> expected {
@@ -329,6 +375,67 @@ TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
         EXPECT_EQ(properties.value(it.key()), it.value());
     }
     EXPECT_EQ(properties.keys(), expected.keys());
+}
+
+// With the popover open, a panel that shows tooltips (XFCE's) finds nothing
+// to show: it falls back from the tooltip to the title and the icon's
+// descriptions, and it reads every property again on any signal, the icon's
+// once a minute included. It is told when the popover opens and closes, and
+// of nothing the texts do in between; the label and the icon still follow.
+TEST_F(ItemAndHost, OffersNoTooltipWhileThePopoverIsOpen)
+{
+    EXPECT_EQ(host.sentFor([&] {
+        item.setIcon({}, QStringLiteral("Next break in 19 minutes"));
+        item.setTexts(QStringLiteral("19:00"), QStringLiteral("Next break in 19 minutes"));
+    }),
+        QStringList({"NewIcon", "XAyatanaNewLabel", "NewToolTip"}));
+
+    // The texts a host falls back on in turn, then the label, each without its
+    // signature: "title;icon|pixmaps|title|text;description;description;label".
+    const auto offered = [&] {
+        const QMap<QString, QString> properties = readAllProperties(hostBus, item);
+        QStringList texts;
+        for (const char *name :
+            {"Title", "ToolTip", "IconAccessibleDesc", "AttentionAccessibleDesc", "XAyatanaLabel"})
+            texts.append(properties.value(QString::fromLatin1(name)).section(QLatin1Char(' '), 1));
+        return texts.join(QLatin1Char(';'));
+    };
+    const QString open = QStringLiteral(";|||;;;");
+    struct Row {
+        const char *name;
+        std::function<void()> change;
+        QStringList expectedSignals;
+        QString expectedTexts;
+    };
+    const Row rows[] = {
+        {"the popover opens", [&] { item.setToolTipWithheld(true); }, {"NewToolTip"},
+            open + QStringLiteral("19:00")},
+        {"opening again changes nothing", [&] { item.setToolTipWithheld(true); }, {},
+            open + QStringLiteral("19:00")},
+        {"the texts change while it is open",
+            [&] {
+                item.setTexts(QStringLiteral("18:59"), QStringLiteral("Next break in 18 minutes"));
+            },
+            {"XAyatanaNewLabel"}, open + QStringLiteral("18:59")},
+        {"the icon changes while it is open",
+            [&] { item.setIcon({}, QStringLiteral("Next break in 18 minutes")); }, {"NewIcon"},
+            open + QStringLiteral("18:59")},
+        {"it closes: the latest texts", [&] { item.setToolTipWithheld(false); }, {"NewToolTip"},
+            QStringLiteral("Farlook;||Farlook|Next break in 18 minutes;Next break in 18 minutes;"
+                           "Next break in 18 minutes;18:59")},
+        {"the tooltip is told of again",
+            [&] {
+                item.setTexts(QStringLiteral("18:59"), QStringLiteral("Next break in 17 minutes"));
+            },
+            {"NewToolTip"},
+            QStringLiteral("Farlook;||Farlook|Next break in 17 minutes;Next break in 18 minutes;"
+                           "Next break in 18 minutes;18:59")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(host.sentFor(row.change), row.expectedSignals);
+        EXPECT_EQ(offered(), row.expectedTexts);
+    }
 }
 
 // Records the size of each byte array a signal carries.

@@ -13,7 +13,10 @@ Window {
 
     objectName: "farlook.popover"
     title: "Farlook"
-    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    // A plain window: Qt makes a tool window without a parent transient for
+    // a window it never maps, which Mutter logs as invalid at each opening.
+    // TaskbarPresence keeps it out of the taskbar, as it is frameless.
+    flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     color: "transparent"
     width: 352
     height: content.implicitHeight

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcX11Focus, "org.farlook.Farlook.X11Focus")
 
@@ -25,7 +26,7 @@ template<typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply
 
 } // namespace
 
-std::unique_ptr<X11KeyboardFocus> X11KeyboardFocus::create()
+std::unique_ptr<X11KeyboardFocus> X11KeyboardFocus::create(ServerTime serverTime)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
@@ -34,12 +35,15 @@ std::unique_ptr<X11KeyboardFocus> X11KeyboardFocus::create()
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return nullptr;
-    return std::unique_ptr<X11KeyboardFocus>(new X11KeyboardFocus(connection, screen->root));
+    return std::unique_ptr<X11KeyboardFocus>(
+        new X11KeyboardFocus(connection, screen->root, std::move(serverTime)));
 }
 
-X11KeyboardFocus::X11KeyboardFocus(xcb_connection_t *connection, xcb_window_t root)
+X11KeyboardFocus::X11KeyboardFocus(
+    xcb_connection_t *connection, xcb_window_t root, ServerTime serverTime)
     : m_connection(connection)
     , m_root(root)
+    , m_serverTime(std::move(serverTime))
 {
 }
 
@@ -117,7 +121,8 @@ void X11KeyboardFocus::focusWindow(WindowId window)
         message.window = id;
         message.type = atom("_NET_ACTIVE_WINDOW");
         message.data.data32[0] = kSourcePager;
-        message.data.data32[1] = XCB_CURRENT_TIME;
+        // A real time: Mutter logs a request stamped 0 as a buggy client's.
+        message.data.data32[1] = m_serverTime ? m_serverTime() : XCB_CURRENT_TIME;
         message.data.data32[2] = XCB_WINDOW_NONE;
         xcb_send_event(m_connection, 0, m_root,
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -3,6 +3,7 @@
 #include "platform/linux/x11/x11atoms.h"
 #include "platform/linux/x11/x11rootwindows.h"
 
+#include <QList>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
@@ -136,6 +137,41 @@ void X11Connection::sync()
         return;
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     dispatchQueuedEvents();
+}
+
+xcb_timestamp_t X11Connection::serverTime()
+{
+    if (!m_connection)
+        return XCB_CURRENT_TIME;
+    if (m_clockWindow == XCB_WINDOW_NONE) {
+        m_clockWindow = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, 0, m_clockWindow, m_root, -1, -1, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    }
+    // Appending nothing changes nothing, yet the server reports the change
+    // with its time.
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_clockWindow,
+        atom(QByteArrayLiteral("_FARLOOK_SERVER_TIME")), XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(m_connection);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    QList<xcb_generic_event_t *> others;
+    // Ends on our notification, or with the connection.
+    while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+            && notify->window == m_clockWindow) {
+            time = notify->time;
+            std::free(event);
+            break;
+        }
+        others.append(event);
+    }
+    for (xcb_generic_event_t *event : std::as_const(others)) {
+        handle(event);
+        std::free(event);
+    }
+    return time;
 }
 
 void X11Connection::handle(const xcb_generic_event_t *event)

@@ -52,6 +52,13 @@ public:
     // One round trip: afterwards every event the server sent before it has
     // been handled. For callers that must see another client's change now.
     void sync();
+    // The server's time now, read from a change to a property of a small
+    // unmapped window of this connection's own: one round trip. For requests
+    // that must carry a real time, as asking the window manager to activate
+    // a window does (it takes 0 for a buggy client's and says so in its
+    // log). Events read meanwhile are handled as usual. XCB_CURRENT_TIME (0)
+    // when disconnected.
+    xcb_timestamp_t serverTime();
 
     // Lazily created on first use; lives as long as this connection.
     X11RootWindows &rootWindows();
@@ -67,6 +74,7 @@ private:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     uint32_t m_rootEventMask = 0;
+    xcb_window_t m_clockWindow = XCB_WINDOW_NONE;
     std::optional<bool> m_hasMonitors;
     quint8 m_randrEventBase = 0;
     QHash<QByteArray, xcb_atom_t> m_atoms;
