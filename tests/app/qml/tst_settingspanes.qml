@@ -340,6 +340,11 @@ ShellTestCase {
         tryCompare(firefox, "caption", "Allowed \u2014 reading the current domain")
         compare(Driver.setting("websiteStatsConsent.firefox"), "granted")
         verify(!action.visible)
+        // Switched off, the row no longer claims to read anything.
+        child(window, "toggle-firefox").toggled(false)
+        compare(firefox.caption, "Off \u2014 nothing is read")
+        child(window, "toggle-firefox").toggled(true)
+        compare(firefox.caption, "Allowed \u2014 reading the current domain")
 
         // Closing the step without an answer records nothing.
         child(window, "toggle-chromium").toggled(true)
