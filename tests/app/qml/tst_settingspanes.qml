@@ -492,6 +492,45 @@ ShellTestCase {
         }
     }
 
+    function test_onboardingFitsTheWindow_data() {
+        return [
+            { tag: "default", width: 1040, height: 660, scrolls: false },
+            { tag: "minimum", width: 900, height: 560, scrolls: true },
+        ]
+    }
+
+    // At the default size the welcome page shows whole; at the minimum size it
+    // may scroll, but its main action is in view before anything is scrolled.
+    // The cadence page's main action, likewise.
+    function test_onboardingFitsTheWindow(data) {
+        Driver.openWindow("farlook.main")
+        const window = Driver.window("farlook.main")
+        window.width = data.width
+        window.height = data.height
+        tryCompare(window.contentItem, "width", data.width)
+        tryCompare(window.contentItem, "height", data.height)
+        settle(window)
+        const scroller = child(window, "onboardingScroller")
+        if (!data.scrolls)
+            verify(scroller.contentHeight <= scroller.height, "the welcome page scrolls")
+        compare(scroller.contentY, 0)
+        verify(inside(child(window, "setUpButton"), window.contentItem),
+               "Set Up My Cadence below the fold")
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            settle(window)
+            verify(Driver.screenshot(window, "settings/onboarding-welcome-" + data.tag + "-" + mode))
+        }
+        mouseClick(child(window, "setUpButton"))
+        settle(window)
+        if (!data.scrolls)
+            verify(scroller.contentHeight <= scroller.height, "the cadence page scrolls")
+        compare(scroller.contentY, 0)
+        verify(inside(child(window, "startButton"), window.contentItem),
+               "Start the First Interval below the fold")
+        verify(Driver.screenshot(window, "settings/onboarding-cadence-" + data.tag + "-dark"))
+    }
+
     function test_onboardingPages() {
         for (const mode of ["light", "dark"]) {
             Driver.setSetting("appearance", mode)
