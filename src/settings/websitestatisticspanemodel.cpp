@@ -177,23 +177,25 @@ void WebsiteStatisticsPaneModel::follow()
     if (++m_ticksSinceLook < followEverySeconds || m_looksOut > 0)
         return;
     m_ticksSinceLook = 0;
-    lookAgain();
+    lookAgain(true);
 }
 
-void WebsiteStatisticsPaneModel::lookAgain()
+void WebsiteStatisticsPaneModel::lookAgain(bool following)
 {
     if (!m_scripting)
         return;
+    // One worker answers in order, so a look that crossed a request's answer
+    // is older than it and lands first.
     for (const Browser &browser : std::as_const(m_installed)) {
-        if (m_requesting == browser)
-            continue;
         ++m_looksOut;
         continueOn(this, m_scripting->determinePermission(browser),
-            [this, browser](AutomationPermission state) {
+            [this, browser, following](AutomationPermission state) {
                 --m_looksOut;
-                // The request's own answer is newer than a look that crossed it.
-                if (m_requesting != browser)
-                    setPermission(browser, state);
+                // While shown, "could not be opened" stands until the browser runs.
+                const bool stands = following
+                    && permission(browser) == AutomationPermission::couldNotStart
+                    && state == AutomationPermission::notRunning;
+                setPermission(browser, stands ? AutomationPermission::couldNotStart : state);
             });
     }
 }
@@ -215,7 +217,7 @@ void WebsiteStatisticsPaneModel::reload()
     endResetModel();
     if (had != hasBrowsers())
         Q_EMIT browsersChanged();
-    lookAgain();
+    lookAgain(false);
 }
 
 void WebsiteStatisticsPaneModel::turn(const QString &name, bool on)

@@ -107,9 +107,9 @@ Q_SIGNALS:
 
 private:
     WebsiteRowState rowState(Browser browser) const;
-    // Asks each installed browser's permission again; the browser being
-    // requested is left to its request.
-    void lookAgain();
+    // Asks each installed browser's permission again, without asking the
+    // person; `following`: a look while the rows follow the browsers.
+    void lookAgain(bool following);
     void follow();
     void setPermission(Browser browser, AutomationPermission permission);
     void endRequest();

@@ -309,25 +309,42 @@ TEST(WebsiteStatisticsRow, SaysWhatIsTrueNow)
     }
 }
 
+// A running engine whose one-second tick the test fires by hand.
+struct TickingEngine {
+    TickingEngine()
+        : engine([this] {
+            BreakEngineServices services;
+            services.clock = &clock;
+            services.ticker = &ticker;
+            return services;
+        }())
+    {
+        engine.start();
+    }
+    void tick()
+    {
+        clock.advance(1);
+        ticker.fire();
+    }
+    void tickFor(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i)
+            tick();
+    }
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngine engine;
+};
+
 // While shown, the rows follow the browsers on the engine's tick: a browser
 // the person starts, and its tree showing on the accessibility bus, reach the
 // row without leaving the pane. Hidden, nothing is looked at.
 TEST_F(WebsiteStatisticsPane, RowsFollowTheBrowsersWhileShown)
 {
-    FakeClock clock;
-    FakeTicker engineTicker;
-    BreakEngineServices services;
-    services.clock = &clock;
-    services.ticker = &engineTicker;
-    BreakEngine engine(services);
-    engine.start();
-    const auto tick = [&] {
-        clock.advance(1);
-        engineTicker.fire();
-    };
+    TickingEngine engine;
     Settings::setValue(BrowserScripting::consentKey(Browser::chromium), QStringLiteral("granted"));
     Settings::setValue(Browser(Browser::chromium).settingsKey(), true);
-    WebsiteStatisticsPaneModel shown(scripting.get(), &engine);
+    WebsiteStatisticsPaneModel shown(scripting.get(), &engine.engine);
     shown.reload();
     const auto status = [&] {
         return shown.data(shown.index(1), WebsiteStatisticsPaneModel::statusRole).toString();
@@ -338,15 +355,14 @@ TEST_F(WebsiteStatisticsPane, RowsFollowTheBrowsersWhileShown)
 
     shown.setFollowing(true);
     workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
-    for (int i = 0; i < WebsiteStatisticsPaneModel::followEverySeconds; ++i)
-        tick();
+    engine.tickFor(WebsiteStatisticsPaneModel::followEverySeconds);
     settleUntil(
         [&] { return status() == "Allowed \u2014 waiting for the browser to share its tabs"; });
     EXPECT_EQ(status(), "Allowed \u2014 waiting for the browser to share its tabs");
 
     source->expose(chromiumPid, QStringLiteral("https://example.org/"));
     settleUntil([&] {
-        tick();
+        engine.tick();
         return status() == "Allowed \u2014 reading the current domain";
     });
     EXPECT_EQ(status(), "Allowed \u2014 reading the current domain");
@@ -354,7 +370,46 @@ TEST_F(WebsiteStatisticsPane, RowsFollowTheBrowsersWhileShown)
     // Off screen: ticks look at nothing.
     shown.setFollowing(false);
     const int asked = counted.asks;
-    for (int i = 0; i < 4 * WebsiteStatisticsPaneModel::followEverySeconds; ++i)
-        tick();
+    engine.tickFor(4 * WebsiteStatisticsPaneModel::followEverySeconds);
     EXPECT_EQ(counted.asks, asked);
+}
+
+// Between the yes and the browser showing its tabs, the row follows the
+// browser being opened; a browser that could not be opened keeps saying so
+// while it stays closed.
+TEST_F(WebsiteStatisticsPane, WhileOpeningTheRowFollowsTheBrowser)
+{
+    TickingEngine engine;
+    WebsiteStatisticsPaneModel shown(scripting.get(), &engine.engine);
+    shown.reload();
+    settleUntil(
+        [&] { return shown.permission(Browser::chromium) == AutomationPermission::notRunning; });
+    shown.setFollowing(true);
+    const auto status = [&] {
+        return shown.data(shown.index(1), WebsiteStatisticsPaneModel::statusRole).toString();
+    };
+    shown.turn("chromium", true);
+    shown.answerConsent(true);
+    EXPECT_EQ(status(), "Allowed \u2014 opening it in the background\u2026");
+    workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
+    settleUntil([&] {
+        engine.tick();
+        return status() == "Allowed \u2014 waiting for the browser to share its tabs";
+    });
+    EXPECT_EQ(status(), "Allowed \u2014 waiting for the browser to share its tabs");
+    EXPECT_EQ(shown.requesting(), "chromium") << "still followed until it shows its tabs";
+
+    // It went away again and the wait gave up: could not be opened, and that stays.
+    workspace.setRunning({});
+    settleUntil([&] {
+        ticker.fire();
+        return shown.requesting().isEmpty();
+    });
+    ASSERT_EQ(shown.permission(Browser::chromium), AutomationPermission::couldNotStart);
+    int answers = 0;
+    QObject::connect(&shown, &WebsiteStatisticsPaneModel::permissionUpdated, [&] { ++answers; });
+    engine.tickFor(WebsiteStatisticsPaneModel::followEverySeconds);
+    settleUntil([&] { return answers >= shown.rowCount(); });
+    ASSERT_EQ(answers, shown.rowCount()) << "one look at each browser";
+    EXPECT_EQ(shown.permission(Browser::chromium), AutomationPermission::couldNotStart);
 }
