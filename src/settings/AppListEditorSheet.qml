@@ -116,18 +116,19 @@ Controls.Popup {
                         font.family: Glass.monospaceFamily
                         color: Glass.faint
                     }
-                    CircleSymbol {
+                    AppListMark {
                         id: removeMark
                         objectName: "remove-" + listed.bundleID
                         sign: "minus"
                         filled: true
                         tint: Glass.slate
                         name: "Remove " + listed.name
-                        // Several packagings of one app share its name.
                         description: listed.bundleID
                         list: listedApps
                         row: listed.index
                         onActivated: sheet.editor.remove(listed.bundleID)
+                        onStepped: forward => forward ? sheet.focusAfter(listedApps, listed.index)
+                                                      : sheet.focusBefore(listedApps, listed.index)
                     }
                 }
                 Rectangle {
@@ -187,7 +188,7 @@ Controls.Popup {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
-                    CircleSymbol {
+                    AppListMark {
                         id: addMark
                         sign: "plus"
                         tint: Glass.accent
@@ -196,6 +197,8 @@ Controls.Popup {
                         list: runningApps
                         row: running.index
                         onActivated: sheet.editor.add(running.bundleID)
+                        onStepped: forward => forward ? sheet.focusAfter(runningApps, running.index)
+                                                      : sheet.focusBefore(runningApps, running.index)
                     }
                     Text {
                         Layout.fillWidth: true
@@ -216,9 +219,9 @@ Controls.Popup {
                 id: restoreDefaults
                 objectName: "restoreDefaults"
                 radius: 11
-                Keys.onBacktabPressed: sheet.focusBefore(runningApps, runningApps.count)
                 text: "Restore Defaults"
                 onClicked: sheet.editor.restoreDefaults()
+                Keys.onBacktabPressed: sheet.focusBefore(runningApps, runningApps.count)
             }
             Item {
                 Layout.fillWidth: true
@@ -227,9 +230,9 @@ Controls.Popup {
                 id: doneButton
                 objectName: "done"
                 radius: 11
-                Keys.onTabPressed: sheet.focusAfter(null, -1)
                 text: "Done"
                 onClicked: sheet.close()
+                Keys.onTabPressed: sheet.focusAfter(null, -1)
             }
         }
     }
@@ -287,61 +290,6 @@ Controls.Popup {
         Controls.ScrollBar.vertical: Controls.ScrollBar {
             policy: rows.contentHeight > rows.height + 0.5 ? Controls.ScrollBar.AlwaysOn
                                                            : Controls.ScrollBar.AlwaysOff
-        }
-    }
-
-    // A small round add or remove mark that takes clicks, Space and Enter.
-    component CircleSymbol: Item {
-        id: symbol
-        property string sign
-        property bool filled: false
-        property color tint
-        // What the mark does, for assistive technology: "Add Firefox", and
-        // the app's id.
-        property string name
-        property string description
-        // The list and row the mark is on, for Tab.
-        property AppRows list
-        property int row
-        signal activated()
-
-        readonly property alias keyboardTarget: area
-
-        implicitWidth: 16
-        implicitHeight: 16
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: symbol.filled ? symbol.tint : "transparent"
-            border.width: symbol.filled ? 0 : 1.5
-            border.color: symbol.tint
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: 8
-            height: 1.5
-            color: symbol.filled ? Glass.glass : symbol.tint
-        }
-        Rectangle {
-            visible: symbol.sign === "plus"
-            anchors.centerIn: parent
-            width: 1.5
-            height: 8
-            color: symbol.tint
-        }
-        ActionArea {
-            id: area
-            name: symbol.name
-            description: symbol.description
-            ringRadius: symbol.width / 2
-            onActivated: symbol.activated()
-            // A row reached by the keyboard is always in view.
-            onActiveFocusChanged: {
-                if (activeFocus)
-                    symbol.list.positionViewAtIndex(symbol.row, ListView.Contain)
-            }
-            Keys.onTabPressed: sheet.focusAfter(symbol.list, symbol.row)
-            Keys.onBacktabPressed: sheet.focusBefore(symbol.list, symbol.row)
         }
     }
 }
