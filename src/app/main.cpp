@@ -291,6 +291,10 @@ int main(int argc, char **argv)
 #endif
     delegate.overlays().setKeyboardFocus(keyboardFocus.get());
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());
+#ifdef HAVE_FARLOOK_ATSPI
+    // A browser started for the person's consent gives the keyboard back.
+    browserScripting.setKeyboardFocus(keyboardFocus.get());
+#endif
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,

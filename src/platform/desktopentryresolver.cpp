@@ -20,6 +20,7 @@ struct ParsedEntry {
     QString exec;
     QStringList categories;
     bool hidden = false;
+    bool noDisplay = false;
 };
 
 // The locale keys to try for LC_MESSAGES `locale`, best first, as the desktop
@@ -99,6 +100,8 @@ ParsedEntry parseDesktopFile(const QString &path)
             parsed.exec = value;
         else if (key == u"Hidden")
             parsed.hidden = value == u"true";
+        else if (key == u"NoDisplay")
+            parsed.noDisplay = value == u"true";
     }
     return parsed;
 }
@@ -120,6 +123,14 @@ QString executableOf(const QString &exec)
     if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
         program = program.mid(1, program.size() - 2);
     return QFileInfo(program).fileName();
+}
+
+// Whether Exec= starts a program kept out of PATH for the session's own use
+// (/usr/libexec, /usr/lib/<triplet>/libexec, …).
+bool startsSessionHelper(const QString &exec)
+{
+    const QString program = exec.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    return program.contains(QStringLiteral("/libexec/"));
 }
 
 // A Flatpak entry runs `flatpak run [options] <app id>`: the program that
@@ -219,8 +230,8 @@ void DesktopEntryResolver::load(const QStringList &dataDirs, const QString &mess
             QString program = flatpakCommandOf(parsed.exec);
             if (program.isEmpty() && QFileInfo(executableOf(parsed.exec)).fileName() != u"flatpak")
                 program = executableOf(parsed.exec);
-            Entry entry {
-                id, nameFor(parsed, keys), parsed.startupWMClass, program, parsed.categories};
+            Entry entry {id, nameFor(parsed, keys), parsed.startupWMClass, program,
+                parsed.categories, !parsed.noDisplay && !startsSessionHelper(parsed.exec)};
             m_entries.insert(id, entry);
             m_byLowerId.insert(id.toLower(), id);
             if (!entry.startupWMClass.isEmpty())

@@ -41,6 +41,10 @@ public:
         QString startupWMClass; // StartupWMClass=
         QString executable; // file name of Exec='s program
         QStringList categories; // Categories=, the freedesktop menu categories in file order
+        // Whether a person meets it as an app: false for NoDisplay=true (a
+        // helper, a MIME handler, an interpreter) and for programs under a
+        // libexec folder (services the session starts, such as the portals).
+        bool listed = true;
     };
 
     // Reads $XDG_DATA_HOME and $XDG_DATA_DIRS (with their XDG defaults),

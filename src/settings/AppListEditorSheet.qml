@@ -23,6 +23,9 @@ Controls.Popup {
     // Keys go to the sheet while it is open; closing gives focus back where it was.
     focus: true
     width: 460
+    // Never taller than the window: the lists give up height, so the actions
+    // stay in view.
+    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
     padding: 24
     onEditorChanged: editor ? open() : close()
     onClosed: dismissed()
@@ -67,34 +70,26 @@ Controls.Popup {
             font.pointSize: Glass.points(12.5)
             color: Glass.faint
         }
-        Flickable {
+        AppRows {
             id: listedApps
             objectName: "listedApps"
             visible: !noAppsYet.visible
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 220)
-            contentHeight: listedColumn.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            Controls.ScrollBar.vertical: Controls.ScrollBar {}
-            Column {
-                id: listedColumn
-                width: listedApps.width
-                Repeater {
-                    model: sheet.editor ? sheet.editor.listed : null
-                    delegate: listedRow
-                }
-            }
+            tallest: 220
+            Accessible.name: "Apps on the list"
+            model: sheet.editor ? sheet.editor.listed : null
+            delegate: listedRow
         }
         Component {
             id: listedRow
-            Item {
+            AppListRow {
                 id: listed
                 required property string bundleID
                 required property string name
+                required property int index
 
+                keyboardTarget: removeMark.keyboardTarget
                 objectName: "listed-" + bundleID
-                width: listedColumn.width
+                width: ListView.view.width
                 implicitHeight: line.implicitHeight + 17
 
                 RowLayout {
@@ -121,13 +116,19 @@ Controls.Popup {
                         font.family: Glass.monospaceFamily
                         color: Glass.faint
                     }
-                    CircleSymbol {
+                    AppListMark {
+                        id: removeMark
                         objectName: "remove-" + listed.bundleID
                         sign: "minus"
                         filled: true
                         tint: Glass.slate
                         name: "Remove " + listed.name
+                        description: listed.bundleID
+                        list: listedApps
+                        row: listed.index
                         onActivated: sheet.editor.remove(listed.bundleID)
+                        onStepped: forward => forward ? sheet.focusAfter(listedApps, listed.index)
+                                                      : sheet.focusBefore(listedApps, listed.index)
                     }
                 }
                 Rectangle {
@@ -153,37 +154,33 @@ Controls.Popup {
             font.pointSize: Glass.points(12.5)
             color: Glass.faint
         }
-        Flickable {
+        AppRows {
             id: runningApps
             objectName: "runningApps"
             visible: sheet.editor !== null && sheet.editor.running.count > 0
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 180)
-            contentHeight: runningColumn.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            Controls.ScrollBar.vertical: Controls.ScrollBar {}
-            Column {
-                id: runningColumn
-                width: runningApps.width
-                Repeater {
-                    model: sheet.editor ? sheet.editor.running : null
-                    delegate: runningRow
-                }
-            }
+            tallest: 180
+            Accessible.name: "Running apps to add"
+            model: sheet.editor ? sheet.editor.running : null
+            delegate: runningRow
         }
         Component {
             id: runningRow
-            MouseArea {
+            AppListRow {
                 id: running
                 required property string bundleID
                 required property string name
                 required property int index
 
+                keyboardTarget: addMark.keyboardTarget
                 objectName: "add-" + bundleID + "-" + index
-                width: runningColumn.width
+                width: ListView.view.width
                 implicitHeight: choice.implicitHeight + 14
-                onClicked: sheet.editor.add(bundleID)
+
+                // The whole row takes clicks.
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: sheet.editor.add(running.bundleID)
+                }
 
                 RowLayout {
                     id: choice
@@ -191,11 +188,17 @@ Controls.Popup {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
-                    CircleSymbol {
+                    AppListMark {
+                        id: addMark
                         sign: "plus"
                         tint: Glass.accent
                         name: "Add " + running.name
+                        description: running.bundleID
+                        list: runningApps
+                        row: running.index
                         onActivated: sheet.editor.add(running.bundleID)
+                        onStepped: forward => forward ? sheet.focusAfter(runningApps, running.index)
+                                                      : sheet.focusBefore(runningApps, running.index)
                     }
                     Text {
                         Layout.fillWidth: true
@@ -213,59 +216,80 @@ Controls.Popup {
             Layout.topMargin: 18
             Layout.fillWidth: true
             SecondaryActionStyle {
+                id: restoreDefaults
                 objectName: "restoreDefaults"
                 radius: 11
                 text: "Restore Defaults"
                 onClicked: sheet.editor.restoreDefaults()
+                Keys.onBacktabPressed: sheet.focusBefore(runningApps, runningApps.count)
             }
             Item {
                 Layout.fillWidth: true
             }
             PrimaryActionStyle {
+                id: doneButton
                 objectName: "done"
                 radius: 11
                 text: "Done"
                 onClicked: sheet.close()
+                Keys.onTabPressed: sheet.focusAfter(null, -1)
             }
         }
     }
 
-    // A small round add or remove mark that takes clicks, Space and Enter.
-    component CircleSymbol: Item {
-        id: symbol
-        property string sign
-        property bool filled: false
-        property color tint
-        // What the mark does, for assistive technology: "Add Firefox".
-        property string name
-        signal activated()
+    // Tab and Backtab walk the rows of both lists in order, also rows out of
+    // view, which the lists do not build: the keyboard goes to row `row` of
+    // `list`, scrolled into view, or to what follows or precedes the list.
+    // Done and Restore Defaults close the ring.
+    function focusRow(list: AppRows, row: int): bool {
+        if (!list.visible || row < 0 || row >= list.count)
+            return false
+        list.positionViewAtIndex(row, ListView.Contain)
+        const item = list.itemAtIndex(row) as AppListRow
+        if (!item)
+            return false
+        item.takeKeyboard()
+        return true
+    }
 
-        implicitWidth: 16
-        implicitHeight: 16
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: symbol.filled ? symbol.tint : "transparent"
-            border.width: symbol.filled ? 0 : 1.5
-            border.color: symbol.tint
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: 8
-            height: 1.5
-            color: symbol.filled ? Glass.glass : symbol.tint
-        }
-        Rectangle {
-            visible: symbol.sign === "plus"
-            anchors.centerIn: parent
-            width: 1.5
-            height: 8
-            color: symbol.tint
-        }
-        ActionArea {
-            name: symbol.name
-            ringRadius: symbol.width / 2
-            onActivated: symbol.activated()
+    // From `row` of `list` (null: from Done) to the next row or control.
+    function focusAfter(list: AppRows, row: int) {
+        const moved = list === runningApps
+                   ? focusRow(runningApps, row + 1)
+                   : focusRow(listedApps, list === null ? 0 : row + 1) || focusRow(runningApps, 0)
+        if (!moved)
+            restoreDefaults.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // From `row` of `list` to the row or control before it.
+    function focusBefore(list: AppRows, row: int) {
+        const moved = list === runningApps
+                   ? focusRow(runningApps, row - 1) || focusRow(listedApps, listedApps.count - 1)
+                   : focusRow(listedApps, row - 1)
+        if (!moved)
+            doneButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // One of the two lists: only the rows in view are built, and it gives up
+    // height down to about three rows when the window is short, so the actions
+    // below stay in view.
+    component AppRows: ListView {
+        id: rows
+        property real tallest
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.preferredHeight: Math.min(contentHeight, tallest)
+        Layout.maximumHeight: Layout.preferredHeight
+        // About three rows: a short list keeps all of its rows, a long one scrolls.
+        Layout.minimumHeight: Math.min(contentHeight, 100)
+        clip: true
+        cacheBuffer: 0
+        boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
+        // Shown whenever rows lie out of view, so it is plain that the list scrolls.
+        Controls.ScrollBar.vertical: Controls.ScrollBar {
+            policy: rows.contentHeight > rows.height + 0.5 ? Controls.ScrollBar.AlwaysOn
+                                                           : Controls.ScrollBar.AlwaysOff
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,22 +29,30 @@ Item {
     }
 
     // The page keeps 40 points clear on every side: centred where the window
-    // has room for that, scrolled where it has not.
+    // has room for that, scrolled where it has not. The welcome page first
+    // gives up some of its vertical spacing (and of that margin), so it shows
+    // whole at the window's usual sizes.
     Flickable {
         id: scroller
         objectName: "onboardingScroller"
         anchors.fill: parent
-        contentWidth: Math.max(width, shown.implicitWidth + 80)
-        contentHeight: Math.max(height, shown.implicitHeight + 80)
+        contentWidth: Math.max(width, shown.implicitWidth + 2 * margin)
+        contentHeight: Math.max(height, shown.implicitHeight + 2 * margin)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        // Shown while the page does not fit, so it is plain that it scrolls.
+        // Shown while the page does not fit, so it is plain that it scrolls,
+        // and only then.
         ScrollBar.vertical: ScrollBar {
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
-                                                             : ScrollBar.AsNeeded
+                                                             : ScrollBar.AlwaysOff
         }
 
         readonly property Item shown: welcome.visible ? welcome : cadence
+        // The cadence page keeps its spacing and gives up only the margin.
+        readonly property real margin: welcome.visible
+                                       ? welcome.gap(40)
+                                       : Math.max(16, Math.min(40, Math.floor(
+                                                                   (height - cadence.implicitHeight) / 2)))
 
         GlassSurface {
             id: welcome
@@ -52,14 +61,36 @@ Item {
             anchors.centerIn: parent
             radius: 24
 
+            // The share of the full vertical spacing the window has room for:
+            // the texts and controls keep their size, only the gaps (and the
+            // page's own margin) shrink, down to a little under half.
+            readonly property real fullGaps: 38 + 16 + 9 + 26 + 24 + 10 + 22 + 32 + 2 * 40
+                                             + 6 * 14
+            readonly property real fixedHeight: {
+                let promiseTexts = 0
+                for (let i = 0; i < promises.count; ++i) {
+                    const row = promises.itemAt(i) as PromiseRow
+                    promiseTexts += row ? row.textHeight : 0
+                }
+                // The tile, the texts, the two separators between promises, the actions.
+                return 66 + title.implicitHeight + pitch.implicitHeight + promiseTexts + 2
+                        + setUp.implicitHeight + finish.implicitHeight + dots.implicitHeight
+            }
+            readonly property real fit: Math.max(0.45, Math.min(1, (scroller.height - fixedHeight)
+                                                                   / fullGaps))
+            function gap(full: real): real {
+                return Math.floor(full * fit)
+            }
+
             Item {
+                id: card
                 implicitWidth: 560
-                implicitHeight: column.implicitHeight + 38 + 32
+                implicitHeight: column.implicitHeight + welcome.gap(38) + welcome.gap(32)
 
                 ColumnLayout {
                     id: column
                     x: 40
-                    y: 38
+                    y: welcome.gap(38)
                     width: parent.width - 80
                     spacing: 0
 
@@ -80,7 +111,8 @@ Item {
                         }
                     }
                     Text {
-                        Layout.topMargin: 16
+                        id: title
+                        Layout.topMargin: welcome.gap(16)
                         Layout.alignment: Qt.AlignHCenter
                         text: "Welcome to Farlook"
                         font.pointSize: Glass.points(27)
@@ -89,7 +121,8 @@ Item {
                         color: Glass.ink
                     }
                     Text {
-                        Layout.topMargin: 9
+                        id: pitch
+                        Layout.topMargin: welcome.gap(9)
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: 380
                         Layout.preferredWidth: 380
@@ -102,56 +135,18 @@ Item {
                     }
 
                     RowGroup {
-                        Layout.topMargin: 26
-                        Layout.bottomMargin: 24
+                        Layout.topMargin: welcome.gap(26)
+                        Layout.bottomMargin: welcome.gap(24)
                         Layout.fillWidth: true
                         Repeater {
+                            id: promises
                             model: flow.promises
-                            delegate: Item {
-                                id: promise
+                            delegate: PromiseRow {
                                 required property var modelData
-                                // Set by the RowGroup.
-                                property alias roundsTop: promiseFill.roundsTop
-                                property alias roundsBottom: promiseFill.roundsBottom
                                 Layout.fillWidth: true
-                                implicitHeight: promiseLine.implicitHeight + 28
-                                RowFill {
-                                    id: promiseFill
-                                }
-                                RowLayout {
-                                    id: promiseLine
-                                    anchors.fill: parent
-                                    anchors.leftMargin: 16
-                                    anchors.rightMargin: 16
-                                    anchors.topMargin: 14
-                                    anchors.bottomMargin: 14
-                                    spacing: 13
-                                    Rectangle {
-                                        Layout.alignment: Qt.AlignTop
-                                        Layout.topMargin: 6
-                                        implicitWidth: 7
-                                        implicitHeight: 7
-                                        radius: 2
-                                        color: Glass.accent
-                                    }
-                                    ColumnLayout {
-                                        Layout.fillWidth: true
-                                        spacing: 1
-                                        Text {
-                                            text: promise.modelData.label
-                                            font.pointSize: Glass.points(13.5)
-                                            font.weight: Font.DemiBold
-                                            color: Glass.ink
-                                        }
-                                        Text {
-                                            Layout.fillWidth: true
-                                            wrapMode: Text.WordWrap
-                                            text: promise.modelData.caption
-                                            font.pointSize: Glass.points(12.5)
-                                            color: Glass.slate
-                                        }
-                                    }
-                                }
+                                title: modelData.label
+                                body: modelData.caption
+                                padding: welcome.gap(14)
                             }
                         }
                     }
@@ -165,9 +160,10 @@ Item {
                         onClicked: flow.setUpCadence()
                     }
                     TextAction {
+                        id: finish
                         // The plain way out: writes the default pair and finishes.
                         objectName: "finishButton"
-                        Layout.topMargin: 10
+                        Layout.topMargin: welcome.gap(10)
                         Layout.alignment: Qt.AlignHCenter
                         text: flow.useDefaultsLabel
                         font.pointSize: Glass.points(12.5)
@@ -175,7 +171,8 @@ Item {
                         onClicked: flow.useDefaults()
                     }
                     PageDots {
-                        Layout.topMargin: 22
+                        id: dots
+                        Layout.topMargin: welcome.gap(22)
                         Layout.alignment: Qt.AlignHCenter
                         current: 0
                     }

@@ -16,6 +16,7 @@ set(farlook_settings_core_sources
   enforcementchoices.h enforcementchoices.cpp
   enforcementpanemodel.h enforcementpanemodel.cpp
   historyarchive.h historyarchive.cpp
+  knownappnames.h knownappnames.cpp
   loginitemswitch.h loginitemswitch.cpp
   notificationsdatapanemodel.h notificationsdatapanemodel.cpp
   onboardingflow.h onboardingflow.cpp

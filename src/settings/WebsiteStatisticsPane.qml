@@ -19,6 +19,9 @@ PaneFrame {
 
     WebsiteStatisticsPaneModel {
         id: websites
+        // The rows follow the browsers only while a person can see them.
+        following: pane.visible && pane.Window.visibility !== Window.Hidden
+                   && pane.Window.visibility !== Window.Minimized
         Component.onCompleted: reload()
     }
 

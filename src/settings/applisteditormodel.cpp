@@ -2,6 +2,7 @@
 
 #include "platform/desktopentryresolver.h"
 #include "platform/workspace.h"
+#include "settings/knownappnames.h"
 #include "tracker/browser.h"
 
 #include <QSet>
@@ -117,9 +118,11 @@ QString AppListEditorModel::displayName(const QString &bundleID) const
                 return app.localizedName;
         }
     }
-    // A browser not installed here still goes by its own name in any packaging.
+    // An app not installed here still goes by its own name in any packaging.
     if (const std::optional<Browser> browser = Browser::matching(bundleID))
         return browser->displayName();
+    if (const QString known = KnownAppNames::name(bundleID); !known.isEmpty())
+        return known;
     return nameFromId(bundleID);
 }
 
@@ -140,9 +143,14 @@ void AppListEditorModel::reload()
         for (const RunningApp &app : m_workspace->runningApplications()) {
             if (app.bundleIdentifier.isEmpty() || onList.contains(app.bundleIdentifier))
                 continue;
-            // Only apps with a desktop entry, so the list names them as the menus do.
-            if (m_entries && !m_entries->entry(app.bundleIdentifier))
-                continue;
+            // Only apps a person meets in the desktop's menus, named as the
+            // menus name them: helpers and session services have an entry too.
+            if (m_entries) {
+                const std::optional<DesktopEntryResolver::Entry> entry
+                    = m_entries->entry(app.bundleIdentifier);
+                if (!entry || !entry->listed)
+                    continue;
+            }
             running.append({app.bundleIdentifier, displayName(app.bundleIdentifier)});
         }
     }

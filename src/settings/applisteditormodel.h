@@ -71,7 +71,8 @@ public:
     AppChoiceListModel *running() { return &m_running; }
 
     // The name shown for a listed id: its desktop entry's (localised), else
-    // the running app's, else a browser's own name, else nameFromId().
+    // the running app's, else a browser's or a known app's own name, else
+    // nameFromId().
     QString displayName(const QString &bundleID) const;
 
     Q_INVOKABLE void reload();

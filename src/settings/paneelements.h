@@ -85,7 +85,8 @@ class WebsiteStatisticsPaneElement : public WebsiteStatisticsPaneModel
     QML_NAMED_ELEMENT(WebsiteStatisticsPaneModel)
 public:
     explicit WebsiteStatisticsPaneElement(QObject *parent = nullptr)
-        : WebsiteStatisticsPaneModel(ViewServices::current().browserScripting, parent)
+        : WebsiteStatisticsPaneModel(
+            ViewServices::current().browserScripting, ViewServices::current().engine, parent)
     {
     }
 };

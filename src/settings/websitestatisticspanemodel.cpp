@@ -1,19 +1,33 @@
 #include "settings/websitestatisticspanemodel.h"
 
 #include "config/settings.h"
+#include "engine/breakengine.h"
 #include "platform/continueon.h"
 #include "tracker/browserscripting.h"
 
-WebsiteStatisticsPaneModel::WebsiteStatisticsPaneModel(BrowserScripting *scripting, QObject *parent)
+WebsiteStatisticsPaneModel::WebsiteStatisticsPaneModel(
+    BrowserScripting *scripting, BreakEngine *engine, QObject *parent)
     : QAbstractListModel(parent)
     , m_scripting(scripting)
+    , m_engine(engine)
 {
 }
 
-QString WebsiteStatisticsPaneModel::statusText(AutomationPermission permission, bool consented)
+QString WebsiteStatisticsPaneModel::statusText(const WebsiteRowState &row)
 {
-    // After a yes, a browser that is closed or has not yet shown itself on the
-    // accessibility bus needs nothing more from the person.
+    using Request = WebsiteRowState::Request;
+    const AutomationPermission permission = row.permission;
+    const bool consented = row.consent == true;
+    // The yes is stored the moment it is given: from then on the row says
+    // what happens to the browser, not what would happen on allowing it.
+    if (row.request == Request::opening) {
+        return permission == AutomationPermission::notRunning
+            ? QStringLiteral("Allowed \u2014 opening it in the background\u2026")
+            : QStringLiteral("Allowed \u2014 waiting for the browser to share its tabs");
+    }
+    // Switched off, nothing is read, whatever was allowed.
+    if (!row.enabled && consented && permission != AutomationPermission::notInstalled)
+        return QStringLiteral("Off \u2014 nothing is read");
     if (consented && permission == AutomationPermission::notRunning)
         return QStringLiteral("Allowed \u2014 read while it runs");
     if (consented && permission == AutomationPermission::notDetermined)
@@ -38,27 +52,32 @@ QString WebsiteStatisticsPaneModel::statusText(AutomationPermission permission, 
     return {};
 }
 
-bool WebsiteStatisticsPaneModel::statusWarns(AutomationPermission permission)
+bool WebsiteStatisticsPaneModel::statusWarns(const WebsiteRowState &row)
 {
-    return permission == AutomationPermission::denied
-        || permission == AutomationPermission::couldNotStart;
+    if (row.request == WebsiteRowState::Request::opening)
+        return false;
+    if (!row.enabled)
+        return row.permission == AutomationPermission::denied;
+    return row.permission == AutomationPermission::denied
+        || row.permission == AutomationPermission::couldNotStart;
 }
 
-QString WebsiteStatisticsPaneModel::actionLabel(
-    AutomationPermission permission, bool enabled, bool requestingThis, bool consented)
+QString WebsiteStatisticsPaneModel::actionLabel(const WebsiteRowState &row)
 {
-    if (!enabled)
+    using Request = WebsiteRowState::Request;
+    if (!row.enabled || row.request == Request::opening)
         return {};
-    if (consented && !requestingThis
-        && (permission == AutomationPermission::notRunning
-            || permission == AutomationPermission::notDetermined))
+    const bool asking = row.request == Request::asking;
+    if (row.consent == true && !asking
+        && (row.permission == AutomationPermission::notRunning
+            || row.permission == AutomationPermission::notDetermined))
         return {};
-    switch (permission) {
+    switch (row.permission) {
     case AutomationPermission::denied:
-        return requestingThis ? QStringLiteral("Asking\u2026") : QStringLiteral("Ask Again\u2026");
+        return asking ? QStringLiteral("Asking\u2026") : QStringLiteral("Ask Again\u2026");
     case AutomationPermission::notDetermined:
     case AutomationPermission::notRunning:
-        return requestingThis ? QStringLiteral("Asking\u2026") : QStringLiteral("Allow\u2026");
+        return asking ? QStringLiteral("Asking\u2026") : QStringLiteral("Allow\u2026");
     case AutomationPermission::granted:
     case AutomationPermission::notInstalled:
     case AutomationPermission::couldNotStart:
@@ -77,9 +96,7 @@ QVariant WebsiteStatisticsPaneModel::data(const QModelIndex &index, int role) co
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Browser browser = m_installed.at(index.row());
-    const AutomationPermission state = permission(browser);
-    const bool on = isEnabled(browser);
-    const bool consented = BrowserScripting::storedConsent(browser) == true;
+    const WebsiteRowState state = rowState(browser);
     switch (role) {
     case browserRole:
         return browser.rawValue();
@@ -87,15 +104,15 @@ QVariant WebsiteStatisticsPaneModel::data(const QModelIndex &index, int role) co
     case Qt::DisplayRole:
         return browser.displayName();
     case enabledRole:
-        return on;
+        return state.enabled;
     case permissionRole:
-        return rawValue(state);
+        return rawValue(state.permission);
     case statusRole:
-        return statusText(state, consented);
+        return statusText(state);
     case statusWarnsRole:
         return statusWarns(state);
     case actionLabelRole:
-        return actionLabel(state, on, m_requesting == browser, consented);
+        return actionLabel(state);
     case actionEnabledRole:
         return !m_requesting.has_value();
     default:
@@ -128,6 +145,61 @@ bool WebsiteStatisticsPaneModel::isEnabled(Browser browser) const
     return m_enabled.value(browser.value(), false);
 }
 
+WebsiteRowState WebsiteStatisticsPaneModel::rowState(Browser browser) const
+{
+    using Request = WebsiteRowState::Request;
+    const Request request = m_requesting != browser ? Request::none
+        : m_consentPending                          ? Request::asking
+                                                    : Request::opening;
+    return {
+        permission(browser), isEnabled(browser), BrowserScripting::storedConsent(browser), request};
+}
+
+void WebsiteStatisticsPaneModel::setFollowing(bool following)
+{
+    if (m_following == following)
+        return;
+    m_following = following;
+    m_ticksSinceLook = 0;
+    if (m_engine) {
+        if (following)
+            connect(m_engine, &BreakEngine::nowChanged, this, &WebsiteStatisticsPaneModel::follow);
+        else
+            disconnect(
+                m_engine, &BreakEngine::nowChanged, this, &WebsiteStatisticsPaneModel::follow);
+    }
+    Q_EMIT followingChanged();
+}
+
+void WebsiteStatisticsPaneModel::follow()
+{
+    // A look still out (a slow accessibility bus) is not piled onto.
+    if (++m_ticksSinceLook < followEverySeconds || m_looksOut > 0)
+        return;
+    m_ticksSinceLook = 0;
+    lookAgain(true);
+}
+
+void WebsiteStatisticsPaneModel::lookAgain(bool following)
+{
+    if (!m_scripting)
+        return;
+    // One worker answers in order, so a look that crossed a request's answer
+    // is older than it and lands first.
+    for (const Browser &browser : std::as_const(m_installed)) {
+        ++m_looksOut;
+        continueOn(this, m_scripting->determinePermission(browser),
+            [this, browser, following](AutomationPermission state) {
+                --m_looksOut;
+                // While shown, "could not be opened" stands until the browser runs.
+                const bool stands = following
+                    && permission(browser) == AutomationPermission::couldNotStart
+                    && state == AutomationPermission::notRunning;
+                setPermission(browser, stands ? AutomationPermission::couldNotStart : state);
+            });
+    }
+}
+
 void WebsiteStatisticsPaneModel::reload()
 {
     QList<Browser> installed;
@@ -145,12 +217,7 @@ void WebsiteStatisticsPaneModel::reload()
     endResetModel();
     if (had != hasBrowsers())
         Q_EMIT browsersChanged();
-    if (!m_scripting)
-        return;
-    for (const Browser &browser : m_installed) {
-        continueOn(this, m_scripting->determinePermission(browser),
-            [this, browser](AutomationPermission state) { setPermission(browser, state); });
-    }
+    lookAgain(false);
 }
 
 void WebsiteStatisticsPaneModel::turn(const QString &name, bool on)
@@ -181,17 +248,21 @@ void WebsiteStatisticsPaneModel::answerConsent(bool allow)
     if (!m_consentPending || !m_requesting)
         return;
     m_consentPending = false;
-    Q_EMIT requestChanged();
     const Browser browser = *m_requesting;
     if (!m_scripting) {
+        Q_EMIT requestChanged();
         endRequest();
         return;
     }
-    continueOn(this, m_scripting->openAndRequestPermission(browser, allow),
-        [this, browser](AutomationPermission state) {
-            endRequest();
-            setPermission(browser, state);
-        });
+    const QFuture<AutomationPermission> answer
+        = m_scripting->openAndRequestPermission(browser, allow);
+    // The answer is stored now: the row says so while the browser is followed.
+    Q_EMIT requestChanged();
+    refreshRows();
+    continueOn(this, answer, [this, browser](AutomationPermission state) {
+        endRequest();
+        setPermission(browser, state);
+    });
 }
 
 void WebsiteStatisticsPaneModel::cancelConsent()
@@ -205,8 +276,12 @@ void WebsiteStatisticsPaneModel::cancelConsent()
 
 void WebsiteStatisticsPaneModel::setPermission(Browser browser, AutomationPermission state)
 {
+    const bool changed = !m_permissions.contains(browser.value()) || permission(browser) != state;
     m_permissions.insert(browser.value(), state);
-    refreshRows();
+    if (changed) {
+        if (const qsizetype row = m_installed.indexOf(browser); row >= 0)
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+    }
     Q_EMIT permissionUpdated();
 }
 

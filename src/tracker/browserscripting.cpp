@@ -4,6 +4,7 @@
 #include "config/settingskeys.h"
 #include "platform/browserdocumentsource.h"
 #include "platform/continueon.h"
+#include "platform/keyboardfocus.h"
 #include "platform/ticker.h"
 #include "platform/workspace.h"
 
@@ -45,6 +46,15 @@ struct BrowserScripting::Waiting {
     int polls = 0;
     bool checking = false; // a registration check is on the worker
     std::shared_ptr<QPromise<AutomationPermission>> promise;
+};
+
+// A browser we started, until its first window took the keyboard from the
+// window that held it at the launch and was given back, or the person went
+// elsewhere, or it was followed long enough.
+struct BrowserScripting::FocusGuard {
+    Browser browser;
+    KeyboardFocus::WindowId heldAtLaunch = 0;
+    int polls = 0;
 };
 
 // What the log last said of each browser's front tab, so each change is said
@@ -179,6 +189,11 @@ QFuture<AutomationPermission> BrowserScripting::openAndRequestPermission(
     }
     if (m_waiting)
         finishWaiting();
+    m_focusGuard.reset();
+    if (!running && m_keyboard) {
+        if (const KeyboardFocus::WindowId held = m_keyboard->focusedWindow())
+            m_focusGuard = std::make_unique<FocusGuard>(FocusGuard {browser, held, 0});
+    }
     m_waiting = std::make_unique<Waiting>(
         Waiting {browser, !running, 0, false, std::make_shared<QPromise<AutomationPermission>>()});
     m_waiting->promise->start();
@@ -201,6 +216,7 @@ void BrowserScripting::switchAccessibilityOn()
 // its process, then its registration there, checked on the worker.
 void BrowserScripting::pollWaiting()
 {
+    guardFocus();
     if (!m_waiting || m_waiting->checking)
         return;
     ++m_waiting->polls;
@@ -235,7 +251,7 @@ void BrowserScripting::checkWaiting()
 void BrowserScripting::finishWaiting(std::optional<AutomationPermission> answer)
 {
     std::unique_ptr<Waiting> waiting = std::move(m_waiting);
-    m_pollTicker->stop();
+    stopPollingWhenDone();
     auto promise = waiting->promise;
     if (answer) {
         qCInfo(lcBrowserScripting) << waiting->browser.displayName() << "did not start";
@@ -248,6 +264,37 @@ void BrowserScripting::finishWaiting(std::optional<AutomationPermission> answer)
             promise->addResult(permission);
             promise->finish();
         });
+}
+
+void BrowserScripting::guardFocus()
+{
+    if (!m_focusGuard)
+        return;
+    FocusGuard &guard = *m_focusGuard;
+    const KeyboardFocus::WindowId now = m_keyboard->focusedWindow();
+    bool done = ++guard.polls >= pollsWhileRegistering;
+    // None at all is the moment between two windows: wait for where it lands.
+    if (now != 0 && now != guard.heldAtLaunch) {
+        const std::optional<RunningApp> front
+            = m_workspace ? m_workspace->frontmostApplication() : std::nullopt;
+        if (front && Browser::matching(front->bundleIdentifier) == guard.browser
+            && m_keyboard->isWindowShown(guard.heldAtLaunch)) {
+            qCInfo(lcBrowserScripting).noquote()
+                << guard.browser.displayName() << "took the keyboard on starting; handed back";
+            m_keyboard->focusWindow(guard.heldAtLaunch);
+        }
+        done = true;
+    }
+    if (done) {
+        m_focusGuard.reset();
+        stopPollingWhenDone();
+    }
+}
+
+void BrowserScripting::stopPollingWhenDone()
+{
+    if (!m_waiting && !m_focusGuard)
+        m_pollTicker->stop();
 }
 
 QFuture<std::optional<QString>> BrowserScripting::frontmostDomain(Browser browser, qint64 pid)
@@ -285,6 +332,8 @@ QProcessEnvironment BrowserScripting::backgroundEnvironment()
     // window is mapped without taking the focus.
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
         QStringLiteral("farlook-%1-background_TIME0").arg(QCoreApplication::applicationPid()));
+    // A token handed to us at our own start would let the browser take the focus.
+    environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     return environment;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class BrowserDocumentSource;
+class KeyboardFocus;
 class Ticker;
 class Workspace;
 
@@ -63,20 +64,34 @@ public:
     QFuture<AutomationPermission> determinePermission(Browser browser);
     // Records the person's answer from our consent step. On yes: switches the
     // session's accessibility on, starts the browser when it is not running
-    // (without bringing it to the front), and follows it a quarter second
+    // (in the background, see below), and follows it a quarter second
     // apart: its process must appear within 20 polls and it must register on
     // the accessibility bus within 60, then reports determinePermission. A
     // browser we had to start that could not be launched or never appeared
     // gives couldNotStart.
+    //
+    // In the background: the launch asks the window manager not to focus the
+    // browser (see launchInBackground), but browsers present their first
+    // window themselves and toolkits read a startup time of 0 as "now", so
+    // under many window managers it still comes to the front. So while the
+    // started browser is followed (up to 60 polls), the first time the
+    // keyboard leaves the window that held it at the launch (where the
+    // person said yes) for the browser's window, it is handed back there
+    // through `keyboard`, as a pager would ask, which also raises that window
+    // over the browser. Once only, and not when the person went elsewhere
+    // first.
+    void setKeyboardFocus(KeyboardFocus *keyboard) { m_keyboard = keyboard; }
     QFuture<AutomationPermission> openAndRequestPermission(Browser browser, bool consented);
     // The front tab's domain, for the tracker; none without consent.
     QFuture<std::optional<QString>> frontmostDomain(Browser browser, qint64 pid) override;
 
     // Starts the browser's executable (or its flatpak) detached, no shell. It
     // carries a startup id with the timestamp 0, which asks the window manager
-    // not to focus the new window (EWMH _NET_WM_USER_TIME).
+    // not to focus the new window (EWMH _NET_WM_USER_TIME), and no Wayland
+    // activation token, without which a compositor gives it no focus.
     static bool launchInBackground(Browser browser);
-    // The environment a started browser gets: ours, with that startup id.
+    // The environment a started browser gets: ours, with that startup id and
+    // without an activation token we may have been started with.
     static QProcessEnvironment backgroundEnvironment();
 
 private:
@@ -85,6 +100,8 @@ private:
     void pollWaiting();
     void checkWaiting();
     void finishWaiting(std::optional<AutomationPermission> answer = std::nullopt);
+    void guardFocus();
+    void stopPollingWhenDone();
 
     Workspace *m_workspace;
     std::shared_ptr<BrowserDocumentSource> m_documents;
@@ -94,6 +111,9 @@ private:
 
     struct Waiting;
     std::unique_ptr<Waiting> m_waiting;
+    KeyboardFocus *m_keyboard = nullptr;
+    struct FocusGuard;
+    std::unique_ptr<FocusGuard> m_focusGuard;
     struct Readability;
     std::shared_ptr<Readability> m_readability;
 };

@@ -77,8 +77,11 @@ class ShellTestDriver : public QObject
     Q_PROPERTY(int quitRequests READ quitRequests NOTIFY quitRequestsChanged)
 public:
     ShellTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker, AppRouter &router,
-        AppScenes &scenes, ScriptedHistoryArchive &history)
+        AppScenes &scenes, ScriptedHistoryArchive &history, FakeWorkspace &workspace,
+        const DesktopEntryResolver &desktopEntries)
         : m_history(history)
+        , m_workspace(workspace)
+        , m_desktopEntries(desktopEntries)
         , m_engine(engine)
         , m_clock(clock)
         , m_ticker(ticker)
@@ -86,6 +89,7 @@ public:
         , m_scenes(scenes)
     {
         resetDesktop();
+        runDefaultApps();
         connect(&scenes, &AppScenes::quitRequested, this, [this] {
             ++m_quitRequests;
             emit quitRequestsChanged();
@@ -112,11 +116,32 @@ public:
         return QString::fromUtf8(file.readAll());
     }
 
+    // The apps running now, by desktop-entry id, each named by its entry.
+    Q_INVOKABLE void setRunningApps(const QStringList &ids)
+    {
+        QList<RunningApp> apps;
+        qint64 pid = 1000;
+        for (const QString &id : ids)
+            apps.append({id, m_desktopEntries.displayName(id), ++pid});
+        m_workspace.setRunning(apps);
+    }
+
+    // The settings panes' running apps: three apps, one of them twice;
+    // Firefox exposes its front tab, Chromium is not running and is never started.
+    void runDefaultApps()
+    {
+        m_workspace.setRunning({{QStringLiteral("org.gnome.Calls"), QStringLiteral("Calls"), 41},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 42},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 43},
+            {QStringLiteral("firefox"), QStringLiteral("Firefox"), 51}});
+    }
+
     // Back to a fresh run: no windows, an idle engine, default settings and router.
     Q_INVOKABLE void reset()
     {
         m_scenes.popover()->close();
         resetDesktop();
+        runDefaultApps();
         for (QWindow *window : QGuiApplication::allWindows()) {
             if (window->objectName().startsWith(QLatin1String("farlook.")))
                 delete window;
@@ -351,6 +376,8 @@ private:
     }
 
     ScriptedHistoryArchive &m_history;
+    FakeWorkspace &m_workspace;
+    const DesktopEntryResolver &m_desktopEntries;
     std::unique_ptr<FakeKeyboardFocus> m_desktop;
     QTemporaryDir m_scratch;
     BreakEngine &m_engine;
@@ -360,6 +387,37 @@ private:
     AppScenes &m_scenes;
     int m_quitRequests = 0;
 };
+
+// Writes desktop entries of many everyday apps and of three session
+// helpers into `dir`; answers the folder as a data directory.
+QString writeMoreApps(const QTemporaryDir &dir)
+{
+    const QString applications = dir.filePath(QStringLiteral("applications"));
+    QDir().mkpath(applications);
+    const auto write = [&](const QString &id, const QByteArray &lines) {
+        QFile entry(applications + u'/' + id + QStringLiteral(".desktop"));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write("[Desktop Entry]\nType=Application\n" + lines);
+    };
+    const std::pair<const char *, const char *> apps[] = {{"org.gnome.Calculator", "Calculator"},
+        {"org.gnome.Calendar", "Calendar"}, {"org.gnome.Characters", "Characters"},
+        {"org.gnome.clocks", "Clocks"}, {"org.gnome.Contacts", "Contacts"},
+        {"org.gnome.DiskUtility", "Disks"}, {"simple-scan", "Document Scanner"},
+        {"org.gnome.Evince", "Document Viewer"}, {"org.gnome.font-viewer", "Fonts"},
+        {"org.gnome.Loupe", "Image Viewer"}, {"org.gnome.Logs", "Logs"}, {"org.gnome.Maps", "Maps"},
+        {"org.gnome.Music", "Music"}, {"org.gnome.Shotwell", "Shotwell"},
+        {"org.gnome.SystemMonitor", "System Monitor"}, {"org.gnome.Terminal", "Terminal"},
+        {"org.gnome.TextEditor", "Text Editor"}, {"org.gnome.Totem", "Videos"},
+        {"org.gnome.Weather", "Weather"}, {"org.gnome.FileRoller", "Archive Manager"}};
+    for (const auto &[id, name] : apps)
+        write(QString::fromLatin1(id), QByteArray("Name=") + name + "\nExec=app\n");
+    write(QStringLiteral("python3.11"),
+        "Name=Python (v3.11)\nExec=/usr/bin/python3.11\nNoDisplay=true\n");
+    for (const char *portal : {"xdg-desktop-portal-gtk", "xdg-desktop-portal-gnome"})
+        write(QString::fromLatin1(portal),
+            QByteArray("Name=Portal\nExec=/usr/libexec/") + portal + "\nNoDisplay=true\n");
+    return dir.path();
+}
 
 class AppTestSetup : public QObject
 {
@@ -402,13 +460,7 @@ public slots:
         installShellSingletons({m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(),
             nullptr, &m_clock});
         installSceneSingletons(*m_scenes);
-        // The settings panes' services: three running apps, one of them
-        // twice; Firefox exposes its front tab, Chromium is not running and
-        // is never started.
-        m_workspace.setRunning({{QStringLiteral("org.gnome.Calls"), QStringLiteral("Calls"), 41},
-            {QStringLiteral("mpv"), QStringLiteral("mpv"), 42},
-            {QStringLiteral("mpv"), QStringLiteral("mpv"), 43},
-            {QStringLiteral("firefox"), QStringLiteral("Firefox"), 51}});
+        // The settings panes' services (the running apps are the driver's).
         auto documents = std::make_unique<FakeBrowserDocumentSource>();
         documents->expose(51, QStringLiteral("https://example.org/"));
         m_browsers = std::make_unique<BrowserScripting>(
@@ -419,8 +471,8 @@ public slots:
         paneServices.browserScripting = m_browsers.get();
         paneServices.historyArchive = &m_history;
         ViewServices::install(paneServices);
-        m_driver = std::make_unique<ShellTestDriver>(
-            *m_engine, m_clock, m_ticker, *m_router, *m_scenes, m_history);
+        m_driver = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router,
+            *m_scenes, m_history, m_workspace, m_desktopEntries);
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
         LayoutInspector::registerForQml();
     }
@@ -443,9 +495,13 @@ private:
     FakeScreenTimeStore m_screenTimeStore;
     QTemporaryDir m_dataDir;
     FakeWorkspace m_workspace;
+    // A desktop with many apps besides (the settings tests run twenty at once),
+    // and helpers with entries that are no apps a person lists.
+    QTemporaryDir m_moreApps;
     // The desktop's apps as their packagings install them, in English.
     const DesktopEntryResolver m_desktopEntries {
-        {QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)}, QStringLiteral("en_US.UTF-8")};
+        {QStringLiteral(FARLOOK_TEST_DESKTOP_DATA), writeMoreApps(m_moreApps)},
+        QStringLiteral("en_US.UTF-8")};
     FakeTicker m_browserPoll;
     std::unique_ptr<BrowserScripting> m_browsers;
     ScriptedHistoryArchive m_history;

@@ -4,9 +4,16 @@
 #include "platform/desktopentryresolver.h"
 #include "platform/fake/fakeworkspace.h"
 #include "settings/applisteditormodel.h"
+#include "settings/knownappnames.h"
 #include "settings/smartpausepanemodel.h"
 #include "support/qtprinters.h"
 #include "support/tempsettings.h"
+
+#include "tracker/browser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,11 +77,72 @@ TEST(AppListEditor, DesktopEntriesNameTheApps)
         {"firefox_firefox", "Firefox-Webbrowser"}, {"brave_brave", "Brave Web Browser"},
         {"org.videolan.VLC", "VLC Media Player"},
         {"com.brave.Browser", "Brave"}, // no entry: a browser still goes by its name
-        {"tv.plex.PlexDesktop", "Plexdesktop"}, // no entry: the name derived from the id
+        {"tv.plex.PlexDesktop", "Plex"}, // no entry: the known app's name
     };
     for (const auto &[id, name] : listed)
         EXPECT_EQ(nameOf(*video.listed(), id), QString::fromUtf8(name)) << id;
     EXPECT_EQ(nameOf(*video.running(), "com.raggesilver.BlackBox"), "Black Box");
+}
+
+// Every app of the built-in lists goes by its own name where it is not
+// installed, whichever packaging's id the list holds: never a name made from
+// the id ("Client" for the Flatpak com.skype.Client, "Discord_discord" for a
+// snap).
+TEST(AppListEditor, BuiltInAppsHaveTheirOwnNamesWhenNotInstalled)
+{
+    TempSettings settings;
+    for (const SmartPauseKind::Value kind : SmartPauseKind::allCases) {
+        const AppListEditorModel editor(kind, nullptr, nullptr);
+        for (const QString &id : SmartPauseKind::defaultBundleIDs(kind)) {
+            EXPECT_TRUE(Browser::matching(id) || !KnownAppNames::name(id).isEmpty())
+                << qPrintable(id) << " has no name of its own";
+        }
+    }
+    const std::pair<const char *, const char *> seen[] = {{"com.skype.Client", "Skype"},
+        {"skypeforlinux", "Skype"}, {"skype_skypeforlinux", "Skype"},
+        {"teams-for-linux_teams-for-linux", "Teams for Linux"}, {"discord_discord", "Discord"},
+        {"org.kde.spectacle", "Spectacle"}};
+    const AppListEditorModel meetings(SmartPauseKind::meetings, nullptr, nullptr);
+    for (const auto &[id, name] : seen)
+        EXPECT_EQ(meetings.displayName(QString::fromLatin1(id)), QString::fromUtf8(name)) << id;
+}
+
+// Only apps a person would list are offered: entries hidden from the menus
+// (an interpreter, the portals, which two packages both name "Portal") and
+// programs the session runs from libexec are not, though they run and have
+// entries.
+TEST(AppListEditor, HelpersAndSessionServicesAreNotOffered)
+{
+    TempSettings settings;
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("applications")));
+    const std::pair<const char *, const char *> entries[] = {
+        {"python3.11", "Name=Python (v3.11)\nExec=/usr/bin/python3.11\nNoDisplay=true"},
+        {"xdg-desktop-portal-gtk",
+            "Name=Portal\nExec=/usr/libexec/xdg-desktop-portal-gtk\nNoDisplay=true"},
+        {"xdg-desktop-portal-gnome",
+            "Name=Portal\nExec=/usr/libexec/xdg-desktop-portal-gnome\nNoDisplay=true"},
+        {"org.example.Agent", "Name=Agent\nExec=/usr/lib/x86_64-linux-gnu/libexec/agent"},
+        {"org.gnome.TextEditor", "Name=Text Editor\nExec=gnome-text-editor\nNoDisplay=false"},
+    };
+    for (const auto &[id, body] : entries) {
+        QFile file(data.filePath(QStringLiteral("applications/%1.desktop").arg(id)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Desktop Entry]\nType=Application\n") + body + "\n");
+    }
+    const DesktopEntryResolver resolver({data.path()});
+    FakeWorkspace workspace;
+    QList<RunningApp> running;
+    qint64 pid = 100;
+    for (const auto &[id, body] : entries)
+        running.append(
+            {QString::fromLatin1(id), resolver.displayName(QString::fromLatin1(id)), ++pid});
+    workspace.setRunning(running);
+
+    AppListEditorModel focus(SmartPauseKind::focusApps, &workspace, &resolver);
+    EXPECT_EQ(ids(*focus.running()), QStringList {"org.gnome.TextEditor"});
+    EXPECT_EQ(resolver.displayName(QStringLiteral("python3.11")), "Python (v3.11)")
+        << "still named where it is met";
 }
 
 TEST(AppListEditor, AddRemoveRestoreKeepAnEmptyListDistinctFromAbsent)

@@ -1,5 +1,7 @@
 #include "config/settings.h"
+#include "engine/breakengine.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
+#include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
 #include "settings/websitestatisticspanemodel.h"
@@ -34,6 +36,30 @@ template<typename Done> void settleUntil(Done done)
     }
 }
 
+// The fake workspace, counting how often the running apps are asked for:
+// each look at the browsers asks.
+class CountingWorkspace final : public Workspace
+{
+public:
+    explicit CountingWorkspace(const Workspace &inner)
+        : m_inner(inner)
+    {
+    }
+    std::optional<RunningApp> frontmostApplication() const override
+    {
+        return m_inner.frontmostApplication();
+    }
+    QList<RunningApp> runningApplications() const override
+    {
+        ++asks;
+        return m_inner.runningApplications();
+    }
+    mutable int asks = 0;
+
+private:
+    const Workspace &m_inner;
+};
+
 // Chromium and Firefox installed (desktop entries only; nothing on PATH), the
 // browser double behind a real BrowserScripting.
 class WebsiteStatisticsPane : public ::testing::Test
@@ -56,7 +82,7 @@ protected:
         auto documents = std::make_unique<FakeBrowserDocumentSource>();
         source = documents.get();
         scripting = std::make_unique<BrowserScripting>(
-            &workspace, std::move(documents), &ticker, [this](Browser b) {
+            &counted, std::move(documents), &ticker, [this](Browser b) {
                 launched.append(b.rawValue());
                 return launchWorks;
             });
@@ -93,6 +119,7 @@ protected:
     QByteArray m_oldDataDirs;
     QByteArray m_oldPath;
     FakeWorkspace workspace;
+    CountingWorkspace counted {workspace};
     FakeTicker ticker;
     FakeBrowserDocumentSource *source = nullptr;
     QStringList launched;
@@ -161,8 +188,10 @@ TEST_F(WebsiteStatisticsPane, PermissionStateMachine)
         "Allowed \u2014 reading the current domain");
     EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::actionLabelRole), "");
 
-    // Off and on again once granted: no consent step.
+    // Off and on again once granted: nothing is read while off, and no
+    // consent step on the way back.
     pane->turn("firefox", false);
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusRole), "Off \u2014 nothing is read");
     pane->turn("firefox", true);
     EXPECT_FALSE(pane->consentPending());
     EXPECT_EQ(permissionOf(firefox), "granted");
@@ -179,8 +208,13 @@ TEST_F(WebsiteStatisticsPane, AClosedBrowserIsStartedInTheBackgroundOnYes)
 {
     reloadAndSettle();
     pane->turn("chromium", true);
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "Asking\u2026");
     pane->answerConsent(true);
     EXPECT_EQ(launched, QStringList {"chromium"});
+    // The yes is stored: the row says the browser is on its way, and asks nothing more.
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::statusRole),
+        "Allowed \u2014 opening it in the background\u2026");
+    EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "");
     workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
     source->expose(chromiumPid, std::nullopt);
     ticker.fire();
@@ -215,4 +249,167 @@ TEST_F(WebsiteStatisticsPane, AfterAYesTheRowSaysWhatHappensNext)
     EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::statusRole),
         "Allowed \u2014 waiting for the browser to share its tabs");
     EXPECT_EQ(row(1, WebsiteStatisticsPaneModel::actionLabelRole), "");
+}
+
+// What a row says, from what is true of its browser now: its permission, its
+// switch, the stored answer and where its request is.
+TEST(WebsiteStatisticsRow, SaysWhatIsTrueNow)
+{
+    using P = AutomationPermission;
+    using R = WebsiteRowState::Request;
+    const std::optional<bool> yes = true, no = false, never = std::nullopt;
+    struct Case {
+        const char *scenario;
+        WebsiteRowState state;
+        const char *status;
+        bool warns;
+        const char *action;
+    };
+    const Case cases[] = {
+        {"read", {P::granted, true, yes, R::none}, "Allowed \u2014 reading the current domain",
+            false, ""},
+        {"switched off after a yes", {P::granted, false, yes, R::none},
+            "Off \u2014 nothing is read", false, ""},
+        {"off, closed, allowed before", {P::notRunning, false, yes, R::none},
+            "Off \u2014 nothing is read", false, ""},
+        {"off after it could not start", {P::couldNotStart, false, yes, R::none},
+            "Off \u2014 nothing is read", false, ""},
+        {"closed, never asked", {P::notRunning, false, never, R::none},
+            "Closed \u2014 it will be opened in the background when you allow it", false, ""},
+        {"closed, our step showing", {P::notRunning, true, never, R::asking},
+            "Closed \u2014 it will be opened in the background when you allow it", false,
+            "Asking\u2026"},
+        {"closed, yes given, being opened", {P::notRunning, true, yes, R::opening},
+            "Allowed \u2014 opening it in the background\u2026", false, ""},
+        {"running, yes given, not yet on the bus", {P::notDetermined, true, yes, R::opening},
+            "Allowed \u2014 waiting for the browser to share its tabs", false, ""},
+        {"asked again after a no, yes given", {P::denied, true, yes, R::opening},
+            "Allowed \u2014 waiting for the browser to share its tabs", false, ""},
+        {"allowed, closed", {P::notRunning, true, yes, R::none},
+            "Allowed \u2014 read while it runs", false, ""},
+        {"on, never asked", {P::notDetermined, true, never, R::none},
+            "Farlook will ask you when you allow it", false, "Allow\u2026"},
+        {"said no, on", {P::denied, true, no, R::none},
+            "Not allowed \u2014 you said no; choose Ask Again\u2026 to change it", true,
+            "Ask Again\u2026"},
+        {"said no, off", {P::denied, false, no, R::none},
+            "Not allowed \u2014 you said no; choose Ask Again\u2026 to change it", true, ""},
+        {"could not be opened, on", {P::couldNotStart, true, yes, R::none},
+            "Allowed, but it could not be opened \u2014 start it yourself and it will be read",
+            true, ""},
+        {"uninstalled after a yes", {P::notInstalled, false, yes, R::none}, "Not installed", false,
+            ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(WebsiteStatisticsPaneModel::statusText(c.state), QString::fromUtf8(c.status))
+            << c.scenario;
+        EXPECT_EQ(WebsiteStatisticsPaneModel::statusWarns(c.state), c.warns) << c.scenario;
+        EXPECT_EQ(WebsiteStatisticsPaneModel::actionLabel(c.state), QString::fromUtf8(c.action))
+            << c.scenario;
+    }
+}
+
+// A running engine whose one-second tick the test fires by hand.
+struct TickingEngine {
+    TickingEngine()
+        : engine([this] {
+            BreakEngineServices services;
+            services.clock = &clock;
+            services.ticker = &ticker;
+            return services;
+        }())
+    {
+        engine.start();
+    }
+    void tick()
+    {
+        clock.advance(1);
+        ticker.fire();
+    }
+    void tickFor(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i)
+            tick();
+    }
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngine engine;
+};
+
+// While shown, the rows follow the browsers on the engine's tick: a browser
+// the person starts, and its tree showing on the accessibility bus, reach the
+// row without leaving the pane. Hidden, nothing is looked at.
+TEST_F(WebsiteStatisticsPane, RowsFollowTheBrowsersWhileShown)
+{
+    TickingEngine engine;
+    Settings::setValue(BrowserScripting::consentKey(Browser::chromium), QStringLiteral("granted"));
+    Settings::setValue(Browser(Browser::chromium).settingsKey(), true);
+    WebsiteStatisticsPaneModel shown(scripting.get(), &engine.engine);
+    shown.reload();
+    const auto status = [&] {
+        return shown.data(shown.index(1), WebsiteStatisticsPaneModel::statusRole).toString();
+    };
+    settleUntil(
+        [&] { return shown.permission(Browser::chromium) == AutomationPermission::notRunning; });
+    EXPECT_EQ(status(), "Allowed \u2014 read while it runs");
+
+    shown.setFollowing(true);
+    workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
+    engine.tickFor(WebsiteStatisticsPaneModel::followEverySeconds);
+    settleUntil(
+        [&] { return status() == "Allowed \u2014 waiting for the browser to share its tabs"; });
+    EXPECT_EQ(status(), "Allowed \u2014 waiting for the browser to share its tabs");
+
+    source->expose(chromiumPid, QStringLiteral("https://example.org/"));
+    settleUntil([&] {
+        engine.tick();
+        return status() == "Allowed \u2014 reading the current domain";
+    });
+    EXPECT_EQ(status(), "Allowed \u2014 reading the current domain");
+
+    // Off screen: ticks look at nothing.
+    shown.setFollowing(false);
+    const int asked = counted.asks;
+    engine.tickFor(4 * WebsiteStatisticsPaneModel::followEverySeconds);
+    EXPECT_EQ(counted.asks, asked);
+}
+
+// Between the yes and the browser showing its tabs, the row follows the
+// browser being opened; a browser that could not be opened keeps saying so
+// while it stays closed.
+TEST_F(WebsiteStatisticsPane, WhileOpeningTheRowFollowsTheBrowser)
+{
+    TickingEngine engine;
+    WebsiteStatisticsPaneModel shown(scripting.get(), &engine.engine);
+    shown.reload();
+    settleUntil(
+        [&] { return shown.permission(Browser::chromium) == AutomationPermission::notRunning; });
+    shown.setFollowing(true);
+    const auto status = [&] {
+        return shown.data(shown.index(1), WebsiteStatisticsPaneModel::statusRole).toString();
+    };
+    shown.turn("chromium", true);
+    shown.answerConsent(true);
+    EXPECT_EQ(status(), "Allowed \u2014 opening it in the background\u2026");
+    workspace.setRunning({{"chromium", "Chromium", chromiumPid}});
+    settleUntil([&] {
+        engine.tick();
+        return status() == "Allowed \u2014 waiting for the browser to share its tabs";
+    });
+    EXPECT_EQ(status(), "Allowed \u2014 waiting for the browser to share its tabs");
+    EXPECT_EQ(shown.requesting(), "chromium") << "still followed until it shows its tabs";
+
+    // It went away again and the wait gave up: could not be opened, and that stays.
+    workspace.setRunning({});
+    settleUntil([&] {
+        ticker.fire();
+        return shown.requesting().isEmpty();
+    });
+    ASSERT_EQ(shown.permission(Browser::chromium), AutomationPermission::couldNotStart);
+    int answers = 0;
+    QObject::connect(&shown, &WebsiteStatisticsPaneModel::permissionUpdated, [&] { ++answers; });
+    engine.tickFor(WebsiteStatisticsPaneModel::followEverySeconds);
+    settleUntil([&] { return answers >= shown.rowCount(); });
+    ASSERT_EQ(answers, shown.rowCount()) << "one look at each browser";
+    EXPECT_EQ(shown.permission(Browser::chromium), AutomationPermission::couldNotStart);
 }

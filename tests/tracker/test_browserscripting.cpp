@@ -1,6 +1,7 @@
 #include "config/settings.h"
 #include "logcapture.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
+#include "platform/fake/fakekeyboardfocus.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
 #include "tempsettings.h"
@@ -138,6 +139,65 @@ TEST_F(BrowserScriptingTest, ConsentSwitchesAccessibilityOnAndStartsTheBrowser)
     EXPECT_EQ(source->enableCalls(), 1);
 }
 
+// A browser started for the person comes up behind the window where they said
+// yes: when its first window takes the keyboard, the keyboard is handed back
+// there, once. When the person went elsewhere first, or the browser ran
+// already, nothing is handed anywhere.
+TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
+{
+    using WindowId = KeyboardFocus::WindowId;
+    constexpr WindowId settingsWindow = 0x100, browserWindow = 0x200, editorWindow = 0x300;
+    const RunningApp chromium {"chromium", "Chromium", chromiumPid};
+    struct Case {
+        const char *scenario;
+        bool runningBefore;
+        WindowId personMovesTo; // before the browser shows; 0: stays put
+        QList<WindowId> handedTo;
+    };
+    const Case cases[] = {
+        {"started: its window takes the keyboard", false, 0, {settingsWindow}},
+        {"the person went to another window first", false, editorWindow, {}},
+        {"it ran already", true, 0, {}},
+    };
+    for (const Case &c : cases) {
+        FakeKeyboardFocus keyboard;
+        keyboard.setShown(settingsWindow, true);
+        keyboard.setFocused(settingsWindow);
+        scripting->setKeyboardFocus(&keyboard);
+        workspace.setFrontmost(std::nullopt);
+        workspace.setRunning({});
+        if (c.runningBefore)
+            runChromium();
+        QFuture<AutomationPermission> answer
+            = scripting->openAndRequestPermission(Browser::chromium, true);
+        ticker.fire();
+        if (c.personMovesTo) {
+            keyboard.setFocused(c.personMovesTo);
+            ticker.fire();
+        }
+        // Between two windows for a moment, then the browser's has it.
+        keyboard.setFocused(0);
+        ticker.fire();
+        runChromium();
+        workspace.setFrontmost(chromium);
+        keyboard.setFocused(browserWindow);
+        ticker.fire();
+        EXPECT_EQ(keyboard.requests(), c.handedTo) << c.scenario;
+
+        // Once only: the person clicking into the browser afterwards keeps it there.
+        keyboard.setFocused(browserWindow);
+        source->expose(chromiumPid, std::nullopt);
+        while (!answer.isFinished() || ticker.isActive()) {
+            ticker.fire();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(keyboard.requests(), c.handedTo) << c.scenario;
+        EXPECT_EQ(answer.result(), AutomationPermission::granted) << c.scenario;
+        source->expose(chromiumPid, std::nullopt);
+        scripting->setKeyboardFocus(nullptr);
+    }
+}
+
 TEST_F(BrowserScriptingTest, ABrowserThatNeverStartsIsGivenUpAfterTwentyPolls)
 {
     QFuture<AutomationPermission> answer
@@ -243,14 +303,17 @@ TEST_F(BrowserScriptingTest, EachChangeOfReadabilityIsLoggedOnce)
 }
 
 // A browser started for the person asks the window manager not to focus its
-// first window: the launch carries a startup id stamped with time 0.
+// first window: the launch carries a startup id stamped with time 0 and no
+// activation token.
 TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
 {
     QTemporaryDir bin;
     const QString seen = bin.filePath("startup-id");
     QFile script(bin.filePath("chromium"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > '" + seen.toUtf8()
+    script.write(
+        "#!/bin/sh\nprintf '%s|%s' \"$DESKTOP_STARTUP_ID\" \"${XDG_ACTIVATION_TOKEN-none}\" > '"
+        + seen.toUtf8()
         + ".tmp'\n"
           "mv '"
         + seen.toUtf8() + ".tmp' '" + seen.toUtf8() + "'\n");
@@ -258,7 +321,10 @@ TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
+    // A token we were started with is not passed on.
+    qputenv("XDG_ACTIVATION_TOKEN", "ours");
     const bool started = BrowserScripting::launchInBackground(Browser::chromium);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     qputenv("PATH", oldPath);
     ASSERT_TRUE(started);
 
@@ -267,5 +333,5 @@ TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
         QThread::msleep(10);
     QFile id(seen);
     ASSERT_TRUE(id.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(id.readAll().endsWith("_TIME0"));
+    EXPECT_TRUE(id.readAll().endsWith("_TIME0|none"));
 }

@@ -126,6 +126,22 @@ ShellTestCase {
         return found
     }
 
+    // The row named `name` of the list named `listName`, scrolled into view:
+    // a list builds only the rows in view.
+    function shownRow(window, listName, name) {
+        const list = child(window, listName)
+        for (let i = 0; i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const row = findChild(list, name)
+            if (row) {
+                list.positionViewAtIndex(row.index, ListView.Contain)
+                settle(window)
+                return row
+            }
+        }
+        verify(false, "no row named " + name)
+    }
+
     function openEditor(window, kind) {
         // A changed list rebuilds the rows; click where they are drawn.
         settle(window)
@@ -142,10 +158,11 @@ ShellTestCase {
         verify(Driver.screenshot(window, "settings/appListEditor-light"))
         compare(sheet.editor.listed.count, 14)
         // Installed apps go by their desktop entries' names, running or not.
-        compare(child(window, "listed-firefox_firefox").name, "Firefox Web Browser")
-        compare(child(window, "listed-brave_brave").name, "Brave Web Browser")
-        compare(child(window, "listed-org.videolan.VLC").name, "VLC media player")
-        compare(child(window, "listed-com.brave.Browser").name, "Brave")
+        compare(shownRow(window, "listedApps", "listed-firefox_firefox").name,
+                "Firefox Web Browser")
+        compare(shownRow(window, "listedApps", "listed-brave_brave").name, "Brave Web Browser")
+        compare(shownRow(window, "listedApps", "listed-org.videolan.VLC").name, "VLC media player")
+        compare(shownRow(window, "listedApps", "listed-com.brave.Browser").name, "Brave")
         compare(child(window, "add-org.gnome.Calls-0").name, "Calls")
         Theme.appearance = "dark"
         verify(waitForRendering(window.contentItem))
@@ -154,7 +171,8 @@ ShellTestCase {
         verify(waitForRendering(window.contentItem))
         // Removing one stores the other thirteen, where nothing was stored.
         compare(Driver.setting("videoAppBundleIDs"), undefined)
-        mouseClick(child(window, "remove-brave-browser"))
+        mouseClick(child(shownRow(window, "listedApps", "listed-brave-browser"),
+                         "remove-brave-browser"))
         const stored = Driver.setting("videoAppBundleIDs")
         compare(stored.length, 13)
         verify(!stored.includes("brave-browser"))
@@ -189,6 +207,107 @@ ShellTestCase {
         compare(Driver.setting("captureAppBundleIDs").length, 3)
     }
 
+    // Whether `item` lies wholly inside `outer` as drawn now.
+    function inside(item, outer) {
+        const r = item.mapToItem(outer, 0, 0, item.width, item.height)
+        return r.x >= -0.5 && r.y >= -0.5 && r.x + r.width <= outer.width + 0.5
+                && r.y + r.height <= outer.height + 0.5
+    }
+
+    // The rows a list has built, each checked to lie in its view.
+    function builtRows(list, prefix) {
+        const rows = []
+        const content = list.contentItem
+        for (let i = 0; i < content.children.length; ++i) {
+            const row = content.children[i]
+            if (!row.objectName.startsWith(prefix) || !row.visible)
+                continue
+            verify(row.y + row.height > list.contentY && row.y < list.contentY + list.height,
+                   row.objectName + " built out of view")
+            rows.push(row)
+        }
+        return rows
+    }
+
+    // At the window's minimum size with twenty apps running: the actions stay
+    // in the window, the lists scroll and build only the rows in view, and Tab
+    // walks every row, each brought into view, then the actions, and round.
+    function test_appListEditorAtTheMinimumSize() {
+        const everyday = ["org.gnome.Calculator", "org.gnome.Calendar", "org.gnome.Characters",
+                          "org.gnome.clocks", "org.gnome.Contacts", "org.gnome.DiskUtility",
+                          "simple-scan", "org.gnome.Evince", "org.gnome.font-viewer",
+                          "org.gnome.Loupe", "org.gnome.Logs", "org.gnome.Maps",
+                          "org.gnome.Music", "org.gnome.Shotwell", "org.gnome.SystemMonitor",
+                          "org.gnome.Terminal", "org.gnome.TextEditor", "org.gnome.Totem",
+                          "org.gnome.Weather", "org.gnome.FileRoller"]
+        // Helpers run beside them and are never offered.
+        Driver.setRunningApps(everyday.concat(["python3.11", "xdg-desktop-portal-gtk",
+                                               "xdg-desktop-portal-gnome"]))
+        const window = openSettings("smartPause")
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        tryCompare(window.contentItem, "height", 520)
+        tryCompare(window.contentItem, "width", 780)
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        const sheet = openEditor(window, "video")
+        settle(window)
+        compare(sheet.editor.running.count, 20)
+
+        for (const name of ["restoreDefaults", "done"]) {
+            const button = child(window, name)
+            verify(inside(button, window.contentItem), name + " outside the window")
+            verify(inside(button, sheet.contentItem), name + " outside the sheet")
+        }
+        const listed = child(window, "listedApps")
+        const running = child(window, "runningApps")
+        for (const list of [listed, running]) {
+            verify(inside(list, sheet.contentItem), list.objectName + " outside the sheet")
+            verify(list.contentHeight > list.height, list.objectName + " scrolls")
+        }
+        const builtListed = builtRows(listed, "listed-")
+        const builtRunning = builtRows(running, "add-")
+        verify(builtListed.length > 0 && builtListed.length < listed.count)
+        verify(builtRunning.length > 0 && builtRunning.length < running.count)
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            settle(window)
+            verify(Driver.screenshot(window, "settings/appListEditor-minimum-" + mode))
+        }
+
+        // Round from Done: every row once, in order, each in view when reached.
+        const doneButton = child(window, "done")
+        doneButton.forceActiveFocus(Qt.TabFocusReason)
+        const reached = []
+        for (let i = 0; i < listed.count + running.count + 2; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = window.activeFocusItem
+            verify(focused, "the keyboard went nowhere")
+            reached.push(focused.name !== undefined && focused.name !== ""
+                         ? focused.name + " " + focused.description : focused.objectName)
+            const list = i < listed.count ? listed : i < listed.count + running.count ? running
+                                                                                      : null
+            if (list) {
+                settle(window)
+                verify(inside(focused, list), reached[i] + " reached out of view at " + i)
+            }
+        }
+        compare(reached.length, 36)
+        verify(reached[0].startsWith("Remove Brave "), reached[0])
+        compare(new Set(reached.slice(0, 14)).size, 14)
+        verify(reached.slice(0, 14).every(name => name.startsWith("Remove ")))
+        compare(new Set(reached.slice(14, 34)).size, 20)
+        verify(reached.slice(14, 34).every(name => name.startsWith("Add ")))
+        verify(!reached.some(name => name.includes("Portal") || name.includes("Python")))
+        compare(reached.slice(34), ["restoreDefaults", "done"])
+        // And back the other way to the last running app.
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Backtab)
+        const back = window.activeFocusItem
+        compare(back.name + " " + back.description, reached[33])
+        verify(inside(window.activeFocusItem, running))
+    }
+
     function test_websiteStatsAsksForConsentItself() {
         const window = openSettings("websiteStats")
         const firefox = child(window, "browserRow-firefox")
@@ -221,6 +340,11 @@ ShellTestCase {
         tryCompare(firefox, "caption", "Allowed \u2014 reading the current domain")
         compare(Driver.setting("websiteStatsConsent.firefox"), "granted")
         verify(!action.visible)
+        // Switched off, the row no longer claims to read anything.
+        child(window, "toggle-firefox").toggled(false)
+        compare(firefox.caption, "Off \u2014 nothing is read")
+        child(window, "toggle-firefox").toggled(true)
+        compare(firefox.caption, "Allowed \u2014 reading the current domain")
 
         // Closing the step without an answer records nothing.
         child(window, "toggle-chromium").toggled(true)
@@ -366,6 +490,45 @@ ShellTestCase {
             Driver.closeWindow("farlook.settings")
             Driver.reset()
         }
+    }
+
+    function test_onboardingFitsTheWindow_data() {
+        return [
+            { tag: "default", width: 1040, height: 660, scrolls: false },
+            { tag: "minimum", width: 900, height: 560, scrolls: true },
+        ]
+    }
+
+    // At the default size the welcome page shows whole; at the minimum size it
+    // may scroll, but its main action is in view before anything is scrolled.
+    // The cadence page's main action, likewise.
+    function test_onboardingFitsTheWindow(data) {
+        Driver.openWindow("farlook.main")
+        const window = Driver.window("farlook.main")
+        window.width = data.width
+        window.height = data.height
+        tryCompare(window.contentItem, "width", data.width)
+        tryCompare(window.contentItem, "height", data.height)
+        settle(window)
+        const scroller = child(window, "onboardingScroller")
+        if (!data.scrolls)
+            verify(scroller.contentHeight <= scroller.height, "the welcome page scrolls")
+        compare(scroller.contentY, 0)
+        verify(inside(child(window, "setUpButton"), window.contentItem),
+               "Set Up My Cadence below the fold")
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            settle(window)
+            verify(Driver.screenshot(window, "settings/onboarding-welcome-" + data.tag + "-" + mode))
+        }
+        mouseClick(child(window, "setUpButton"))
+        settle(window)
+        if (!data.scrolls)
+            verify(scroller.contentHeight <= scroller.height, "the cadence page scrolls")
+        compare(scroller.contentY, 0)
+        verify(inside(child(window, "startButton"), window.contentItem),
+               "Start the First Interval below the fold")
+        verify(Driver.screenshot(window, "settings/onboarding-cadence-" + data.tag + "-dark"))
     }
 
     function test_onboardingPages() {

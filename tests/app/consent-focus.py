@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""A browser started for the person's consent opens behind the settings window.
+
+The real binary on its own X server under a window manager (openbox) that
+focuses every new window, with an accessibility bus: the person turns on
+Chromium in Settings › Website Stats and says yes in the consent step. Chromium
+is not running, so the app starts it: here a stand-in on PATH that maps a
+normal window of class "chromium" and takes the focus, as a browser presents
+its first window. The window manager's active window must be the settings
+window again, stacked above the browser's, and the row must say that the
+browser runs (it shows no tabs on the accessibility bus, so the app waits).
+
+usage: consent-focus.py FARLOOK_BINARY [SCREENSHOT_DIR]
+"""
+import os
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktopsession import (PYTHON, SUPPORT, Accessibility, App, Failure,  # noqa: E402
+                            Session, wait_for)
+
+SETTINGS_TITLE = "Settings \u2014 Farlook"
+
+
+def root_property(session, name):
+    out = subprocess.run(["xprop", "-root", name], env=session.env, capture_output=True,
+                         text=True).stdout
+    return [int(w.strip(","), 16) for w in out.split() if w.startswith("0x")]
+
+
+def press(a11y, role, name):
+    target = wait_for("%s %r" % (role, name), lambda: next(
+        (n for n in a11y.nodes(details=True) if n["role"] == role and n["name"] == name), None))
+    action = next((a for a in target["actions"] if a.lower() in ("press", "toggle")), None)
+    if action is None:
+        raise Failure("%s %r offers no press action: %s" % (role, name, target["actions"]))
+    a11y.do_action(target, action)
+
+
+def window_named(session, title):
+    """The shown client window of that title (inside the window manager's frame)."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=session.env,
+                          capture_output=True, text=True).stdout
+    for line in tree.splitlines():
+        parts = line.split('"')
+        if len(parts) >= 3 and parts[1] == title:
+            window = parts[0].split()[0]
+            info = subprocess.run(["xwininfo", "-id", window], env=session.env,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                return int(window, 16)
+    return None
+
+
+def main():
+    binary = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else None
+    session = Session(with_tray=False, accessibility=True)
+    try:
+        wm = session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        wait_for("the window manager", lambda: wm.poll() is not None
+                 or root_property(session, "_NET_SUPPORTING_WM_CHECK"))
+        if wm.poll() is not None:
+            raise Failure("openbox did not start")
+        # Chromium installed: an entry, and a stand-in program on PATH.
+        bin_dir = os.path.join(session.home, "bin")
+        apps = os.path.join(session.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(bin_dir)
+        os.makedirs(apps)
+        with open(os.path.join(apps, "chromium.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Chromium\nExec=chromium %U\n"
+                        "StartupWMClass=chromium\n")
+        started = os.path.join(session.home, "chromium-started")
+        stand_in = os.path.join(bin_dir, "chromium")
+        with open(stand_in, "w") as script:
+            script.write("#!/bin/sh\necho \"$DESKTOP_STARTUP_ID\" > '%s'\n"
+                         "exec %s %s focus 200 150 900 600 $$ chromium\n"
+                         % (started, PYTHON, os.path.join(SUPPORT, "x11-input.py")))
+        os.chmod(stand_in, 0o755)
+        session.env["PATH"] = bin_dir + ":" + session.env["PATH"]
+        session.write_settings({"hasCompletedOnboarding": True, "idleMode": "off"})
+
+        app = App(session, binary)
+        a11y = Accessibility(session)
+        press(a11y, "push button", "Open Settings")
+        press(a11y, "page tab", "Website Stats")
+        settings = wait_for("the settings window", lambda: window_named(session, SETTINGS_TITLE))
+        press(a11y, "check box", "Chromium")
+        press(a11y, "push button", "Allow")
+        wait_for("the browser started", lambda: os.path.exists(started))
+        browser = int(wait_for("the browser's window", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
+            env=session.env, capture_output=True, text=True).stdout.split())[0])
+        app.wait_log("the keyboard handed back", r"Chromium took the keyboard on starting")
+        wait_for("the settings window active again",
+                 lambda: root_property(session, "_NET_ACTIVE_WINDOW") == [settings])
+        stacking = root_property(session, "_NET_CLIENT_LIST_STACKING")
+        if stacking.index(settings) < stacking.index(browser):
+            raise Failure("the browser's window lies above the settings window: %s" % stacking)
+        # The row follows the browser while the pane is shown: it runs now.
+        wait_for("the row following the started browser", lambda: any(
+            n["name"] == "Allowed \u2014 waiting for the browser to share its tabs"
+            for n in a11y.nodes()))
+        if shots:
+            session.screenshot(os.path.join(shots, "consent-focus.png"))
+        print("settings window 0x%x active above the browser's 0x%x" % (settings, browser))
+        app.require_running()
+        app.quit()
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print("consent-focus: FAILED:", failure, file=sys.stderr)
+        sys.exit(1)
