@@ -11,6 +11,7 @@
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
 #include "app/tray/popovercontroller.h"
+#include "app/windows/applicationactivity.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
 #include "platform/audioactivitysource.h"
@@ -211,6 +212,14 @@ int main(int argc, char **argv)
     audio = &pulse;
 #endif
 
+    // Who holds the keyboard: the break overlays and the popover hand it back
+    // with it, and the engine asks it whether the person is in our windows.
+    std::unique_ptr<KeyboardFocus> keyboardFocus;
+#ifdef HAVE_FARLOOK_X11_FOCUS
+    keyboardFocus = X11KeyboardFocus::create();
+#endif
+    const ApplicationActivity activity(keyboardFocus.get());
+
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make();
     BreakEngineServices services;
@@ -223,8 +232,7 @@ int main(int argc, char **argv)
     services.sessionEvents = sessionSources;
     services.notifier = &notifier;
     services.screenLocker = screenLocker;
-    services.isApplicationActive
-        = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    services.isApplicationActive = [&activity] { return activity.isActive(); };
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
 
@@ -278,10 +286,6 @@ int main(int argc, char **argv)
         &AppScenes::showForAnotherLaunch);
     delegate.overlays().setFocusLocator(
         FocusedWindowLocator::fromDesktop(workspace.get(), displayLayout.get()));
-    std::unique_ptr<KeyboardFocus> keyboardFocus;
-#ifdef HAVE_FARLOOK_X11_FOCUS
-    keyboardFocus = X11KeyboardFocus::create();
-#endif
     delegate.overlays().setKeyboardFocus(keyboardFocus.get());
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
