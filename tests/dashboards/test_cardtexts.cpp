@@ -276,10 +276,16 @@ TEST(EyeScoreFace, Meters)
         {"nothing recorded", {0, 0, 0, 0, 0, 3600}, {"Breaks kept", "\u2014", 0, "accent"},
             {"Longest stretch, 1h target", "\u2014", 0, "accent"},
             {"Days within target", "\u2014", 0, "accent"}},
-        {"screen time but no break due yet", {0, 0, 2, 2, 0, 3600, 0},
+        // A new install: no score, so no meter shows a reading, not even the
+        // stretch so far.
+        {"screen time but no break due yet", {0, 0, 2, 2, 840, 3600, 0},
             {"Breaks kept", "\u2014", 0, "accent"},
             {"Longest stretch, 1h target", "\u2014", 0, "accent"},
-            {"Days within target", "2 of 2", 1, "accent"}},
+            {"Days within target", "\u2014", 0, "accent"}},
+        {"no score and a stretch over its target", {0, 0, 1, 1, 5400, 3600, 0},
+            {"Breaks kept", "\u2014", 0, "accent"},
+            {"Longest stretch, 1h target", "\u2014", 0, "accent"},
+            {"Days within target", "\u2014", 0, "accent"}},
         {"a stretch exactly at the target", {88, 0.875, 4, 5, 3600, 3600, 8},
             {"Breaks kept", "88%", 0.875, "accent"},
             {"Longest stretch, 1h target", "1 h 00 m", 1, "accent"},
@@ -292,9 +298,9 @@ TEST(EyeScoreFace, Meters)
             {"Breaks kept", "100%", 1, "accent"},
             {"Longest stretch, 1h target", "2 h 30 m", 0, "amber"},
             {"Days within target", "5 of 5", 1, "accent"}},
-        {"a stretch target of 0", {0, 0, 0, 0, 60, 0}, {"Breaks kept", "\u2014", 0, "accent"},
+        {"a stretch target of 0", {70, 1, 1, 1, 60, 0, 2}, {"Breaks kept", "100%", 1, "accent"},
             {"Longest stretch, 0m target", "1 m", 1, "amber"},
-            {"Days within target", "\u2014", 0, "accent"}},
+            {"Days within target", "1 of 1", 1, "accent"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
