@@ -77,6 +77,42 @@ TEST(UsageRows, AppOnTwoDisplaysAndWebsites)
     EXPECT_EQ(sites[1], (UsageRow {"kde.org", "kde.org", 10, 0.25}));
 }
 
+TEST(UsageRows, TimeOnAnUnknownDisplayJoinsItsAppsRow)
+{
+    const auto app = [](const char *bundle, qint64 display, double seconds) {
+        return AppUsageSummary {
+            QString::fromLatin1(bundle), QString::fromLatin1(bundle), display, seconds};
+    };
+    struct Row {
+        const char *name;
+        QList<AppUsageSummary> stored; // as the store orders them, largest first
+        QStringList ids;
+        QList<double> seconds;
+    };
+    const Row rows[] = {
+        {"the seconds before the display was known join the app's row",
+            {app("farlook", 7, 840), app("code", 7, 300), app("farlook", 0, 19)},
+            {"farlook#7", "code#7"}, {859, 300}},
+        {"an app seen on no known display keeps its row",
+            {app("code", 7, 300), app("farlook", 0, 19)}, {"code#7", "farlook#0"}, {300, 19}},
+        {"on two displays: the one with more time takes them",
+            {app("code", 3, 500), app("code", 7, 200), app("code", 0, 60)}, {"code#3", "code#7"},
+            {560, 200}},
+        {"joining moves the app up the list",
+            {app("mail", 7, 120), app("code", 0, 100), app("code", 7, 50)}, {"code#7", "mail#7"},
+            {150, 120}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<UsageRow> got = UsageRows::top(row.stored);
+        ASSERT_EQ(got.size(), row.ids.size());
+        for (qsizetype r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r].id, row.ids[r]);
+            EXPECT_DOUBLE_EQ(got[r].seconds, row.seconds[r]);
+        }
+    }
+}
+
 TEST(UsageRows, AppsGoByTheirDesktopEntriesNames)
 {
     QTemporaryDir data;
