@@ -8,11 +8,13 @@
 #include "app/platformchoice.h"
 #include "app/sessionbusprobe.h"
 #include "app/singleinstance.h"
+#include "app/symboltheme.h"
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/applicationactivity.h"
 #include "config/settings.h"
+#include "dashboards/history/appcategory.h"
 #include "engine/breakengine.h"
 #include "platform/audioactivitysource.h"
 #include "platform/clock.h"
@@ -81,7 +83,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QIcon>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
@@ -148,9 +149,11 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (!EnvironmentPaths::usable())
         return 1;
-    // Category symbols are freedesktop symbolic icon names; a desktop whose own
-    // theme lacks one (or a session naming no theme) still finds it here.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The category symbols are the only theme icons drawn.
+    QStringList categorySymbols;
+    for (const AppCategory::Value category : AppCategory::allCases)
+        categorySymbols.append(AppCategory::symbolName(category));
+    SymbolTheme::choose(categorySymbols);
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
     SingleInstance singleInstance(
