@@ -7,8 +7,8 @@
 // freedesktop symbolic names that the Adwaita theme holds (the project
 // installs it). A desktop theme without one of them under its exact name
 // does not leave the symbol blank: the icon lookup drops the name's last part
-// and finds the full-colour icon ("dialog-question" for
-// "dialog-question-symbolic"), which the tint turns into a solid box. So
+// and finds the full-colour icon ("applications-utilities" for
+// "applications-utilities-symbolic"), which the tint turns into a blot. So
 // Adwaita becomes the application's icon theme whenever it is installed and
 // holds every symbol; the symbols are the only theme icons the app draws.
 // Main thread, after the application object exists.
