@@ -7,7 +7,7 @@ holds the keyboard is announced, also after earlier break overlays took the
 keyboard and gave it back. A break that begins while one of Farlook's own
 windows holds the keyboard is not announced.
 
-Each case is a desktop of its own: with a window manager (openbox), and
+Each case is a desktop of its own, both run at once: with a window manager (openbox), and
 without one, where the window in front says so itself as a manager would.
 No tray host, so the main window opens by itself at the start; no idle
 pauses, as nobody types. The fourth
@@ -20,6 +20,7 @@ import os
 import re
 import subprocess
 import sys
+import threading
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -177,8 +178,22 @@ def run_case(binary, managed, screenshots):
 def main():
     binary = sys.argv[1]
     screenshots = sys.argv[2] if len(sys.argv) > 2 else None
-    for managed in (True, False):
-        run_case(binary, managed, screenshots)
+    # The two desktops share nothing, so they run at once.
+    failures = []
+
+    def run(managed):
+        try:
+            run_case(binary, managed, screenshots if managed else None)
+        except Failure as failure:
+            failures.append(str(failure))
+
+    cases = [threading.Thread(target=run, args=(managed,)) for managed in (True, False)]
+    for case in cases:
+        case.start()
+    for case in cases:
+        case.join()
+    if failures:
+        raise Failure("\n".join(failures))
     print("ok")
 
 
