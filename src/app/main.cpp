@@ -9,10 +9,13 @@
 #include "app/sessionbusprobe.h"
 #include "app/singleinstance.h"
 #include "app/startupbuswatchdog.h"
+#include "app/symboltheme.h"
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
 #include "app/tray/popovercontroller.h"
+#include "app/windows/applicationactivity.h"
 #include "config/settings.h"
+#include "dashboards/history/appcategory.h"
 #include "engine/breakengine.h"
 #include "platform/audioactivitysource.h"
 #include "platform/clock.h"
@@ -82,7 +85,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QIcon>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
@@ -154,9 +156,11 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (!EnvironmentPaths::usable())
         return 1;
-    // Category symbols are freedesktop symbolic icon names; a desktop whose own
-    // theme lacks one (or a session naming no theme) still finds it here.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The category symbols are the only theme icons drawn.
+    QStringList categorySymbols;
+    for (const AppCategory::Value category : AppCategory::allCases)
+        categorySymbols.append(AppCategory::symbolName(category));
+    SymbolTheme::choose(categorySymbols);
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
     SingleInstance singleInstance(
@@ -218,6 +222,14 @@ int main(int argc, char **argv)
     audio = &pulse;
 #endif
 
+    // Who holds the keyboard: the break overlays and the popover hand it back
+    // with it, and the engine asks it whether the person is in our windows.
+    std::unique_ptr<KeyboardFocus> keyboardFocus;
+#ifdef HAVE_FARLOOK_X11_FOCUS
+    keyboardFocus = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
+#endif
+    const ApplicationActivity activity(keyboardFocus.get());
+
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make();
     BreakEngineServices services;
@@ -230,8 +242,7 @@ int main(int argc, char **argv)
     services.sessionEvents = sessionSources;
     services.notifier = &notifier;
     services.screenLocker = screenLocker;
-    services.isApplicationActive
-        = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    services.isApplicationActive = [&activity] { return activity.isActive(); };
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
 
@@ -285,10 +296,6 @@ int main(int argc, char **argv)
         &AppScenes::showForAnotherLaunch);
     delegate.overlays().setFocusLocator(
         FocusedWindowLocator::fromDesktop(workspace.get(), displayLayout.get()));
-    std::unique_ptr<KeyboardFocus> keyboardFocus;
-#ifdef HAVE_FARLOOK_X11_FOCUS
-    keyboardFocus = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
-#endif
     delegate.overlays().setKeyboardFocus(keyboardFocus.get());
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());
 #ifdef HAVE_FARLOOK_ATSPI

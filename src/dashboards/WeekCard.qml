@@ -50,6 +50,7 @@ Item {
         }
 
         RowLayout {
+            id: chart
             objectName: "chart"
             Layout.fillWidth: true
             Layout.topMargin: 18
@@ -95,23 +96,15 @@ Item {
                     }
                 }
 
-                Item {
+                Rectangle {
                     objectName: "targetLine"
                     visible: root.model.showsTargetLine
-                    width: plot.width
+                    // Runs on across the gap to its label beside the plot.
+                    width: plot.width + chart.spacing - 4
                     height: 1
                     y: plot.height - root.plotBottom - root.model.targetLineHeight
-                    Rectangle { anchors.fill: parent; color: Glass.accent; opacity: 0.55 }
-                    Text {
-                        anchors.right: parent.right
-                        anchors.bottom: parent.top
-                        anchors.bottomMargin: 7
-                        text: "target"
-                        font.family: Glass.monospaceFamily
-                        font.pointSize: Glass.points(8.5)
-                        color: Glass.accent
-                        opacity: 0.8
-                    }
+                    color: Glass.accent
+                    opacity: 0.55
                 }
 
                 Row {
@@ -122,6 +115,7 @@ Item {
                         model: root.model.bars
                         Item {
                             id: day
+                            objectName: "dayColumn"
                             required property var modelData
                             width: (plot.width - 6 * 10) / 7
                             height: plot.height
@@ -131,6 +125,7 @@ Item {
 
                             Rectangle {
                                 id: bar
+                                objectName: "bar"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 anchors.bottom: parent.bottom
                                 anchors.bottomMargin: root.plotBottom
@@ -143,6 +138,7 @@ Item {
                                 border.color: Glass.accent
                             }
                             Text {
+                                objectName: "timeLabel"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 anchors.bottom: bar.top
                                 anchors.bottomMargin: 5
@@ -184,6 +180,26 @@ Item {
                             }
                         }
                     }
+                }
+            }
+
+            // The line's label stands beside the plot, level with the line:
+            // above it, today's column (on the trailing side) would cover it
+            // whenever today runs past the target.
+            Item {
+                objectName: "targetGutter"
+                visible: root.model.showsTargetLine
+                Layout.preferredWidth: targetLabel.implicitWidth
+                Layout.fillHeight: true
+                Text {
+                    id: targetLabel
+                    objectName: "targetLabel"
+                    y: plot.height - root.plotBottom - root.model.targetLineHeight - height / 2
+                    text: "target"
+                    font.family: Glass.monospaceFamily
+                    font.pointSize: Glass.points(8.5)
+                    color: Glass.accent
+                    opacity: 0.8
                 }
             }
         }

@@ -78,21 +78,24 @@ EyeScoreFace EyeScoreFace::of(const EyeScore &score, double workInterval, double
         }
     }
 
+    // Without a score no meter shows a reading: a full bar beside "No data
+    // yet" reads as a result the card does not have.
+    const bool showsStretch = hasData && score.longestStretch > 0;
     face.meters = {
         {QStringLiteral("Breaks kept"),
             hasData ? DashboardText::percent(score.keptRatio) : DashboardText::missing,
             hasData ? std::clamp(score.keptRatio, 0.0, 1.0) : 0.0, QStringLiteral("accent")},
         {QStringLiteral("Longest stretch, ") + DashboardText::targetLabel(score.stretchTarget)
                 + QStringLiteral(" target"),
-            score.longestStretch > 0 ? Formatters::activeTime(score.longestStretch)
-                                     : DashboardText::missing,
-            stretchFraction(score),
-            stretchOverTarget(score) ? QStringLiteral("amber") : QStringLiteral("accent")},
+            showsStretch ? Formatters::activeTime(score.longestStretch) : DashboardText::missing,
+            showsStretch ? stretchFraction(score) : 0.0,
+            showsStretch && stretchOverTarget(score) ? QStringLiteral("amber")
+                                                     : QStringLiteral("accent")},
         {QStringLiteral("Days within target"),
-            score.activeDays > 0 ? QString::number(score.daysWithinTarget) + QStringLiteral(" of ")
+            hasData ? QString::number(score.daysWithinTarget) + QStringLiteral(" of ")
                     + QString::number(score.activeDays)
-                                 : DashboardText::missing,
-            score.activeDays > 0 ? double(score.daysWithinTarget) / double(score.activeDays) : 0.0,
+                    : DashboardText::missing,
+            hasData ? double(score.daysWithinTarget) / double(score.activeDays) : 0.0,
             QStringLiteral("accent")},
     };
     face.suggestion = suggestionFor(score, workInterval, screenTimeTarget);

@@ -2,6 +2,8 @@
 
 #include "platform/desktopentryresolver.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,10 +39,44 @@ QList<UsageRow> firstRows(const QList<Entry> &entries, MakeRow makeRow)
 
 } // namespace
 
+QList<AppUsageSummary> UsageRows::withKnownDisplays(const QList<AppUsageSummary> &apps)
+{
+    // Each app's row on a known display with the most time.
+    QHash<QString, qsizetype> home;
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        const AppUsageSummary &app = apps.at(i);
+        if (app.displayID == 0)
+            continue;
+        const auto found = home.constFind(app.bundleIdentifier);
+        if (found == home.cend() || app.activeSeconds > apps.at(*found).activeSeconds)
+            home.insert(app.bundleIdentifier, i);
+    }
+    QList<AppUsageSummary> result = apps;
+    QList<bool> moved(apps.size(), false);
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        const auto found = home.constFind(apps.at(i).bundleIdentifier);
+        if (apps.at(i).displayID == 0 && found != home.cend()) {
+            result[*found].activeSeconds += apps.at(i).activeSeconds;
+            moved[i] = true;
+        }
+    }
+    if (!moved.contains(true))
+        return apps;
+    for (qsizetype i = apps.size() - 1; i >= 0; --i) {
+        if (moved.at(i))
+            result.removeAt(i);
+    }
+    std::stable_sort(
+        result.begin(), result.end(), [](const AppUsageSummary &a, const AppUsageSummary &b) {
+            return a.activeSeconds > b.activeSeconds;
+        });
+    return result;
+}
+
 QList<UsageRow> UsageRows::top(
     const QList<AppUsageSummary> &apps, const DesktopEntryResolver *entries)
 {
-    return firstRows(apps, [entries](const AppUsageSummary &app) {
+    return firstRows(withKnownDisplays(apps), [entries](const AppUsageSummary &app) {
         const QString entryName = entries ? entries->displayName(app.bundleIdentifier) : QString();
         return UsageRow {app.id(), entryName.isEmpty() ? app.displayName : entryName};
     });

@@ -28,9 +28,17 @@ inline constexpr qsizetype shownRows = 4;
 // against the first entry's seconds, taken as at least 1 (and 1 when it is
 // not a number). A fraction that is not a number reads as 0. An app is named
 // by its desktop entry's Name= in `entries` when it has one, else as recorded.
+// Apps are listed as withKnownDisplays() gives them.
 QList<UsageRow> top(
     const QList<AppUsageSummary> &apps, const DesktopEntryResolver *entries = nullptr);
 QList<UsageRow> top(const QList<WebsiteUsageSummary> &websites);
+
+// Time recorded before the app's display was known (display id 0) moves to
+// the app's row on the display where it has the most time, so one app never
+// shows as two rows that look the same; an app seen on no known display keeps
+// its row. The result is ordered by seconds, largest first, equal seconds in
+// the order given.
+QList<AppUsageSummary> withKnownDisplays(const QList<AppUsageSummary> &apps);
 
 QString title(UsageSource source);
 // Shown when there are no rows; "…" for apps until the first load finished.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts farlook with the fast debug cadence in a fresh settings folder and
 # waits for the engine's echo of a whole cycle, then for the long break that
-# every fourth break brings.
+# every fourth break brings. Standard output and the log share one file, as
+# when both go to a pipe or a journal: each echo line must come with its log
+# line, not when a buffer fills.
 set -euo pipefail
 farlook="$1"
 work=$(mktemp -d)
@@ -17,7 +19,8 @@ chmod 700 "$work/runtime"
 printf '{"debugFastCycle": true, "hasCompletedOnboarding": true}\n' > "$work/config/farlook/settings.json"
 
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
-  "$farlook" > "$work/stdout" 2> "$work/stderr" &
+  QT_LOGGING_RULES="org.farlook.Farlook.*.info=true" \
+  "$farlook" > "$work/stdout" 2>&1 &
 pid=$!
 
 # wait_for PATTERN SECONDS: the echo holds a line matching PATTERN in time.
@@ -26,7 +29,7 @@ wait_for() {
   until grep -qE "$1" "$work/stdout"; do
     if [ $SECONDS -ge $deadline ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "missing within $2 s: $1"
-      echo "--- stdout"; cat "$work/stdout"; echo "--- stderr"; tail -20 "$work/stderr"
+      echo "--- output"; cat "$work/stdout"
       exit 1
     fi
     sleep 0.5
@@ -47,3 +50,17 @@ done
 echo "ok: next work interval"
 echo "first cycle after $((SECONDS - start)) s"
 wait_for '^\[Farlook\] [0-9:]+ long break 8 s → ends ' 90
+
+# Each engine echo follows its own log line within a few lines (another
+# thread's line may fall between them).
+awk -v prefix='org.farlook.Farlook.BreakEngine: ' '
+  index($0, prefix) == 1 { logged[substr($0, length(prefix) + 1)] = NR; next }
+  /^\[Farlook\] [0-9]+:[0-9:]+ / {
+    message = $0; sub(/^\[Farlook\] [^ ]+ /, "", message)
+    if (!(message in logged) || NR - logged[message] > 3) {
+      print "echo out of step with the log at line " NR ": " $0; late = 1
+    }
+    delete logged[message]
+  }
+  END { exit late }' "$work/stdout" || { echo "--- output"; cat "$work/stdout"; exit 1; }
+echo "ok: every echo line came with its log line"

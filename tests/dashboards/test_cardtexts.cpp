@@ -77,6 +77,42 @@ TEST(UsageRows, AppOnTwoDisplaysAndWebsites)
     EXPECT_EQ(sites[1], (UsageRow {"kde.org", "kde.org", 10, 0.25}));
 }
 
+TEST(UsageRows, TimeOnAnUnknownDisplayJoinsItsAppsRow)
+{
+    const auto app = [](const char *bundle, qint64 display, double seconds) {
+        return AppUsageSummary {
+            QString::fromLatin1(bundle), QString::fromLatin1(bundle), display, seconds};
+    };
+    struct Row {
+        const char *name;
+        QList<AppUsageSummary> stored; // as the store orders them, largest first
+        QStringList ids;
+        QList<double> seconds;
+    };
+    const Row rows[] = {
+        {"the seconds before the display was known join the app's row",
+            {app("farlook", 7, 840), app("code", 7, 300), app("farlook", 0, 19)},
+            {"farlook#7", "code#7"}, {859, 300}},
+        {"an app seen on no known display keeps its row",
+            {app("code", 7, 300), app("farlook", 0, 19)}, {"code#7", "farlook#0"}, {300, 19}},
+        {"on two displays: the one with more time takes them",
+            {app("code", 3, 500), app("code", 7, 200), app("code", 0, 60)}, {"code#3", "code#7"},
+            {560, 200}},
+        {"joining moves the app up the list",
+            {app("mail", 7, 120), app("code", 0, 100), app("code", 7, 50)}, {"code#7", "mail#7"},
+            {150, 120}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<UsageRow> got = UsageRows::top(row.stored);
+        ASSERT_EQ(got.size(), row.ids.size());
+        for (qsizetype r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r].id, row.ids[r]);
+            EXPECT_DOUBLE_EQ(got[r].seconds, row.seconds[r]);
+        }
+    }
+}
+
 TEST(UsageRows, AppsGoByTheirDesktopEntriesNames)
 {
     QTemporaryDir data;
@@ -276,10 +312,16 @@ TEST(EyeScoreFace, Meters)
         {"nothing recorded", {0, 0, 0, 0, 0, 3600}, {"Breaks kept", "\u2014", 0, "accent"},
             {"Longest stretch, 1h target", "\u2014", 0, "accent"},
             {"Days within target", "\u2014", 0, "accent"}},
-        {"screen time but no break due yet", {0, 0, 2, 2, 0, 3600, 0},
+        // A new install: no score, so no meter shows a reading, not even the
+        // stretch so far.
+        {"screen time but no break due yet", {0, 0, 2, 2, 840, 3600, 0},
             {"Breaks kept", "\u2014", 0, "accent"},
             {"Longest stretch, 1h target", "\u2014", 0, "accent"},
-            {"Days within target", "2 of 2", 1, "accent"}},
+            {"Days within target", "\u2014", 0, "accent"}},
+        {"no score and a stretch over its target", {0, 0, 1, 1, 5400, 3600, 0},
+            {"Breaks kept", "\u2014", 0, "accent"},
+            {"Longest stretch, 1h target", "\u2014", 0, "accent"},
+            {"Days within target", "\u2014", 0, "accent"}},
         {"a stretch exactly at the target", {88, 0.875, 4, 5, 3600, 3600, 8},
             {"Breaks kept", "88%", 0.875, "accent"},
             {"Longest stretch, 1h target", "1 h 00 m", 1, "accent"},
@@ -292,9 +334,9 @@ TEST(EyeScoreFace, Meters)
             {"Breaks kept", "100%", 1, "accent"},
             {"Longest stretch, 1h target", "2 h 30 m", 0, "amber"},
             {"Days within target", "5 of 5", 1, "accent"}},
-        {"a stretch target of 0", {0, 0, 0, 0, 60, 0}, {"Breaks kept", "\u2014", 0, "accent"},
+        {"a stretch target of 0", {70, 1, 1, 1, 60, 0, 2}, {"Breaks kept", "100%", 1, "accent"},
             {"Longest stretch, 0m target", "1 m", 1, "amber"},
-            {"Days within target", "\u2014", 0, "accent"}},
+            {"Days within target", "1 of 1", 1, "accent"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -3,6 +3,7 @@
 // with a week of days, and settings in a temporary file. Any QML warning
 // fails a test. Screenshots go to FARLOOK_SCREENSHOT_DIR.
 #include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
 #include "layoutinspector.h"
 #include "platform/fake/fakeclock.h"
@@ -77,6 +78,12 @@ public:
     {
         m_engine.stop();
         m_router.setPendingUsageDetail(std::nullopt);
+        Settings::remove(SettingsKeys::dailyScreenTimeTargetSeconds);
+    }
+
+    Q_INVOKABLE void setScreenTimeTarget(double seconds)
+    {
+        Settings::setRawValue(SettingsKeys::dailyScreenTimeTargetSeconds, seconds);
     }
 
     // "idle", "working", "onBreak" or "paused".

@@ -75,7 +75,9 @@ QString AppCategory::symbolName(Value category)
     case other:
         break;
     }
-    return QStringLiteral("dialog-question-symbolic");
+    // Not "dialog-question-symbolic": a question mark in a diamond, it reads
+    // as the box a font draws for a character it lacks.
+    return QStringLiteral("view-grid-symbolic");
 }
 
 QHash<QString, QString> AppCategory::overrides()

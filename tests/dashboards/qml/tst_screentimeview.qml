@@ -209,6 +209,55 @@ TestCase {
         verify(Driver.screenshot(window, "screentime-" + data.tag))
     }
 
+    // A target below today's time at the main window's minimum and default
+    // widths: the line's "target" label stays readable, clear of every
+    // column's bar and time label, and inside its card.
+    function test_targetLabelStaysClearOfTheBars_data() {
+        return [
+            { tag: "minimum-light", width: 900, appearance: "light" },
+            { tag: "minimum-dark", width: 900, appearance: "dark" },
+            { tag: "default-light", width: 1040, appearance: "light" },
+        ]
+    }
+
+    function test_targetLabelStaysClearOfTheBars(data) {
+        window.width = data.width
+        tryCompare(window.contentItem, "width", data.width)
+        Theme.appearance = data.appearance
+        Driver.setScreenTimeTarget(5400)
+        const page = makePage()
+        const week = page.model.week
+        verify(week.showsTargetLine)
+        const bars = week.bars
+        verify(bars[6].barHeight > week.targetLineHeight + 25, "today's bar rises past the label")
+
+        const label = child(page, "targetLabel")
+        verify(label.visible && label.text === "target")
+        const labelBox = label.mapToItem(page, 0, 0, label.width, label.height)
+        const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width
+                                   && a.y < b.y + b.height && b.y < a.y + a.height
+        const row = child(page, "bars")
+        const columns = []
+        for (let i = 0; i < row.children.length; ++i) {
+            if (row.children[i].objectName === "dayColumn")
+                columns.push(row.children[i])
+        }
+        compare(columns.length, 7)
+        for (const column of columns) {
+            for (const name of ["bar", "timeLabel"]) {
+                const item = child(column, name)
+                verify(!overlaps(labelBox, item.mapToItem(page, 0, 0, item.width, item.height)),
+                       name + " of " + column.Accessible.name + " covers the target label")
+            }
+        }
+        const card = child(page, "weekCard")
+        const inCard = label.mapToItem(card, 0, 0, label.width, label.height)
+        verify(inCard.x >= 0 && inCard.x + inCard.width <= card.width, "the label is inside its card")
+        waitForRendering(page)
+        verify(Driver.screenshot(window, "weekchart-target-" + data.tag))
+        window.width = 1040
+    }
+
     // The page as the main window shows it below its 51-point top bar, at the
     // window's default and minimum sizes, in each state and appearance:
     // nothing sticks out of its card and no text lies over another.
