@@ -11,6 +11,9 @@
 #     --idle-over-dbus  each build reads idle time from a double of GNOME's
 #                  idle monitor on its bus, as in a Wayland session, instead
 #                  of from the X server
+#     --root-churn R  a helper program sets a root-window property R times a
+#                  second (root-property-churn.py), as other programs on a
+#                  desktop do
 #
 # One app's CPU time per wakeup moves from window to window on a shared
 # machine by more than most changes save, so builds measured one after the
@@ -23,7 +26,8 @@
 # builds smaller than that spread is none.
 #
 # Prints each instance's CPU % of one core (the threads' scheduler runtimes)
-# and wakeups per second (voluntary context switches of all threads), and its
+# and wakeups per second (voluntary context switches of all threads; by
+# thread after the table), and its
 # CPU as a multiple of the sd-bus floor's, and of the same floor made as large
 # in resident memory as the first build (floor-sdbus-rss, started after the
 # settle time): on a shared virtual machine a wakeup can cost in proportion to
@@ -42,6 +46,7 @@ window=300
 copies=2
 host_reads=0
 idle_over_dbus=0
+root_churn=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
@@ -49,13 +54,14 @@ while [ $# -gt 0 ]; do
     --copies) copies="$2"; shift ;;
     --host-reads) host_reads=1 ;;
     --idle-over-dbus) idle_over_dbus=1 ;;
+    --root-churn) root_churn="$2"; shift ;;
     --*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
     shift
 done
 if [ $# -lt 1 ]; then
-    sed -n 5,8p "$0" >&2
+    sed -n 5,16p "$0" >&2
     exit 2
 fi
 builds=()
@@ -103,6 +109,15 @@ while True:
     step += 1
     time.sleep(5)' &
 pids+=($!)
+if [ "$root_churn" != 0 ]; then
+    /usr/bin/python3 "$here/root-property-churn.py" "$root_churn" >"$work/churn.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        grep -q '^ready' "$work/churn.log" && break
+        sleep 0.1
+    done
+    grep -q '^ready' "$work/churn.log" || { echo "the root-property helper did not start" >&2; exit 1; }
+fi
 
 # Each item's NewToolTip, NewIcon or NewTitle is answered with a Get of that
 # property, as a panel refreshing what it shows would.
@@ -202,12 +217,20 @@ runtime_ns() { # summed over the threads
 wakeups() {
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
 }
+# "tid name voluntary-switches" for every thread.
+thread_switches() {
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/^Name:/ { $1 = ""; name = substr($0, 2); gsub(/ /, "_", name) }
+            /^voluntary_ctxt_switches/ { print tid, name, $2 }' "$task/status" 2>/dev/null
+    done
+}
 declare -A cpu0 wake0
 for name in "${names[@]}"; do
     pid="$(cat "$work/$name/pid")"
     kill -0 "$pid" 2>/dev/null || { echo "$name did not keep running:" >&2; tail "$work/$name/log" >&2; exit 1; }
     cpu0[$name]="$(runtime_ns "$pid")"
     wake0[$name]="$(wakeups "$pid")"
+    thread_switches "$pid" >"$work/$name/threads-before"
 done
 start="$(date +%s.%N)"
 sleep "$window"
@@ -215,6 +238,7 @@ elapsed="$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')"
 for name in "${names[@]}"; do
     pid="$(cat "$work/$name/pid")"
     echo "$name $(( $(runtime_ns "$pid") - ${cpu0[$name]} )) $(( $(wakeups "$pid") - ${wake0[$name]} ))"
+    thread_switches "$pid" >"$work/$name/threads-after"
 done >"$work/figures"
 for name in "${names[@]}"; do
     if grep -q 'paused (' "$work/$name/log" 2>/dev/null; then
@@ -224,6 +248,7 @@ done
 
 reads=""
 [ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
+[ "$root_churn" != 0 ] && reads="$reads, a root-window property set $root_churn times a second"
 if [ "$idle_over_dbus" = 1 ]; then
     reads="$reads, idle time from an idle-monitor double over D-Bus"
     for name in "${names[@]}"; do
@@ -247,3 +272,13 @@ awk -v t="$elapsed" '
                 (floor > 0 ? cpu[i] / floor : 0), (sized > 0 ? cpu[i] / sized : 0),
                 (quick > 0 ? cpu[i] / quick : 0)
     }' "$work/figures"
+# Threads sharing a name are summed; one that started in the window counts
+# its switches in full.
+for name in "${names[@]}"; do
+    echo "$name wakeups/s by thread:"
+    awk -v seconds="$elapsed" '
+        FNR == NR { before[$1] = $3; next }
+        { rate[$2] += ($3 - (($1 in before) ? before[$1] : 0)) / seconds }
+        END { for (n in rate) if (rate[n] >= 0.005) printf "  %-24s %6.2f\n", n, rate[n] }' \
+        "$work/$name/threads-before" "$work/$name/threads-after" | sort -k2 -gr
+done
