@@ -14,6 +14,9 @@
 #     --root-churn R  a helper program sets a root-window property R times a
 #                  second (root-property-churn.py), as other programs on a
 #                  desktop do
+#     --desktop-services  each build also has a PulseAudio server (a null
+#                  sink) in its runtime folder and the accessibility bus on
+#                  its session bus, with Qt's accessibility on
 #
 # One app's CPU time per wakeup moves from window to window on a shared
 # machine by more than most changes save, so builds measured one after the
@@ -47,6 +50,7 @@ copies=2
 host_reads=0
 idle_over_dbus=0
 root_churn=0
+desktop_services=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
@@ -55,13 +59,14 @@ while [ $# -gt 0 ]; do
     --host-reads) host_reads=1 ;;
     --idle-over-dbus) idle_over_dbus=1 ;;
     --root-churn) root_churn="$2"; shift ;;
+    --desktop-services) desktop_services=1 ;;
     --*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
     shift
 done
 if [ $# -lt 1 ]; then
-    sed -n 5,16p "$0" >&2
+    sed -n 5,19p "$0" >&2
     exit 2
 fi
 builds=()
@@ -178,6 +183,23 @@ launch() {
         DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 -c "$host_reader" &
         pids+=($!)
     fi
+    if [ "$desktop_services" = 1 ] && [[ "$name" != floor-* ]]; then
+        XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home" pulseaudio -n --daemonize=no \
+            --exit-idle-time=-1 --use-pid-file=no --disable-shm -L module-null-sink \
+            -L module-native-protocol-unix >/dev/null 2>&1 &
+        pids+=($!)
+        DBUS_SESSION_BUS_ADDRESS="$bus" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+            >/dev/null 2>&1 &
+        pids+=($!)
+        for _ in $(seq 100); do
+            [ -S "$dir/runtime/pulse/native" ] && DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send \
+                --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null \
+                | grep -q 'boolean true' && break
+            sleep 0.1
+        done
+        session+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    fi
     DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
         XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \
         XDG_RUNTIME_DIR="$dir/runtime" env "${session[@]}" "$@" >"$dir/log" 2>&1 &
@@ -249,6 +271,7 @@ done
 reads=""
 [ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
 [ "$root_churn" != 0 ] && reads="$reads, a root-window property set $root_churn times a second"
+[ "$desktop_services" = 1 ] && reads="$reads, PulseAudio and the accessibility bus"
 if [ "$idle_over_dbus" = 1 ]; then
     reads="$reads, idle time from an idle-monitor double over D-Bus"
     for name in "${names[@]}"; do

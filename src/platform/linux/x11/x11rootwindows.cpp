@@ -16,8 +16,8 @@ namespace
 const QByteArray listAtomNames[]
     = {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"};
 
-// Long enough to cost nothing, short enough that the server holds a few
-// hundred notices at most while no list is asked for.
+// Short enough that the server holds a few hundred notices at most while no
+// list is asked for.
 constexpr int readIntervalMs = 30'000;
 } // namespace
 
@@ -116,6 +116,9 @@ void X11RootWindows::handle(xcb_generic_event_t *event)
 
 QList<xcb_window_t> X11RootWindows::list(List which)
 {
+    // While lists are asked for, the timer never runs out: it costs no wakeup.
+    if (m_readTimer)
+        m_readTimer->start();
     readNotices();
     if (m_lists[which])
         return *m_lists[which];

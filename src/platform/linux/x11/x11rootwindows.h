@@ -21,7 +21,8 @@ class X11Connection;
 // sends them: every program on a desktop changes root properties all the
 // time (panels, pagers, settings daemons), and a watched socket woke the app
 // for each. They are read when a list is asked for, which the workspace does
-// every tick, and every half minute besides, so the server never holds many.
+// every tick, and after half a minute without an ask, so the server never
+// holds many.
 // rootPropertyChanged() passes each one on, for whoever else follows a root
 // property without a socket of its own.
 //
