@@ -82,9 +82,11 @@ void X11RootWindows::readNotices()
     if (xcb_generic_event_t *event = xcb_poll_for_event(m_notices))
         handle(event);
     handleQueued();
-    if (xcb_connection_has_error(m_notices) && m_readTimer->isActive()) {
+    if (m_notices && xcb_connection_has_error(m_notices)) {
         qCWarning(lcX11) << "lost the X server; window lists stop updating";
         m_readTimer->stop();
+        xcb_disconnect(m_notices);
+        m_notices = nullptr;
     }
 }
 
@@ -98,8 +100,13 @@ void X11RootWindows::sync()
 
 void X11RootWindows::handleQueued()
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_notices))
+    // A slot may ask for a list, and so read, in between.
+    while (m_notices) {
+        xcb_generic_event_t *event = xcb_poll_for_queued_event(m_notices);
+        if (!event)
+            break;
         handle(event);
+    }
 }
 
 void X11RootWindows::handle(xcb_generic_event_t *event)
@@ -117,7 +124,7 @@ void X11RootWindows::handle(xcb_generic_event_t *event)
 QList<xcb_window_t> X11RootWindows::list(List which)
 {
     // While lists are asked for, the timer never runs out: it costs no wakeup.
-    if (m_readTimer)
+    if (m_notices)
         m_readTimer->start();
     readNotices();
     if (m_lists[which])
@@ -140,8 +147,7 @@ QList<xcb_window_t> X11RootWindows::list(List which)
     m_lists[which] = windows;
     // The reply may have brought a change of this list along, made before or
     // after our read: then the next ask reads again.
-    if (m_notices)
-        handleQueued();
+    handleQueued();
     return windows;
 }
 
