@@ -8,6 +8,7 @@
 #include "platform/linux/x11-workspace/x11workspace.h"
 #include "platform/linux/x11/x11connection.h"
 #include "platform/linux/x11/x11rootwindows.h"
+#include "support/logcapture.h"
 #include "support/qtprinters.h"
 #include "xvfbserver.h"
 
@@ -314,6 +315,27 @@ TEST_F(X11WorkspaceTest, AWindowNamedAfreshWhenActiveIsRunningUnderItsNewName)
     EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
     EXPECT_EQ(workspace.runningApplications().constFirst(),
         (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+}
+
+// The server going away: the lists keep what they last read, and asking every
+// tick goes on without waiting and with one warning, not one an ask.
+TEST(X11RootWindows, AfterTheServerIsGoneListsAnswerWhatTheyLastReadAndWarnOnce)
+{
+    auto server = std::make_unique<XvfbServer>();
+    ASSERT_TRUE(server->isReady());
+    FakeDesktop desktop(server->display());
+    const xcb_window_t window = desktop.create({});
+    desktop.setClientList({window});
+    desktop.sync();
+    X11Connection x(server->display().toLocal8Bit());
+    ASSERT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
+    LogCapture log("org.farlook.Farlook.X11");
+    server.reset();
+    for (int tick = 0; tick < 5; ++tick) {
+        EXPECT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
+        EXPECT_TRUE(x.rootWindows().stackingList().isEmpty());
+    }
+    EXPECT_EQ(log.lines().size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)
