@@ -332,6 +332,7 @@ TEST(X11RootWindows, AfterTheServerIsGoneListsAnswerWhatTheyLastReadAndWarnOnce)
     LogCapture log("org.farlook.Farlook.X11");
     server.reset();
     for (int tick = 0; tick < 5; ++tick) {
+        x.rootWindows().readNotices(); // as each tick's first ask does
         EXPECT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
         EXPECT_TRUE(x.rootWindows().stackingList().isEmpty());
     }

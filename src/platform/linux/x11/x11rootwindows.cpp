@@ -19,6 +19,7 @@ const QByteArray listAtomNames[]
 // Short enough that the server holds a few hundred notices at most while no
 // list is asked for.
 constexpr int readIntervalMs = 30'000;
+constexpr qint64 burstMs = 100;
 } // namespace
 
 X11RootWindows::X11RootWindows(X11Connection &connection, const QByteArray &displayName)
@@ -77,6 +78,7 @@ void X11RootWindows::readNotices()
 {
     if (!m_notices)
         return;
+    m_lastRead.start();
     // One read of the socket, which does not wait; what it brought, and what
     // replies brought before, is queued.
     if (xcb_generic_event_t *event = xcb_poll_for_event(m_notices))
@@ -123,10 +125,15 @@ void X11RootWindows::handle(xcb_generic_event_t *event)
 
 QList<xcb_window_t> X11RootWindows::list(List which)
 {
-    // While lists are asked for, the timer never runs out: it costs no wakeup.
-    if (m_notices)
+    // Lists are asked for in bursts (each tick asks for two or three): one
+    // read of the socket serves a burst. While they are asked for, the timer
+    // never runs out, so it costs no wakeup.
+    if (m_notices && (!m_lastRead.isValid() || m_lastRead.hasExpired(burstMs))) {
         m_readTimer->start();
-    readNotices();
+        readNotices();
+    } else {
+        handleQueued();
+    }
     if (m_lists[which])
         return *m_lists[which];
     QList<xcb_window_t> windows;

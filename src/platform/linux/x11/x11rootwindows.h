@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 
@@ -20,9 +21,9 @@ class X11Connection;
 // watches. The server cannot tell one root property from another when it
 // sends them: every program on a desktop changes root properties all the
 // time (panels, pagers, settings daemons), and a watched socket woke the app
-// for each. They are read when a list is asked for, which the workspace does
-// every tick, and after half a minute without an ask, so the server never
-// holds many.
+// for each. They are read when a list is asked for (at most once in 100 ms),
+// which the workspace does every tick, and after half a minute without an
+// ask, so the server never holds many.
 // rootPropertyChanged() passes each one on, for whoever else follows a root
 // property without a socket of its own.
 //
@@ -67,4 +68,5 @@ private:
     xcb_atom_t m_atoms[ListCount] {};
     std::optional<QList<xcb_window_t>> m_lists[ListCount];
     QTimer *m_readTimer = nullptr;
+    QElapsedTimer m_lastRead;
 };
