@@ -188,8 +188,10 @@ launch() {
             --exit-idle-time=-1 --use-pid-file=no --disable-shm -L module-null-sink \
             -L module-native-protocol-unix >/dev/null 2>&1 &
         pids+=($!)
-        DBUS_SESSION_BUS_ADDRESS="$bus" /usr/libexec/at-spi-bus-launcher --launch-immediately \
-            >/dev/null 2>&1 &
+        # In the instance's own folders: the launcher puts its bus's socket
+        # under the home's cache, where two launchers would share one path.
+        DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home" \
+            /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
         pids+=($!)
         for _ in $(seq 100); do
             [ -S "$dir/runtime/pulse/native" ] && DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send \
