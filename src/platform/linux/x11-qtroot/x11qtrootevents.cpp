@@ -18,7 +18,8 @@ X11QtRootEvents::X11QtRootEvents(X11RootWindows &roots, QObject *parent)
         return;
     m_qt = x11->connection();
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_qt)).data->root;
-    const QList<xcb_atom_t> followed = internAtoms(m_qt, {"_NET_WORKAREA", "_NET_SUPPORTED"});
+    const QList<xcb_atom_t> followed
+        = internAtoms(m_qt, {"_NET_WORKAREA", "_NET_SUPPORTED", "RESOURCE_MANAGER"});
     std::copy(followed.cbegin(), followed.cend(), std::begin(m_followed));
     // Never mapped; it only gives relayed events an address on Qt's connection.
     m_receiver = xcb_generate_id(m_qt);

@@ -12,9 +12,10 @@ class X11RootWindows;
 // on a desktop change root properties many times a second, and each change
 // woke Qt's event thread and then the main thread, while a window-less app
 // needs none of them. This takes property changes out of what Qt's
-// connection selects on the root window, and relays to Qt only the two it
-// follows, as X11RootWindows reads its notices (each tick): an event sent to
-// a window made on Qt's connection reaches that connection alone.
+// connection selects on the root window, and relays to Qt only those two
+// (and the X resources, RESOURCE_MANAGER, should Qt read them again), as
+// X11RootWindows reads its notices (each tick): an event sent to a window
+// made on Qt's connection reaches that connection alone.
 //
 // Does nothing when Qt does not run on X11. GUI thread; created after the
 // QGuiApplication, destroyed before it.
@@ -34,5 +35,5 @@ private:
     xcb_connection_t *m_qt = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     xcb_window_t m_receiver = XCB_WINDOW_NONE;
-    xcb_atom_t m_followed[2] {};
+    xcb_atom_t m_followed[3] {};
 };
