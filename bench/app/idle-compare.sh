@@ -11,6 +11,12 @@
 #     --idle-over-dbus  each build reads idle time from a double of GNOME's
 #                  idle monitor on its bus, as in a Wayland session, instead
 #                  of from the X server
+#     --root-churn R  a helper program sets a root-window property R times a
+#                  second (root-property-churn.py), as other programs on a
+#                  desktop do
+#     --desktop-services  each build also has a PulseAudio server (a null
+#                  sink) in its runtime folder and the accessibility bus on
+#                  its session bus, with Qt's accessibility on
 #
 # One app's CPU time per wakeup moves from window to window on a shared
 # machine by more than most changes save, so builds measured one after the
@@ -23,7 +29,8 @@
 # builds smaller than that spread is none.
 #
 # Prints each instance's CPU % of one core (the threads' scheduler runtimes)
-# and wakeups per second (voluntary context switches of all threads), and its
+# and wakeups per second (voluntary context switches of all threads; by
+# thread after the table), and its
 # CPU as a multiple of the sd-bus floor's, and of the same floor made as large
 # in resident memory as the first build (floor-sdbus-rss, started after the
 # settle time): on a shared virtual machine a wakeup can cost in proportion to
@@ -42,6 +49,8 @@ window=300
 copies=2
 host_reads=0
 idle_over_dbus=0
+root_churn=0
+desktop_services=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
@@ -49,13 +58,15 @@ while [ $# -gt 0 ]; do
     --copies) copies="$2"; shift ;;
     --host-reads) host_reads=1 ;;
     --idle-over-dbus) idle_over_dbus=1 ;;
+    --root-churn) root_churn="$2"; shift ;;
+    --desktop-services) desktop_services=1 ;;
     --*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
     shift
 done
 if [ $# -lt 1 ]; then
-    sed -n 5,8p "$0" >&2
+    sed -n 5,19p "$0" >&2
     exit 2
 fi
 builds=()
@@ -89,6 +100,15 @@ trap 'exit 130' INT TERM
 
 start_person
 pids+=("$started_pid")
+if [ "$root_churn" != 0 ]; then
+    /usr/bin/python3 "$here/root-property-churn.py" "$root_churn" >"$work/churn.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        grep -q '^ready' "$work/churn.log" && break
+        sleep 0.1
+    done
+    grep -q '^ready' "$work/churn.log" || { echo "the root-property helper did not start" >&2; exit 1; }
+fi
 
 # Starts `name` (its command line after it) on a bus and tray host of its own.
 launch() {
@@ -121,6 +141,25 @@ launch() {
     if [ "$host_reads" = 1 ]; then
         DBUS_SESSION_BUS_ADDRESS="$bus" start_host_reader
         pids+=("$started_pid")
+    fi
+    if [ "$desktop_services" = 1 ] && [[ "$name" != floor-* ]]; then
+        XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home" pulseaudio -n --daemonize=no \
+            --exit-idle-time=-1 --use-pid-file=no --disable-shm -L module-null-sink \
+            -L module-native-protocol-unix >/dev/null 2>&1 &
+        pids+=($!)
+        # In the instance's own folders: the launcher puts its bus's socket
+        # under the home's cache, where two launchers would share one path.
+        DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home" \
+            /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        pids+=($!)
+        for _ in $(seq 100); do
+            [ -S "$dir/runtime/pulse/native" ] && DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send \
+                --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null \
+                | grep -q 'boolean true' && break
+            sleep 0.1
+        done
+        session+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
     fi
     DBUS_SESSION_BUS_ADDRESS="$bus" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
         XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \
@@ -161,12 +200,20 @@ runtime_ns() { # summed over the threads
 wakeups() {
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
 }
+# "tid name voluntary-switches" for every thread.
+thread_switches() {
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/^Name:/ { $1 = ""; name = substr($0, 2); gsub(/ /, "_", name) }
+            /^voluntary_ctxt_switches/ { print tid, name, $2 }' "$task/status" 2>/dev/null
+    done
+}
 declare -A cpu0 wake0
 for name in "${names[@]}"; do
     pid="$(cat "$work/$name/pid")"
     kill -0 "$pid" 2>/dev/null || { echo "$name did not keep running:" >&2; tail "$work/$name/log" >&2; exit 1; }
     cpu0[$name]="$(runtime_ns "$pid")"
     wake0[$name]="$(wakeups "$pid")"
+    thread_switches "$pid" >"$work/$name/threads-before"
 done
 start="$(date +%s.%N)"
 sleep "$window"
@@ -174,6 +221,7 @@ elapsed="$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')"
 for name in "${names[@]}"; do
     pid="$(cat "$work/$name/pid")"
     echo "$name $(( $(runtime_ns "$pid") - ${cpu0[$name]} )) $(( $(wakeups "$pid") - ${wake0[$name]} ))"
+    thread_switches "$pid" >"$work/$name/threads-after"
 done >"$work/figures"
 for name in "${names[@]}"; do
     if grep -q 'paused (' "$work/$name/log" 2>/dev/null; then
@@ -183,6 +231,8 @@ done
 
 reads=""
 [ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
+[ "$root_churn" != 0 ] && reads="$reads, a root-window property set $root_churn times a second"
+[ "$desktop_services" = 1 ] && reads="$reads, PulseAudio and the accessibility bus"
 if [ "$idle_over_dbus" = 1 ]; then
     reads="$reads, idle time from an idle-monitor double over D-Bus"
     for name in "${names[@]}"; do
@@ -206,3 +256,13 @@ awk -v t="$elapsed" '
                 (floor > 0 ? cpu[i] / floor : 0), (sized > 0 ? cpu[i] / sized : 0),
                 (quick > 0 ? cpu[i] / quick : 0)
     }' "$work/figures"
+# Threads sharing a name are summed; one that started in the window counts
+# its switches in full.
+for name in "${names[@]}"; do
+    echo "$name wakeups/s by thread:"
+    awk -v seconds="$elapsed" '
+        FNR == NR { before[$1] = $3; next }
+        { rate[$2] += ($3 - (($1 in before) ? before[$1] : 0)) / seconds }
+        END { for (n in rate) if (rate[n] >= 0.005) printf "  %-24s %6.2f\n", n, rate[n] }' \
+        "$work/$name/threads-before" "$work/$name/threads-after" | sort -k2 -gr
+done

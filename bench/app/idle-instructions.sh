@@ -3,9 +3,13 @@
 # count rather than by clock (a shared machine's load moves CPU figures from
 # run to run, not instruction counts). A benchmark, not a test.
 #
-#   bench/app/idle-instructions.sh [--settle S] [--window S] FARLOOK_BINARY
+#   bench/app/idle-instructions.sh [options] FARLOOK_BINARY
 #     --settle S   seconds after Farlook's tray item registered before counting (30)
 #     --window S   seconds counted (60)
+#     --cadence W,B  a work interval of W seconds and breaks of B seconds instead
+#                  of the defaults; with a settle time past the first break the
+#                  window counts an idle minute of the second work interval,
+#                  whose faces the first one showed already
 #
 # Without $DISPLAY it runs itself again inside a private Xvfb. Both apps run
 # under callgrind with instrumentation off until the window, each with an
@@ -22,16 +26,18 @@ source "$(dirname "$0")/idle-common.sh"
 args=("$@")
 settle=30
 window=60
+cadence=""
 while [ $# -gt 1 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
     --window) window="$2"; shift ;;
+    --cadence) cadence="$2"; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift
 done
 if [ $# -ne 1 ]; then
-    sed -n 6,8p "$0" >&2
+    sed -n 6,12p "$0" >&2
     exit 2
 fi
 farlook="$(realpath "$1")"
@@ -64,7 +70,12 @@ launch() {
     shift
     mkdir -p "$home/config/farlook" "$home/data" "$home/cache"
     mkdir -m 700 "$work/runtime-$name"
-    echo '{"hasCompletedOnboarding": true}' >"$home/config/farlook/settings.json"
+    if [ -n "$cadence" ]; then
+        echo "{\"hasCompletedOnboarding\": true, \"workIntervalSeconds\": ${cadence%,*}, \"breakDurationSeconds\": ${cadence#*,}}" \
+            >"$home/config/farlook/settings.json"
+    else
+        echo '{"hasCompletedOnboarding": true}' >"$home/config/farlook/settings.json"
+    fi
     HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$work/runtime-$name" \
         valgrind --tool=callgrind --instr-atstart=no --collect-systime=nsec \
@@ -86,7 +97,7 @@ for name in farlook floor; do callgrind_control -i on "$(cat "$work/$name.pid")"
 sleep "$window"
 for name in farlook floor; do callgrind_control -d "$(cat "$work/$name.pid")" >/dev/null 2>&1; done
 
-echo "idle instructions: ${settle} s settle, ${window} s counted, tray host double present"
+echo "idle instructions: ${settle} s settle, ${window} s counted, tray host double present${cadence:+, work and break of $cadence s}"
 printf '%-10s %14s %12s\n' app "instructions/s" "syscalls/s"
 for name in farlook floor; do
     awk -v name="$name" -v s="$window" '/^totals:/ { printf "%-10s %14.0f %12.1f\n", name, $2 / s, $3 / s }' \

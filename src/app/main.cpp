@@ -58,6 +58,9 @@
 #ifdef HAVE_FARLOOK_X11_DISPLAY
 #include "platform/linux/x11-display/x11displaylayout.h"
 #endif
+#ifdef HAVE_FARLOOK_X11_QTROOT
+#include "platform/linux/x11-qtroot/x11qtrootevents.h"
+#endif
 #ifdef HAVE_FARLOOK_X11_FOCUS
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
 #endif
@@ -198,6 +201,13 @@ int main(int argc, char **argv)
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
     displayLayout = std::make_unique<X11DisplayLayout>(x11);
+#endif
+#if defined(HAVE_FARLOOK_X11_QTROOT) && defined(FARLOOK_USES_X11)
+    // After the root windows select their notices, so Qt misses no change of
+    // the work area in between.
+    std::unique_ptr<X11QtRootEvents> qtRootEvents;
+    if (x11.isConnected())
+        qtRootEvents = std::make_unique<X11QtRootEvents>(x11.rootWindows());
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
     DpmsDisplayEvents dpms(x11, ticker);

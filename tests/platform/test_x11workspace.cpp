@@ -8,6 +8,7 @@
 #include "platform/linux/x11-workspace/x11workspace.h"
 #include "platform/linux/x11/x11connection.h"
 #include "platform/linux/x11/x11rootwindows.h"
+#include "support/logcapture.h"
 #include "support/qtprinters.h"
 #include "xvfbserver.h"
 
@@ -19,9 +20,15 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 void PrintTo(const RunningApp &app, std::ostream *os)
@@ -87,6 +94,11 @@ public:
     {
         set(m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
     }
+    // A root property of no interest to the app, as other programs set them.
+    void setOtherProgramsProperty(uint32_t value)
+    {
+        set(m_root, atom("_OTHER_PROGRAMS_STATE"), XCB_ATOM_CARDINAL, 32, 1, &value);
+    }
     void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
 private:
@@ -108,6 +120,42 @@ private:
     xcb_connection_t *m_c;
     xcb_window_t m_root;
 };
+
+bool isReadable(int fd, int timeoutMs = 0)
+{
+    pollfd entry {fd, POLLIN, 0};
+    return ::poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLIN);
+}
+
+// A client that selects property changes on the root window.
+class RootWatcher
+{
+public:
+    explicit RootWatcher(const QString &display)
+    {
+        m_c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(xcb_request_check(
+            m_c, xcb_change_window_attributes_checked(m_c, root, XCB_CW_EVENT_MASK, &mask)));
+    }
+    ~RootWatcher() { xcb_disconnect(m_c); }
+    bool waitForNotice() { return isReadable(xcb_get_file_descriptor(m_c), 10000); }
+
+private:
+    xcb_connection_t *m_c;
+};
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
 
 class X11WorkspaceTest : public ::testing::Test
 {
@@ -187,8 +235,10 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
 }
 
 // The idle path: no query reaches the server until the window manager changes
-// a list, and the change arrives through the event loop, not through a poll.
-TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowWhenTheyHappen)
+// a list, and the change is seen at the next ask. A change of any other root
+// property (other programs make them all the time) reaches no socket the
+// event loop watches, so it wakes nothing.
+TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowAtTheNextAskAndWakesForNoOtherChange)
 {
     FakeDesktop desktop(m_x.display());
     const xcb_window_t editor
@@ -205,18 +255,33 @@ TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowWhenTheyHappen)
     ASSERT_EQ(
         workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
 
+    // Another program's change, seen by a client that selects root property
+    // changes, as the app's own connection did.
+    RootWatcher watcher(m_x.display());
+    QSignalSpy rootChanged(&x.rootWindows(), &X11RootWindows::rootPropertyChanged);
+    desktop.setOtherProgramsProperty(1);
+    desktop.sync();
+    ASSERT_TRUE(watcher.waitForNotice());
+    EXPECT_FALSE(isReadable(xcb_get_file_descriptor(x.handle())));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rootChanged.isEmpty()) << "read without being asked";
+
     QSignalSpy activeChanged(&x.rootWindows(), &X11RootWindows::activeWindowChanged);
     QSignalSpy clientsChanged(&x.rootWindows(), &X11RootWindows::clientListChanged);
     desktop.setActive(browser);
     desktop.setClientList({editor, browser});
     desktop.sync();
-    while (clientsChanged.isEmpty())
-        ASSERT_TRUE(clientsChanged.wait(5000)); // the socket notifier, from the event loop
-    EXPECT_EQ(activeChanged.count(), 1);
+    // The server may hand the notices over a moment after its reply to the
+    // desktop: asked until they are there.
+    ASSERT_TRUE(waitFor(
+        [&] { return workspace.frontmostApplication().value_or(RunningApp {}).pid == 4002; }));
     EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
     const QList<RunningApp> running = workspace.runningApplications();
     ASSERT_GE(running.size(), 2);
     EXPECT_EQ(running[1], (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+    EXPECT_EQ(activeChanged.count(), 1);
+    EXPECT_EQ(clientsChanged.count(), 1);
+    EXPECT_EQ(rootChanged.count(), 3); // the other program's, and the two lists
 
     // The window manager announcing the same window again changes nothing.
     desktop.setActive(browser);
@@ -250,6 +315,28 @@ TEST_F(X11WorkspaceTest, AWindowNamedAfreshWhenActiveIsRunningUnderItsNewName)
     EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
     EXPECT_EQ(workspace.runningApplications().constFirst(),
         (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
+}
+
+// The server going away: the lists keep what they last read, and asking every
+// tick goes on without waiting and with one warning, not one an ask.
+TEST(X11RootWindows, AfterTheServerIsGoneListsAnswerWhatTheyLastReadAndWarnOnce)
+{
+    auto server = std::make_unique<XvfbServer>();
+    ASSERT_TRUE(server->isReady());
+    FakeDesktop desktop(server->display());
+    const xcb_window_t window = desktop.create({});
+    desktop.setClientList({window});
+    desktop.sync();
+    X11Connection x(server->display().toLocal8Bit());
+    ASSERT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
+    LogCapture log("org.farlook.Farlook.X11");
+    server.reset();
+    for (int tick = 0; tick < 5; ++tick) {
+        x.rootWindows().readNotices(); // as each tick's first ask does
+        EXPECT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
+        EXPECT_TRUE(x.rootWindows().stackingList().isEmpty());
+    }
+    EXPECT_EQ(log.lines().size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)

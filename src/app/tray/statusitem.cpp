@@ -86,9 +86,7 @@ void StatusItem::display(StatusItemIcon::Symbol symbol, const QString &countdown
         m_face = face;
         m_hasFace = true;
         m_accessibleDescription = StatusItemIcon::accessibleDescription(m_face);
-        m_images.clear();
-        for (int size : StatusItemIcon::exportedSizes())
-            m_images.append(StatusItemIcon::image(m_face, size));
+        m_images = m_pictures.pictures(m_face);
         ++m_iconUpdates;
         pushIcon();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tray/statusitemicon.h"
+#include "app/tray/statusitempictures.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -21,8 +22,9 @@ class StatusNotifierItem;
 // later takes over from Qt's icon. Owned by the AppDelegate for the whole
 // run; main thread.
 //
-// Icons are drawn only when the face changes (once a minute while a
-// countdown runs); a tick that changes nothing costs no painting.
+// Icons change only when the face does (once a minute while a countdown
+// runs), and a face shown before is not drawn again; a tick that changes
+// nothing costs no painting.
 class StatusItem : public QObject
 {
     Q_OBJECT
@@ -52,8 +54,10 @@ public:
     const StatusItemIcon::Face &shownFace() const { return m_face; }
     QString shownText() const { return m_text; }
     QString shownToolTip() const { return m_toolTip; }
-    // How often the icon images have been redrawn (for tests and diagnostics).
+    // How often the icon images have changed, and how many of those changes
+    // drew them afresh (for tests and diagnostics).
     int iconUpdates() const { return m_iconUpdates; }
+    int iconDrawings() const { return m_pictures.drawings(); }
 
 Q_SIGNALS:
     // The person clicked the item: Trigger (primary), Context (secondary
@@ -79,6 +83,7 @@ private:
     QString m_toolTip;
     bool m_toolTipWithheld = false;
     QString m_accessibleDescription;
+    StatusItemPictures m_pictures;
     QList<QImage> m_images;
     int m_iconUpdates = 0;
 };

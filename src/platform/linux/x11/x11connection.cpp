@@ -26,6 +26,7 @@ X11Connection::X11Connection(const QByteArray &displayName, QObject *parent)
         return;
     }
     m_connection = connection;
+    m_displayName = displayName;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
     for (int i = 0; i < screenNumber && it.rem; ++i)
         xcb_screen_next(&it);
@@ -67,15 +68,6 @@ void X11Connection::preloadAtoms(const QByteArrayList &names)
     const QList<xcb_atom_t> atoms = internAtoms(m_connection, missing);
     for (qsizetype i = 0; i < missing.size(); ++i)
         m_atoms.insert(missing[i], atoms[i]);
-}
-
-void X11Connection::selectRootEvents(uint32_t mask)
-{
-    if (!m_connection || (m_rootEventMask & mask) == mask)
-        return;
-    m_rootEventMask |= mask;
-    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &m_rootEventMask);
-    xcb_flush(m_connection);
 }
 
 bool X11Connection::followMonitors()
@@ -137,6 +129,8 @@ void X11Connection::sync()
         return;
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     dispatchQueuedEvents();
+    if (m_rootWindows)
+        m_rootWindows->sync();
 }
 
 xcb_timestamp_t X11Connection::serverTime()
@@ -177,12 +171,6 @@ xcb_timestamp_t X11Connection::serverTime()
 void X11Connection::handle(const xcb_generic_event_t *event)
 {
     const quint8 type = event->response_type & 0x7f;
-    if (type == XCB_PROPERTY_NOTIFY) {
-        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (notify->window == m_root)
-            emit rootPropertyChanged(notify->atom);
-        return;
-    }
     if (m_hasMonitors.value_or(false)
         && (type == m_randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY
             || type == m_randrEventBase + XCB_RANDR_NOTIFY)) {
@@ -193,6 +181,6 @@ void X11Connection::handle(const xcb_generic_event_t *event)
 X11RootWindows &X11Connection::rootWindows()
 {
     if (!m_rootWindows)
-        m_rootWindows = std::make_unique<X11RootWindows>(*this);
+        m_rootWindows = std::make_unique<X11RootWindows>(*this, m_displayName);
     return *m_rootWindows;
 }

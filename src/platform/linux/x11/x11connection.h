@@ -14,12 +14,14 @@ class X11RootWindows;
 
 // The one connection to the X server that the X11 backends of a process share,
 // with the root window of its default screen, a cache of interned atoms and
-// the root window's published lists (rootWindows()).
+// the root window's published lists (rootWindows(), on a connection of their
+// own).
 //
 // Events arrive two ways: a socket notifier reads them when the server sends
 // them while the loop is idle, and dispatchQueuedEvents() handles those a reply
 // read pulled off the socket earlier. Both end in the same signals, so a
-// backend's cache is never older than the last event loop pass.
+// backend's cache is never older than the last event loop pass. No event is
+// selected that the desktop's other programs cause all the time.
 //
 // Owned by the composition root, outlives every backend built on it. Without a
 // server it stays disconnected (logged once) and every query answers empty.
@@ -41,16 +43,14 @@ public:
     // Interns every name not known yet in one round trip.
     void preloadAtoms(const QByteArrayList &names);
 
-    // Adds `mask` to the events this client selects on the root window. The
-    // server keeps one mask per client and window, so every backend asks here.
-    void selectRootEvents(uint32_t mask);
     // Subscribes to RandR screen and output changes; false without RandR 1.5.
     bool followMonitors();
 
     // Handles the events already read off the socket; no system call.
     void dispatchQueuedEvents();
     // One round trip: afterwards every event the server sent before it has
-    // been handled. For callers that must see another client's change now.
+    // been handled, the root windows' notices too. For callers that must see
+    // another client's change now.
     void sync();
     // The server's time now, read from a change to a property of a small
     // unmapped window of this connection's own: one round trip. For requests
@@ -64,7 +64,6 @@ public:
     X11RootWindows &rootWindows();
 
 signals:
-    void rootPropertyChanged(quint32 property);
     void monitorsChanged();
 
 private:
@@ -73,8 +72,8 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
-    uint32_t m_rootEventMask = 0;
     xcb_window_t m_clockWindow = XCB_WINDOW_NONE;
+    QByteArray m_displayName;
     std::optional<bool> m_hasMonitors;
     quint8 m_randrEventBase = 0;
     QHash<QByteArray, xcb_atom_t> m_atoms;
