@@ -88,8 +88,11 @@ Item {
                 }
             }
 
-            Row {
+            // Chips wrap onto a second line when all six categories have apps:
+            // in one line they were wider than the sheet and pushed it apart.
+            Flow {
                 objectName: "chipRow"
+                Layout.fillWidth: true
                 visible: root.model !== null && root.model.showsChips
                 spacing: 6
                 Repeater {

@@ -54,10 +54,13 @@ Item {
             Layout.preferredWidth: 260
             Layout.maximumWidth: 260
             spacing: 5
+            // A long name gives way to its mark: both stay in the column.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 8
                 Text {
-                    Layout.maximumWidth: 200
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: root.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -175,7 +178,13 @@ Item {
         }
         parent: menuButton
         x: menuButton.width - width
-        y: menuButton.height + 2
+        // Below the button where the window has room for it, else above it, so
+        // it never covers the button it came from.
+        onAboutToShow: {
+            const below = menuButton.mapToItem(null, 0, menuButton.height + 2).y
+            y = below + implicitHeight + bottomMargin <= menuButton.Window.height
+                ? menuButton.height + 2 : -implicitHeight - 2
+        }
 
         // A menu takes entries made at run time through insertItem, not from a Repeater.
         Instantiator {
