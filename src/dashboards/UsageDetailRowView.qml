@@ -29,9 +29,26 @@ Item {
 
     signal categoryChosen(string appId, string category)
     signal resetChosen(string appId)
+    // The keyboard reached this row, or Tab (forward) or Shift+Tab asks for
+    // the next or previous row: the list keeps only the rows in view, so it
+    // brings that row into view before it takes the keyboard.
+    signal keyboardArrived()
+    signal keyboardStep(bool forward)
+
+    // Gives the keyboard to the row's control; false when it has none.
+    function takeKeyboard(reason: int): bool {
+        if (!menuButton.visible)
+            return false
+        menuButton.forceActiveFocus(reason)
+        return true
+    }
 
     objectName: "usageRow_" + rowId
     implicitHeight: layout.implicitHeight + 22
+    // One entry of the list for a screen reader, named by all it shows.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.name + (root.mark !== "" ? ", " + root.mark : "") + ", " + root.shareText
+        + ", " + root.timeText + (root.categoryTitle !== "" ? ", " + root.categoryTitle : "")
 
     Rectangle {
         width: parent.width
@@ -125,6 +142,12 @@ Item {
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.TabFocus
                 Accessible.name: "Category: " + root.categoryTitle
+                Accessible.description: root.name
+                onActiveFocusChanged: if (activeFocus) root.keyboardArrived()
+                // Shift+Tab may come as Tab with Shift held, as Qt Quick reads it.
+                Keys.onTabPressed: event => root.keyboardStep(!(event.modifiers & Qt.ShiftModifier))
+                Keys.onBacktabPressed: root.keyboardStep(false)
+                Keys.onMenuPressed: clicked()
                 Keys.onReturnPressed: clicked()
                 // A screen reader's press acts like a click.
                 Accessible.onPressAction: clicked()
