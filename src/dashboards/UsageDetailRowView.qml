@@ -66,10 +66,10 @@ Item {
         anchors.bottomMargin: 11
         spacing: 12
 
-        // Fixed widths, so every row's bar, share, time and menu line up.
+        // The name takes the room the fixed columns leave, so the share,
+        // time and menu of every row line up; the bar stays at most 260 wide.
         ColumnLayout {
-            Layout.preferredWidth: 260
-            Layout.maximumWidth: 260
+            Layout.fillWidth: true
             spacing: 5
             // A long name gives way to its mark: both stay in the column.
             RowLayout {
@@ -80,7 +80,8 @@ Item {
                     Layout.maximumWidth: implicitWidth
                     text: root.name
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    // A long domain keeps its ending, the site a person knows it by.
+                    elide: root.categoryRaw === "" ? Text.ElideMiddle : Text.ElideRight
                     maximumLineCount: 1
                     font.pointSize: Glass.points(13)
                     font.weight: Font.Medium
@@ -98,12 +99,13 @@ Item {
             }
             TrackBar {
                 Layout.fillWidth: true
+                Layout.maximumWidth: 260
                 implicitHeight: 5
                 fraction: root.fraction
                 tint: Glass.accent
             }
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        Item { implicitWidth: 8 }
         Text {
             Layout.preferredWidth: 44
             horizontalAlignment: Text.AlignRight
@@ -189,7 +191,12 @@ Item {
         // The menu holds the keyboard while open (Up/Down, Return, Escape); closing gives
         // focus back to the button.
         focus: true
+        // Opened from the keyboard, the first entry takes it; opened by a click no
+        // entry is lit, so none reads as the app's category.
+        property bool openedByKeyboard: false
         onOpened: {
+            if (!openedByKeyboard)
+                return
             const entries = contentItem.children
             for (let i = 0; i < entries.length; ++i) {
                 const entry = entries[i]
@@ -204,6 +211,7 @@ Item {
         // Below the button where the window has room for it, else above it, so
         // it never covers the button it came from.
         onAboutToShow: {
+            openedByKeyboard = menuButton.visualFocus
             const below = menuButton.mapToItem(null, 0, menuButton.height + 2).y
             y = below + implicitHeight + bottomMargin <= menuButton.Window.height
                 ? menuButton.height + 2 : -implicitHeight - 2

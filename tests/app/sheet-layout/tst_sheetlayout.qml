@@ -115,8 +115,10 @@ ShellTestCase {
                 row = list.itemAtIndex(list.indexAt(10, list.contentY + list.height - 10))
             } else {
                 // A row sorted by hand has the longest menu.
-                for (let i = 0; i < list.count && !row.hasOverride; ++i)
-                    row = list.itemAtIndex(i) ?? row
+                for (let i = 0; i < list.count && !row.hasOverride; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    row = list.itemAtIndex(i)
+                }
             }
             verify(row, "a row in sight")
             list.positionViewAtIndex(row.index, ListView.Contain)
