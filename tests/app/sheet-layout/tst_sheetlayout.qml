@@ -27,6 +27,9 @@ ShellTestCase {
             { tag: "usage-apps-uncategorised", window: "farlook.main", open: "usage", source: "apps",
               chip: "other" },
             { tag: "usage-websites", window: "farlook.main", open: "usage", source: "websites" },
+            // Over a month each domain carries its count of days beside it.
+            { tag: "usage-websites-month", window: "farlook.main", open: "usage", source: "websites",
+              month: true },
             { tag: "usage-category-menu", window: "farlook.main", open: "categoryMenu" },
             // The last row in sight: the menu has no room below it.
             { tag: "usage-category-menu-bottom", window: "farlook.main", open: "categoryMenu",
@@ -100,6 +103,13 @@ ShellTestCase {
         switch (data.open) {
         case "usage": {
             const sheet = usageSheet(window, data.source)
+            if (data.month) {
+                sheet.model.chooseRange("month")
+                tryVerify(() => {
+                    const first = child(sheet.contentItem, "usageRows").itemAtIndex(0)
+                    return first !== null && first.mark === "2 days"
+                })
+            }
             if (data.chip) {
                 mouseClick(child(sheet.contentItem, "chip_" + data.chip))
                 tryCompare(sheet.model, "category", data.chip)
