@@ -168,7 +168,8 @@ void LayoutInspector::walk(
         text ? item->boundingRect() : QRectF(0, 0, item->width(), item->height()));
 
     // Wholly clipped away (scrolled out of sight, folded up) is not shown.
-    const bool shown = rect.intersects(visible) || rect.isEmpty();
+    // A zero-size one (squeezed out by its layout) counts where it sits.
+    const bool shown = rect.isEmpty() ? visible.contains(rect.topLeft()) : rect.intersects(visible);
     // A card or view cut off by what holds it hides part of itself too.
     if ((text || control || flickable || isCard(item)) && shown && judged)
         checkInside(item, rect, bounds);
