@@ -245,6 +245,47 @@ Item {
             }
         }
 
+        // A row's category menu opens below its button, or above it where the
+        // window has no room below, and never over the button itself.
+        function test_menu_leaves_its_button_in_sight_data() {
+            return [
+                { tag: "top row", fromBottom: false },
+                { tag: "bottom row", fromBottom: true },
+            ]
+        }
+
+        function test_menu_leaves_its_button_in_sight(data) {
+            Driver.useFullHistory(true)
+            try {
+                openSheet("apps")
+                const view = child(sheet.contentItem, "usageRows")
+                const index = data.fromBottom ? view.indexAt(10, view.contentY + view.height - 10)
+                                              : view.indexAt(10, view.contentY + 10)
+                view.positionViewAtIndex(index, ListView.Contain)
+                const row = view.itemAtIndex(index)
+                const button = child(row, "categoryMenuButton")
+                waitForRendering(view)
+                mouseClick(button)
+                const menu = child(row, "categoryMenu")
+                tryCompare(menu, "opened", true)
+                const face = button.mapToItem(null, 0, 0)
+                const drawn = menu.background.mapToItem(null, 0, 0)
+                const below = drawn.y >= face.y + button.height
+                const above = drawn.y + menu.background.height <= face.y
+                verify(below !== data.fromBottom && (below || above),
+                       "menu at " + drawn.y + "-" + (drawn.y + menu.background.height)
+                       + ", button at " + face.y + "-" + (face.y + button.height))
+                verify(drawn.y >= 0 && drawn.y + menu.background.height <= scene.height,
+                       "the menu in the window")
+                menu.close()
+                tryCompare(menu, "visible", false)
+            } finally {
+                sheet.close()
+                tryCompare(sheet, "visible", false)
+                Driver.useFullHistory(false)
+            }
+        }
+
         // Each key that presses a button opens a row's category menu, and a
         // screen reader hears the row by all it shows.
         function test_row_keys_and_names_data() {
