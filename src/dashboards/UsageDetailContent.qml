@@ -88,8 +88,11 @@ Item {
                 }
             }
 
-            Row {
+            // Chips wrap onto a second line when all six categories have apps:
+            // in one line they were wider than the sheet and pushed it apart.
+            Flow {
                 objectName: "chipRow"
+                Layout.fillWidth: true
                 visible: root.model !== null && root.model.showsChips
                 spacing: 6
                 Repeater {
@@ -181,7 +184,10 @@ Item {
                 color: Glass.slate
             }
 
+            // Only the rows in view (and a screenful either side) are made, so
+            // thousands of sites open as fast as a few.
             ListView {
+                id: rowList
                 objectName: "usageRows"
                 anchors.fill: parent
                 clip: true
@@ -189,10 +195,28 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.model ? root.model.rows : null
                 delegate: UsageDetailRowView {
+                    id: row
                     width: ListView.view.width
                     categoryOptions: root.model.categoryOptions
                     onCategoryChosen: (appId, category) => root.model.assignCategory(appId, category)
                     onResetChosen: appId => root.model.resetCategory(appId)
+                    onKeyboardArrived: rowList.positionViewAtIndex(row.index, ListView.Contain)
+                    onKeyboardStep: forward => rowList.stepKeyboard(row.index, forward)
+                }
+                // Tab walks the rows one by one: the next row may not have been
+                // made yet, so it is brought into view first. Past either end
+                // the keyboard leaves the list as Tab would.
+                function stepKeyboard(from: int, forward: bool) {
+                    const to = from + (forward ? 1 : -1)
+                    if (to >= 0 && to < count) {
+                        positionViewAtIndex(to, ListView.Contain)
+                        const next = itemAtIndex(to) as UsageDetailRowView
+                        if (next && next.takeKeyboard(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason))
+                            return
+                    }
+                    // Looking back from the list itself, or on from what follows it.
+                    const beside = (forward ? footer : rowList).nextItemInFocusChain(forward)
+                    beside?.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
                 }
                 T.ScrollBar.vertical: T.ScrollBar {
                     id: scrollBar
@@ -211,6 +235,7 @@ Item {
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
         RowLayout {
+            id: footer
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20

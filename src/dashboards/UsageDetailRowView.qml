@@ -29,9 +29,26 @@ Item {
 
     signal categoryChosen(string appId, string category)
     signal resetChosen(string appId)
+    // The keyboard reached this row, or Tab (forward) or Shift+Tab asks for
+    // the next or previous row: the list keeps only the rows in view, so it
+    // brings that row into view before it takes the keyboard.
+    signal keyboardArrived()
+    signal keyboardStep(bool forward)
+
+    // Gives the keyboard to the row's control; false when it has none.
+    function takeKeyboard(reason: int): bool {
+        if (!menuButton.visible)
+            return false
+        menuButton.forceActiveFocus(reason)
+        return true
+    }
 
     objectName: "usageRow_" + rowId
     implicitHeight: layout.implicitHeight + 22
+    // One entry of the list for a screen reader, named by all it shows.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.name + (root.mark !== "" ? ", " + root.mark : "") + ", " + root.shareText
+        + ", " + root.timeText + (root.categoryTitle !== "" ? ", " + root.categoryTitle : "")
 
     Rectangle {
         width: parent.width
@@ -49,18 +66,22 @@ Item {
         anchors.bottomMargin: 11
         spacing: 12
 
-        // Fixed widths, so every row's bar, share, time and menu line up.
+        // The name takes the room the fixed columns leave, so the share,
+        // time and menu of every row line up; the bar stays at most 260 wide.
         ColumnLayout {
-            Layout.preferredWidth: 260
-            Layout.maximumWidth: 260
+            Layout.fillWidth: true
             spacing: 5
+            // A long name gives way to its mark: both stay in the column.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 8
                 Text {
-                    Layout.maximumWidth: 200
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: root.name
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    // A long domain keeps its ending, the site a person knows it by.
+                    elide: root.categoryRaw === "" ? Text.ElideMiddle : Text.ElideRight
                     maximumLineCount: 1
                     font.pointSize: Glass.points(13)
                     font.weight: Font.Medium
@@ -78,12 +99,13 @@ Item {
             }
             TrackBar {
                 Layout.fillWidth: true
+                Layout.maximumWidth: 260
                 implicitHeight: 5
                 fraction: root.fraction
                 tint: Glass.accent
             }
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        Item { implicitWidth: 8 }
         Text {
             Layout.preferredWidth: 44
             horizontalAlignment: Text.AlignRight
@@ -122,6 +144,12 @@ Item {
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.TabFocus
                 Accessible.name: "Category: " + root.categoryTitle
+                Accessible.description: root.name
+                onActiveFocusChanged: if (activeFocus) root.keyboardArrived()
+                // Shift+Tab may come as Tab with Shift held, as Qt Quick reads it.
+                Keys.onTabPressed: event => root.keyboardStep(!(event.modifiers & Qt.ShiftModifier))
+                Keys.onBacktabPressed: root.keyboardStep(false)
+                Keys.onMenuPressed: clicked()
                 Keys.onReturnPressed: clicked()
                 // A screen reader's press acts like a click.
                 Accessible.onPressAction: clicked()
@@ -163,7 +191,12 @@ Item {
         // The menu holds the keyboard while open (Up/Down, Return, Escape); closing gives
         // focus back to the button.
         focus: true
+        // Opened from the keyboard, the first entry takes it; opened by a click no
+        // entry is lit, so none reads as the app's category.
+        property bool openedByKeyboard: false
         onOpened: {
+            if (!openedByKeyboard)
+                return
             const entries = contentItem.children
             for (let i = 0; i < entries.length; ++i) {
                 const entry = entries[i]
@@ -175,7 +208,14 @@ Item {
         }
         parent: menuButton
         x: menuButton.width - width
-        y: menuButton.height + 2
+        // Below the button where the window has room for it, else above it, so
+        // it never covers the button it came from.
+        onAboutToShow: {
+            openedByKeyboard = menuButton.visualFocus
+            const below = menuButton.mapToItem(null, 0, menuButton.height + 2).y
+            y = below + implicitHeight + bottomMargin <= menuButton.Window.height
+                ? menuButton.height + 2 : -implicitHeight - 2
+        }
 
         // A menu takes entries made at run time through insertItem, not from a Repeater.
         Instantiator {

@@ -22,8 +22,11 @@ T.Popup {
     focus: true
     closePolicy: T.Popup.CloseOnEscape
     padding: 0
-    width: 620
-    height: 560
+    // Its own size where the window has room; in a window at its minimum
+    // height it keeps a margin rather than touch the window's edges.
+    width: parent ? Math.min(620, parent.width - 2 * edgeMargin) : 620
+    height: parent ? Math.min(560, parent.height - 2 * edgeMargin) : 560
+    readonly property real edgeMargin: 16
 
     // Popup content is created late, outside this file's context, so the
     // content is made by URL with its first source as an initial property.

@@ -10,6 +10,7 @@
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "fullhistory.h"
 #include "layoutinspector.h"
 #include "platform/desktopentryresolver.h"
 #include "platform/fake/fakebrowserdocumentsource.h"
@@ -17,11 +18,13 @@
 #include "platform/fake/fakekeyboardfocus.h"
 #include "platform/fake/faketicker.h"
 #include "platform/fake/fakeworkspace.h"
+#include "platform/localday.h"
 #include "settings/historyarchive.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
 #include "shell/viewservices.h"
 #include "shell/windowfactory.h"
+#include "store/farlookstore.h"
 #include "tracker/browserscripting.h"
 #include "tracker/fakescreentimestore.h"
 #include "tracker/screentimetracker.h"
@@ -31,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +45,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
@@ -78,10 +83,11 @@ class ShellTestDriver : public QObject
 public:
     ShellTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker, AppRouter &router,
         AppScenes &scenes, ScriptedHistoryArchive &history, FakeWorkspace &workspace,
-        const DesktopEntryResolver &desktopEntries)
+        const DesktopEntryResolver &desktopEntries, std::function<void(bool)> useFullHistory)
         : m_history(history)
         , m_workspace(workspace)
         , m_desktopEntries(desktopEntries)
+        , m_useFullHistory(std::move(useFullHistory))
         , m_engine(engine)
         , m_clock(clock)
         , m_ticker(ticker)
@@ -97,6 +103,18 @@ public:
     }
 
     int quitRequests() const { return m_quitRequests; }
+    // Views made from now on read a history that fills them to their limits
+    // (300 apps in every category, 2,000 sites, tasks; every name 80
+    // characters), with a few apps sorted by hand; false goes back to none.
+    Q_INVOKABLE void useFullHistory(bool on)
+    {
+        m_useFullHistory(on);
+        if (on)
+            Settings::setRawValue(
+                SettingsKeys::appCategoryOverrides, FullHistory::categoryOverrides());
+        else
+            Settings::remove(SettingsKeys::appCategoryOverrides);
+    }
     // The history archive's answers: failing makes both actions fail.
     Q_INVOKABLE void setHistoryFails(bool failing) { m_history.failing = failing; }
     Q_INVOKABLE int historyDeletions() const { return m_history.deletions; }
@@ -174,6 +192,7 @@ public:
         }
         m_history.failing = false;
         m_history.deletions = 0;
+        useFullHistory(false);
         m_router.setMainTab(AppRouter::MainTab::screenTime);
         m_router.setSettingsPane(AppRouter::SettingsPane::timing);
         m_router.setPendingUsageDetail(std::nullopt);
@@ -378,6 +397,7 @@ private:
     ScriptedHistoryArchive &m_history;
     FakeWorkspace &m_workspace;
     const DesktopEntryResolver &m_desktopEntries;
+    std::function<void(bool)> m_useFullHistory;
     std::unique_ptr<FakeKeyboardFocus> m_desktop;
     QTemporaryDir m_scratch;
     BreakEngine &m_engine;
@@ -426,6 +446,8 @@ public slots:
     void applicationAvailable()
     {
         Settings::useFile(m_settingsDir.filePath(QStringLiteral("settings.json")));
+        // As the app does, so the category symbols draw.
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         // Two supported browsers are installed (found by their desktop entries).
         const QString applications = m_dataDir.filePath(QStringLiteral("applications"));
         QDir().mkpath(applications);
@@ -472,7 +494,14 @@ public slots:
         paneServices.historyArchive = &m_history;
         ViewServices::install(paneServices);
         m_driver = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router,
-            *m_scenes, m_history, m_workspace, m_desktopEntries);
+            *m_scenes, m_history, m_workspace, m_desktopEntries, [this](bool on) {
+                ViewServices services = ViewServices::current();
+                services.store = on ? fullHistory() : nullptr;
+                services.desktopEntries = on ? m_fullHistoryEntries.get() : &m_desktopEntries;
+                ViewServices::install(services);
+                m_workspace.setRunning(
+                    on ? runningApps() + FullHistory::runningApps() : runningApps());
+            });
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
         LayoutInspector::registerForQml();
     }
@@ -483,9 +512,37 @@ public slots:
         m_driver.reset();
         m_scenes.reset();
         m_windowFactory.reset();
+        // Its worker thread ends while the application still runs.
+        m_fullHistory.reset();
     }
 
 private:
+    static QList<RunningApp> runningApps()
+    {
+        return {{QStringLiteral("org.gnome.Calls"), QStringLiteral("Calls"), 41},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 42},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), 43},
+            {QStringLiteral("firefox"), QStringLiteral("Firefox"), 51}};
+    }
+
+    // Written on first use only: most tests run without a history.
+    FarlookStore *fullHistory()
+    {
+        if (!m_fullHistory) {
+            m_fullHistory = FullHistory::make(m_settingsDir.filePath(QStringLiteral("Full.sqlite")),
+                LocalDay::startOf(m_clock.now()));
+            // Its apps are installed, so the app-list editor offers them too.
+            const QString dataDir = m_settingsDir.filePath(QStringLiteral("full-data"));
+            if (!FullHistory::writeDesktopEntries(dataDir))
+                qFatal("could not install the full history's apps");
+            m_fullHistoryEntries = std::make_unique<DesktopEntryResolver>(
+                QStringList {dataDir, QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)},
+                QStringLiteral("en_US.UTF-8"));
+        }
+        Q_ASSERT(m_fullHistory);
+        return m_fullHistory.get();
+    }
+
     QTemporaryDir m_settingsDir;
     FakeClock m_clock {QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC)};
     FakeTicker m_ticker;
@@ -508,6 +565,8 @@ private:
     std::unique_ptr<ScreenTimeTracker> m_tracker;
     std::unique_ptr<WindowFactory> m_windowFactory;
     std::unique_ptr<AppScenes> m_scenes;
+    std::unique_ptr<FarlookStore> m_fullHistory;
+    std::unique_ptr<DesktopEntryResolver> m_fullHistoryEntries;
     std::unique_ptr<ShellTestDriver> m_driver;
 };
 

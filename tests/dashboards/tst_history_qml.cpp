@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "fullhistory.h"
 #include "layoutinspector.h"
 #include "platform/desktopentryresolver.h"
 #include "platform/fake/fakeclock.h"
@@ -39,11 +40,12 @@ class HistoryTestDriver : public QObject
     Q_OBJECT
 public:
     HistoryTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker,
-        std::function<void(bool)> useDesktopWeek)
+        std::function<void(bool)> useDesktopWeek, std::function<void(bool)> useFullHistory)
         : m_engine(engine)
         , m_clock(clock)
         , m_ticker(ticker)
         , m_useDesktopWeek(std::move(useDesktopWeek))
+        , m_useFullHistory(std::move(useFullHistory))
     {
     }
 
@@ -51,6 +53,9 @@ public:
     // own apps as the tracker records them, named and categorised through
     // the desktop entries in tests/data/desktop; false goes back.
     Q_INVOKABLE void useDesktopWeek(bool on) { m_useDesktopWeek(on); }
+    // Views made from now on read a history of 300 apps and 2,000 sites
+    // today (FullHistory), far more rows than a list shows; false goes back.
+    Q_INVOKABLE void useFullHistory(bool on) { m_useFullHistory(on); }
 
     // Runs a whole break from now: starts the engine, begins a break and
     // ticks past its end, so the engine completes it and records it.
@@ -94,6 +99,7 @@ private:
     FakeClock &m_clock;
     FakeTicker &m_ticker;
     std::function<void(bool)> m_useDesktopWeek;
+    std::function<void(bool)> m_useFullHistory;
 };
 
 class HistoryTestSetup : public QObject
@@ -106,6 +112,7 @@ public slots:
     {
         m_driver.reset();
         m_desktopStore.reset();
+        m_fullStore.reset();
         m_activeTask.reset();
         m_router.reset();
         m_engine.reset();
@@ -135,13 +142,22 @@ public slots:
         m_activeTask = std::make_unique<ActiveTask>(nullptr, *m_engine);
         installShellSingletons(
             {m_engine.get(), m_router.get(), nullptr, m_activeTask.get(), m_store.get(), &m_clock});
-        m_driver
-            = std::make_unique<HistoryTestDriver>(*m_engine, m_clock, m_ticker, [this](bool on) {
-                  ViewServices services = ViewServices::current();
-                  services.store = on ? m_desktopStore.get() : m_store.get();
-                  services.desktopEntries = on ? &m_desktopEntries : nullptr;
-                  ViewServices::install(services);
-              });
+        m_driver = std::make_unique<HistoryTestDriver>(
+            *m_engine, m_clock, m_ticker,
+            [this](bool on) {
+                ViewServices services = ViewServices::current();
+                services.store = on ? m_desktopStore.get() : m_store.get();
+                services.desktopEntries = on ? &m_desktopEntries : nullptr;
+                ViewServices::install(services);
+            },
+            [this](bool on) {
+                if (on && !m_fullStore)
+                    m_fullStore = FullHistory::make(m_dir.filePath(QStringLiteral("Full.sqlite")),
+                        LocalDay::startOf(m_clock.now()));
+                ViewServices services = ViewServices::current();
+                services.store = on ? m_fullStore.get() : m_store.get();
+                ViewServices::install(services);
+            });
         qmlRegisterSingletonInstance("HistoryTest", 1, 0, "Driver", m_driver.get());
         LayoutInspector::registerForQml();
     }
@@ -240,6 +256,8 @@ private:
     const DesktopEntryResolver m_desktopEntries {
         {QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)}, QStringLiteral("en_US.UTF-8")};
     std::unique_ptr<FarlookStore> m_desktopStore;
+    // Written on first use only.
+    std::unique_ptr<FarlookStore> m_fullStore;
     // Tuesday March 10, 2026, 10:00 in Berlin.
     FakeClock m_clock {QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC)};
     FakeTicker m_ticker;

@@ -4,6 +4,7 @@
 #include "peerprocess.h"
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
 #include "platform/linux/x11/x11connection.h"
+#include "platform/linux/x11/x11rootwindows.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -236,17 +237,17 @@ TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheServersTimeNow)
     }
 }
 
-// Events that arrive while the connection waits for the server's time are
-// handled as any others: a root property that changes meanwhile is reported.
-TEST(X11Connection, HandlesTheEventsReadWhileItAsksTheServersTime)
+// Asking the server's time leaves the root windows' notices to their own
+// connection: a root property another client changes meanwhile is still
+// reported, and the time only moves forward.
+TEST(X11Connection, AsksTheServersTimeWithoutLosingRootNotices)
 {
     X11Connection x11;
     ASSERT_TRUE(x11.isConnected());
-    x11.selectRootEvents(XCB_EVENT_MASK_PROPERTY_CHANGE);
     const xcb_atom_t watched = x11.atom("_FARLOOK_TEST_WATCHED");
     QList<quint32> changed;
-    QObject::connect(&x11, &X11Connection::rootPropertyChanged,
-        [&changed](quint32 property) { changed.append(property); });
+    QObject::connect(&x11.rootWindows(), &X11RootWindows::rootPropertyChanged,
+        [&changed](quint32 property, quint32) { changed.append(property); });
     x11.sync();
 
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -259,6 +260,7 @@ TEST(X11Connection, HandlesTheEventsReadWhileItAsksTheServersTime)
 
     const xcb_timestamp_t first = x11.serverTime();
     EXPECT_NE(first, xcb_timestamp_t(XCB_CURRENT_TIME));
+    x11.sync();
     EXPECT_TRUE(changed.contains(watched));
     EXPECT_GE(x11.serverTime(), first);
 }

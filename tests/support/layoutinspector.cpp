@@ -57,6 +57,12 @@ bool isCard(const QQuickItem *item)
         && item->property("color").value<QColor>().alpha() > 0;
 }
 
+// The item a popup draws in: a sheet, dialog or menu over the page.
+bool isPopup(const QQuickItem *item)
+{
+    return item->inherits("QQuickPopupItem");
+}
+
 QString describe(const QQuickItem *item)
 {
     static const QRegularExpression qmlSuffix(QStringLiteral("_QML(TYPE)?_\\d+$"));
@@ -65,8 +71,10 @@ QString describe(const QQuickItem *item)
     if (type.startsWith(QLatin1String("QQuick")))
         type = type.mid(6);
     QString name = type;
-    if (!item->objectName().isEmpty())
-        name += QLatin1Char('#') + item->objectName();
+    // A popup's item is nameless; the popup it draws carries the name.
+    const QObject *named = isPopup(item) && item->parent() ? item->parent() : item;
+    if (!named->objectName().isEmpty())
+        name += QLatin1Char('#') + named->objectName();
     const QString text = item->property("text").toString();
     if (!text.isEmpty())
         name += QStringLiteral(" \"%1\"").arg(text.left(40));
@@ -112,23 +120,46 @@ void LayoutInspector::registerForQml()
 
 QStringList LayoutInspector::faults(QQuickItem *root)
 {
+    m_popupsOnly = false;
+    return check(root);
+}
+
+QStringList LayoutInspector::popupFaults(QQuickItem *root)
+{
+    m_popupsOnly = true;
+    const QStringList found = check(root);
+    if (m_popups == 0 && found.isEmpty())
+        return {QStringLiteral("no sheet, dialog or menu open")};
+    return found;
+}
+
+QStringList LayoutInspector::check(QQuickItem *root)
+{
     m_shown.clear();
     m_faults.clear();
+    m_popups = 0;
     if (!root || !root->window())
         return {QStringLiteral("nothing shown")};
     const QRectF windowRect(0, 0, root->window()->width(), root->window()->height());
     // Nothing clips at first: the window bounds what may be drawn, it does
     // not hide what lies outside it.
     const QRectF unclipped(-1e6, -1e6, 2e6, 2e6);
-    walk(root, {{windowRect, QStringLiteral("the window")}}, unclipped);
+    walk(root, {{windowRect, QStringLiteral("the window")}}, unclipped, nullptr);
     checkOverlaps();
     return m_faults;
 }
 
-void LayoutInspector::walk(QQuickItem *item, QList<Bound> bounds, QRectF visible)
+void LayoutInspector::walk(
+    QQuickItem *item, QList<Bound> bounds, QRectF visible, const QQuickItem *layer)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
+    const bool popup = isPopup(item);
+    if (popup) {
+        layer = item;
+        ++m_popups;
+    }
+    const bool judged = layer || !m_popupsOnly;
     const bool text = isText(item) && !item->property("text").toString().isEmpty();
     const bool control = isControl(item);
     const bool flickable = item->inherits("QQuickFlickable");
@@ -137,12 +168,13 @@ void LayoutInspector::walk(QQuickItem *item, QList<Bound> bounds, QRectF visible
         text ? item->boundingRect() : QRectF(0, 0, item->width(), item->height()));
 
     // Wholly clipped away (scrolled out of sight, folded up) is not shown.
-    const bool shown = rect.intersects(visible) || rect.isEmpty();
+    // A zero-size one (squeezed out by its layout) counts where it sits.
+    const bool shown = rect.isEmpty() ? visible.contains(rect.topLeft()) : rect.intersects(visible);
     // A card or view cut off by what holds it hides part of itself too.
-    if ((text || control || flickable || isCard(item)) && shown)
+    if ((text || control || flickable || isCard(item)) && shown && judged)
         checkInside(item, rect, bounds);
-    if ((text || control) && shown)
-        m_shown.append({item, rect.intersected(visible), text});
+    if ((text || control) && shown && judged)
+        m_shown.append({item, rect.intersected(visible), text, layer});
 
     const QString name = describe(item);
     QQuickItem *content = nullptr;
@@ -151,13 +183,22 @@ void LayoutInspector::walk(QQuickItem *item, QList<Bound> bounds, QRectF visible
         // Its content may reach as far as it scrolls; the view itself was
         // checked against what holds it, and its scroll bars stay on it.
         content = item->property("contentItem").value<QQuickItem *>();
+        // A content size left unset (-1, as a vertical list's width) is the view's own.
+        const qreal contentWidth = item->property("contentWidth").toReal();
+        const qreal contentHeight = item->property("contentHeight").toReal();
         const QRectF area(item->property("originX").toReal(), item->property("originY").toReal(),
-            item->property("contentWidth").toReal(), item->property("contentHeight").toReal());
+            contentWidth < 0 ? item->width() : contentWidth,
+            contentHeight < 0 ? item->height() : contentHeight);
         if (content)
             contentBounds
                 = {{content->mapRectToScene(area), QStringLiteral("what scrolls in ") + name}};
         bounds.append({rect, QStringLiteral("the view ") + name});
         visible &= rect;
+    } else if (popup) {
+        // Nothing of a sheet, dialog or menu is drawn outside it.
+        bounds.append({rect, QStringLiteral("the popup ") + name});
+        if (item->clip())
+            visible &= rect;
     } else if (item->clip()) {
         bounds.append({rect, QStringLiteral("the clipping ") + name});
         visible &= rect;
@@ -169,7 +210,7 @@ void LayoutInspector::walk(QQuickItem *item, QList<Bound> bounds, QRectF visible
     }
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
-        walk(child, child == content ? contentBounds : bounds, visible);
+        walk(child, child == content ? contentBounds : bounds, visible, layer);
 }
 
 void LayoutInspector::checkInside(QQuickItem *item, const QRectF &rect, const QList<Bound> &bounds)
@@ -192,7 +233,7 @@ void LayoutInspector::checkOverlaps()
             const Shown &b = m_shown.at(j);
             // A control's own label is meant to lie on it, and a view's two
             // scroll bars meet in its corner.
-            if (a.item->isAncestorOf(b.item) || b.item->isAncestorOf(a.item)
+            if (a.layer != b.layer || a.item->isAncestorOf(b.item) || b.item->isAncestorOf(a.item)
                 || (isScrollBar(a.item) && isScrollBar(b.item)))
                 continue;
             if (overlap(a.rect, b.rect)) {

@@ -11,7 +11,10 @@ class QQuickItem;
 // layout or clipping item around it (a scrolling view bounds it by what can
 // be scrolled into sight), a card cut off by what holds it, texts or controls
 // drawn over one another, and letters crowding a control they are not part
-// of. Hidden items, fully transparent ones and empty texts are left out;
+// of. An open popup (a sheet, dialog or menu) bounds its own contents and
+// has to fit in the window; it lies over the page by design, so only items
+// of one layer (the page, or one popup) are compared for overlaps.
+// Hidden items, fully transparent ones and empty texts are left out;
 // elided text counts by what it draws. Quick tests reach it as the singleton
 // LayoutCheck.LayoutInspector once registerForQml() ran.
 class LayoutInspector : public QObject
@@ -22,6 +25,10 @@ public:
 
     // One line per fault under `root` as drawn now; empty when the layout holds.
     Q_INVOKABLE QStringList faults(QQuickItem *root);
+    // The same for the sheets, dialogs and menus open under `root` only,
+    // leaving the page below them to faults(); a fault of its own when none
+    // is open.
+    Q_INVOKABLE QStringList popupFaults(QQuickItem *root);
 
 private:
     struct Bound {
@@ -32,12 +39,18 @@ private:
         QQuickItem *item;
         QRectF rect;
         bool isText;
+        // The popup it is drawn in; null on the page.
+        const QQuickItem *layer;
     };
 
-    void walk(QQuickItem *item, QList<Bound> bounds, QRectF visible);
+    void walk(QQuickItem *item, QList<Bound> bounds, QRectF visible, const QQuickItem *layer);
     void checkInside(QQuickItem *item, const QRectF &rect, const QList<Bound> &bounds);
     void checkOverlaps();
 
+    QStringList check(QQuickItem *root);
+
     QList<Shown> m_shown;
     QStringList m_faults;
+    bool m_popupsOnly = false;
+    int m_popups = 0;
 };

@@ -145,6 +145,173 @@ Item {
             }
         }
 
+        // Rows of the sheet's list that exist as items now.
+        function madeRows(view) {
+            let made = 0
+            for (let i = 0; i < view.contentItem.children.length; ++i) {
+                if (view.contentItem.children[i].rowId !== undefined)
+                    ++made
+            }
+            return made
+        }
+
+        // With hundreds of apps or thousands of sites, only the rows in view
+        // and a screenful either side are made; scrolling makes the others
+        // and lets the first ones go.
+        function test_rows_made_only_in_view_data() {
+            return [
+                { tag: "apps", source: "apps", rows: 300 },
+                { tag: "websites", source: "websites", rows: 2000 },
+            ]
+        }
+
+        function test_rows_made_only_in_view(data) {
+            Driver.useFullHistory(true)
+            try {
+                openSheet(data.source)
+                const view = child(sheet.contentItem, "usageRows")
+                compare(view.count, data.rows)
+                const rowHeight = view.itemAtIndex(0).height
+                const fit = Math.ceil((view.height + 2 * view.cacheBuffer) / rowHeight) + 1
+                tryVerify(() => madeRows(view) > 0)
+                verify(madeRows(view) <= fit, madeRows(view) + " rows made where " + fit + " fit")
+                compare(view.itemAtIndex(data.rows - 1), null)
+
+                view.positionViewAtEnd()
+                tryVerify(() => view.itemAtIndex(data.rows - 1) !== null)
+                compare(view.itemAtIndex(0), null)
+                verify(madeRows(view) <= fit, madeRows(view) + " rows made where " + fit + " fit")
+            } finally {
+                sheet.close()
+                tryCompare(sheet, "visible", false)
+                Driver.useFullHistory(false)
+            }
+        }
+
+        // The row whose category button holds the keyboard; -1 for none.
+        function focusedRow() {
+            for (let item = sheet.contentItem.Window.activeFocusItem; item; item = item.parent) {
+                if (item.rowId !== undefined)
+                    return item.index
+            }
+            return -1
+        }
+
+        function verifyRowInView(view, index) {
+            const row = view.itemAtIndex(index)
+            verify(row, "row " + index + " made")
+            const top = row.mapToItem(view, 0, 0).y
+            verify(top >= -0.5 && top + row.height <= view.height + 0.5,
+                   "row " + index + " at " + top + " in a list " + view.height + " high")
+        }
+
+        // Tab reaches every row's category button in order, each brought into
+        // view as the keyboard arrives, also rows not made when the sheet
+        // opened; past the ends the keyboard leaves the list.
+        function test_keyboard_walks_all_rows() {
+            Driver.useFullHistory(true)
+            try {
+                openSheet("apps")
+                const view = child(sheet.contentItem, "usageRows")
+                const lastChip = child(sheet.contentItem, "chip_other")
+                lastChip.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Tab)
+                compare(focusedRow(), 0)
+                for (let i = 1; i <= 20; ++i) {
+                    keyClick(Qt.Key_Tab)
+                    compare(focusedRow(), i)
+                    verifyRowInView(view, i)
+                }
+                for (let i = 19; i >= 0; --i) {
+                    keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                    compare(focusedRow(), i)
+                    verifyRowInView(view, i)
+                }
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                verify(lastChip.activeFocus, "back on the last chip")
+
+                view.positionViewAtEnd()
+                tryVerify(() => view.itemAtIndex(298) !== null)
+                verify(view.itemAtIndex(298).takeKeyboard(Qt.TabFocusReason))
+                keyClick(Qt.Key_Tab)
+                compare(focusedRow(), 299)
+                keyClick(Qt.Key_Tab)
+                compare(focusedRow(), -1)
+                verify(child(sheet.contentItem, "doneButton").activeFocus, "on to Done")
+            } finally {
+                sheet.close()
+                tryCompare(sheet, "visible", false)
+                Driver.useFullHistory(false)
+            }
+        }
+
+        // A row's category menu opens below its button, or above it where the
+        // window has no room below, and never over the button itself.
+        function test_menu_leaves_its_button_in_sight_data() {
+            return [
+                { tag: "top row", fromBottom: false },
+                { tag: "bottom row", fromBottom: true },
+            ]
+        }
+
+        function test_menu_leaves_its_button_in_sight(data) {
+            Driver.useFullHistory(true)
+            try {
+                openSheet("apps")
+                const view = child(sheet.contentItem, "usageRows")
+                const index = data.fromBottom ? view.indexAt(10, view.contentY + view.height - 10)
+                                              : view.indexAt(10, view.contentY + 10)
+                view.positionViewAtIndex(index, ListView.Contain)
+                const row = view.itemAtIndex(index)
+                const button = child(row, "categoryMenuButton")
+                waitForRendering(view)
+                mouseClick(button)
+                const menu = child(row, "categoryMenu")
+                tryCompare(menu, "opened", true)
+                const face = button.mapToItem(null, 0, 0)
+                const drawn = menu.background.mapToItem(null, 0, 0)
+                const below = drawn.y >= face.y + button.height
+                const above = drawn.y + menu.background.height <= face.y
+                verify(below !== data.fromBottom && (below || above),
+                       "menu at " + drawn.y + "-" + (drawn.y + menu.background.height)
+                       + ", button at " + face.y + "-" + (face.y + button.height))
+                verify(drawn.y >= 0 && drawn.y + menu.background.height <= scene.height,
+                       "the menu in the window")
+                menu.close()
+                tryCompare(menu, "visible", false)
+            } finally {
+                sheet.close()
+                tryCompare(sheet, "visible", false)
+                Driver.useFullHistory(false)
+            }
+        }
+
+        // Each key that presses a button opens a row's category menu, and a
+        // screen reader hears the row by all it shows.
+        function test_row_keys_and_names_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "Space", key: Qt.Key_Space },
+                { tag: "Menu", key: Qt.Key_Menu },
+            ]
+        }
+
+        function test_row_keys_and_names(data) {
+            openSheet("apps")
+            const row = child(sheet.contentItem, "usageRow_vlc")
+            compare(row.Accessible.role, Accessible.ListItem)
+            compare(row.Accessible.name, "VLC media player, 3%, 5 m, Media")
+            const button = child(row, "categoryMenuButton")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+            const menu = child(row, "categoryMenu")
+            tryCompare(menu, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            tryVerify(() => button.activeFocus, 5000, "the keyboard back on the button")
+            verify(sheet.opened, "Escape closed only the menu")
+        }
+
         function test_screenshots() {
             for (const appearance of ["light", "dark"]) {
                 Theme.appearance = appearance

@@ -1,0 +1,257 @@
+import QtQuick
+import QtTest
+import Farlook.Kit
+import Farlook.Shell
+import ShellTest
+import LayoutCheck
+import "../qml"
+
+// Every sheet, dialog and menu of the main and settings windows, opened over
+// a history that fills them to their limits (300 apps in all six categories,
+// 2,000 sites, 80-character names, tasks), at the window's default and
+// minimum sizes and in both appearances: the popup fits in its window, holds
+// all it draws, scrolls where it does not fit, and nothing in it lies over
+// anything else. Pictures of each go to FARLOOK_SCREENSHOT_DIR.
+ShellTestCase {
+    name: "SheetLayout"
+
+    function cleanup() {
+        Theme.appearance = "system"
+        Driver.reset()
+    }
+
+    function test_popupHolds_data() {
+        return [
+            { tag: "usage-apps", window: "farlook.main", open: "usage", source: "apps" },
+            // A chosen chip is set in a heavier weight, so the row grows.
+            { tag: "usage-apps-uncategorised", window: "farlook.main", open: "usage", source: "apps",
+              chip: "other" },
+            { tag: "usage-websites", window: "farlook.main", open: "usage", source: "websites" },
+            // Over a month each domain carries its count of days beside it.
+            { tag: "usage-websites-month", window: "farlook.main", open: "usage", source: "websites",
+              month: true },
+            { tag: "usage-category-menu", window: "farlook.main", open: "categoryMenu" },
+            // The last row in sight: the menu has no room below it.
+            { tag: "usage-category-menu-bottom", window: "farlook.main", open: "categoryMenu",
+              bottom: true },
+            { tag: "tasks-row-menu", window: "farlook.main", open: "taskMenu" },
+            { tag: "tasks-delete", window: "farlook.main", open: "taskDelete" },
+            { tag: "tasks-clear-completed", window: "farlook.main", open: "taskClear" },
+            { tag: "settings-app-list-editor", window: "farlook.settings", open: "appListEditor" },
+            { tag: "settings-website-consent", window: "farlook.settings", open: "consent" },
+            { tag: "settings-delete-history", window: "farlook.settings", open: "deleteHistory" },
+            { tag: "settings-export", window: "farlook.settings", open: "export" },
+        ]
+    }
+
+    // A sheet or dialog of the window: not an item, so found among its objects.
+    function popup(window, name) {
+        const found = findChild(window, name)
+        verify(found, "no popup named " + name)
+        return found
+    }
+
+    function showWindow(data) {
+        Driver.useFullHistory(true)
+        if (data.window === "farlook.main") {
+            Driver.setSetting("hasCompletedOnboarding", true)
+            Driver.setState("working")
+            AppRouter.mainTab = data.open.startsWith("task") ? "tasks" : "screenTime"
+        } else {
+            AppRouter.settingsPane = { appListEditor: "smartPause", consent: "websiteStats",
+                                       deleteHistory: "notifications",
+                                       export: "notifications" }[data.open]
+            // A list as long as the history's apps, of ids as long as their names.
+            const ids = []
+            for (let i = 0; i < 300; ++i)
+                ids.push(("org.example.Conference" + i
+                          + "RoomSchedulerAndRecorderForDistributedTeamsWithLongNames").slice(0, 80))
+            Driver.setSetting("meetingAppBundleIDs", ids)
+        }
+        Driver.openWindow(data.window)
+        const window = Driver.window(data.window)
+        verify(window, data.window + " built")
+        verify(waitForRendering(window.contentItem))
+        return window
+    }
+
+    function usageSheet(window, source) {
+        AppRouter.pendingUsageDetail = source
+        const sheet = popup(window, "usageDetailSheet")
+        tryVerify(() => sheet.opened)
+        tryVerify(() => sheet.model !== null && sheet.model.hasLoaded
+                  && sheet.model.placeholder === "")
+        return sheet
+    }
+
+    // The first task row the list has made, open or completed as asked.
+    function taskRow(window, completed) {
+        let row = null
+        tryVerify(() => {
+            for (let i = 0; i < 40 && !row; ++i) {
+                const candidate = findChild(window.contentItem, "taskRow" + i)
+                if (candidate && candidate.completed === completed)
+                    row = candidate
+            }
+            return row !== null
+        }, 5000, "a task row")
+        return row
+    }
+
+    // Opens the popup the row names; answers it.
+    function openPopup(window, data) {
+        switch (data.open) {
+        case "usage": {
+            const sheet = usageSheet(window, data.source)
+            if (data.month) {
+                sheet.model.chooseRange("month")
+                tryVerify(() => {
+                    const first = child(sheet.contentItem, "usageRows").itemAtIndex(0)
+                    return first !== null && first.mark === "2 days"
+                })
+            }
+            if (data.chip) {
+                mouseClick(child(sheet.contentItem, "chip_" + data.chip))
+                tryCompare(sheet.model, "category", data.chip)
+            }
+            return sheet
+        }
+        case "categoryMenu": {
+            const sheet = usageSheet(window, "apps")
+            const list = child(sheet.contentItem, "usageRows")
+            settle(window)
+            let row = list.itemAtIndex(0)
+            if (data.bottom) {
+                row = list.itemAtIndex(list.indexAt(10, list.contentY + list.height - 10))
+            } else {
+                // A row sorted by hand has the longest menu.
+                for (let i = 0; i < list.count && !row.hasOverride; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    row = list.itemAtIndex(i)
+                }
+            }
+            verify(row, "a row in sight")
+            list.positionViewAtIndex(row.index, ListView.Contain)
+            settle(window)
+            mouseClick(child(row, "categoryMenuButton"))
+            const menu = child(row, "categoryMenu")
+            tryVerify(() => menu.opened)
+            return menu
+        }
+        case "taskMenu": {
+            const row = taskRow(window, false)
+            row.openMenu()
+            const menu = child(row, "rowMenu")
+            tryVerify(() => menu.opened)
+            return menu
+        }
+        case "taskDelete": {
+            const row = taskRow(window, false)
+            row.openMenu()
+            const menu = child(row, "rowMenu")
+            tryVerify(() => menu.opened)
+            mouseClick(child(menu.contentItem, "deleteEntry"))
+            const dialog = popup(window, "deleteDialog")
+            tryVerify(() => dialog.opened)
+            return dialog
+        }
+        case "taskClear": {
+            taskRow(window, true)
+            child(window, "clearCompletedAction").activated()
+            const dialog = popup(window, "clearDialog")
+            tryVerify(() => dialog.opened)
+            return dialog
+        }
+        case "appListEditor": {
+            settle(window)
+            mouseClick(child(window, "configure-meetings"))
+            const sheet = popup(window, "appListEditor")
+            tryVerify(() => sheet.opened)
+            return sheet
+        }
+        case "consent": {
+            child(window, "toggle-firefox").toggled(true)
+            const dialog = popup(window, "consentDialog")
+            tryVerify(() => dialog.opened)
+            return dialog
+        }
+        case "deleteHistory": {
+            child(window, "deleteButton").clicked()
+            const dialog = popup(window, "deleteDialog")
+            tryVerify(() => dialog.opened)
+            return dialog
+        }
+        case "export": {
+            child(window, "exportButton").clicked()
+            const dialog = popup(window, "exportDialog")
+            tryVerify(() => dialog.visible)
+            return dialog
+        }
+        }
+        fail("no way to open " + data.open)
+    }
+
+    // Scrolls every view inside `item` to its end; answers whether one moved.
+    function scrollToEnd(item) {
+        if (!item || !item.visible)
+            return false
+        let scrolled = false
+        if (item.contentY !== undefined && item.contentHeight !== undefined
+                && item.originY !== undefined) {
+            const end = item.originY + item.contentHeight - item.height
+            if (end > item.contentY) {
+                item.contentY = end
+                scrolled = true
+            }
+        }
+        for (let i = 0; i < item.children.length; ++i)
+            scrolled = scrollToEnd(item.children[i]) || scrolled
+        return scrolled
+    }
+
+    // What breaks the open popups once they have settled: a popup whose size
+    // follows its wrapped text takes a frame or two to reach it.
+    function popupFaults(window, label) {
+        let faults = []
+        for (let frame = 0; frame < 5; ++frame) {
+            settle(window)
+            faults = LayoutInspector.popupFaults(window.contentItem)
+            if (faults.length === 0)
+                break
+        }
+        return faults.map(fault => label + ": " + fault)
+    }
+
+    function test_popupHolds(data) {
+        let faults = []
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            for (const size of ["default", "minimum"]) {
+                const window = showWindow(data)
+                if (size === "minimum") {
+                    window.width = window.minimumWidth
+                    window.height = window.minimumHeight
+                }
+                tryCompare(window.contentItem, "width", window.width)
+                tryCompare(window.contentItem, "height", window.height)
+                const shown = openPopup(window, data)
+                const label = size + " " + mode
+                faults = faults.concat(popupFaults(window, label))
+                const picture = data.tag + "-" + size + "-" + mode
+                verify(Driver.screenshot(window, picture))
+                // What lies below the fold holds too.
+                if (scrollToEnd(shown.contentItem)) {
+                    faults = faults.concat(popupFaults(window, label + " scrolled"))
+                    verify(Driver.screenshot(window, picture + "-end"))
+                }
+                shown.close()
+                tryVerify(() => !shown.visible)
+                Driver.reset()
+            }
+        }
+        // The failure message is cut short; the log keeps every fault.
+        for (const fault of faults)
+            console.log(fault)
+        verify(faults.length === 0, faults.join("\n"))
+    }
+}
