@@ -151,8 +151,13 @@ void LayoutInspector::walk(QQuickItem *item, QList<Bound> bounds, QRectF visible
         // Its content may reach as far as it scrolls; the view itself was
         // checked against what holds it, and its scroll bars stay on it.
         content = item->property("contentItem").value<QQuickItem *>();
+        // A list view leaves the size across its rows unset (-1): its rows
+        // are as wide as the view.
+        const qreal contentWidth = item->property("contentWidth").toReal();
+        const qreal contentHeight = item->property("contentHeight").toReal();
         const QRectF area(item->property("originX").toReal(), item->property("originY").toReal(),
-            item->property("contentWidth").toReal(), item->property("contentHeight").toReal());
+            contentWidth < 0 ? item->width() : contentWidth,
+            contentHeight < 0 ? item->height() : contentHeight);
         if (content)
             contentBounds
                 = {{content->mapRectToScene(area), QStringLiteral("what scrolls in ") + name}};
