@@ -36,7 +36,9 @@ Item {
         x: 24
         y: 22
         width: root.width - 48
-        height: root.height - 22 - 26
+        // As tall as its content, up to the view's height less its margins;
+        // only the rows' card gives way.
+        height: Math.min(implicitHeight, root.height - 22 - 26)
         spacing: 0
 
         RowLayout {
@@ -150,8 +152,5 @@ Item {
             font.pointSize: Glass.points(10)
             color: Glass.faint
         }
-
-        // Keeps the footnote under the last row when the rows are few.
-        Item { Layout.fillHeight: true }
     }
 }

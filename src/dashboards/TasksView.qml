@@ -113,7 +113,9 @@ Item {
         x: 24
         y: 22
         width: root.width - 48
-        height: root.height - 22 - 26
+        // As tall as its content, up to the view's height less its margins;
+        // only the rows' card gives way.
+        height: Math.min(implicitHeight, root.height - 22 - 26)
         spacing: 14
 
         GlassSurface {
@@ -223,6 +225,7 @@ Item {
             visible: !taskList.isEmpty
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.preferredHeight: taskView.contentHeight
             Layout.maximumHeight: taskView.contentHeight
             radius: 16
             recessed: true
@@ -309,9 +312,6 @@ Item {
                 Layout.fillWidth: false
             }
         }
-
-        // Keeps the footer under the last row when the rows are few.
-        Item { Layout.fillHeight: true }
     }
 
     ConfirmDialog {

@@ -354,6 +354,7 @@ TestCase {
         verify(done.y >= list.contentY && done.y + done.height <= list.contentY + list.height,
                "the completed task's row is in view")
         verifyFewRowsMade(list)
+        save("tasks-many-scrolled")
 
         // Tab order holds far down the list, where rows were made out of order.
         keyClick(Qt.Key_Tab, Qt.ShiftModifier)
