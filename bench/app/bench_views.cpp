@@ -108,6 +108,19 @@ public:
         return window ? window->findChild<T *>(QLatin1String(name)) : nullptr;
     }
 
+    // Views' delegates have no QObject parent: they are found on the item tree.
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (!item || item->objectName() == name)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
 private:
     App()
         : m_clock(SyntheticYear::now())
@@ -224,7 +237,9 @@ void BM_OpenTasks(benchmark::State &state)
         {[](App &app) { showTab(app, AppRouter::MainTab::screenTime); },
             [](App &app) { showTab(app, AppRouter::MainTab::tasks); },
             [](App &app) {
-                return loaded(tabView(app, "TasksView")) && app.find(app.mainWindow(), "taskRow0");
+                QObject *view = tabView(app, "TasksView");
+                return loaded(view)
+                    && App::findItem(qobject_cast<QQuickItem *>(view), QStringLiteral("taskRow0"));
             }});
 }
 
