@@ -202,7 +202,14 @@ void timeOpening(benchmark::State &state, const Opening &opening)
             state.SkipWithError("the view never became ready");
             break;
         }
+        // The frame may have been drawn in the same turn of the event loop
+        // that made the view ready: ask for one more, which shows the rows
+        // if that one did not.
         const int frames = app.frames();
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->isExposed())
+                quick->update();
+        }
         if (!runUntil([&] { return app.frames() > frames; }, 60'000)) {
             state.SkipWithError("no frame after the view became ready");
             break;
@@ -275,11 +282,12 @@ void BM_BreakHistoryMonth(benchmark::State &state)
             }});
 }
 
-// The screen-time dashboard, from the tasks tab.
+// The screen-time dashboard, from the breaks tab (leaving a tab also
+// destroys its view, and the breaks tab's is small).
 void BM_OpenDashboard(benchmark::State &state)
 {
     timeOpening(state,
-        {[](App &app) { showTab(app, AppRouter::MainTab::tasks); },
+        {[](App &app) { showTab(app, AppRouter::MainTab::breaks); },
             [](App &app) { showTab(app, AppRouter::MainTab::screenTime); },
             [](App &app) { return loaded(tabView(app, "ScreenTimeView")); }});
 }

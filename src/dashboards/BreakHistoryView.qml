@@ -23,7 +23,6 @@ Item {
     }
 
     objectName: "BreakHistoryView"
-    clip: true
 
     BreakHistoryModel {
         id: historyModel

@@ -14,10 +14,6 @@ Item {
     objectName: "TasksView"
 
     readonly property TaskListModel model: taskList
-    // Made only for the rows in view, so thousands of tasks cost what a screenful does.
-    readonly property ListView rowsView: taskView
-
-    clip: true
 
     TaskListModel { id: taskList }
 
@@ -230,6 +226,7 @@ Item {
             radius: 16
             recessed: true
 
+            // Makes only the rows in view, so thousands of tasks cost what a screenful does.
             ListView {
                 id: taskView
                 objectName: "taskRows"
