@@ -51,11 +51,19 @@ namespace
 
 using Ready = std::function<bool()>;
 
+// One turn of the event loop as exec() would run it: without exec() the
+// views a Loader drops are never deleted (deleteLater waits for a loop).
+void turn()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 template<typename Predicate> bool runUntil(Predicate done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turn();
     return done();
 }
 
@@ -63,7 +71,7 @@ void settle(int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turn();
 }
 
 double residentMiB()
@@ -232,9 +240,12 @@ void showTab(App &app, AppRouter::MainTab tab)
     app.router().setMainTab(tab);
 }
 
+// The main window's tab, when it is the view named.
 QObject *tabView(App &app, const char *name)
 {
-    return app.find(app.mainWindow(), name);
+    auto *dashboard = app.find<QQuickItem>(app.mainWindow(), "dashboard");
+    QObject *view = dashboard ? dashboard->property("item").value<QObject *>() : nullptr;
+    return view && view->objectName() == QLatin1String(name) ? view : nullptr;
 }
 
 // The tasks tab: the list loaded and its first row made.
@@ -297,7 +308,8 @@ void usageDetail(benchmark::State &state, const char *source)
 {
     timeOpening(state,
         {[](App &app) {
-             QObject *sheet = app.find(app.mainWindow(), "usageDetailSheet");
+             QObject *view = tabView(app, "ScreenTimeView");
+             QObject *sheet = view ? view->findChild<QObject *>("usageDetailSheet") : nullptr;
              if (sheet)
                  QMetaObject::invokeMethod(sheet, "close");
              showTab(app, AppRouter::MainTab::screenTime);
@@ -306,7 +318,8 @@ void usageDetail(benchmark::State &state, const char *source)
             [source](
                 App &app) { app.router().setPendingUsageDetailRawValue(QLatin1String(source)); },
             [](App &app) {
-                QObject *sheet = app.find(app.mainWindow(), "usageDetailSheet");
+                QObject *view = tabView(app, "ScreenTimeView");
+                QObject *sheet = view ? view->findChild<QObject *>("usageDetailSheet") : nullptr;
                 return sheet && sheet->property("opened").toBool() && loaded(sheet);
             }});
 }
