@@ -3,9 +3,11 @@
 // queries alone, and the per-second refresh of the cards without a query.
 #include "config/settings.h"
 #include "dashboards/screentimeviewmodel.h"
+#include "dashboards/tasks/tasklistmodel.h"
 #include "engine/breakengine.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
+#include "shell/activetask.h"
 #include "store/farlookstore.h"
 #include "syntheticyear.h"
 #include "tracker/screentimetracker.h"
@@ -107,6 +109,35 @@ void BM_TickRefresh(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TickRefresh)->Unit(benchmark::kMicrosecond);
+
+// The task list's model over a person's year of tasks (5,000, half of them
+// completed): its first load, from the store's worker to the rows published.
+void BM_TaskListLoad(benchmark::State &state)
+{
+    Page &page = Page::instance();
+    static const std::unique_ptr<FarlookStore> store = [] {
+        static QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tasks.sqlite"));
+        {
+            auto db = HistoryDatabase::open(path).database;
+            for (int t = 0; t < personYear.taskCount; ++t) {
+                const auto task = db->createTask(QStringLiteral("Task %1").arg(t), QString(),
+                    std::nullopt, 3, dayStart(t % days));
+                if (task && t % 2 == 0)
+                    db->setTaskCompleted(task->id, true, now());
+            }
+        }
+        return FarlookStore::make(path);
+    }();
+    ActiveTask activeTask(store.get(), page.engine());
+    for (auto _ : state) {
+        TaskListModel model({&page.engine(), store.get(), &activeTask, &page.clock()});
+        while (!model.hasLoaded())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchmark::DoNotOptimize(model.rows()->rowCount());
+    }
+}
+BENCHMARK(BM_TaskListLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -8,7 +8,7 @@ import Farlook.Dashboards
 // The "Breaks" tab: the recorded breaks and pauses of the chosen range in a
 // five-column table, the row count with the retention kept, and where the
 // history is stored. Its model is made afresh each time the tab shows.
-Flickable {
+Item {
     id: root
 
     readonly property BreakHistoryModel model: historyModel
@@ -16,39 +16,28 @@ Flickable {
     // 18-point side paddings, the 12-point gaps and the fixed columns.
     readonly property real flexibleWidth: {
         const widths = historyModel.columnWidths
-        let rest = page.width - 36 - 12 * (widths.length - 1)
+        let rest = root.width - 48 - 36 - 12 * (widths.length - 1)
         for (const width of widths)
             rest -= Math.max(0, width)
         return Math.max(0, rest)
     }
 
     objectName: "BreakHistoryView"
-    clip: true
-    contentWidth: width
-    contentHeight: page.implicitHeight + 22 + 26
-    boundsBehavior: Flickable.StopAtBounds
-
-    T.ScrollBar.vertical: T.ScrollBar {
-        id: scrollBar
-        policy: T.ScrollBar.AsNeeded
-        padding: 2
-        contentItem: Rectangle {
-            implicitWidth: 5
-            radius: 2.5
-            color: Glass.faint
-            opacity: scrollBar.size < 1 ? 0.7 : 0
-        }
-    }
 
     BreakHistoryModel {
         id: historyModel
     }
 
+    // The range pills and the footnote stay in place; the rows scroll in the
+    // table's card under its header row, made only while in view.
     ColumnLayout {
         id: page
         x: 24
         y: 22
         width: root.width - 48
+        // As tall as its content, up to the view's height less its margins;
+        // only the rows' card gives way.
+        height: Math.min(implicitHeight, root.height - 22 - 26)
         spacing: 0
 
         RowLayout {
@@ -74,13 +63,14 @@ Flickable {
 
         GlassSurface {
             Layout.fillWidth: true
-            implicitHeight: table.implicitHeight
+            Layout.fillHeight: true
+            Layout.maximumHeight: table.implicitHeight
             radius: 16
             recessed: true
 
             ColumnLayout {
                 id: table
-                width: parent ? parent.width : 0
+                anchors.fill: parent
                 spacing: 0
 
                 Item {
@@ -121,19 +111,32 @@ Flickable {
                     color: Glass.slate
                 }
 
-                // In a column of their own: rows made anew would otherwise be
-                // read, destroyed, by the table's layout sized before its polish.
-                Column {
-                    id: rowColumn
+                ListView {
+                    id: rows
+                    objectName: "historyRows"
                     Layout.fillWidth: true
-                    Repeater {
-                        objectName: "historyRows"
-                        model: historyModel.rows
-                        delegate: BreakHistoryRowView {
-                            width: rowColumn.width
-                            columnWidths: historyModel.columnWidths
-                            flexibleWidth: root.flexibleWidth
+                    Layout.fillHeight: true
+                    implicitHeight: contentHeight
+                    clip: true
+                    model: historyModel.rows
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    T.ScrollBar.vertical: T.ScrollBar {
+                        id: scrollBar
+                        policy: T.ScrollBar.AsNeeded
+                        padding: 2
+                        contentItem: Rectangle {
+                            implicitWidth: 5
+                            radius: 2.5
+                            color: Glass.faint
+                            opacity: scrollBar.size < 1 ? 0.7 : 0
                         }
+                    }
+
+                    delegate: BreakHistoryRowView {
+                        width: rows.width
+                        columnWidths: historyModel.columnWidths
+                        flexibleWidth: root.flexibleWidth
                     }
                 }
             }

@@ -17,219 +17,296 @@ Item {
 
     TaskListModel { id: taskList }
 
-    // The task whose row had the keyboard when the rows were made anew, and its place.
+    // The task whose row last took the keyboard, and its place.
     property var keyboardTask: null
+    // Taken when the rows are made anew (a completed task moves down, a
+    // deleted one goes): the task that had the keyboard and the scroll position.
+    property var lostKeyboard: null
+    property real keptContentY: 0
 
-    function settleKeyboard() {
-        const lost = keyboardTask
-        keyboardTask = null
-        if (!lost || taskRepeater.count === 0) {
-            if (lost)
-                composerField.forceActiveFocus(Qt.TabFocusReason)
-            return
-        }
-        let target = taskRepeater.itemAt(Math.min(lost.index, taskRepeater.count - 1))
-        for (let i = 0; i < taskRepeater.count; ++i) {
-            if (taskRepeater.itemAt(i).taskId === lost.taskId)
-                target = taskRepeater.itemAt(i)
-        }
-        target.keyboardHome.forceActiveFocus(Qt.TabFocusReason)
+    // The row made for `index`, or null while it is out of view.
+    function rowAt(index) {
+        return taskView.itemAtIndex(index)
     }
 
-    Controls.ScrollView {
-        id: scroll
-        anchors.fill: parent
-        contentWidth: availableWidth
-        contentHeight: column.implicitHeight + 22
-        Controls.ScrollBar.vertical.policy: Controls.ScrollBar.AsNeeded
+    // Brings the row into view and gives it the keyboard.
+    function focusRow(index: int) {
+        taskView.positionViewAtIndex(index, ListView.Contain)
+        rowAt(index)?.keyboardHome.forceActiveFocus(Qt.TabFocusReason)
+    }
 
-        ColumnLayout {
-            id: column
-            width: scroll.availableWidth - 48
-            x: 24
-            y: 22
-            spacing: 14
+    // Shift+Tab from below the rows: the last row, or the composer without rows.
+    function focusLastRow() {
+        if (taskView.count > 0)
+            focusRow(taskView.count - 1)
+        else
+            focusComposer()
+    }
 
-            GlassSurface {
-                objectName: "composer"
-                Layout.fillWidth: true
-                implicitHeight: composerRow.implicitHeight + 22
-                radius: 14
-                recessed: true
+    function focusComposer() {
+        composerField.forceActiveFocus(Qt.TabFocusReason)
+    }
 
-                // Inside the card's edge: the card's rounded mask would cut a ring outside it.
-                FocusRing {
-                    anchors.margins: 1
-                    shown: composerField.activeFocus
-                    innerRadius: 10
-                }
+    // Tab past the last row: "Clear Completed…", or what follows it when it is off.
+    function focusAfterRows() {
+        const next = clearAction.enabled ? clearAction : clearAction.nextItemInFocusChain(true)
+        next?.forceActiveFocus(Qt.TabFocusReason)
+    }
 
-                RowLayout {
-                    id: composerRow
-                    x: 14
-                    width: parent.width - 28
-                    y: 11
-                    spacing: 12
+    // Rows are made in the order they scroll in, not in list order, so the
+    // Tab order through them is kept here rather than in the item tree.
+    function tabFromRow(index: int, forward: bool) {
+        if (forward && index + 1 < taskView.count)
+            focusRow(index + 1)
+        else if (forward)
+            focusAfterRows()
+        else if (index > 0)
+            focusRow(index - 1)
+        else
+            focusComposer()
+    }
 
-                    DashedSquare { Layout.preferredWidth: 17; Layout.preferredHeight: 17 }
+    // The keyboard follows its task to its new place, or stays at its place
+    // in the list when the task has gone; the list keeps its scroll position.
+    function settleAfterReset() {
+        const bottom = taskView.originY + taskView.contentHeight - taskView.height
+        taskView.contentY = Math.max(taskView.originY, Math.min(keptContentY, bottom))
+        const lost = lostKeyboard
+        lostKeyboard = null
+        if (!lost)
+            return
+        if (taskView.count === 0) {
+            focusComposer()
+            return
+        }
+        const index = taskList.indexOfTask(lost.taskId)
+        focusRow(index >= 0 ? index : Math.min(lost.index, taskView.count - 1))
+    }
 
-                    TextInput {
-                        id: composerField
-                        objectName: "composerField"
-                        Layout.fillWidth: true
-                        font.pointSize: Glass.points(13.5)
-                        color: Glass.ink
-                        clip: true
-                        selectByMouse: true
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.EditableText
-                        Accessible.name: "Add a task"
-                        Accessible.description: "Return saves, Escape cancels"
-                        onAccepted: {
-                            if (taskList.add(text))
-                                text = ""
-                        }
-                        Keys.onEscapePressed: {
-                            text = ""
-                            focus = false
-                        }
+    Connections {
+        target: taskList.rows
+        function onModelAboutToBeReset() {
+            root.keptContentY = taskView.contentY
+            const row = root.keyboardTask ? root.rowAt(root.keyboardTask.index) : null
+            root.lostKeyboard = row && row.taskId === root.keyboardTask.taskId
+                                && row.keyboardHome.activeFocus ? root.keyboardTask : null
+        }
+        function onModelReset() {
+            settleTimer.restart()
+        }
+    }
+    // After the view has taken the new rows.
+    Timer {
+        id: settleTimer
+        interval: 0
+        onTriggered: root.settleAfterReset()
+    }
 
-                        Text {
-                            anchors.fill: parent
-                            visible: composerField.text.length === 0
-                            text: "Add a task \u2014 return to save, escape to cancel"
-                            font: composerField.font
-                            color: Glass.faint
-                            elide: Text.ElideRight
-                        }
-                    }
+    // The composer and the footer stay in place; the rows scroll in their
+    // card between them, made only while in view.
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 22
+        width: root.width - 48
+        // As tall as its content, up to the view's height less its margins;
+        // only the rows' card gives way.
+        height: Math.min(implicitHeight, root.height - 22 - 26)
+        spacing: 14
 
-                    Text {
-                        text: "\u23CE"
-                        font.family: Glass.monospaceFamily
-                        font.pointSize: Glass.points(10)
-                        color: Glass.faint
-                    }
-                }
-            }
+        GlassSurface {
+            objectName: "composer"
+            Layout.fillWidth: true
+            implicitHeight: composerRow.implicitHeight + 22
+            radius: 14
+            recessed: true
 
-            GlassSurface {
-                objectName: "emptyState"
-                visible: taskList.isEmpty
-                Layout.fillWidth: true
-                implicitHeight: emptyColumn.implicitHeight + 40
-                radius: 16
-                recessed: true
-
-                ColumnLayout {
-                    id: emptyColumn
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    spacing: 6
-
-                    Text {
-                        objectName: "emptyTitle"
-                        text: taskList.emptyTitle
-                        font.pointSize: Glass.points(15)
-                        font.weight: Font.Medium
-                        color: Glass.ink
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: "Add one above. Mark a task active and it earns credit each time a work interval finishes."
-                        font.pointSize: Glass.points(12.5)
-                        color: Glass.slate
-                        wrapMode: Text.WordWrap
-                    }
-                }
-            }
-
-            GlassSurface {
-                objectName: "list"
-                visible: !taskList.isEmpty
-                Layout.fillWidth: true
-                implicitHeight: listColumn.implicitHeight
-                radius: 16
-                recessed: true
-
-                Column {
-                    id: listColumn
-                    width: parent.width
-
-                    Repeater {
-                        id: taskRepeater
-                        model: taskList.rows
-                        // The rows are made anew when the list changes order (a completed
-                        // task moves down) or loses a row: the keyboard follows its task,
-                        // or stays at its place in the list when the task has gone.
-                        onItemRemoved: (index, item) => {
-                            const removed = item as Item
-                            if (removed.keyboardHome.activeFocus) {
-                                root.keyboardTask = {taskId: removed.taskId, index: index}
-                                Qt.callLater(root.settleKeyboard)
-                            }
-                        }
-                        delegate: TaskRowView {
-                            id: taskRow
-                            width: listColumn.width
-                            isLast: index === taskRepeater.count - 1
-                            list: taskList
-                            onDeleteRequested: {
-                                taskList.requestDeletion(taskRow.taskId)
-                                // Asked from the row's menu, which is closing: back to the row.
-                                deleteDialog.returnTo = taskRow.keyboardHome
-                                deleteDialog.open()
-                            }
-                        }
-                    }
-                }
+            // Inside the card's edge: the card's rounded mask would cut a ring outside it.
+            FocusRing {
+                anchors.margins: 1
+                shown: composerField.activeFocus
+                innerRadius: 10
             }
 
             RowLayout {
-                objectName: "footer"
-                visible: !taskList.isEmpty
-                Layout.fillWidth: true
-                Layout.bottomMargin: 26
-                spacing: 14
+                id: composerRow
+                x: 14
+                width: parent.width - 28
+                y: 11
+                spacing: 12
+
+                DashedSquare { Layout.preferredWidth: 17; Layout.preferredHeight: 17 }
+
+                TextInput {
+                    id: composerField
+                    objectName: "composerField"
+                    Layout.fillWidth: true
+                    font.pointSize: Glass.points(13.5)
+                    color: Glass.ink
+                    clip: true
+                    selectByMouse: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Add a task"
+                    Accessible.description: "Return saves, Escape cancels"
+                    onAccepted: {
+                        if (taskList.add(text))
+                            text = ""
+                    }
+                    Keys.onEscapePressed: {
+                        text = ""
+                        focus = false
+                    }
+                    Keys.onTabPressed: event => {
+                        if (event.modifiers & Qt.ShiftModifier)
+                            event.accepted = false
+                        else if (taskView.count > 0)
+                            root.focusRow(0)
+                        else
+                            root.focusAfterRows()
+                    }
+
+                    Text {
+                        anchors.fill: parent
+                        visible: composerField.text.length === 0
+                        text: "Add a task \u2014 return to save, escape to cancel"
+                        font: composerField.font
+                        color: Glass.faint
+                        elide: Text.ElideRight
+                    }
+                }
 
                 Text {
-                    objectName: "footerCount"
-                    text: taskList.footer
-                    font.pointSize: Glass.points(12.5)
-                    color: Glass.slate
-                }
-                Rectangle { implicitWidth: 1; implicitHeight: 12; color: Glass.rule }
-                Text {
-                    objectName: "clearCompletedButton"
-                    enabled: taskList.hasCompleted
-                    text: "Clear Completed\u2026"
-                    font.pointSize: Glass.points(12.5)
-                    color: Glass.slate
-                    opacity: enabled ? 1 : 0.45
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: clearDialog.open()
-                    }
-                    ActionArea {
-                        objectName: "clearCompletedAction"
-                        name: "Clear Completed\u2026"
-                        ringRadius: 4
-                        onActivated: clearDialog.open()
-                    }
-                }
-                Item { Layout.fillWidth: true }
-                Text {
-                    text: "no reminders, recurrence, subtasks, tags or priorities \u2014 on purpose"
+                    text: "\u23CE"
                     font.family: Glass.monospaceFamily
                     font.pointSize: Glass.points(10)
                     color: Glass.faint
-                    elide: Text.ElideLeft
-                    Layout.maximumWidth: implicitWidth
-                    Layout.minimumWidth: 0
-                    Layout.fillWidth: false
                 }
+            }
+        }
+
+        GlassSurface {
+            objectName: "emptyState"
+            visible: taskList.isEmpty
+            Layout.fillWidth: true
+            implicitHeight: emptyColumn.implicitHeight + 40
+            radius: 16
+            recessed: true
+
+            ColumnLayout {
+                id: emptyColumn
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 6
+
+                Text {
+                    objectName: "emptyTitle"
+                    text: taskList.emptyTitle
+                    font.pointSize: Glass.points(15)
+                    font.weight: Font.Medium
+                    color: Glass.ink
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Add one above. Mark a task active and it earns credit each time a work interval finishes."
+                    font.pointSize: Glass.points(12.5)
+                    color: Glass.slate
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+        GlassSurface {
+            objectName: "list"
+            visible: !taskList.isEmpty
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: taskView.contentHeight
+            Layout.maximumHeight: taskView.contentHeight
+            radius: 16
+            recessed: true
+
+            // Makes only the rows in view, so thousands of tasks cost what a screenful does.
+            ListView {
+                id: taskView
+                objectName: "taskRows"
+                anchors.fill: parent
+                clip: true
+                model: taskList.rows
+                boundsBehavior: Flickable.StopAtBounds
+                // A few rows beyond each edge, so Tab finds the next row made.
+                cacheBuffer: 240
+                Controls.ScrollBar.vertical: Controls.ScrollBar {
+                    policy: Controls.ScrollBar.AsNeeded
+                }
+
+                delegate: TaskRowView {
+                    id: taskRow
+                    width: taskView.width
+                    isLast: index === taskView.count - 1
+                    list: taskList
+                    onKeyboardEntered: root.keyboardTask = {taskId: taskRow.taskId, index: taskRow.index}
+                    onTabbed: forward => root.tabFromRow(taskRow.index, forward)
+                    onDeleteRequested: {
+                        taskList.requestDeletion(taskRow.taskId)
+                        // Asked from the row's menu, which is closing: back to the row.
+                        deleteDialog.returnTo = taskRow.keyboardHome
+                        deleteDialog.open()
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "footer"
+            visible: !taskList.isEmpty
+            Layout.fillWidth: true
+            spacing: 14
+
+            Text {
+                objectName: "footerCount"
+                text: taskList.footer
+                font.pointSize: Glass.points(12.5)
+                color: Glass.slate
+            }
+            Rectangle { implicitWidth: 1; implicitHeight: 12; color: Glass.rule }
+            Text {
+                objectName: "clearCompletedButton"
+                enabled: taskList.hasCompleted
+                text: "Clear Completed\u2026"
+                font.pointSize: Glass.points(12.5)
+                color: Glass.slate
+                opacity: enabled ? 1 : 0.45
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: clearDialog.open()
+                }
+                ActionArea {
+                    id: clearAction
+                    objectName: "clearCompletedAction"
+                    name: "Clear Completed\u2026"
+                    ringRadius: 4
+                    onActivated: clearDialog.open()
+                    Keys.onBacktabPressed: root.focusLastRow()
+                    Keys.onTabPressed: event => {
+                        if (event.modifiers & Qt.ShiftModifier)
+                            root.focusLastRow()
+                        else
+                            event.accepted = false
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                text: "no reminders, recurrence, subtasks, tags or priorities \u2014 on purpose"
+                font.family: Glass.monospaceFamily
+                font.pointSize: Glass.points(10)
+                color: Glass.faint
+                elide: Text.ElideLeft
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
+                Layout.fillWidth: false
             }
         }
     }
@@ -265,6 +342,9 @@ Item {
         property bool isLast: false
         // The row's menu asked to delete this task; the view confirms first.
         signal deleteRequested()
+        // The row took the keyboard; Tab or Shift+Tab leaves it.
+        signal keyboardEntered()
+        signal tabbed(forward: bool)
 
         // Opened from the keyboard: under the checkbox.
         function openMenu() {
@@ -363,6 +443,9 @@ Item {
                     returnActivates: false
                     onActivated: row.list.toggle(row.taskId)
                     onReturnActivated: if (!row.completed) row.list.setActive(row.taskId)
+                    onActiveFocusChanged: if (activeFocus) row.keyboardEntered()
+                    Keys.onTabPressed: event => row.tabbed(!(event.modifiers & Qt.ShiftModifier))
+                    Keys.onBacktabPressed: row.tabbed(false)
                     Keys.onMenuPressed: row.openMenu()
                     Keys.onPressed: event => {
                         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {

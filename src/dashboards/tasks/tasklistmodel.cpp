@@ -36,6 +36,13 @@ QString TaskListModel::deleteTitle() const
         m_pendingDeletion ? std::optional<QString>(m_pendingDeletion->title) : std::nullopt);
 }
 
+int TaskListModel::indexOfTask(qint64 taskId) const
+{
+    const auto found = std::find_if(m_tasks.cbegin(), m_tasks.cend(),
+        [taskId](const TaskSummary &task) { return task.id.rowID == taskId; });
+    return found == m_tasks.cend() ? -1 : int(found - m_tasks.cbegin());
+}
+
 void TaskListModel::load()
 {
     reload();

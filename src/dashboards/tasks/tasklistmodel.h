@@ -60,6 +60,8 @@ public:
     QString clearTitle() const { return TaskTexts::clearTitle(completedCount()); }
     bool hasPendingDeletion() const { return m_pendingDeletion.has_value(); }
     QString deleteTitle() const;
+    // The task's place in the rows, -1 when it is not listed.
+    Q_INVOKABLE int indexOfTask(qint64 taskId) const;
 
     // Each asynchronous operation's future finishes after its reload.
     Q_INVOKABLE void load();

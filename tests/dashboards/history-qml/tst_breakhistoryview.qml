@@ -44,14 +44,15 @@ Item {
             compare(child(view, "emptyText").visible, false)
             compare(child(view, "footnote").text,
                     "Stored in SQLite behind a versioned schema · pruning runs at most once a day")
-            const first = findChild(view, "historyRows")
-            verify(first)
+            // Rows are made as they scroll into view.
+            const rows = findChild(view, "historyRows")
+            verify(rows)
             const badges = []
-            const cells = first.parent.children
-            for (let i = 0; i < cells.length; ++i) {
-                if (cells[i].badgeText !== undefined)
-                    badges.push(cells[i].badgeText)
+            for (let i = 0; i < count; ++i) {
+                rows.positionViewAtIndex(i, ListView.Contain)
+                badges.push(rows.itemAtIndex(i).badgeText)
             }
+            rows.positionViewAtBeginning()
             compare(badges.length, count)
             for (const label of ["Skipped", "Long break", "Paused · call", "Paused · idle"])
                 verify(badges.indexOf(label) >= 0, label + " in " + badges)

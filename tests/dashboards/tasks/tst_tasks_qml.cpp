@@ -29,10 +29,21 @@ class TasksDriver : public QObject
 {
     Q_OBJECT
 public:
-    TasksDriver(BreakEngine &engine, FakeClock &clock)
+    TasksDriver(BreakEngine &engine, FakeClock &clock, FarlookStore &store)
         : m_engine(engine)
         , m_clock(clock)
+        , m_store(store)
     {
+    }
+
+    // Open tasks "Errand 1" to "Errand <count>", stored when this returns.
+    Q_INVOKABLE void addTasks(int count)
+    {
+        QFuture<std::optional<TaskSummary>> last;
+        for (int i = 1; i <= count; ++i)
+            last = m_store.createTask(
+                QStringLiteral("Errand %1").arg(i), {}, std::nullopt, 0, m_clock.now());
+        last.waitForFinished();
     }
 
     Q_INVOKABLE QVariant activeTaskID() const
@@ -69,6 +80,7 @@ private:
 
     BreakEngine &m_engine;
     FakeClock &m_clock;
+    FarlookStore &m_store;
 };
 
 class TasksTestSetup : public QObject
@@ -108,7 +120,7 @@ public slots:
             if (const auto id = Settings::activeTaskID())
                 m_store->creditBreak(PersistentIdentifier {*id});
         };
-        m_driver = std::make_unique<TasksDriver>(*m_engine, m_clock);
+        m_driver = std::make_unique<TasksDriver>(*m_engine, m_clock, *m_store);
         qmlRegisterSingletonInstance("TasksTest", 1, 0, "Driver", m_driver.get());
         LayoutInspector::registerForQml();
     }

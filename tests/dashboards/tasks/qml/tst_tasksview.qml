@@ -312,5 +312,57 @@ TestCase {
         compare(findChild(view, "footerCount").text, "1 of 4 done")
         tryVerify(() => clearAction.activeFocus, 5000, "the keyboard back on Clear Completed")
     }
+
+    // The rows the list has made, in view or about to be.
+    function madeRows(list) {
+        return Array.from(list.contentItem.children).filter(item => item.taskId !== undefined)
+    }
+
+    // No more rows than the whole view holds, and a few beyond each edge.
+    function verifyFewRowsMade(list) {
+        const rowHeight = list.itemAtIndex(list.indexAt(10, list.contentY + 10)).height
+        const fit = Math.ceil(view.height / rowHeight) + 2 * Math.ceil(240 / rowHeight) + 2
+        const made = madeRows(list).length
+        verify(made <= fit, made + " rows made for " + list.count + " tasks, " + fit + " fit")
+    }
+
+    // With a thousand tasks the list makes only the rows in view, and the
+    // keyboard still walks them: Tab reaches the first row, Space completes
+    // its task, and the keyboard follows the task to its place among the
+    // completed ones far below, scrolled into view. Last: it leaves the store
+    // with a thousand more tasks.
+    function test_z_manyTasksMakeOnlyTheRowsInView() {
+        Driver.addTasks(1000)
+        view.model.load()
+        const list = findChild(view, "taskRows")
+        tryVerify(() => list.count > 1000)
+        waitForRendering(view)
+        verifyFewRowsMade(list)
+
+        findChild(view, "composerField").forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        const first = list.itemAtIndex(0)
+        verify(findChild(first, "checkboxAction").activeFocus, "Tab from the composer reaches the first row")
+        const taskId = first.taskId
+        keyClick(Qt.Key_Space)
+        tryVerify(() => view.model.indexOfTask(taskId) > 1000 && list.itemAtIndex(view.model.indexOfTask(taskId)))
+        const moved = view.model.indexOfTask(taskId)
+        const done = list.itemAtIndex(moved)
+        tryVerify(() => findChild(done, "checkboxAction").activeFocus, 5000,
+                  "the keyboard moved with the completed task")
+        verify(done.completed)
+        verify(done.y >= list.contentY && done.y + done.height <= list.contentY + list.height,
+               "the completed task's row is in view")
+        verifyFewRowsMade(list)
+        save("tasks-many-scrolled")
+
+        // Tab order holds far down the list, where rows were made out of order.
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        verify(findChild(list.itemAtIndex(moved - 1), "checkboxAction").activeFocus,
+               "Shift+Tab reaches the row above")
+        keyClick(Qt.Key_Tab)
+        verify(findChild(list.itemAtIndex(moved), "checkboxAction").activeFocus,
+               "Tab comes back")
+    }
 }
 }
