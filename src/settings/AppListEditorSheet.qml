@@ -96,22 +96,32 @@ Controls.Popup {
                     id: line
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    // Clear of the scroll bar along the right edge.
-                    anchors.rightMargin: 12
+                    anchors.rightMargin: listedApps.barRoom
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.verticalCenterOffset: -0.5
                     spacing: 10
+                    // A long name and a long id share the row; both give up
+                    // width, the name least, so the id keeps a few letters and
+                    // the remove mark its place. A short name leaves the rest
+                    // to the id.
                     Text {
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        Layout.minimumWidth: Math.min(implicitWidth, 80)
                         text: listed.name
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.pointSize: Glass.points(13)
                         color: Glass.ink
                     }
                     Text {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: Math.min(implicitWidth, 120)
+                        Layout.minimumWidth: Math.min(implicitWidth, 60)
                         text: listed.bundleID
                         textFormat: Text.PlainText
-                        elide: Text.ElideRight
+                        // Ids of one maker share their start; the end tells them apart.
+                        elide: Text.ElideMiddle
                         font.pointSize: Glass.points(10)
                         font.family: Glass.monospaceFamily
                         color: Glass.faint
@@ -186,6 +196,7 @@ Controls.Popup {
                     id: choice
                     anchors.left: parent.left
                     anchors.right: parent.right
+                    anchors.rightMargin: runningApps.barRoom
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
                     AppListMark {
@@ -286,10 +297,14 @@ Controls.Popup {
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
+        readonly property bool scrolls: contentHeight > height + 0.5
+        // What the rows leave free along the right edge: the scroll bar lies
+        // there while it is shown, and the names end clear of it.
+        readonly property real barRoom: scrolls ? bar.width + 6 : 0
         // Shown whenever rows lie out of view, so it is plain that the list scrolls.
         Controls.ScrollBar.vertical: Controls.ScrollBar {
-            policy: rows.contentHeight > rows.height + 0.5 ? Controls.ScrollBar.AlwaysOn
-                                                           : Controls.ScrollBar.AlwaysOff
+            id: bar
+            policy: rows.scrolls ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AlwaysOff
         }
     }
 }
