@@ -156,6 +156,9 @@ ShellTestCase {
             return dialog
         }
         case "taskClear": {
+            // The list makes only the rows in view; the completed ones are last.
+            tryVerify(() => child(window, "taskRows").count > 0)
+            child(window, "taskRows").positionViewAtEnd()
             taskRow(window, true)
             child(window, "clearCompletedAction").activated()
             const dialog = popup(window, "clearDialog")
