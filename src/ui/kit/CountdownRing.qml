@@ -6,7 +6,9 @@ import QtQuick.Shapes
 // clockwise over the share still to run, and the caller's label in the middle. The
 // strokes are centred on the circle, so half the line width reaches beyond the
 // diameter x diameter frame. Each change of remaining sweeps the arc linearly over one
-// second; the label changes at once.
+// second where the change moves the arc's end by a device pixel or more; a smaller
+// change, or one while no one can see the ring, is drawn at once. The label changes
+// at once.
 Item {
     id: root
 
@@ -27,9 +29,56 @@ Item {
     // Not a number reads as nothing left.
     readonly property real shownShare: isNaN(remaining) ? 0.0001
                                                         : Math.min(1, Math.max(0.0001, remaining))
-    property real sweep: shownShare
-    Behavior on sweep {
-        NumberAnimation { duration: 1000; easing.type: Easing.Linear }
+    // The share the arc is drawn at; it follows shownShare, sweeping where that shows.
+    property real sweep: 1
+    readonly property bool sweeping: stepper.running
+
+    // The whole circumference in device pixels.
+    readonly property real arcPixels: Math.PI * diameter * Screen.devicePixelRatio
+    // A hidden or minimised window shows nothing, so nothing is swept there.
+    readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
+
+    onShownShareChanged: follow()
+    onOnScreenChanged: follow()
+    Component.onCompleted: {
+        stepper.stop()
+        sweep = shownShare
+    }
+
+    // A sweep moves the arc's end by about one device pixel a step, so a long phase's
+    // slow arc costs a few frames a second and one whose second is under a pixel none
+    // besides the label's. A timer rather than an animation: a running animation makes
+    // the window draw at the display's rate whether or not anything moved.
+    function follow() {
+        const pixels = Math.abs(shownShare - sweep) * arcPixels
+        if (!onScreen || pixels < 1) {
+            stepper.stop()
+            sweep = shownShare
+            return
+        }
+        stepper.from = sweep
+        stepper.to = shownShare
+        stepper.startedAt = Date.now()
+        stepper.interval = Math.max(16, Math.floor(1000 / pixels))
+        stepper.restart()
+    }
+
+    Timer {
+        id: stepper
+        property real from
+        property real to
+        property double startedAt
+        repeat: true
+        onTriggered: {
+            const done = (Date.now() - startedAt) / 1000
+            if (done >= 1) {
+                stop()
+                root.sweep = to
+            } else {
+                root.sweep = from + (to - from) * done
+            }
+        }
     }
 
     implicitWidth: diameter
