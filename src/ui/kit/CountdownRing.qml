@@ -88,12 +88,14 @@ Item {
         id: shape
         Accessible.ignored: true
         // The shape's own frame includes the overhanging half stroke so the
-        // multisampled layer does not cut it off.
+        // multisampled layer does not cut it off. The layer smooths the edges on
+        // the GPU; the software renderer draws them smooth itself, and a layer there
+        // only costs a second frame for each change.
         x: (root.width - root.diameter - root.lineWidth) / 2
         y: (root.height - root.diameter - root.lineWidth) / 2
         width: root.diameter + root.lineWidth
         height: root.diameter + root.lineWidth
-        layer.enabled: true
+        layer.enabled: Glass.shaderEffects
         layer.samples: 4
 
         ShapePath {
