@@ -95,7 +95,7 @@ Item {
         y: (root.height - root.diameter - root.lineWidth) / 2
         width: root.diameter + root.lineWidth
         height: root.diameter + root.lineWidth
-        layer.enabled: Glass.shaderEffects
+        layer.enabled: true
         layer.samples: 4
 
         ShapePath {
