@@ -89,8 +89,8 @@ Item {
         Accessible.ignored: true
         // The shape's own frame includes the overhanging half stroke so the
         // multisampled layer does not cut it off. The layer smooths the edges on
-        // the GPU; the software renderer draws them smooth itself, and a layer there
-        // only costs a second frame for each change.
+        // the GPU; in software it keeps a change of the arc to the ring's own square,
+        // where a bare shape makes the renderer copy the whole window to the screen.
         x: (root.width - root.diameter - root.lineWidth) / 2
         y: (root.height - root.diameter - root.lineWidth) / 2
         width: root.diameter + root.lineWidth
