@@ -30,7 +30,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(HERE, "..", "..", "tests", "support")
 PYTHON = "/usr/bin/python3"
-FRAME = re.compile(rb"Frame rendered|Frame prepared", re.I)
+FRAME = re.compile(rb"Frame rendered")
 
 
 class Run:

@@ -39,7 +39,7 @@ PYTHON = "/usr/bin/python3"
 sys.path.insert(0, SUPPORT)
 from xvfb import start_xvfb  # noqa: E402
 
-FRAME = re.compile(rb"Frame rendered|Frame prepared|rendering took", re.I)
+FRAME = re.compile(rb"Frame rendered")
 
 
 def wait_for(what, predicate, timeout=30.0):

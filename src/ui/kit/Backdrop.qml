@@ -49,7 +49,9 @@ Item {
     // drawn again when the size or the colours change.
     readonly property bool keepsStill: !Glass.shaderEffects
     // What the picture depends on; a picture of another size or colours is not shown.
-    readonly property string look: JSON.stringify([Window.window !== null, width, height, Screen.devicePixelRatio,
+    // A picture can only be taken in a shown window; a window made ahead waits.
+    readonly property bool canTake: Window.window !== null && Window.visibility !== Window.Hidden
+    readonly property string look: JSON.stringify([canTake, width, height, Screen.devicePixelRatio,
         flattened(Glass.wallpaper2).toString(), flattened(Glass.wallpaper1).toString(),
         flattened(Glass.wallpaper4).toString(), gradientStart, gradientEnd])
     property string stillLook
@@ -66,7 +68,7 @@ Item {
     }
 
     function takeStill() {
-        if (width <= 0 || height <= 0 || !Window.window || showsStill)
+        if (width <= 0 || height <= 0 || !canTake || showsStill)
             return
         const taken = look
         const size = Qt.size(Math.ceil(width * Screen.devicePixelRatio),

@@ -6,9 +6,9 @@ import QtQuick.Shapes
 // clockwise over the share still to run, and the caller's label in the middle. The
 // strokes are centred on the circle, so half the line width reaches beyond the
 // diameter x diameter frame. Each change of remaining sweeps the arc linearly over one
-// second where the change moves the arc's end by a device pixel or more; a smaller
-// change, or one while no one can see the ring, is drawn at once. The label changes
-// at once.
+// second where the change moves the arc's end by a device pixel or more; smaller
+// changes are drawn once they add up to a pixel, and while no one can see the ring
+// the arc simply follows. The label changes at once.
 Item {
     id: root
 
@@ -39,28 +39,41 @@ Item {
     readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
                                      && Window.visibility !== Window.Minimized
 
+    // The share the last change came from: its distance to the new one is the step.
+    property real previousShare: 1
+
     onShownShareChanged: follow()
     onOnScreenChanged: follow()
     Component.onCompleted: {
         stepper.stop()
         sweep = shownShare
+        previousShare = shownShare
     }
 
-    // A sweep moves the arc's end by about one device pixel a step, so a long phase's
-    // slow arc costs a few frames a second and one whose second is under a pixel none
-    // besides the label's. A timer rather than an animation: a running animation makes
+    // A step of a device pixel or more sweeps, moving the arc's end by about one device
+    // pixel a step, so a long phase's slow arc costs a few frames a second. A smaller
+    // step draws nothing: the arc waits until it is a whole pixel behind and then
+    // catches up at once. A timer rather than an animation: a running animation makes
     // the window draw at the display's rate whether or not anything moved.
     function follow() {
-        const pixels = Math.abs(shownShare - sweep) * arcPixels
-        if (!onScreen || pixels < 1) {
+        const step = Math.abs(shownShare - previousShare) * arcPixels
+        previousShare = shownShare
+        if (!onScreen) {
             stepper.stop()
             sweep = shownShare
+            return
+        }
+        const behind = Math.abs(shownShare - sweep) * arcPixels
+        if (step < 1) {
+            stepper.stop()
+            if (behind >= 1)
+                sweep = shownShare
             return
         }
         stepper.from = sweep
         stepper.to = shownShare
         stepper.startedAt = Date.now()
-        stepper.interval = Math.max(16, Math.floor(1000 / pixels))
+        stepper.interval = Math.min(1000, Math.max(16, Math.floor(1000 / behind)))
         stepper.restart()
     }
 

@@ -43,7 +43,8 @@ KitTestCase {
     }
 
     // How far one engine second moves the arc's end decides whether the ring sweeps:
-    // pi x diameter x the step's share, in device pixels (1 per point here).
+    // pi x diameter x the step's share, in device pixels (1 per point here). A smaller
+    // step is not drawn until the steps add up to a pixel.
     function test_ringSweepsOnlyStepsThatShow_data() {
         return [
             { tag: "20-minute interval, popover ring (0.23 px)", diameter: 88, step: 1 / 1200, sweeps: false },
@@ -59,17 +60,30 @@ KitTestCase {
         compare(Screen.devicePixelRatio, 1, "the table's pixel figures assume one device pixel a point")
         const item = createTemporaryObject(ring, this, { diameter: data.diameter, remaining: 0.5 })
         verify(!item.sweeping)
-        const target = 0.5 - data.step
-        item.remaining = target
-        compare(item.sweeping, data.sweeps)
         if (data.sweeps) {
-            verify(item.sweep > target)
+            item.remaining = 0.5 - data.step
+            verify(item.sweeping)
+            verify(item.sweep > 0.5 - data.step)
             tryCompare(item, "sweeping", false, 3000)
+            fuzzyCompare(item.sweep, 0.5 - data.step, 1e-12)
+            // The next second's step is judged the same way.
+            item.remaining = 0.5 - 2 * data.step
+            verify(item.sweeping)
+            return
         }
-        fuzzyCompare(item.sweep, target, 1e-12)
-        // The next second's step is judged the same way.
-        item.remaining = target - data.step
-        compare(item.sweeping, data.sweeps)
+        // Each step leaves the arc where it is until they add up to a pixel, which is
+        // then drawn at once; nothing sweeps meanwhile.
+        const pixel = 1 / (Math.PI * data.diameter)
+        let steps = 0
+        while ((steps + 1) * data.step < pixel) {
+            steps++
+            item.remaining = 0.5 - steps * data.step
+            verify(!item.sweeping)
+            compare(item.sweep, 0.5, "after " + steps + " step(s)")
+        }
+        item.remaining = 0.5 - (steps + 1) * data.step
+        verify(!item.sweeping)
+        fuzzyCompare(item.sweep, 0.5 - (steps + 1) * data.step, 1e-12)
     }
 
     Component {
