@@ -42,58 +42,8 @@ Item {
         return hasTopLayer ? over(topLayer, veiled) : veiled
     }
 
-    // The software renderer counts a shape as painting its whole window whenever
-    // anything in front of it changes, so the least change, a countdown's digit, was
-    // copied to the screen over the whole window. There the gradient is drawn once,
-    // kept as a picture, and only the changed part of the picture is redrawn; it is
-    // drawn again when the size or the colours change.
-    readonly property bool keepsStill: !Glass.shaderEffects
-    // What the picture depends on; a picture of another size or colours is not shown.
-    // A picture can only be taken in a shown window; a window made ahead waits.
-    readonly property bool canTake: Window.window !== null && Window.visibility !== Window.Hidden
-    readonly property string look: JSON.stringify([canTake, width, height, Screen.devicePixelRatio,
-        flattened(Glass.wallpaper2).toString(), flattened(Glass.wallpaper1).toString(),
-        flattened(Glass.wallpaper4).toString(), gradientStart, gradientEnd])
-    property string stillLook
-    readonly property bool showsStill: keepsStill && still.status === Image.Ready && stillLook === look
-    property var grab: null
-    onLookChanged: if (keepsStill) retake.restart()
-    Component.onCompleted: if (keepsStill) retake.restart()
-
-    // Once the changes of one event have settled (a resize brings many).
-    Timer {
-        id: retake
-        interval: 0
-        onTriggered: root.takeStill()
-    }
-
-    function takeStill() {
-        if (width <= 0 || height <= 0 || !canTake || showsStill)
-            return
-        const taken = look
-        const size = Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                             Math.ceil(height * Screen.devicePixelRatio))
-        wallpaper.grabToImage(result => {
-            if (taken !== root.look)
-                return
-            root.grab = result
-            still.source = result.url
-            root.stillLook = taken
-        }, size)
-    }
-
-    Image {
-        id: still
-        anchors.fill: parent
-        visible: root.showsStill
-        cache: false
-        smooth: false
-    }
-
     Shape {
-        id: wallpaper
         anchors.fill: parent
-        visible: !root.showsStill
         ShapePath {
             strokeColor: "transparent"
             fillGradient: LinearGradient {

@@ -190,37 +190,4 @@ KitTestCase {
                      appearance + " at " + point)
         }
     }
-
-    // In software the backdrop shows a picture of its gradient, taken again when its
-    // size or colours change; until then, and on the GPU, the gradient itself.
-    function test_backdropStillFollowsSizeAndColours() {
-        const item = createTemporaryObject(backdrop, this, { variant: Backdrop.Dense })
-        const reference = createTemporaryObject(stackedBackdrop, this, { y: 210 })
-        function matches(appearance) {
-            Object.assign(reference, { width: item.width, height: item.height,
-                gradientStart: item.gradientStart, gradientEnd: item.gradientEnd,
-                veil: item.veil, hasTopLayer: item.hasTopLayer, topLayer: item.topLayer })
-            const flat = drawn(item)
-            const layered = drawn(reference)
-            for (const point of [[2, 2], [item.width / 2, item.height / 2],
-                                 [item.width - 3, item.height - 3], [item.width - 3, 2]])
-                near(flat.pixel(point[0], point[1]), layered.pixel(point[0], point[1]),
-                     appearance + " " + item.width + "x" + item.height + " at " + point)
-        }
-        if (item.keepsStill)
-            tryVerify(() => item.showsStill)
-        matches("light")
-
-        item.width = 360
-        verify(!item.showsStill)
-        if (item.keepsStill)
-            tryVerify(() => item.showsStill)
-        matches("light")
-
-        Theme.appearance = "dark"
-        verify(!item.showsStill)
-        if (item.keepsStill)
-            tryVerify(() => item.showsStill)
-        matches("dark")
-    }
 }
