@@ -6,7 +6,9 @@ import QtQuick.Shapes
 // clockwise over the share still to run, and the caller's label in the middle. The
 // strokes are centred on the circle, so half the line width reaches beyond the
 // diameter x diameter frame. Each change of remaining sweeps the arc linearly over one
-// second; the label changes at once.
+// second where the change moves the arc's end by a device pixel or more; smaller
+// changes are drawn once they add up to a pixel, and while no one can see the ring
+// the arc simply follows. The label changes at once.
 Item {
     id: root
 
@@ -27,9 +29,69 @@ Item {
     // Not a number reads as nothing left.
     readonly property real shownShare: isNaN(remaining) ? 0.0001
                                                         : Math.min(1, Math.max(0.0001, remaining))
-    property real sweep: shownShare
-    Behavior on sweep {
-        NumberAnimation { duration: 1000; easing.type: Easing.Linear }
+    // The share the arc is drawn at; it follows shownShare, sweeping where that shows.
+    property real sweep: 1
+    readonly property bool sweeping: stepper.running
+
+    // The whole circumference in device pixels.
+    readonly property real arcPixels: Math.PI * diameter * Screen.devicePixelRatio
+    // A hidden or minimised window shows nothing, so nothing is swept there.
+    readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
+
+    // The share the last change came from: its distance to the new one is the step.
+    property real previousShare: 1
+
+    onShownShareChanged: follow()
+    onOnScreenChanged: follow()
+    Component.onCompleted: {
+        stepper.stop()
+        sweep = shownShare
+        previousShare = shownShare
+    }
+
+    // A step of a device pixel or more sweeps, moving the arc's end by about one device
+    // pixel a step, so a long phase's slow arc costs a few frames a second. A smaller
+    // step draws nothing: the arc waits until it is a whole pixel behind and then
+    // catches up at once. A timer rather than an animation: a running animation makes
+    // the window draw at the display's rate whether or not anything moved.
+    function follow() {
+        const step = Math.abs(shownShare - previousShare) * arcPixels
+        previousShare = shownShare
+        if (!onScreen) {
+            stepper.stop()
+            sweep = shownShare
+            return
+        }
+        const behind = Math.abs(shownShare - sweep) * arcPixels
+        if (step < 1) {
+            stepper.stop()
+            if (behind >= 1)
+                sweep = shownShare
+            return
+        }
+        stepper.from = sweep
+        stepper.to = shownShare
+        stepper.startedAt = Date.now()
+        stepper.interval = Math.min(1000, Math.max(16, Math.floor(1000 / behind)))
+        stepper.restart()
+    }
+
+    Timer {
+        id: stepper
+        property real from
+        property real to
+        property double startedAt
+        repeat: true
+        onTriggered: {
+            const done = (Date.now() - startedAt) / 1000
+            if (done >= 1) {
+                stop()
+                root.sweep = to
+            } else {
+                root.sweep = from + (to - from) * done
+            }
+        }
     }
 
     implicitWidth: diameter
@@ -39,7 +101,9 @@ Item {
         id: shape
         Accessible.ignored: true
         // The shape's own frame includes the overhanging half stroke so the
-        // multisampled layer does not cut it off.
+        // multisampled layer does not cut it off. The layer smooths the edges on
+        // the GPU; in software it keeps a change of the arc to the ring's own square,
+        // where a bare shape makes the renderer copy the whole window to the screen.
         x: (root.width - root.diameter - root.lineWidth) / 2
         y: (root.height - root.diameter - root.lineWidth) / 2
         width: root.diameter + root.lineWidth

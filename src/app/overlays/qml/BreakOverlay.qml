@@ -15,6 +15,7 @@ Item {
     readonly property bool isLong: model.isLong
     // Only on screen: a window made ahead of its break stays still while hidden.
     readonly property bool breathing: overlay.Window.visibility !== Window.Hidden
+                                      && overlay.Window.visibility !== Window.Minimized
     focus: true
     Keys.onEscapePressed: model.escapePressed()
 
@@ -54,6 +55,7 @@ Item {
 
             // The breathing halo: an accent disc whose edge fades out over the
             // blur radius, swelling to 1.06 and back for as long as the view lives.
+            // The disc is drawn once into a texture; breathing only scales that.
             Shape {
                 id: halo
                 readonly property real size: overlay.isLong ? 320 : 280
@@ -62,6 +64,8 @@ Item {
                 width: size + 2 * blur
                 height: size + 2 * blur
                 opacity: overlay.isLong ? 0.14 : 0.12
+                layer.enabled: true
+                layer.smooth: true
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: RadialGradient {
@@ -78,19 +82,12 @@ Item {
                         startAngle: 0; sweepAngle: 360
                     }
                 }
-                SequentialAnimation on scale {
+                Breathing {
+                    objectName: "haloBreathing"
+                    target: halo
                     running: overlay.breathing
-                    loops: Animation.Infinite
-                    NumberAnimation {
-                        from: 1.0; to: 1.06
-                        duration: overlay.isLong ? 7000 : 5000
-                        easing.type: Easing.InOutQuad
-                    }
-                    NumberAnimation {
-                        from: 1.06; to: 1.0
-                        duration: overlay.isLong ? 7000 : 5000
-                        easing.type: Easing.InOutQuad
-                    }
+                    peak: 1.06
+                    period: overlay.isLong ? 7000 : 5000
                 }
             }
 

@@ -73,15 +73,19 @@ Item {
                 spacing: 14
 
                 Rectangle {
+                    id: counter
                     implicitWidth: 42
                     implicitHeight: 42
                     radius: 21
                     color: Glass.accentFill
-                    SequentialAnimation on scale {
+                    // The whole pulse moves the edge under a pixel: quarter-pixel
+                    // steps look as smooth as a frame each refresh.
+                    Breathing {
+                        target: counter
                         running: root.pulsing
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 1.0; to: 1.04; duration: 2000; easing.type: Easing.InOutQuad }
-                        NumberAnimation { from: 1.04; to: 1.0; duration: 2000; easing.type: Easing.InOutQuad }
+                        peak: 1.04
+                        period: 2000
+                        stepPixels: 0.25
                     }
                     Text {
                         anchors.centerIn: parent
