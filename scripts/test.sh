@@ -10,9 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-# A test that fails is run once more before the run fails: the real-binary
-# tests against X servers and buses are still known to stumble now and then
-# when the machine is loaded; a second failure fails the run.
+# A test that fails fails the run: the real-binary tests wait on what the app
+# does, not on times, and hold on two loaded cores beside another Farlook.
 # Twice as many tests run at once as there are cores: most of their time is
 # spent waiting on X servers, buses and the app's own timers (on two cores,
 # two at a time kept the cores busy about a quarter of the run).
@@ -30,8 +29,7 @@ run_tests() {
     DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$scratch/runtime" \
     XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
     XDG_CACHE_HOME="$scratch/cache" \
-    ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600 \
-    --repeat until-pass:2) || status=$?
+    ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600) || status=$?
   rm -rf "$scratch"
   return "$status"
 }

@@ -76,8 +76,9 @@ start replaced
 echo '{"hasCompletedOnboarding": true, "workIntervalSeconds": 900}' >"$settings"
 launch
 wait_line "work 15 min → break at"
-rm "$settings"
-mkfifo "$settings"
+# Put in place in one step: the app may save its settings at any moment.
+mkfifo "$run/pipe"
+mv -f "$run/pipe" "$settings"
 quit replaced
 grep -qE "settings file unusable: .*is a FIFO, not a regular file - keeping the current settings" \
     "$run/stderr" || fail "no line about the FIFO put in place"
