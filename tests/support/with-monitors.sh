@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs a command against a private X server showing 1, 2 or 4 RandR monitors
-# of 1920x1080 each: one, two side by side, or four in a 2x2 grid, the first
-# primary on output DUMMY0 and the others on no output. Like
-# with-two-monitors.sh (Xorg's dummy video driver, since Xvfb cannot split its
-# screen), with the count as the first argument:
+# of 1920x1080 each: "L" at +0+0 (primary, on output DUMMY0), "R" beside it at
+# +1920+0, and for four "BL" and "BR" below them (no outputs). Xvfb cannot
+# split its screen, so this uses Xorg with the dummy video driver.
 #
-#   tests/support/with-monitors.sh 4 <command> [args...]
+#   tests/support/with-monitors.sh 1|2|4 <command> [args...]
+#
+# The command sees DISPLAY set to the new server; the script exits with the
+# command's status. The server gets a free display number through -displayfd
+# (safe for parallel test runs), its own config and log in a temporary
+# folder, and is stopped when the command ends or the script is interrupted.
+# Set FARLOOK_KEEP_XORG_LOG=1 to print the server log after a failure.
 set -euo pipefail
 
 count="${1:-}"
@@ -75,18 +80,24 @@ xorg_pid=$!
 display=""
 if ! read -r -t 20 display <"$workdir/displayfd" || [ -z "$display" ]; then
     echo "with-monitors: Xorg did not start" >&2
+    [ "${FARLOOK_KEEP_XORG_LOG:-0}" = 1 ] && cat "$workdir/xorg.log" >&2
     exit 1
 fi
 export DISPLAY=":$display"
 
 xrandr --fb "$fb" >/dev/null 2>&1 || true
-xrandr --setmonitor M1 1920/508x1080/286+0+0 DUMMY0 >/dev/null
-[ "$count" -ge 2 ] && xrandr --setmonitor M2 1920/508x1080/286+1920+0 none >/dev/null
+xrandr --setmonitor L 1920/508x1080/286+0+0 DUMMY0 >/dev/null
+if [ "$count" -ge 2 ]; then
+    xrandr --setmonitor R 1920/508x1080/286+1920+0 none >/dev/null
+fi
 if [ "$count" -ge 4 ]; then
-    xrandr --setmonitor M3 1920/508x1080/286+0+1080 none >/dev/null
-    xrandr --setmonitor M4 1920/508x1080/286+1920+1080 none >/dev/null
+    xrandr --setmonitor BL 1920/508x1080/286+0+1080 none >/dev/null
+    xrandr --setmonitor BR 1920/508x1080/286+1920+1080 none >/dev/null
 fi
 
 status=0
 "$@" || status=$?
+if [ "$status" -ne 0 ] && [ "${FARLOOK_KEEP_XORG_LOG:-0}" = 1 ]; then
+    cat "$workdir/xorg.log" >&2
+fi
 exit "$status"
