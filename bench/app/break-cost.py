@@ -29,15 +29,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(HERE, "..", "..", "tests", "support")
+sys.path.insert(0, SUPPORT)
+from desktopsession import Processes  # noqa: E402
 PYTHON = "/usr/bin/python3"
 FRAME = re.compile(rb"Frame rendered")
 
 
-class Run:
+class Run(Processes):
     def __init__(self, name, binary, monitors, break_seconds):
         self.name = name
         self.monitors = monitors
-        self.processes = []
+        super().__init__()
         self.home = tempfile.mkdtemp(prefix="farlook-breakcost-")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
@@ -72,20 +74,8 @@ class Run:
         self.app = self.start([os.path.realpath(binary)], env=self.env, stdout=self.log,
                               stderr=subprocess.STDOUT)
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        self.stop_all()
         try:
             os.killpg(self.server.pid, signal.SIGTERM)
         except ProcessLookupError:

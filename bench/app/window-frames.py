@@ -37,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(HERE, "..", "..", "tests", "support")
 PYTHON = "/usr/bin/python3"
 sys.path.insert(0, SUPPORT)
+from desktopsession import Processes  # noqa: E402
 from xvfb import start_xvfb  # noqa: E402
 
 FRAME = re.compile(rb"Frame rendered")
@@ -52,13 +53,13 @@ def wait_for(what, predicate, timeout=30.0):
     raise RuntimeError("timed out waiting for " + what)
 
 
-class Run:
+class Run(Processes):
     """One build on its own X server, bus and tray host."""
 
     def __init__(self, name, binary):
         self.name = name
         self.binary = os.path.realpath(binary)
-        self.processes = []
+        super().__init__()
         self.home = tempfile.mkdtemp(prefix="farlook-frames-")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
@@ -90,20 +91,8 @@ class Run:
             raise RuntimeError("%s: the tray icon did not register" % name)
         self.item = (line[1], line[2])
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        self.stop_all()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def x11(self, *args):

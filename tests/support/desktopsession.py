@@ -72,14 +72,37 @@ def hermetic_environment(home, runtime, **values):
     return env
 
 
-class Session:
+class Processes:
+    """Programs started for a run, stopped in the reverse order (terminated,
+    killed after 5 s)."""
+
+    def __init__(self):
+        self.processes = []
+
+    def start(self, argv, **kwargs):
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class Session(Processes):
     """Xvfb, a session bus, the tray watcher and the accessibility bus, torn
     down in reverse order. Without a display the app runs offscreen; without a
     bus it finds none."""
 
     def __init__(self, with_tray=True, accessibility=False, screen="1280x800x24", display=True,
                  bus=True, watcher_process=None, prefix="farlook-session-"):
-        self.processes = []
+        super().__init__()
         self.apps = []
         self.home = tempfile.mkdtemp(prefix=prefix)
         try:
@@ -150,20 +173,8 @@ class Session:
         except XvfbError as error:
             raise Failure(str(error))
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        self.stop_all()
         shutil.rmtree(self.home, ignore_errors=True)
 
     # Files of the person's account.
