@@ -37,7 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(HERE, "..", "..", "tests", "support")
 PYTHON = "/usr/bin/python3"
 sys.path.insert(0, SUPPORT)
-from desktopsession import Processes  # noqa: E402
+from desktopsession import Processes, hermetic_environment  # noqa: E402
 from xvfb import start_xvfb  # noqa: E402
 
 FRAME = re.compile(rb"Frame rendered")
@@ -67,14 +67,11 @@ class Run(Processes):
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         address = bus.stdout.readline().decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
-                        XDG_RUNTIME_DIR=runtime, HOME=self.home,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                        QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true")
-        self.env.pop("WAYLAND_DISPLAY", None)
+        # The caller's choice of renderer (QSG_RHI_BACKEND) is kept; nothing else.
+        self.env = hermetic_environment(
+            self.home, runtime, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
+            QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true",
+            **{name: os.environ[name] for name in ("QSG_RHI_BACKEND",) if name in os.environ})
         self.watcher = self.start([PYTHON, os.path.join(SUPPORT, "sni-watcher.py")],
                                   stdout=subprocess.PIPE, env=self.env)
         if self.watcher.stdout.readline().decode().strip() != "ready":
