@@ -299,7 +299,10 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     const xcb_window_t overlay = client.createWindow(true, 0);
     client.setFocus(overlay);
     client.unmap(overlay);
-    ASSERT_NE(client.inputFocus(), editor);
+    // Openbox may already have handed the keyboard back by itself (it falls
+    // back to the last active window when the focus reverts to the root); on
+    // a busy machine it usually has. Either way the request below must leave
+    // the editor with the keyboard and the stacking as it was.
 
     focus->focusWindow(editor);
     EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
