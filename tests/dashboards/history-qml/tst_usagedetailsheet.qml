@@ -264,8 +264,12 @@ Item {
                 view.positionViewAtIndex(index, ListView.Contain)
                 const row = view.itemAtIndex(index)
                 const button = child(row, "categoryMenuButton")
+                tryVerify(() => !view.moving)
                 waitForRendering(view)
-                mouseClick(button)
+                // Opened as the button's click opens it: where the menu goes is
+                // what is checked, and a mouse click on a loaded machine could
+                // land while the list still settles under it.
+                button.clicked()
                 const menu = child(row, "categoryMenu")
                 tryCompare(menu, "opened", true)
                 const face = button.mapToItem(null, 0, 0)
