@@ -22,6 +22,10 @@ fail() { echo "readonly-history-run: FAILED: $1" >&2; cat "$work/stderr" >&2 || 
 # Runs the app until its timer has started, then asks it to quit; `$@`
 # prefixes the command.
 run_app() {
+    # Emptied first: the wait below must not find the previous run's line
+    # before this run's redirection has truncated the file.
+    : >"$work/stdout"
+    : >"$work/stderr"
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
         QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: TZ="${TZ:-}" \
         "$@" "$farlook" >"$work/stdout" 2>"$work/stderr" &
