@@ -277,13 +277,19 @@ void BrowserScripting::guardFocus()
     if (now != 0 && now != guard.heldAtLaunch) {
         const std::optional<RunningApp> front
             = m_workspace ? m_workspace->frontmostApplication() : std::nullopt;
-        if (front && Browser::matching(front->bundleIdentifier) == guard.browser
-            && m_keyboard->isWindowShown(guard.heldAtLaunch)) {
-            qCInfo(lcBrowserScripting).noquote()
-                << guard.browser.displayName() << "took the keyboard on starting; handed back";
-            m_keyboard->focusWindow(guard.heldAtLaunch);
+        // The desktop names the new front app a moment after the keyboard
+        // moved (later still on a busy machine): while it names none or still
+        // us, where the keyboard went is not known yet.
+        const bool frontKnown = front && front->pid != QCoreApplication::applicationPid();
+        if (frontKnown) {
+            if (Browser::matching(front->bundleIdentifier) == guard.browser
+                && m_keyboard->isWindowShown(guard.heldAtLaunch)) {
+                qCInfo(lcBrowserScripting).noquote()
+                    << guard.browser.displayName() << "took the keyboard on starting; handed back";
+                m_keyboard->focusWindow(guard.heldAtLaunch);
+            }
+            done = true;
         }
-        done = true;
     }
     if (done) {
         m_focusGuard.reset();

@@ -142,29 +142,34 @@ TEST_F(BrowserScriptingTest, ConsentSwitchesAccessibilityOnAndStartsTheBrowser)
 // A browser started for the person comes up behind the window where they said
 // yes: when its first window takes the keyboard, the keyboard is handed back
 // there, once. When the person went elsewhere first, or the browser ran
-// already, nothing is handed anywhere.
+// already, nothing is handed anywhere. The desktop may name the new front app
+// a poll after the keyboard moved; until then where it went is not known.
 TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
 {
     using WindowId = KeyboardFocus::WindowId;
     constexpr WindowId settingsWindow = 0x100, browserWindow = 0x200, editorWindow = 0x300;
     const RunningApp chromium {"chromium", "Chromium", chromiumPid};
+    const RunningApp editor {"org.gnome.TextEditor", "Text Editor", 4242};
+    const RunningApp us {"org.farlook.Farlook", "Farlook", QCoreApplication::applicationPid()};
     struct Case {
         const char *scenario;
         bool runningBefore;
         WindowId personMovesTo; // before the browser shows; 0: stays put
+        bool frontNamedLate;
         QList<WindowId> handedTo;
     };
     const Case cases[] = {
-        {"started: its window takes the keyboard", false, 0, {settingsWindow}},
-        {"the person went to another window first", false, editorWindow, {}},
-        {"it ran already", true, 0, {}},
+        {"started: its window takes the keyboard", false, 0, false, {settingsWindow}},
+        {"started: the desktop names it front a poll late", false, 0, true, {settingsWindow}},
+        {"the person went to another window first", false, editorWindow, false, {}},
+        {"it ran already", true, 0, false, {}},
     };
     for (const Case &c : cases) {
         FakeKeyboardFocus keyboard;
         keyboard.setShown(settingsWindow, true);
         keyboard.setFocused(settingsWindow);
         scripting->setKeyboardFocus(&keyboard);
-        workspace.setFrontmost(std::nullopt);
+        workspace.setFrontmost(us);
         workspace.setRunning({});
         if (c.runningBefore)
             runChromium();
@@ -173,14 +178,19 @@ TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
         ticker.fire();
         if (c.personMovesTo) {
             keyboard.setFocused(c.personMovesTo);
+            workspace.setFrontmost(editor);
             ticker.fire();
         }
         // Between two windows for a moment, then the browser's has it.
         keyboard.setFocused(0);
         ticker.fire();
         runChromium();
-        workspace.setFrontmost(chromium);
         keyboard.setFocused(browserWindow);
+        if (c.frontNamedLate) {
+            ticker.fire();
+            EXPECT_TRUE(keyboard.requests().isEmpty()) << c.scenario;
+        }
+        workspace.setFrontmost(chromium);
         ticker.fire();
         EXPECT_EQ(keyboard.requests(), c.handedTo) << c.scenario;
 
