@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace
 {
@@ -122,6 +123,21 @@ QStringList LayoutInspector::faults(QQuickItem *root)
 {
     m_popupsOnly = false;
     return check(root);
+}
+
+QStringList LayoutInspector::settledFaults(QQuickItem *root, int timeoutMs)
+{
+    QStringList found;
+    // The answer is in `found`: what is left when the wait ends either way.
+    (void)QTest::qWaitFor(
+        [&] {
+            if (root->window())
+                root->window()->update();
+            found = faults(root);
+            return found.isEmpty();
+        },
+        timeoutMs);
+    return found;
 }
 
 QStringList LayoutInspector::popupFaults(QQuickItem *root)

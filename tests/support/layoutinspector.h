@@ -25,6 +25,12 @@ public:
 
     // One line per fault under `root` as drawn now; empty when the layout holds.
     Q_INVOKABLE QStringList faults(QQuickItem *root);
+    // faults() once the layout has settled: layouts take new sizes a frame
+    // after a change, and rows built from data that arrives late (a store's
+    // answer on a busy machine) lay out on a later frame still. Lets the
+    // event loop run until none is left or `timeoutMs` has passed, and gives
+    // what is left then.
+    Q_INVOKABLE QStringList settledFaults(QQuickItem *root, int timeoutMs = 5000);
     // The same for the sheets, dialogs and menus open under `root` only,
     // leaving the page below them to faults(); a fault of its own when none
     // is open.

@@ -39,7 +39,7 @@ TestCase {
     // another.
     function layoutFaults(window, label) {
         settle(window)
-        return LayoutInspector.faults(window.contentItem).map(fault => label + ": " + fault)
+        return LayoutInspector.settledFaults(window.contentItem).map(fault => label + ": " + fault)
     }
 
     function verifyLayout(window, label) {

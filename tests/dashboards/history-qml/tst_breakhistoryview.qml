@@ -85,7 +85,7 @@ Item {
                 Theme.appearance = appearance
                 scene.Window.window.update()
                 waitForRendering(scene)
-                faults = faults.concat(LayoutInspector.faults(scene)
+                faults = faults.concat(LayoutInspector.settledFaults(scene)
                                        .map(fault => appearance + ": " + fault))
             }
             verify(faults.length === 0, faults.join("\n"))

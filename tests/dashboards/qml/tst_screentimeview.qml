@@ -285,7 +285,7 @@ TestCase {
             Theme.appearance = appearance
             window.update()
             waitForRendering(page)
-            faults = faults.concat(LayoutInspector.faults(window.contentItem)
+            faults = faults.concat(LayoutInspector.settledFaults(window.contentItem)
                                    .map(fault => appearance + ": " + fault))
             verify(Driver.screenshot(window, "screentime-" + data.tag + "-" + appearance))
         }

@@ -89,7 +89,7 @@ TestCase {
             Theme.appearance = appearance
             scene.Window.window.update()
             waitForRendering(view)
-            faults = faults.concat(LayoutInspector.faults(scene)
+            faults = faults.concat(LayoutInspector.settledFaults(scene)
                                    .map(fault => appearance + ": " + fault))
         }
         Theme.appearance = "light"
