@@ -1,6 +1,5 @@
 import QtQuick
 import Farlook.Kit
-import QtQuick.Shapes
 
 // The window backdrop: a three-stop wallpaper gradient under a translucent material and
 // an optional glass layer, all filling the whole item; the result is opaque. Place it
@@ -42,24 +41,12 @@ Item {
         return hasTopLayer ? over(topLayer, veiled) : veiled
     }
 
-    Shape {
+    LinearGradientFill {
         anchors.fill: parent
-        ShapePath {
-            strokeColor: "transparent"
-            fillGradient: LinearGradient {
-                x1: root.width * root.gradientStart.x
-                y1: root.height * root.gradientStart.y
-                x2: root.width * root.gradientEnd.x
-                y2: root.height * root.gradientEnd.y
-                GradientStop { position: 0; color: root.flattened(Glass.wallpaper2) }
-                GradientStop { position: 0.55; color: root.flattened(Glass.wallpaper1) }
-                GradientStop { position: 1; color: root.flattened(Glass.wallpaper4) }
-            }
-            startX: 0; startY: 0
-            PathLine { x: root.width; y: 0 }
-            PathLine { x: root.width; y: root.height }
-            PathLine { x: 0; y: root.height }
-            PathLine { x: 0; y: 0 }
-        }
+        start: root.gradientStart
+        end: root.gradientEnd
+        colors: [root.flattened(Glass.wallpaper2), root.flattened(Glass.wallpaper1),
+                 root.flattened(Glass.wallpaper4)]
+        positions: [0, 0.55, 1]
     }
 }

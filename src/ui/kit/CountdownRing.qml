@@ -1,14 +1,13 @@
 import QtQuick
 import Farlook.Kit
-import QtQuick.Shapes
 
 // The circular countdown: a rule-coloured track, an accent arc from twelve o'clock
 // clockwise over the share still to run, and the caller's label in the middle. The
 // strokes are centred on the circle, so half the line width reaches beyond the
 // diameter x diameter frame. Each change of remaining sweeps the arc linearly over one
-// second where the change moves the arc's end by a device pixel or more; smaller
-// changes are drawn once they add up to a pixel, and while no one can see the ring
-// the arc simply follows. The label changes at once.
+// second, in steps of about stepPixels, where the change moves the arc's end by a
+// device pixel or more; smaller changes are drawn once they add up to a pixel, and
+// while no one can see the ring the arc simply follows. The label changes at once.
 Item {
     id: root
 
@@ -32,6 +31,9 @@ Item {
     // The share the arc is drawn at; it follows shownShare, sweeping where that shows.
     property real sweep: 1
     readonly property bool sweeping: stepper.running
+    // How far the arc's end moves a step, in device pixels: a short break's arc
+    // still runs smoothly, at half the frames of single-pixel steps.
+    readonly property real stepPixels: 2
 
     // The whole circumference in device pixels.
     readonly property real arcPixels: Math.PI * diameter * Screen.devicePixelRatio
@@ -50,8 +52,8 @@ Item {
         previousShare = shownShare
     }
 
-    // A step of a device pixel or more sweeps, moving the arc's end by about one device
-    // pixel a step, so a long phase's slow arc costs a few frames a second. A smaller
+    // A step of a device pixel or more sweeps, moving the arc's end by about stepPixels
+    // device pixels a step, so a long phase's slow arc costs a few frames a second. A smaller
     // step draws nothing: the arc waits until it is a whole pixel behind and then
     // catches up at once. A timer rather than an animation: a running animation makes
     // the window draw at the display's rate whether or not anything moved.
@@ -73,7 +75,7 @@ Item {
         stepper.from = sweep
         stepper.to = shownShare
         stepper.startedAt = Date.now()
-        stepper.interval = Math.min(1000, Math.max(16, Math.floor(1000 / behind)))
+        stepper.interval = Math.min(1000, Math.max(16, Math.floor(1000 * stepPixels / behind)))
         stepper.restart()
     }
 
@@ -97,49 +99,31 @@ Item {
     implicitWidth: diameter
     implicitHeight: diameter
 
-    Shape {
-        id: shape
+    // The track: a circle of the line's width, centred on the diameter. A
+    // rectangle rather than a shape, which the software renderer paints again
+    // on every frame of the window.
+    Rectangle {
+        id: track
         Accessible.ignored: true
-        // The shape's own frame includes the overhanging half stroke so the
-        // multisampled layer does not cut it off. The layer smooths the edges on
-        // the GPU; in software it keeps a change of the arc to the ring's own square,
-        // where a bare shape makes the renderer copy the whole window to the screen.
         x: (root.width - root.diameter - root.lineWidth) / 2
         y: (root.height - root.diameter - root.lineWidth) / 2
         width: root.diameter + root.lineWidth
         height: root.diameter + root.lineWidth
-        layer.enabled: true
-        layer.samples: 4
+        radius: width / 2
+        color: "transparent"
+        border.color: Glass.rule
+        border.width: root.lineWidth
+        antialiasing: true
+    }
 
-        ShapePath {
-            strokeColor: Glass.rule
-            strokeWidth: root.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.FlatCap
-            PathAngleArc {
-                centerX: shape.width / 2
-                centerY: shape.height / 2
-                radiusX: root.diameter / 2
-                radiusY: root.diameter / 2
-                startAngle: 0
-                sweepAngle: 360
-            }
-        }
-
-        ShapePath {
-            strokeColor: Glass.accent
-            strokeWidth: root.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: shape.width / 2
-                centerY: shape.height / 2
-                radiusX: root.diameter / 2
-                radiusY: root.diameter / 2
-                startAngle: -90
-                sweepAngle: 360 * root.sweep
-            }
-        }
+    ArcStroke {
+        id: arc
+        objectName: "arc"
+        Accessible.ignored: true
+        anchors.fill: track
+        color: Glass.accent
+        lineWidth: root.lineWidth
+        share: root.sweep
     }
 
     Text {

@@ -190,4 +190,44 @@ KitTestCase {
                      appearance + " at " + point)
         }
     }
+
+    Component {
+        id: ringOnBackdrop
+        Item {
+            width: 200
+            height: 200
+            property alias ring: ring
+            Backdrop { anchors.fill: parent }
+            CountdownRing {
+                id: ring
+                anchors.centerIn: parent
+                diameter: 160
+                lineWidth: 10
+                labelFont: 22
+                label: "0:15"
+                remaining: 0.25
+            }
+        }
+    }
+
+    // The arc runs clockwise from twelve o'clock over the share left, over the
+    // track, on every renderer.
+    function test_ringDrawsItsShare() {
+        inBothAppearances(ringOnBackdrop, {}, function (item, appearance) {
+            const image = drawn(item)
+            // On the circle, 80 px from the centre, at a clock angle in degrees.
+            const at = degrees => {
+                const radians = degrees * Math.PI / 180
+                return image.pixel(100 + 80 * Math.sin(radians), 100 - 80 * Math.cos(radians))
+            }
+            near(at(45), Glass.accent, appearance + ": the arc at half past one")
+            const rule = Glass.rule
+            for (const degrees of [135, 180, 270]) {
+                const track = at(degrees)
+                verify(Math.abs(track.r - Glass.accent.r) + Math.abs(track.g - Glass.accent.g)
+                       + Math.abs(track.b - Glass.accent.b) > 0.2,
+                       appearance + ": no arc at " + degrees + " degrees: " + track)
+            }
+        })
+    }
 }

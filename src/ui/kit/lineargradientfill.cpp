@@ -1,0 +1,138 @@
+#include "ui/kit/lineargradientfill.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// The picture's longer side, in pixels. A window-sized gradient changes by a
+// level of a colour channel every few pixels at most, so this many samples
+// keep every level while the picture stays under 64 KiB.
+constexpr int pictureSide = 128;
+
+} // namespace
+
+LinearGradientFill::LinearGradientFill(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+QPointF LinearGradientFill::start() const
+{
+    return m_start;
+}
+
+void LinearGradientFill::setStart(QPointF start)
+{
+    if (start == m_start)
+        return;
+    m_start = start;
+    changed();
+}
+
+QPointF LinearGradientFill::end() const
+{
+    return m_end;
+}
+
+void LinearGradientFill::setEnd(QPointF end)
+{
+    if (end == m_end)
+        return;
+    m_end = end;
+    changed();
+}
+
+QVariantList LinearGradientFill::colors() const
+{
+    return m_colors;
+}
+
+void LinearGradientFill::setColors(const QVariantList &colors)
+{
+    if (colors == m_colors)
+        return;
+    m_colors = colors;
+    changed();
+}
+
+QList<qreal> LinearGradientFill::positions() const
+{
+    return m_positions;
+}
+
+void LinearGradientFill::setPositions(const QList<qreal> &positions)
+{
+    if (positions == m_positions)
+        return;
+    m_positions = positions;
+    changed();
+}
+
+void LinearGradientFill::changed()
+{
+    m_pictureDirty = true;
+    update();
+    Q_EMIT gradientChanged();
+}
+
+void LinearGradientFill::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    // The picture follows the item's proportions; the stretch alone follows its size.
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_pictureDirty = true;
+        update();
+    }
+}
+
+QImage LinearGradientFill::picture(QSizeF itemSize) const
+{
+    const qreal longer = std::max(itemSize.width(), itemSize.height());
+    const QSize size(std::max(1, int(std::lround(pictureSide * itemSize.width() / longer))),
+        std::max(1, int(std::lround(pictureSide * itemSize.height() / longer))));
+    QImage image(size, QImage::Format_RGB32);
+    // The picture's pixel i stands for the item at (i + 0.5) / size, as the
+    // stretch samples it, so the gradient is laid over the picture unit for unit.
+    QLinearGradient gradient(m_start.x() * size.width(), m_start.y() * size.height(),
+        m_end.x() * size.width(), m_end.y() * size.height());
+    const qsizetype stops = std::min(m_colors.size(), m_positions.size());
+    for (qsizetype i = 0; i < stops; ++i)
+        gradient.setColorAt(
+            std::clamp(m_positions.at(i), 0.0, 1.0), m_colors.at(i).value<QColor>());
+    if (stops == 0)
+        gradient.setColorAt(0, Qt::black);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+QSGNode *LinearGradientFill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (width() <= 0 || height() <= 0) {
+        delete node;
+        m_pictureDirty = true;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_pictureDirty = true;
+    }
+    if (m_pictureDirty) {
+        node->setTexture(window()->createTextureFromImage(picture(size())));
+        m_pictureDirty = false;
+    }
+    node->setRect(boundingRect());
+    return node;
+}
