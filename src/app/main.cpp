@@ -91,6 +91,7 @@
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
+#include <QThreadPool>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -151,6 +152,12 @@ int main(int argc, char **argv)
     // And one that stops answering just after the probe is cut off.
     StartupBusWatchdog busWatchdog(SessionBusProbe::sessionAddress());
     QApplication app(argc, argv);
+    // Qt's painter splits each larger fill across the global thread pool and
+    // waits for it. For the small regions our windows redraw, the hand-over
+    // costs more than the split saves: during a break, pool threads were woken
+    // several times a frame. One worker keeps it cheap; nothing of ours queues
+    // work on the global pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("farlook"));
     QApplication::setOrganizationDomain(QStringLiteral("farlook.org"));
     QApplication::setApplicationDisplayName(QStringLiteral("Farlook"));
