@@ -90,7 +90,10 @@ def main():
         settings = wait_for("the settings window", lambda: window_named(session, SETTINGS_TITLE))
         press(a11y, "check box", "Chromium")
         press(a11y, "push button", "Allow")
-        wait_for("the browser started", lambda: os.path.exists(started))
+        try:
+            wait_for("the browser started", lambda: os.path.exists(started))
+        except Failure as failure:
+            raise Failure("%s\n--- log:\n%s" % (failure, app.log()))
         browser = int(wait_for("the browser's window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
             env=session.env, capture_output=True, text=True).stdout.split())[0])
