@@ -12,10 +12,12 @@
 namespace
 {
 
-// The picture's longer side, in pixels. A window-sized gradient changes by a
-// level of a colour channel every few pixels at most, so this many samples
-// keep every level while the picture stays under 64 KiB.
-constexpr int pictureSide = 128;
+// The picture's longer side, in pixels. Stretching rounds each colour to a
+// whole level at the picture's pixels first, so the edge between two levels
+// follows the picture's grid in steps of the stretch: at under four screen
+// pixels a step on a 1920-pixel window it stays as fine as the gradient's own
+// banding, for 590 KiB a window.
+constexpr int pictureSide = 512;
 
 } // namespace
 

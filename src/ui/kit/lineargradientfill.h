@@ -9,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // An opaque linear gradient filling the item, for window backdrops. It is drawn
-// as a small picture of the gradient stretched over the item with smooth
+// as a smaller picture of the gradient stretched over the item with smooth
 // filtering: the gradient is linear between its stops, so the stretched picture
 // shows the same colours, and every renderer draws it as an ordinary picture,
 // only where something changed. A Shape's gradient is a node the software
