@@ -24,7 +24,8 @@ import threading
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktopsession import PYTHON, SUPPORT, App, Failure, Session, wait_for  # noqa: E402
+from desktopsession import (PYTHON, SUPPORT, App, Failure, Session,  # noqa: E402
+                            start_window_manager, wait_for, window_manager_running)
 
 import dbus  # noqa: E402
 
@@ -56,24 +57,6 @@ class NotificationDaemon:
         # Notify "app" replaces_id "icon" "summary" "body" ...
         return [m.group(1) for m in (re.search(r' Notify "[^"]*" \d+ "[^"]*" "([^"]*)"', call)
                                      for call in calls) if m]
-
-
-def window_manager_running(session):
-    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
-                           capture_output=True, text=True).stdout
-    return "window id" in check
-
-
-def start_window_manager(session, tries=3):
-    """openbox; a start that exits at once on a loaded machine is started again."""
-    for attempt in range(1, tries + 1):
-        wm = session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-        wait_for("the window manager",
-                 lambda: wm.poll() is not None or window_manager_running(session))
-        if wm.poll() is None:
-            return
-    raise Failure("openbox exited at start %d times" % tries)
 
 
 def active_window(session):

@@ -13,13 +13,14 @@ browser runs (it shows no tabs on the accessibility bus, so the app waits).
 usage: consent-focus.py FARLOOK_BINARY [SCREENSHOT_DIR]
 """
 import os
+import signal
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktopsession import (PYTHON, SUPPORT, Accessibility, App, Failure,  # noqa: E402
-                            Session, wait_for)
+                            Session, start_window_manager, wait_for)
 
 SETTINGS_TITLE = "Settings \u2014 Farlook"
 
@@ -54,17 +55,26 @@ def window_named(session, title):
     return None
 
 
+def stop_stand_in(pid_file):
+    """The browser stand-in the app started is no child of ours: nothing else
+    stops it, and one left running reads as a running browser to later runs."""
+    try:
+        with open(pid_file) as f:
+            pid = int(f.read())
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            if b"x11-input.py" not in f.read():
+                return
+        os.kill(pid, signal.SIGTERM)
+    except (OSError, ValueError):
+        pass
+
+
 def main():
     binary = sys.argv[1]
     shots = sys.argv[2] if len(sys.argv) > 2 else None
     session = Session(with_tray=False, accessibility=True)
     try:
-        wm = session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-        wait_for("the window manager", lambda: wm.poll() is not None
-                 or root_property(session, "_NET_SUPPORTING_WM_CHECK"))
-        if wm.poll() is not None:
-            raise Failure("openbox did not start")
+        start_window_manager(session)
         # Chromium installed: an entry, and a stand-in program on PATH.
         bin_dir = os.path.join(session.home, "bin")
         apps = os.path.join(session.env["XDG_DATA_HOME"], "applications")
@@ -76,9 +86,9 @@ def main():
         started = os.path.join(session.home, "chromium-started")
         stand_in = os.path.join(bin_dir, "chromium")
         with open(stand_in, "w") as script:
-            script.write("#!/bin/sh\necho \"$DESKTOP_STARTUP_ID\" > '%s'\n"
+            script.write("#!/bin/sh\necho \"$$\" > '%s.pid'\necho \"$DESKTOP_STARTUP_ID\" > '%s'\n"
                          "exec %s %s focus 200 150 900 600 $$ chromium\n"
-                         % (started, PYTHON, os.path.join(SUPPORT, "x11-input.py")))
+                         % (started, started, PYTHON, os.path.join(SUPPORT, "x11-input.py")))
         os.chmod(stand_in, 0o755)
         session.env["PATH"] = bin_dir + ":" + session.env["PATH"]
         session.write_settings({"hasCompletedOnboarding": True, "idleMode": "off"})
@@ -113,6 +123,7 @@ def main():
         app.require_running()
         app.quit()
     finally:
+        stop_stand_in(os.path.join(session.home, "chromium-started.pid"))
         session.close()
 
 

@@ -23,7 +23,7 @@ import zoneinfo
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktopsession import App, Failure, Session, wait_for  # noqa: E402
+from desktopsession import App, Failure, Session, start_window_manager, wait_for  # noqa: E402
 
 STARTS = 10
 IDLE_THRESHOLD = 15
@@ -59,37 +59,6 @@ def record_pause_today(session, binary):
         db.execute("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
                    " VALUES (?, 120, 'idle', ?)", (ms(started), day))
         db.execute("UPDATE DayRecord SET pausedSeconds = pausedSeconds + 120 WHERE id = ?", (day,))
-
-
-def window_manager_running(session):
-    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
-                           capture_output=True, text=True).stdout
-    return "window id" in check
-
-
-def openbox_log(session):
-    try:
-        with open(os.path.join(session.env["XDG_CACHE_HOME"], "openbox", "openbox.log")) as log:
-            return log.read().strip().splitlines()[-1]
-    except (OSError, IndexError):
-        return "no log"
-
-
-def start_window_manager(session, tries=3):
-    """openbox, managing the screen. On a loaded machine a start now and then
-    exits at once with "Failed to open the display" while every other client
-    reaches the server, and waiting on it would only run out the clock: it is
-    started again instead."""
-    for attempt in range(1, tries + 1):
-        wm = session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-        wait_for("the window manager",
-                 lambda: wm.poll() is not None or window_manager_running(session))
-        if wm.poll() is None:
-            return
-        if attempt == tries:
-            raise Failure("openbox exited at start %d times: %s" % (tries, openbox_log(session)))
-        print("openbox exited at start (%s); starting it again" % openbox_log(session))
 
 
 def main_window_shown(session):

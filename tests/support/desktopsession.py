@@ -236,6 +236,37 @@ class Session(Processes):
                        env=self.env, check=True)
 
 
+def window_manager_running(session):
+    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
+                           capture_output=True, text=True).stdout
+    return "window id" in check
+
+
+def openbox_log(session):
+    try:
+        with open(os.path.join(session.env["XDG_CACHE_HOME"], "openbox", "openbox.log")) as log:
+            return log.read().strip().splitlines()[-1]
+    except (OSError, IndexError):
+        return "no log"
+
+
+def start_window_manager(session, tries=3):
+    """openbox, managing the session's screen. On a loaded machine a start now
+    and then exits at once with "Failed to open the display" while every other
+    client reaches the server, and waiting on it would only run out the clock:
+    it is started again instead."""
+    for attempt in range(1, tries + 1):
+        wm = session.start(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        wait_for("the window manager",
+                 lambda: wm.poll() is not None or window_manager_running(session))
+        if wm.poll() is None:
+            return wm
+        if attempt == tries:
+            raise Failure("openbox exited at start %d times: %s" % (tries, openbox_log(session)))
+        print("openbox exited at start (%s); starting it again" % openbox_log(session))
+
+
 class Accessibility:
     """The app's accessible tree as a screen reader reads it."""
 
