@@ -76,6 +76,15 @@ start replaced
 echo '{"hasCompletedOnboarding": true, "workIntervalSeconds": 900}' >"$settings"
 launch
 wait_line "work 15 min → break at"
+# The app's own start-up writes end with the day it last pruned the history
+# (after the store opened): one still pending would save the settings over
+# the FIFO before the app looks at what is there.
+deadline=$((SECONDS + 60))
+until grep -q '"lastPrunedDayStart"' "$settings"; do
+    kill -0 "$pid" 2>/dev/null || fail "the app left before its start-up writes"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no start-up writes in the settings"
+    sleep 0.1
+done
 # Put in place in one step: the app may save its settings at any moment.
 mkfifo "$run/pipe"
 mv -f "$run/pipe" "$settings"

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,14 +51,20 @@ public:
 
     // Everything the portal (or the bus, without one) sent to `connection` before now
     // has been handled: a peer answers in order, and replies and signals reach the GUI
-    // thread as posted events.
+    // thread as posted events in the order they came, so once the answer to a ping
+    // sent now has been handled here, so has all that came before it. On a busy
+    // machine that takes more than one pass of the event loop.
     void roundTrip(const QDBusConnection &connection) const
     {
         const QString peer = m_mock ? portalService : QStringLiteral("org.freedesktop.DBus");
         const QString path = m_mock ? portalPath : QStringLiteral("/org/freedesktop/DBus");
-        connection.call(QDBusMessage::createMethodCall(
-            peer, path, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
-        QCoreApplication::processEvents();
+        QDBusPendingCallWatcher ping(connection.asyncCall(QDBusMessage::createMethodCall(
+            peer, path, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+        bool answered = false;
+        QObject::connect(
+            &ping, &QDBusPendingCallWatcher::finished, [&answered] { answered = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 10000))
+            << "no answer to a ping";
     }
 
 private:
