@@ -4,6 +4,7 @@
 #include "app/overlays/breakoverlaymodel.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/prebreakwarningmodel.h"
+#include "app/tray/popovercontroller.h"
 #include "app/tray/statusitem.h"
 #include "config/settings.h"
 #include "config/settingskeys.h"
@@ -90,6 +91,10 @@ AppDelegate::AppDelegate(
                   : DailyHousekeeping::History())
 {
     connect(m_scenes, &AppScenes::quitRequested, this, &AppDelegate::requestQuit);
+    // The warning panel is above every other window: it steps aside while the
+    // popover is open, so the popover is never under it.
+    connect(m_scenes->popover(), &PopoverController::frameChanged, m_overlays,
+        &OverlayWindowController::keepWarningClearOf);
     m_quitBound.setSingleShot(true);
     m_quitBound.setInterval(kQuitFlushBoundMs);
     connect(&m_quitBound, &QTimer::timeout, this, [this] { finishQuit(false); });

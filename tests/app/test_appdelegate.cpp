@@ -1,6 +1,8 @@
 #include "app/appdelegate.h"
+#include "app/appscenes.h"
 #include "app/appsingletons.h"
 #include "app/overlays/overlaywindowcontroller.h"
+#include "app/tray/popovercontroller.h"
 #include "app/tray/statusitem.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
@@ -399,4 +401,64 @@ TEST_F(AppDelegateTest, TrayIconShowsTheStateAndCountdown)
     EXPECT_NE(delegate->statusItem().shownFace(), working);
     EXPECT_EQ(delegate->statusItem().shownFace().symbol, StatusItemIcon::Symbol::eyeSlash);
     EXPECT_EQ(delegate->statusItem().shownText(), engine().menuBarText());
+}
+
+// The icon's digits and the label come from one reading of the engine at
+// each tick: whole minutes beside "MM:SS", then the seconds in the last one.
+TEST_F(AppDelegateTest, TrayIconDigitsAndLabelShowTheSameTime)
+{
+    launch();
+    // Default cadence: the break 1200 s after the launch. Times left, in the
+    // order the clock reaches them.
+    struct Row {
+        double remaining;
+        const char *label;
+        const char *digits;
+        bool seconds;
+    };
+    const Row rows[] = {
+        {1199.5, "20:00", "20", false},
+        {1140.0, "19:00", "19", false},
+        {60.4, "01:01", "1", false},
+        {60.0, "01:00", "1", false},
+        {59.6, "01:00", "1", false},
+        {59.0, "00:59", "59", true},
+        {9.2, "00:10", "10", true},
+        {8.6, "00:09", "9", true},
+        {8.0, "00:08", "8", true},
+        {0.4, "00:01", "1", true},
+    };
+    double elapsed = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        step(1200 - row.remaining - elapsed);
+        elapsed = 1200 - row.remaining;
+        const StatusItem &item = delegate->statusItem();
+        EXPECT_EQ(item.shownText(), QString::fromLatin1(row.label));
+        EXPECT_EQ(item.shownFace().digits, QString::fromLatin1(row.digits));
+        EXPECT_EQ(item.shownFace().seconds, row.seconds);
+    }
+}
+
+// The tray popover is a managed window, below the warning panel: opened
+// during a warning, it finds the panel beside it, and the panel goes back
+// when it closes.
+TEST_F(AppDelegateTest, WarningPanelStandsClearOfThePopover)
+{
+    launch();
+    step(1191);
+    ASSERT_EQ(engine().stateKind(), BreakState::Kind::preBreakWarning);
+    QQuickWindow *panel = overlays().warningWindow();
+    ASSERT_NE(panel, nullptr);
+    const QPoint home = panel->position();
+    // A click at the top-right corner, where a top panel's tray is.
+    const QRect area = panel->screen()->availableGeometry();
+    PopoverController *popover = delegate->scenes().popover();
+    popover->open(QPoint(area.right() - 40, area.top() + 4));
+    ASSERT_TRUE(popover->isOpen());
+    const QRect popoverFrame = popover->window()->frameGeometry();
+    EXPECT_TRUE(QRect(home, panel->size()).intersects(popoverFrame));
+    EXPECT_FALSE(panel->geometry().intersects(popoverFrame));
+    popover->close();
+    EXPECT_EQ(panel->position(), home);
 }

@@ -244,6 +244,7 @@ void OverlayWindowController::hideWarning()
         return;
     QQuickWindow *panel = m_warningWindow;
     m_warningWindow = nullptr;
+    m_stepAside.forget();
     destroyWindow(panel);
     scheduleMemoryRelease();
 }
@@ -261,6 +262,12 @@ void OverlayWindowController::positionWarningWindow()
         panel->setScreen(screen);
     panel->setPosition(
         area.right() + 1 - panel->width() - kWarningInset, area.top() + kWarningInset);
+    m_stepAside.placed(panel);
+}
+
+void OverlayWindowController::keepWarningClearOf(const QRect &area)
+{
+    m_stepAside.setAvoided(m_warningWindow, area);
 }
 
 QScreen *OverlayWindowController::warningScreen() const

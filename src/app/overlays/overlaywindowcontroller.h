@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/overlays/breakkeyboard.h"
+#include "app/overlays/warningstepaside.h"
 
 #include <QList>
 #include <QObject>
@@ -80,6 +81,11 @@ public:
     // (warningScreen()), 10 px in from both edges. Does nothing without a
     // panel or without a screen.
     void positionWarningWindow();
+    // An area the warning panel must leave uncovered (the open tray popover),
+    // in desktop coordinates, or an empty one once it is gone. The panel
+    // steps aside from it, now and whenever it is shown or placed, and goes
+    // back when it clears (WarningStepAside).
+    void keepWarningClearOf(const QRect &area);
 
     // The centre of the focused window in desktop pixels, or none when
     // unknown. Without one the warning opens on the primary screen.
@@ -146,6 +152,7 @@ private:
     bool m_observingScreens = false;
     bool m_keyboardOverlayManaged = false;
     BreakKeyboard m_keyboard;
+    WarningStepAside m_stepAside;
     // Coalesces a burst of screen notifications (one hot-plug sends several)
     // into one rebuild.
     QTimer m_screenChangeDelay;

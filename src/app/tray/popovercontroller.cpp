@@ -81,6 +81,16 @@ void PopoverController::open(QPoint hostPoint)
         if (!window->isActive() && window == m_window)
             closeOnFocusLoss();
     });
+    // Told before it shows, so what must not cover it has moved by then; and
+    // again where the window manager puts it.
+    const auto reportFrame = [this, window] {
+        if (window == m_window)
+            emit frameChanged(window->frameGeometry());
+    };
+    for (const auto changed :
+        {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        connect(window, changed, this, reportFrame);
+    reportFrame();
     WindowFactory::present(window);
     emit openChanged();
 }
@@ -93,6 +103,7 @@ void PopoverController::close()
     m_window.clear();
     window->hide();
     window->deleteLater();
+    emit frameChanged(QRect());
     emit openChanged();
 }
 

@@ -47,6 +47,9 @@ signals:
     // up to date and the window is sized and placed for it.
     void aboutToOpen();
     void openChanged();
+    // Where the open popover is on the desktop, as it opens and whenever it
+    // moves or resizes; an empty rectangle once it has closed.
+    void frameChanged(const QRect &frame);
 
 private:
     void closeOnFocusLoss();

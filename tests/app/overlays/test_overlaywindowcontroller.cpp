@@ -107,6 +107,53 @@ TEST_F(OverlayWindowControllerTest, WarningPanelSitsTopRightOfThePrimaryWorkArea
     controller.hideWarning();
 }
 
+// The tray popover is a window the window manager stacks, and the panel is
+// above all of them: while the popover is open the panel stands clear of it,
+// and goes back to its place when it closes, unless the person dragged it.
+TEST_F(OverlayWindowControllerTest, WarningPanelStandsClearOfTheOpenPopover)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect topRightPopover(area.right() + 1 - 8 - 352, area.top() + 40, 352, 520);
+    const auto clearOfIt = [](QQuickWindow *panel, const QRect &popover) {
+        return !panel->geometry().intersects(popover);
+    };
+
+    controller.showWarning();
+    QQuickWindow *panel = controller.warningWindow();
+    ASSERT_NE(panel, nullptr);
+    const QPoint home = panel->position();
+    ASSERT_TRUE(panel->geometry().intersects(topRightPopover));
+
+    controller.keepWarningClearOf(topRightPopover);
+    EXPECT_TRUE(clearOfIt(panel, topRightPopover));
+    EXPECT_TRUE(area.contains(panel->geometry()));
+    EXPECT_EQ(panel->y(), home.y()) << "beside the popover, at the same height";
+    // The popover grows (its active-task row): the panel keeps clear of it.
+    const QRect taller = topRightPopover.adjusted(-200, 0, 0, 300);
+    controller.keepWarningClearOf(taller);
+    EXPECT_TRUE(clearOfIt(panel, taller));
+    controller.keepWarningClearOf(QRect());
+    EXPECT_EQ(panel->position(), home);
+
+    // Dragged while aside: it stays where the person put it.
+    controller.keepWarningClearOf(topRightPopover);
+    panel->setPosition(300, 600);
+    controller.keepWarningClearOf(QRect());
+    EXPECT_EQ(panel->position(), QPoint(300, 600));
+    controller.hideWarning();
+
+    // A warning that begins while the popover is open shows clear of it, and
+    // goes to its place when the popover closes.
+    controller.keepWarningClearOf(topRightPopover);
+    controller.showWarning();
+    panel = controller.warningWindow();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(clearOfIt(panel, topRightPopover));
+    controller.keepWarningClearOf(QRect());
+    EXPECT_EQ(panel->position(), home);
+    controller.hideWarning();
+}
+
 // The two test screens: L 1920x1080 at 0,0 (primary) and R 1280x1024 at 1920,0.
 TEST_F(OverlayWindowControllerTest, WarningOpensOnTheScreenOfTheFocusedWindow)
 {
