@@ -69,7 +69,9 @@ FARLOOK_SNI_GETTER(firstInOrder)
 
 FARLOOK_SNI_GETTER(iconPixmap)
 {
-    return appendToMessage(reply, itemOf(userdata)->iconPixmaps());
+    StatusNotifierItem *item = itemOf(userdata);
+    item->iconRead();
+    return appendToMessage(reply, item->iconPixmaps());
 }
 
 // The icon never asks for attention; both descriptions say what it shows.

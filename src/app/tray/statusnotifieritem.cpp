@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <systemd/sd-bus.h>
 
@@ -46,7 +47,14 @@ StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *paren
     : QObject(parent)
     , m_serviceName(
           QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
+    , m_labelHold(new QTimer(this))
 {
+    m_labelHold->setSingleShot(true);
+    m_labelHold->setInterval(labelHoldMs);
+    connect(m_labelHold, &QTimer::timeout, this, [this] {
+        m_iconUnread = false;
+        releaseHeldLabel();
+    });
     connect(&m_connection, &SdBusConnection::disconnected, this, [this] {
         dropSlots();
         setRegistered(false);
@@ -222,15 +230,50 @@ void StatusNotifierItem::setIcon(const SniPixmaps &pixmaps, const QString &acces
     m_accessibleDescription = accessibleDescription;
     emitSignal("NewIcon");
     m_connection.updateWatches();
+    // Only a host that draws the label has anything to wait for.
+    m_iconUnread = m_host.drawsLabel;
+    if (m_iconUnread)
+        m_labelHold->start();
     Q_EMIT iconChanged();
+}
+
+void StatusNotifierItem::iconRead()
+{
+    if (!m_iconUnread)
+        return;
+    m_iconUnread = false;
+    m_labelHold->stop();
+    // Called while the reply with the images is being made: the label
+    // follows it from the event loop, once the reply is on its way.
+    if (m_labelHeld)
+        QMetaObject::invokeMethod(
+            this, &StatusNotifierItem::releaseHeldLabel, Qt::QueuedConnection);
+}
+
+void StatusNotifierItem::releaseHeldLabel()
+{
+    // A newer icon sent since waits for its own read.
+    if (!m_labelHeld || m_iconUnread)
+        return;
+    m_labelHeld = false;
+    announceLabel();
+    m_connection.updateWatches();
+}
+
+void StatusNotifierItem::announceLabel()
+{
+    if (m_host.drawsLabel)
+        emitSignal("XAyatanaNewLabel", {m_label, labelGuide()});
 }
 
 void StatusNotifierItem::setTexts(const QString &countdown, const QString &toolTipText)
 {
     if (countdown != m_label) {
         m_label = countdown;
-        if (m_host.drawsLabel)
-            emitSignal("XAyatanaNewLabel", {m_label, labelGuide()});
+        if (m_iconUnread)
+            m_labelHeld = true;
+        else
+            announceLabel();
     }
     if (toolTipText != m_toolTipText) {
         m_toolTipText = toolTipText;

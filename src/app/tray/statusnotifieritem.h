@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTimer;
+
 // Our own StatusNotifierItem on the session bus (org.kde.StatusNotifierItem
 // with the AppIndicator label extension), for what Qt's tray cannot do: a
 // text label beside the icon and icon images at the sizes hosts pick from.
@@ -62,7 +64,17 @@ public:
     // under the "Farlook" title; tells the host of each only when it changed,
     // and not of one it is known not to show (TrayHost): the properties
     // always hold both.
+    //
+    // A host reads a new icon some time after NewIcon (GNOME Shell gathers
+    // signals for 100 ms, then asks, then converts the pixels), while the
+    // label comes with its signal and shows at once: told together, the
+    // label ran up to a second ahead of the digits in the icon. So a label
+    // that changes with the icon is announced once the host has read the new
+    // icon, or after labelHoldMs if it does not.
     void setTexts(const QString &countdown, const QString &toolTipText);
+    static constexpr int labelHoldMs = 700;
+    // A host read the icon's images (from the property getter).
+    void iconRead();
     // While the popover is open the item offers a host that shows tooltips
     // nothing to show there: such a host (XFCE's panel) shows its tooltip
     // again under a resting pointer each time it changes, over the popover's
@@ -111,6 +123,8 @@ private:
     void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
     bool withholdsToolTip() const { return m_toolTipWithheld && m_host.showsToolTip; }
+    void announceLabel();
+    void releaseHeldLabel();
     void emitSignal(const char *member, const QStringList &texts = {});
     void releaseName();
     void dropSlots();
@@ -128,6 +142,9 @@ private:
     QString m_label;
     QString m_toolTipText;
     bool m_toolTipWithheld = false;
+    bool m_iconUnread = false; // NewIcon sent, the images not read since
+    bool m_labelHeld = false; // a label change waits for that read
+    QTimer *m_labelHold;
     bool m_registered = false;
     TrayHost m_host; // what the watcher's owner shows of the item
     QString m_hostCandidate; // the watcher's owner being identified

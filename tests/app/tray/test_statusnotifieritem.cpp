@@ -1,4 +1,6 @@
+#include "app/tray/statusitemicon.h"
 #include "app/tray/statusnotifieritem.h"
+#include "engine/formatters.h"
 #include "privatebus.h"
 #include "support/qtprinters.h"
 
@@ -11,6 +13,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,9 +33,15 @@ class SignalLog : public QObject
     Q_OBJECT
 public:
     QStringList names;
+    QString lastLabel; // what the latest XAyatanaNewLabel carried
 
 public Q_SLOTS:
-    void received(const QDBusMessage &message) { names.append(message.member()); }
+    void received(const QDBusMessage &message)
+    {
+        names.append(message.member());
+        if (message.member() == QStringLiteral("XAyatanaNewLabel"))
+            lastLabel = message.arguments().value(0).toString();
+    }
 };
 
 // A host's view of the item's signals on `hostBus`.
@@ -51,6 +60,7 @@ public:
             QStringLiteral("GetId")));
     }
     bool isListening() const { return m_listening; }
+    const SignalLog &log() const { return m_log; }
 
     // The signals the item sent for `change`, in order: a marker sent after
     // them on the same connection arrives after them.
@@ -384,11 +394,13 @@ TEST(StatusNotifierItem, GivesEveryPropertyWithItsSignature)
 // of nothing the texts do in between; the label and the icon still follow.
 TEST_F(ItemAndHost, OffersNoTooltipWhileThePopoverIsOpen)
 {
+    // The texts first: a label that changes with the icon waits for the
+    // host to read the icon (below).
     EXPECT_EQ(host.sentFor([&] {
-        item.setIcon({}, QStringLiteral("Next break in 19 minutes"));
         item.setTexts(QStringLiteral("19:00"), QStringLiteral("Next break in 19 minutes"));
+        item.setIcon({}, QStringLiteral("Next break in 19 minutes"));
     }),
-        QStringList({"NewIcon", "XAyatanaNewLabel", "NewToolTip"}));
+        QStringList({"XAyatanaNewLabel", "NewToolTip", "NewIcon"}));
 
     // The texts a host falls back on in turn, then the label, each without its
     // signature: "title;icon|pixmaps|title|text;description;description;label".
@@ -436,6 +448,80 @@ TEST_F(ItemAndHost, OffersNoTooltipWhileThePopoverIsOpen)
         EXPECT_EQ(host.sentFor(row.change), row.expectedSignals);
         EXPECT_EQ(offered(), row.expectedTexts);
     }
+}
+
+// A host that draws the label reads a new icon a while after NewIcon, and
+// draws a label as soon as its signal arrives. A label that changes with the
+// icon is therefore announced once the host has read the new icon, so the
+// host never shows the label of one second beside the icon of another; a
+// label change that leaves the icon as it was goes out at once, and one the
+// host never asks the icon for goes out after a bound.
+TEST_F(ItemAndHost, AnnouncesALabelThatChangesWithTheIconOnceTheHostHasReadTheIcon)
+{
+    using Symbol = StatusItemIcon::Symbol;
+    const auto readIconDescription = [&] {
+        const QDBusMessage reply = callAndWait(hostBus,
+            itemCall(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                {QString::fromLatin1(StatusNotifierItem::itemInterface),
+                    QStringLiteral("IconPixmap")}));
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return item.accessibleDescription();
+    };
+    // Remaining times of a warning as the engine counts them down.
+    struct Row {
+        const char *name;
+        double remaining;
+        bool iconChanges;
+    };
+    const Row rows[] = {
+        {"two and a half minutes", 150.0, true},
+        {"the minute's seconds run on", 149.0, false},
+        {"into the last minute", 59.0, true},
+        {"a second later", 58.0, true},
+        {"part of a second, counted up", 8.6, true},
+        {"the last second", 0.4, true},
+    };
+    StatusItemIcon::Face shown;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString countdown = Formatters::clockCountdown(row.remaining);
+        const StatusItemIcon::Face face = StatusItemIcon::face(Symbol::eyeWarning, countdown, 120);
+        ASSERT_EQ(face != shown, row.iconChanges) << countdown.toStdString();
+        shown = face;
+        const QStringList sent = host.sentFor([&] {
+            if (row.iconChanges)
+                item.setIcon({}, StatusItemIcon::accessibleDescription(face));
+            item.setTexts(countdown, QString());
+        });
+        if (!row.iconChanges) {
+            EXPECT_EQ(sent, QStringList {"XAyatanaNewLabel"});
+            EXPECT_EQ(host.log().lastLabel, countdown);
+            continue;
+        }
+        EXPECT_EQ(sent, QStringList {"NewIcon"}) << "the label waits for the icon";
+        const QString description = readIconDescription();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return host.log().names.contains(QStringLiteral("XAyatanaNewLabel")); }, 20'000));
+        // The label read as the icon reads it tells the time the icon shows.
+        const QString label = host.log().lastLabel;
+        EXPECT_EQ(label, countdown);
+        EXPECT_EQ(StatusItemIcon::accessibleDescription(
+                      StatusItemIcon::face(Symbol::eyeWarning, label, 120)),
+            description);
+    }
+
+    // A host that never asks for the icon still gets the label.
+    const QStringList sent = host.sentFor([&] {
+        item.setIcon({}, QStringLiteral("Break starts in 5 seconds"));
+        item.setTexts(QStringLiteral("00:05"), QString());
+    });
+    EXPECT_EQ(sent, QStringList {"NewIcon"});
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return host.log().names.contains(QStringLiteral("XAyatanaNewLabel")); }, 20'000));
+    EXPECT_GE(waited.elapsed(), StatusNotifierItem::labelHoldMs / 2);
+    EXPECT_EQ(host.log().lastLabel, QStringLiteral("00:05"));
 }
 
 // Records the size of each byte array a signal carries.
