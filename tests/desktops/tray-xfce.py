@@ -10,9 +10,13 @@ two-minute cadence whose warning starts 20 s in, and checks:
   - the popover opens within 50 px of the item;
   - the tooltip in the pre-break warning and while paused, and that the open
     tooltip counts down in the warning's last minute;
+  - opened during the warning, the popover is whole: the warning panel does
+    not cover any of it (their boxes, and the X stacking order where they
+    meet), and it is back in its place once the popover closes;
   - with the popover opened by a click and the pointer left on the item, no
     tooltip shows over it while the countdown changes each second.
-Screenshots go to SCREENSHOT_DIR (panel, popover, tooltips), to be looked at.
+Screenshots go to SCREENSHOT_DIR (panel, popover, tooltips, the popover
+beside the warning), to be looked at.
 
 Not part of the test command: it needs the desktop's packages (below) and
 takes about a minute. Run it before changing the tray item.
@@ -26,8 +30,9 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing left beside the scripts
-from traydesktop import Failure, Session, ensure_packages, open_close_open, shown_popover, \
-    shown_window, wait_for, wait_for_steady  # noqa: E402
+from traydesktop import Failure, Session, covering, describe_boxes, ensure_packages, \
+    open_close_open, shown_popover, shown_window, shown_window_and_id, wait_for, wait_for_steady, \
+    x_stacking, x_toplevel  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xvfb import start_xvfb  # noqa: E402
@@ -118,6 +123,37 @@ class Desktop(Session):
 
     def click(self, x, y):
         self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+
+def check_popover_whole(desktop, when):
+    """Fails when the warning panel covers any of the open popover for more
+    than a moment: their boxes meet and the panel is stacked above the
+    popover's frame (the panel may still be stepping aside as the window
+    manager places the popover)."""
+    seen = {}
+
+    def whole():
+        popover = shown_window_and_id(desktop.env, "Farlook", 352)
+        card = shown_window_and_id(desktop.env, "Farlook Warning")
+        if not popover or not card:
+            seen["covered"] = "popover %s, warning panel %s" % (popover, card)
+            return False
+        seen["boxes"] = describe_boxes(popover=popover[0], card=card[0])
+
+        def card_above():
+            stacking = x_stacking(desktop.env)
+            return (stacking.index(x_toplevel(desktop.env, card[1]))
+                    > stacking.index(x_toplevel(desktop.env, popover[1])))
+
+        seen["covered"] = covering(popover[0], card[0], card_above)
+        return not seen["covered"]
+
+    try:
+        wait_for("the popover whole", whole, 2, 0.1)
+    except Failure:
+        raise Failure("the warning panel covers the popover %s: %s (%s)"
+                      % (when, seen.get("covered"), seen.get("boxes")))
+    print("popover %s: whole (%s)" % (when, seen["boxes"]))
 
 
 def find_item(desktop):
@@ -214,17 +250,19 @@ def main():
         wait_for("the open tooltip to count down", lambda: desktop.pixels(tip_area) != shown, 5)
         desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning-later.png"), (700, 140, 1220, 0))
 
-        # Dismissed, the warning panel leaves the popover's header in view.
-        # A click with the pointer left on the item opens the popover; while
-        # the countdown changes each second beneath it, the panel has no
-        # tooltip to lay over the popover's header.
+        # The popover opened during the warning is whole: the warning panel,
+        # above every managed window, stands aside from it. A click with the
+        # pointer left on the item opens it; while the countdown changes each
+        # second beneath it, the panel has no tooltip to lay over its header.
         warning = desktop.window("Farlook Warning")
         if not warning:
             raise Failure("no warning panel on screen")
-        desktop.click(warning[0] + 75, warning[1] + 123)  # its Dismiss button
-        wait_for("the warning panel to go", lambda: not desktop.window("Farlook Warning"), 10)
         desktop.click(cx, cy)
         wait_for("the popover", desktop.popover)
+        try:
+            check_popover_whole(desktop, "opened during the warning")
+        finally:
+            desktop.screenshot(os.path.join(shots, "xfce-popover-warning.png"), (1100, 620, 820, 0))
         seen = []
         tooltips = []
 
@@ -243,6 +281,11 @@ def main():
               % (", ".join(seen), tooltips or "none"))
         if tooltips:
             raise Failure("the panel showed a tooltip over the open popover: %s" % tooltips)
+        # Closed, the popover gives the warning panel its place back.
+        desktop.click(cx, cy)
+        wait_for("the popover to close", lambda: not desktop.popover())
+        wait_for("the warning panel back in its place",
+                 lambda: desktop.window("Farlook Warning") == warning, 5)
         print("PASS")
         return 0
     except Failure as failure:

@@ -109,10 +109,10 @@ class Session:
             json.dump(settings, f)
 
 
-def shown_window(x_env, title, width=None):
-    """The box of a shown window whose title begins with `title` (Qt adds
-    " — Farlook" to a window's own), `width` wide when given, on the X
-    server of `x_env`; None when there is none."""
+def shown_window_and_id(x_env, title, width=None):
+    """(box, window id) of a shown window whose title begins with `title`
+    (Qt adds " — Farlook" to a window's own), `width` wide when given, on the
+    X server of `x_env`; None when there is none."""
     tree = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env,
                           capture_output=True, text=True).stdout
     for match in re.finditer(r'^\s+(0x[0-9a-f]+) "%s[^"]*":.*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)'
@@ -122,8 +122,59 @@ def shown_window(x_env, title, width=None):
         info = subprocess.run(["xwininfo", "-id", match.group(1)], env=x_env,
                               capture_output=True, text=True).stdout
         if "IsViewable" in info:
-            return (int(match.group(4)), int(match.group(5)), int(match.group(2)), int(match.group(3)))
+            box = (int(match.group(4)), int(match.group(5)), int(match.group(2)), int(match.group(3)))
+            return box, match.group(1)
     return None
+
+
+def shown_window(x_env, title, width=None):
+    """The box of a shown window (see shown_window_and_id), or None."""
+    found = shown_window_and_id(x_env, title, width)
+    return found[0] if found else None
+
+
+def x_toplevel(x_env, window):
+    """The child of the root window that holds `window` (its window
+    manager's frame, or the window itself when it has none)."""
+    while True:
+        info = subprocess.run(["xwininfo", "-id", window, "-children"], env=x_env,
+                              capture_output=True, text=True).stdout
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", info)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", info)
+        if not root or not parent or parent.group(1) == root.group(1):
+            return window
+        window = parent.group(1)
+
+
+def x_stacking(x_env):
+    """The root window's children from the bottom of the stack to its top,
+    override-redirect windows included (_NET_CLIENT_LIST_STACKING names only
+    managed ones): XQueryTree's order, which xwininfo prints top first."""
+    info = subprocess.run(["xwininfo", "-root", "-children"], env=x_env,
+                          capture_output=True, text=True).stdout
+    return list(reversed(re.findall(r"^\s+(0x[0-9a-f]+)", info, re.M)))
+
+
+def intersection(a, b):
+    """The box shared by boxes a and b, or None."""
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    left, top = max(ax, bx), max(ay, by)
+    right, bottom = min(ax + aw, bx + bw), min(ay + ah, by + bh)
+    return (left, top, right - left, bottom - top) if right > left and bottom > top else None
+
+
+def covering(lower, upper, upper_is_above):
+    """How box `upper` lies over box `lower` ("" when it does not): they
+    meet and upper_is_above() says the window of `upper` is stacked above."""
+    shared = intersection(lower, upper)
+    if shared is None or not upper_is_above():
+        return ""
+    return "%dx%d px at %d,%d" % (shared[2], shared[3], shared[0], shared[1])
+
+
+def describe_boxes(**boxes):
+    return ", ".join("%s %d,%d %dx%d" % ((name,) + tuple(box)) for name, box in boxes.items())
 
 
 def shown_popover(x_env):
