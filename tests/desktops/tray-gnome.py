@@ -11,6 +11,11 @@ overview, then Farlook, and checks:
   - the popover opens within 50 px of the item, from the click's point the
     extension sends, though XWayland's pointer is stale over the top bar;
   - the item keeps its words for screen readers with the popover open;
+  - the popover open as the pre-break warning begins, and opened again
+    during it, is whole: the warning panel covers none of it, in the shell's
+    own stacking and geometry;
+  - in the warning's last minute the shell sets each new icon within
+    ICON_LAG_MS of the label beside it, so both read the same second;
   - the shell logs no JS ERROR, and nothing about a missing property, for
     the item, and Mutter nothing against the popover (a transient parent
     that is never shown, an activation that carries no time).
@@ -30,8 +35,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing left beside the scripts
-from traydesktop import Failure, Session, ensure_packages, open_close_open, shown_popover, \
-    wait_for, wait_for_steady  # noqa: E402
+from traydesktop import Failure, Session, covering, describe_boxes, ensure_packages, \
+    open_close_open, shown_popover, wait_for, wait_for_steady  # noqa: E402
 
 # Packages this run needs beyond the build's; installed when missing (as root).
 PACKAGES = ["gnome-shell", "gnome-shell-extension-appindicator", "mutter", "xwayland",
@@ -41,6 +46,10 @@ TEST_EXTENSION = "farlook-test-hooks@farlook.org"
 # What Mutter logs against a window that names a hidden transient parent, or
 # a request to activate a window that carries no time.
 MUTTER_COMPLAINTS = re.compile(r"Invalid WM_TRANSIENT_FOR|_NET_ACTIVE_WINDOW message with a timestamp of 0")
+# How long the shell may show a new label beside the previous second's icon:
+# it reads an icon 100 ms or more after being told of it, and showed each
+# label about 200 ms before its icon when both were told at once.
+ICON_LAG_MS = 100
 
 
 class Shell(Session):
@@ -128,6 +137,24 @@ class Shell(Session):
     def popover(self):
         return shown_popover(self.app_env)
 
+    def windows(self):
+        """The shell's windows from the bottom of its stack to the top, as
+        it paints them: (title, (x, y, width, height)) each."""
+        listed = self.eval("global.get_window_actors().map(a => { const w = a.get_meta_window(); "
+                           "const r = w.get_frame_rect(); "
+                           "return [w.get_title(), r.x, r.y, r.width, r.height].join('|'); }).join(';;')")
+        windows = []
+        for entry in (listed or "").split(";;"):
+            fields = entry.split("|")
+            if len(fields) == 5:
+                windows.append((fields[0], tuple(int(v) for v in fields[1:])))
+        return windows
+
+    def indicator(self, expression):
+        """`expression` of the item's button in the top bar (`a`)."""
+        return self.eval("const a = Object.values(Main.panel.statusArea).find(a => a && a.visible && "
+                         "a._indicator && a._indicator.id === 'org.farlook.Farlook'); " + expression)
+
 
 def check_accessible_name(shell, where):
     name = shell.eval("Object.values(Main.panel.statusArea).find(a => a && a.visible && "
@@ -137,13 +164,83 @@ def check_accessible_name(shell, where):
         raise Failure("the item's accessible name %s is %r" % (where, name))
 
 
+def check_popover_whole(shell, when):
+    """Fails when the warning panel covers any of the open popover for more
+    than a moment, in the shell's own stacking and geometry (the panel may
+    still be stepping aside as Mutter places the popover)."""
+    seen = {}
+
+    def whole():
+        windows = shell.windows()
+        titles = [title for title, _ in windows]
+        popover = [i for i, (title, box) in enumerate(windows) if title == "Farlook" and box[2] == 352]
+        card = [i for i, (title, _) in enumerate(windows) if title.startswith("Farlook Warning")]
+        if not popover or not card:
+            seen["covered"] = "windows: %s" % titles
+            return False
+        popover, card = popover[0], card[0]
+        seen["boxes"] = describe_boxes(popover=windows[popover][1], card=windows[card][1])
+        seen["covered"] = covering(windows[popover][1], windows[card][1], lambda: card > popover)
+        return not seen["covered"]
+
+    try:
+        wait_for("the popover whole", whole, 2, 0.1)
+    except Failure:
+        raise Failure("the warning panel covers the popover %s: %s (%s)"
+                      % (when, seen.get("covered"), seen.get("boxes")))
+    print("popover %s: whole (%s)" % (when, seen["boxes"]))
+
+
+def check_icon_follows_label(shell, shots):
+    """In the warning's last minute the icon's digits and the label both
+    change each second; the shell must show them changing together. Records
+    when the shell sets each new label text and each new icon, and fails
+    when an icon comes more than ICON_LAG_MS after its label."""
+    shell.indicator("const GLib = imports.gi.GLib; global._farlookTicks = []; "
+                    "a._label.connect('notify::text', l => global._farlookTicks.push("
+                    "'label ' + GLib.get_monotonic_time() + ' ' + l.text)); "
+                    "a._icon.connect('notify::gicon', () => global._farlookTicks.push("
+                    "'icon ' + GLib.get_monotonic_time())); 'ok'")
+    label = lambda: shell.indicator("a._label.text") or ""
+    wait_for("the warning's last minute", lambda: re.fullmatch(r"00:5\d", label()), 90, 0.2)
+    for n in range(3):
+        shell.screenshot(os.path.join(shots, "gnome-item-last-minute-%d.png" % n))
+        time.sleep(0.37)
+    wait_for("ten seconds of the last minute", lambda: re.fullmatch(r"00:4\d", label()), 15, 0.2)
+    ticks = (shell.eval("global._farlookTicks.join(';;')") or "").split(";;")
+    labels = [(int(t.split()[1]), t.split()[2]) for t in ticks if t.startswith("label ")]
+    icons = [int(t.split()[1]) for t in ticks if t.startswith("icon ")]
+    lags = []
+    for at, text in labels:
+        if not re.fullmatch(r"00:5\d", text):
+            continue
+        after = [i for i in icons if i >= at - 500_000]
+        lags.append((text, (min(after, key=lambda i: abs(i - at)) - at) / 1000.0 if after else None))
+    print("the icon after its label, ms: %s"
+          % ", ".join("%s %s" % (text, "none" if lag is None else "%+.0f" % lag) for text, lag in lags))
+    late = [(text, lag) for text, lag in lags if lag is None or abs(lag) > ICON_LAG_MS]
+    if len(lags) < 5 or late:
+        raise Failure("the icon and the label showed different seconds: %s" % (late or lags))
+
+
+def warning_card(shell, at_home=False):
+    """The warning panel's box; with at_home, only while it stands at its
+    place, 10 px in from the screen's right edge."""
+    found = [box for title, box in shell.windows() if title.startswith("Farlook Warning")
+             and (not at_home or box[0] + box[2] == 1920 - 10)]
+    return found[0] if found else None
+
+
 def main():
     binary, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
     ensure_packages(PACKAGES)
     shell = Shell()
     try:
-        shell.write_app_settings({"hasCompletedOnboarding": True})
+        # The warning comes 50 s in and lasts 100 s: time for the working
+        # state's checks first, and for the warning's last minute.
+        shell.write_app_settings({"hasCompletedOnboarding": True, "workIntervalSeconds": 150,
+                                  "preBreakWarningLeadSeconds": 100, "idleMode": "off"})
         # The extension looks for items already on the bus while it starts:
         # the app comes once its watcher is up, as at a login.
         wait_for("the extension to be enabled", lambda: shell.eval(
@@ -197,6 +294,29 @@ def main():
         if about_windows:
             raise Failure("Mutter logged faults in the app's windows")
         print("nothing logged against the item or the popover by the shell")
+
+        # The warning begins with the popover open from the third click: the
+        # panel shows beside it. Closed, the popover gives the panel its place
+        # back; opened again during the warning, it is whole again.
+        wait_for("the pre-break warning", lambda: warning_card(shell), 60, 0.2)
+        try:
+            check_popover_whole(shell, "open as the warning began")
+        finally:
+            shell.screenshot(os.path.join(shots, "gnome-popover-warning-began.png"))
+        shell.click(cx, cy)
+        wait_for("the popover to close", lambda: not shell.popover(), 10)
+        home = wait_for("the warning panel back at the top-right corner",
+                        lambda: warning_card(shell, at_home=True), 5)
+        print("the warning panel is back at %d,%d" % home[:2])
+        time.sleep(1.5)
+        shell.click(cx, cy)
+        wait_for("the popover during the warning", shell.popover, 10)
+        try:
+            check_popover_whole(shell, "opened during the warning")
+        finally:
+            shell.screenshot(os.path.join(shots, "gnome-popover-warning.png"))
+
+        check_icon_follows_label(shell, shots)
         print("PASS")
         return 0
     except Failure as failure:
