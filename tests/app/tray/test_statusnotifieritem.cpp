@@ -76,8 +76,10 @@ public:
         m_item.connection().updateWatches();
         if (!QTest::qWaitFor([&] { return m_log.names.contains(marker); }, 20'000))
             return {QStringLiteral("(no marker arrived)")};
+        // What came after the marker was sent later, not for `change`.
+        const qsizetype end = m_log.names.indexOf(marker);
         m_log.names.removeAll(marker);
-        return m_log.names;
+        return m_log.names.mid(0, end);
     }
 
 private:
@@ -511,13 +513,13 @@ TEST_F(ItemAndHost, AnnouncesALabelThatChangesWithTheIconOnceTheHostHasReadTheIc
     }
 
     // A host that never asks for the icon still gets the label.
+    QElapsedTimer waited;
+    waited.start();
     const QStringList sent = host.sentFor([&] {
         item.setIcon({}, QStringLiteral("Break starts in 5 seconds"));
         item.setTexts(QStringLiteral("00:05"), QString());
     });
     EXPECT_EQ(sent, QStringList {"NewIcon"});
-    QElapsedTimer waited;
-    waited.start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return host.log().names.contains(QStringLiteral("XAyatanaNewLabel")); }, 20'000));
     EXPECT_GE(waited.elapsed(), StatusNotifierItem::labelHoldMs / 2);
