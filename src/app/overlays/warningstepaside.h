@@ -24,13 +24,10 @@ public:
     // The panel is gone.
     void forget() { m_home.reset(); }
 
-    // Where the panel stood before it stepped aside; none while it is in place.
-    std::optional<QPoint> home() const { return m_home; }
-
 private:
     void apply(QWindow *panel);
 
     QRect m_avoided;
-    std::optional<QPoint> m_home;
-    QPoint m_asideAt;
+    std::optional<QPoint> m_home; // where it stood before it stepped aside
+    QPoint m_asideAt; // where it was put aside
 };

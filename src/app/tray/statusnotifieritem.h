@@ -67,10 +67,10 @@ public:
     //
     // A host reads a new icon some time after NewIcon (GNOME Shell gathers
     // signals for 100 ms, then asks, then converts the pixels), while the
-    // label comes with its signal and shows at once: told together, the
-    // label ran up to a second ahead of the digits in the icon. So a label
-    // that changes with the icon is announced once the host has read the new
-    // icon, or after labelHoldMs if it does not.
+    // label comes with its signal and shows at once: told together, the new
+    // label stood about 200 ms beside the icon of the second before. So a
+    // label that changes with the icon is announced once the host has read
+    // the new icon, or after labelHoldMs if it does not.
     void setTexts(const QString &countdown, const QString &toolTipText);
     static constexpr int labelHoldMs = 700;
     // A host read the icon's images (from the property getter).
