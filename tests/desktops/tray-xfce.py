@@ -276,7 +276,7 @@ def main():
             return len(seen) > 3
 
         wait_for("three changes of the countdown under the open popover", three_changes, 10, 0.1)
-        desktop.screenshot(os.path.join(shots, "xfce-popover-pointer-on-item.png"), (700, 560, 1220, 0))
+        desktop.screenshot(os.path.join(shots, "xfce-popover-pointer-on-item.png"), (1100, 620, 820, 0))
         print("the countdown went %s under the open popover; tooltips shown: %s"
               % (", ".join(seen), tooltips or "none"))
         if tooltips:
