@@ -32,6 +32,19 @@ Controls.Popup {
 
     KeyboardReturn { popup: sheet }
 
+    // An app removed from one list or added from the other leaves its row;
+    // the keyboard goes to the row after it, and each list keeps its scroll.
+    ListKeyboardKeeper {
+        view: listedApps
+        onRowWanted: index => sheet.focusRow(listedApps, index)
+        onEmptied: sheet.focusAfter(listedApps, -1)
+    }
+    ListKeyboardKeeper {
+        view: runningApps
+        onRowWanted: index => sheet.focusRow(runningApps, index)
+        onEmptied: sheet.focusAfter(runningApps, runningApps.count)
+    }
+
     background: SheetBackground {}
     Controls.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.25)
