@@ -10,6 +10,10 @@ QtObject {
     id: keeper
 
     required property ListView view
+    // Where a dialog over the list gives the keyboard back once it has
+    // closed (a row's "Delete…" confirmation): a row it returns to holds the
+    // keyboard too, as its removal may land while the dialog is still closing.
+    property Item returnsTo: null
     // The place the keyboard goes once the view has taken the change: where
     // the removed row was, or where the moved one went; -1 when none is due.
     property int wantedAt: -1
@@ -17,12 +21,17 @@ QtObject {
     signal rowWanted(int index)
     signal emptied()
 
-    function holdsKeyboard(row: Item): bool {
-        for (let item = keeper.view.Window.activeFocusItem; item; item = item.parent) {
+    function within(item: Item, row: Item): bool {
+        for (; item; item = item.parent) {
             if (item === row)
                 return true
         }
         return false
+    }
+
+    function holdsKeyboard(row: Item): bool {
+        return row !== null && (within(keeper.view.Window.activeFocusItem, row)
+                                || within(keeper.returnsTo, row))
     }
 
     function heldWithin(first: int, last: int): bool {

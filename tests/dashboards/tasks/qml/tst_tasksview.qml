@@ -46,6 +46,8 @@ TestCase {
     }
 
     function row(index) {
+        // The rows change one by one; the list takes them at its next layout.
+        findChild(view, "taskRows").forceLayout()
         const found = findChild(view, "taskRow" + index)
         verify(found, "row " + index)
         return found
