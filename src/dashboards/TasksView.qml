@@ -63,6 +63,7 @@ Item {
     // row its keyboard; a deleted row hands the keyboard to the row after it.
     ListKeyboardKeeper {
         view: taskView
+        returnsTo: deleteDialog.returnTo
         onRowWanted: index => root.focusRow(index)
         onEmptied: root.focusComposer()
     }
@@ -262,13 +263,21 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true }
+            // Its whole width, rounded up: a layout gives whole pixels, and a
+            // text a fraction of a pixel short is drawn cut.
+            TextMetrics {
+                id: noteMetrics
+                text: note.text
+                font: note.font
+            }
             Text {
+                id: note
                 text: "no reminders, recurrence, subtasks, tags or priorities \u2014 on purpose"
                 font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10)
                 color: Glass.faint
                 elide: Text.ElideLeft
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(noteMetrics.advanceWidth) + 1
                 Layout.minimumWidth: 0
                 Layout.fillWidth: false
             }
