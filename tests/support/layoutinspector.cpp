@@ -77,9 +77,12 @@ qreal leftover(const QQuickItem *row)
         const bool spacer = child->childItems().isEmpty()
             && QByteArrayView(child->metaObject()->className()) == "QQuickItem";
         const qreal natural = isText(child) ? naturalWidth(child) : 0;
-        used += spacer  ? child->implicitWidth()
-            : natural > 0 ? std::min(child->width(), natural)
-                          : child->width();
+        if (spacer)
+            used += child->implicitWidth();
+        else if (natural > 0)
+            used += std::min(child->width(), natural);
+        else
+            used += child->width();
     }
     return row->width() - used - row->property("spacing").toReal() * std::max(0, shown - 1);
 }
