@@ -32,11 +32,11 @@ QtObject {
     // A control tells by its visual focus; the kit's plain-item controls (ActionArea)
     // draw their ring whenever they hold the keyboard, unless it was put there quietly.
     function showsKeyboardFocus(item: Item): bool {
-        if (!item)
-            return false
-        if (item.visualFocus !== undefined)
-            return item.visualFocus
-        return item.activeFocus && item.quietFocus !== true
+        const control = item as T.Control
+        if (control)
+            return control.visualFocus
+        const area = item as ActionArea
+        return area !== null && area.activeFocus && !area.quietFocus
     }
 
     function giveBack() {
@@ -52,8 +52,14 @@ QtObject {
             return
         const reason = root.byKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason
         opener.forceActiveFocus(reason)
-        if (root.byKeyboard && opener.focusReason !== undefined)
-            opener.focusReason = reason
+        const control = opener as T.Control
+        if (root.byKeyboard && control)
+            root.takenByKeyboard(control)
+    }
+
+    // As if Tab had brought the keyboard: the control then draws its ring.
+    function takenByKeyboard(control: T.Control) {
+        control.focusReason = Qt.TabFocusReason
     }
 
     readonly property Connections popupEvents: Connections {

@@ -14,12 +14,16 @@ QtObject {
     // closed (a row's "Delete…" confirmation): a row it returns to holds the
     // keyboard too, as its removal may land while the dialog is still closing.
     property Item returnsTo: null
-    // The place the keyboard goes once the view has taken the change: where
-    // the removed row was, or where the moved one went; -1 when none is due.
-    property int wantedAt: -1
 
     signal rowWanted(int index)
     signal emptied()
+
+    // The model listened to. Its signals are connected once the view has
+    // connected its own, so the view has heard of a change when this object
+    // does, and a row asked for is the one at that place.
+    property var heard: null
+    // The place the keyboard goes after a removal or move; -1 when none is due.
+    property int wantedAt: -1
 
     function within(item: Item, row: Item): bool {
         for (; item; item = item.parent) {
@@ -34,21 +38,31 @@ QtObject {
                                 || within(keeper.returnsTo, row))
     }
 
-    function heldWithin(first: int, last: int): bool {
+    function heldAt(first: int, last: int): int {
         for (let i = first; i <= last; ++i) {
             if (keeper.holdsKeyboard(keeper.view.itemAtIndex(i)))
-                return true
+                return i
         }
-        return false
+        return -1
     }
 
-    // The model tells this object before it tells the view, so the keyboard
-    // moves once the view has caught up.
+    function aboutToRemove(parent, first: int, last: int) {
+        if (keeper.heldAt(first, last) >= 0)
+            keeper.wantedAt = first
+    }
+
+    function aboutToMove(parent, first: int, last: int, destination, row: int) {
+        const held = keeper.heldAt(first, last)
+        if (held >= 0)
+            keeper.wantedAt = (row > first ? row - (last - first + 1) : row) + held - first
+    }
+
     function settle() {
         const at = keeper.wantedAt
         keeper.wantedAt = -1
         if (at < 0)
             return
+        // The view takes the change now rather than at its next layout.
         keeper.view.forceLayout()
         if (keeper.view.count === 0)
             keeper.emptied()
@@ -56,22 +70,31 @@ QtObject {
             keeper.rowWanted(Math.min(at, keeper.view.count - 1))
     }
 
-    readonly property Connections modelEvents: Connections {
-        target: keeper.view.model
-        function onRowsAboutToBeRemoved(parent, first: int, last: int) {
-            if (keeper.heldWithin(first, last)) {
-                keeper.wantedAt = first
-                Qt.callLater(keeper.settle)
-            }
+    function listen() {
+        const model = keeper.view.model
+        if (keeper.heard === model)
+            return
+        if (keeper.heard) {
+            keeper.heard.rowsAboutToBeRemoved.disconnect(keeper.aboutToRemove)
+            keeper.heard.rowsAboutToBeMoved.disconnect(keeper.aboutToMove)
+            keeper.heard.rowsRemoved.disconnect(keeper.settle)
+            keeper.heard.rowsMoved.disconnect(keeper.settle)
         }
-        function onRowsAboutToBeMoved(parent, first: int, last: int, destination, row: int) {
-            for (let i = first; i <= last; ++i) {
-                if (keeper.heldWithin(i, i)) {
-                    keeper.wantedAt = (row > first ? row - (last - first + 1) : row) + i - first
-                    Qt.callLater(keeper.settle)
-                    return
-                }
-            }
+        keeper.heard = model && model.rowsRemoved ? model : null
+        if (keeper.heard) {
+            keeper.heard.rowsAboutToBeRemoved.connect(keeper.aboutToRemove)
+            keeper.heard.rowsAboutToBeMoved.connect(keeper.aboutToMove)
+            keeper.heard.rowsRemoved.connect(keeper.settle)
+            keeper.heard.rowsMoved.connect(keeper.settle)
         }
     }
+
+    // The view announces a new model after it has connected to it.
+    readonly property Connections viewEvents: Connections {
+        target: keeper.view
+        function onModelChanged() {
+            keeper.listen()
+        }
+    }
+    Component.onCompleted: listen()
 }
