@@ -17,13 +17,6 @@ Item {
 
     TaskListModel { id: taskList }
 
-    // The task whose row last took the keyboard, and its place.
-    property var keyboardTask: null
-    // Taken when the rows are made anew (a completed task moves down, a
-    // deleted one goes): the task that had the keyboard and the scroll position.
-    property var lostKeyboard: null
-    property real keptContentY: 0
-
     // The row made for `index`, or null while it is out of view.
     function rowAt(index) {
         return taskView.itemAtIndex(index)
@@ -66,40 +59,13 @@ Item {
             focusComposer()
     }
 
-    // The keyboard follows its task to its new place, or stays at its place
-    // in the list when the task has gone; the list keeps its scroll position.
-    function settleAfterReset() {
-        const bottom = taskView.originY + taskView.contentHeight - taskView.height
-        taskView.contentY = Math.max(taskView.originY, Math.min(keptContentY, bottom))
-        const lost = lostKeyboard
-        lostKeyboard = null
-        if (!lost)
-            return
-        if (taskView.count === 0) {
-            focusComposer()
-            return
-        }
-        const index = taskList.indexOfTask(lost.taskId)
-        focusRow(index >= 0 ? index : Math.min(lost.index, taskView.count - 1))
-    }
-
-    Connections {
-        target: taskList.rows
-        function onModelAboutToBeReset() {
-            root.keptContentY = taskView.contentY
-            const row = root.keyboardTask ? root.rowAt(root.keyboardTask.index) : null
-            root.lostKeyboard = row && row.taskId === root.keyboardTask.taskId
-                                && row.keyboardHome.activeFocus ? root.keyboardTask : null
-        }
-        function onModelReset() {
-            settleTimer.restart()
-        }
-    }
-    // After the view has taken the new rows.
-    Timer {
-        id: settleTimer
-        interval: 0
-        onTriggered: root.settleAfterReset()
+    // The rows change one by one, so the list keeps its scroll and a moved
+    // row its keyboard; a deleted row hands the keyboard to the row after it.
+    ListKeyboardKeeper {
+        view: taskView
+        returnsTo: deleteDialog.returnTo
+        onRowWanted: index => root.focusRow(index)
+        onEmptied: root.focusComposer()
     }
 
     // The composer and the footer stay in place; the rows scroll in their
@@ -245,7 +211,6 @@ Item {
                     width: taskView.width
                     isLast: index === taskView.count - 1
                     list: taskList
-                    onKeyboardEntered: root.keyboardTask = {taskId: taskRow.taskId, index: taskRow.index}
                     onTabbed: forward => root.tabFromRow(taskRow.index, forward)
                     onDeleteRequested: {
                         taskList.requestDeletion(taskRow.taskId)
@@ -298,13 +263,21 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true }
+            // Its whole width, rounded up: a layout gives whole pixels, and a
+            // text a fraction of a pixel short is drawn cut.
+            TextMetrics {
+                id: noteMetrics
+                text: note.text
+                font: note.font
+            }
             Text {
+                id: note
                 text: "no reminders, recurrence, subtasks, tags or priorities \u2014 on purpose"
                 font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10)
                 color: Glass.faint
                 elide: Text.ElideLeft
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(noteMetrics.advanceWidth) + 1
                 Layout.minimumWidth: 0
                 Layout.fillWidth: false
             }
@@ -342,8 +315,7 @@ Item {
         property bool isLast: false
         // The row's menu asked to delete this task; the view confirms first.
         signal deleteRequested()
-        // The row took the keyboard; Tab or Shift+Tab leaves it.
-        signal keyboardEntered()
+        // Tab or Shift+Tab leaves the row.
         signal tabbed(forward: bool)
 
         // Opened from the keyboard: under the checkbox.
@@ -443,7 +415,6 @@ Item {
                     returnActivates: false
                     onActivated: row.list.toggle(row.taskId)
                     onReturnActivated: if (!row.completed) row.list.setActive(row.taskId)
-                    onActiveFocusChanged: if (activeFocus) row.keyboardEntered()
                     Keys.onTabPressed: event => row.tabbed(!(event.modifiers & Qt.ShiftModifier))
                     Keys.onBacktabPressed: row.tabbed(false)
                     Keys.onMenuPressed: row.openMenu()

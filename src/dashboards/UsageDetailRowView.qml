@@ -75,9 +75,17 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
+                // The name's whole width, rounded up: a layout gives whole pixels,
+                // and a text a fraction of a pixel short is drawn cut.
+                TextMetrics {
+                    id: nameMetrics
+                    text: root.name
+                    font: nameText.font
+                }
                 Text {
+                    id: nameText
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(nameMetrics.advanceWidth) + 1
                     text: root.name
                     textFormat: Text.PlainText
                     // A long domain keeps its ending, the site a person knows it by.

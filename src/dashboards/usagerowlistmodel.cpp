@@ -34,9 +34,5 @@ QHash<int, QByteArray> UsageRowListModel::roleNames() const
 
 void UsageRowListModel::setRows(const QList<UsageRow> &rows)
 {
-    if (rows == m_rows)
-        return;
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
+    replaceRows(m_rows, rows, [](const UsageRow &row) { return row.id; });
 }

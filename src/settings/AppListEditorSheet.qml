@@ -32,6 +32,19 @@ Controls.Popup {
 
     KeyboardReturn { popup: sheet }
 
+    // An app removed from one list or added from the other leaves its row;
+    // the keyboard goes to the row after it, and each list keeps its scroll.
+    ListKeyboardKeeper {
+        view: listedApps
+        onRowWanted: index => sheet.focusRow(listedApps, index)
+        onEmptied: sheet.focusAfter(listedApps, -1)
+    }
+    ListKeyboardKeeper {
+        view: runningApps
+        onRowWanted: index => sheet.focusRow(runningApps, index)
+        onEmptied: sheet.focusAfter(runningApps, runningApps.count)
+    }
+
     background: SheetBackground {}
     Controls.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.25)
@@ -104,10 +117,24 @@ Controls.Popup {
                     // width, the name least, so the id keeps a few letters and
                     // the remove mark its place. A short name leaves the rest
                     // to the id.
+                    // Whole widths, rounded up: a layout gives whole pixels, and a
+                    // text a fraction of a pixel short is drawn cut.
+                    TextMetrics {
+                        id: nameMetrics
+                        text: listed.name
+                        font: nameText.font
+                    }
+                    TextMetrics {
+                        id: idMetrics
+                        text: listed.bundleID
+                        font: idText.font
+                    }
                     Text {
+                        id: nameText
+                        readonly property real whole: Math.ceil(nameMetrics.advanceWidth) + 1
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
-                        Layout.minimumWidth: Math.min(implicitWidth, 80)
+                        Layout.maximumWidth: whole
+                        Layout.minimumWidth: Math.min(whole, 80)
                         text: listed.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -115,9 +142,11 @@ Controls.Popup {
                         color: Glass.ink
                     }
                     Text {
+                        id: idText
+                        readonly property real whole: Math.ceil(idMetrics.advanceWidth) + 1
                         Layout.fillWidth: true
-                        Layout.preferredWidth: Math.min(implicitWidth, 120)
-                        Layout.minimumWidth: Math.min(implicitWidth, 60)
+                        Layout.preferredWidth: Math.min(whole, 120)
+                        Layout.minimumWidth: Math.min(whole, 60)
                         text: listed.bundleID
                         textFormat: Text.PlainText
                         // Ids of one maker share their start; the end tells them apart.

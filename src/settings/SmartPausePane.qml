@@ -46,6 +46,7 @@ PaneFrame {
                     TextAction {
                         objectName: "configure-" + row.kind
                         text: "Configure"
+                        Accessible.name: smartPause.configureName(row.kind)
                         Accessible.description: row.title
                         onClicked: smartPause.openEditor(row.kind)
                     }

@@ -37,12 +37,8 @@ QHash<int, QByteArray> AppChoiceListModel::roleNames() const
 
 void AppChoiceListModel::setRows(QList<AppChoice> rows)
 {
-    if (rows == m_rows)
-        return;
     const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    replaceRows(m_rows, rows, [](const AppChoice &row) { return row.bundleID; });
     if (countChanges)
         Q_EMIT countChanged();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/diffinglistmodel.h"
 #include "engine/smartpausekind.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 
@@ -16,15 +16,15 @@ struct AppChoice {
     bool operator==(const AppChoice &) const = default;
 };
 
-// Rows of apps for the editor sheet. Roles: bundleID, name.
-class AppChoiceListModel : public QAbstractListModel
+// Rows of apps for the editor sheet, changed row by row. Roles: bundleID, name.
+class AppChoiceListModel : public DiffingListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role { bundleIDRole = Qt::UserRole + 1, nameRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -23,6 +23,24 @@ SmartPausePaneModel::SmartPausePaneModel(SmartPauseMonitor *monitor, QObject *pa
     }
 }
 
+QString SmartPausePaneModel::configureName(const QString &kind) const
+{
+    const std::optional<SmartPauseKind::Value> value = SmartPauseKind::fromRawValue(kind);
+    if (!value)
+        return QStringLiteral("Configure");
+    switch (*value) {
+    case SmartPauseKind::meetings:
+        return QStringLiteral("Configure meeting apps");
+    case SmartPauseKind::video:
+        return QStringLiteral("Configure video apps");
+    case SmartPauseKind::screenSharing:
+        return QStringLiteral("Configure screen-sharing apps");
+    case SmartPauseKind::focusApps:
+        return QStringLiteral("Configure focus apps");
+    }
+    return {};
+}
+
 QString SmartPausePaneModel::ruleText(SmartPauseKind::Value kind)
 {
     switch (kind) {

@@ -58,6 +58,9 @@ public:
     // kind does nothing). Closing it by any means calls closeEditor().
     Q_INVOKABLE void openEditor(const QString &kind);
     Q_INVOKABLE void closeEditor();
+    // What a screen reader calls a row's "Configure" ("Configure meeting
+    // apps"): the four read alike on screen, each beside its own title.
+    Q_INVOKABLE QString configureName(const QString &kind) const;
 
 Q_SIGNALS:
     void valuesChanged();

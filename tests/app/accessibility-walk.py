@@ -5,9 +5,10 @@ On a private desktop with an accessibility bus, the walk reads the tree of both
 onboarding pages, the three dashboards, every settings pane, the popover, the
 pre-break warning and the break overlay, and fails on any control (a node
 that acts, or has a control's role) without a name, without a control's role,
-or enabled but unable to take focus. It moves between views through the tree
-itself (each control's own action, as assistive technology would), and checks
-that the rings, the figures and the warning are there as text.
+enabled but unable to take focus, or named like another control in view. It
+moves between views through the tree itself (each control's own action, as
+assistive technology would), and checks that the rings, the figures and the
+warning are there as text.
 
 usage: accessibility-walk.py FARLOOK_BINARY
 """
@@ -26,6 +27,8 @@ from desktopsession import (PYTHON, STATE_CHECKED, STATE_ENABLED,  # noqa: E402
 CONTROL_ROLES = {"push button", "check box", "radio button", "page tab", "toggle button",
                  "link", "menu item", "check menu item", "radio menu item", "spin button",
                  "combo box", "slider", "entry", "text", "password text"}
+# Roles of the choices of a named group, told apart by the group.
+GROUPED_ROLES = {"radio button", "page tab", "radio menu item"}
 # Actions every focusable node offers; they do not make a node a control.
 FOCUS_ACTIONS = {"SetFocus", "Set Focus", "setFocus"}
 # Scroll bars stand beside content the keyboard scrolls itself; as on the desktops
@@ -61,6 +64,18 @@ def problems_in(nodes):
             found.append("%s has no name" % what)
         if STATE_ENABLED in node["states"] and STATE_FOCUSABLE not in node["states"]:
             found.append("%s cannot take focus" % what)
+    # Each control reads a name that tells it from the others of its window: four
+    # "Configure" buttons, each beside its own row, read alike to a listener.
+    # Choices of a group (radio buttons, tabs) are heard with their group's name.
+    named = {}
+    for node in nodes:
+        if node["role"] in CONTROL_ROLES - GROUPED_ROLES and node["name"].strip() \
+                and node["extents"][2] > 0 and node["extents"][3] > 0:
+            named.setdefault((node["window"], node["role"], node["name"]), []).append(
+                node["extents"][:2])
+    for (_, role, name), places in sorted(named.items()):
+        if len(places) > 1:
+            found.append("%d of %s %r read alike, at %s" % (len(places), role, name, places))
     return found
 
 

@@ -46,7 +46,9 @@
 #include <QtQuickTest>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
@@ -83,7 +85,8 @@ class ShellTestDriver : public QObject
 public:
     ShellTestDriver(BreakEngine &engine, FakeClock &clock, FakeTicker &ticker, AppRouter &router,
         AppScenes &scenes, ScriptedHistoryArchive &history, FakeWorkspace &workspace,
-        const DesktopEntryResolver &desktopEntries, std::function<void(bool)> useFullHistory)
+        const DesktopEntryResolver &desktopEntries,
+        std::function<void(std::optional<FullHistory::Names>)> useFullHistory)
         : m_history(history)
         , m_workspace(workspace)
         , m_desktopEntries(desktopEntries)
@@ -108,7 +111,16 @@ public:
     // characters), with a few apps sorted by hand; false goes back to none.
     Q_INVOKABLE void useFullHistory(bool on)
     {
-        m_useFullHistory(on);
+        useHistory(on ? QStringLiteral("longest") : QString());
+    }
+    // The same by the names it holds: "longest", "ordinary" (Files, Slack,
+    // docs.io, …) or none.
+    Q_INVOKABLE void useHistory(const QString &names)
+    {
+        const bool on = !names.isEmpty();
+        m_useFullHistory(!on                         ? std::nullopt
+                : names == QLatin1String("ordinary") ? std::optional(FullHistory::Names::ordinary)
+                                                     : std::optional(FullHistory::Names::longest));
         if (on)
             Settings::setRawValue(
                 SettingsKeys::appCategoryOverrides, FullHistory::categoryOverrides());
@@ -397,7 +409,7 @@ private:
     ScriptedHistoryArchive &m_history;
     FakeWorkspace &m_workspace;
     const DesktopEntryResolver &m_desktopEntries;
-    std::function<void(bool)> m_useFullHistory;
+    std::function<void(std::optional<FullHistory::Names>)> m_useFullHistory;
     std::unique_ptr<FakeKeyboardFocus> m_desktop;
     QTemporaryDir m_scratch;
     BreakEngine &m_engine;
@@ -494,13 +506,15 @@ public slots:
         paneServices.historyArchive = &m_history;
         ViewServices::install(paneServices);
         m_driver = std::make_unique<ShellTestDriver>(*m_engine, m_clock, m_ticker, *m_router,
-            *m_scenes, m_history, m_workspace, m_desktopEntries, [this](bool on) {
+            *m_scenes, m_history, m_workspace, m_desktopEntries,
+            [this](std::optional<FullHistory::Names> names) {
                 ViewServices services = ViewServices::current();
-                services.store = on ? fullHistory() : nullptr;
-                services.desktopEntries = on ? m_fullHistoryEntries.get() : &m_desktopEntries;
+                services.store = names ? fullHistory(*names) : nullptr;
+                services.desktopEntries
+                    = names ? m_fullHistories[*names].entries.get() : &m_desktopEntries;
                 ViewServices::install(services);
                 m_workspace.setRunning(
-                    on ? runningApps() + FullHistory::runningApps() : runningApps());
+                    names ? runningApps() + FullHistory::runningApps(*names) : runningApps());
             });
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
         LayoutInspector::registerForQml();
@@ -513,7 +527,7 @@ public slots:
         m_scenes.reset();
         m_windowFactory.reset();
         // Its worker thread ends while the application still runs.
-        m_fullHistory.reset();
+        m_fullHistories.clear();
     }
 
 private:
@@ -526,21 +540,25 @@ private:
     }
 
     // Written on first use only: most tests run without a history.
-    FarlookStore *fullHistory()
+    FarlookStore *fullHistory(FullHistory::Names names)
     {
-        if (!m_fullHistory) {
-            m_fullHistory = FullHistory::make(m_settingsDir.filePath(QStringLiteral("Full.sqlite")),
-                LocalDay::startOf(m_clock.now()));
+        WrittenHistory &written = m_fullHistories[names];
+        if (!written.store) {
+            const QString name = names == FullHistory::Names::ordinary ? QStringLiteral("Ordinary")
+                                                                       : QStringLiteral("Full");
+            written.store
+                = FullHistory::make(m_settingsDir.filePath(name + QStringLiteral(".sqlite")),
+                    LocalDay::startOf(m_clock.now()), names);
             // Its apps are installed, so the app-list editor offers them too.
-            const QString dataDir = m_settingsDir.filePath(QStringLiteral("full-data"));
-            if (!FullHistory::writeDesktopEntries(dataDir))
+            const QString dataDir = m_settingsDir.filePath(name + QStringLiteral("-data"));
+            if (!FullHistory::writeDesktopEntries(dataDir, names))
                 qFatal("could not install the full history's apps");
-            m_fullHistoryEntries = std::make_unique<DesktopEntryResolver>(
+            written.entries = std::make_unique<DesktopEntryResolver>(
                 QStringList {dataDir, QStringLiteral(FARLOOK_TEST_DESKTOP_DATA)},
                 QStringLiteral("en_US.UTF-8"));
         }
-        Q_ASSERT(m_fullHistory);
-        return m_fullHistory.get();
+        Q_ASSERT(written.store);
+        return written.store.get();
     }
 
     QTemporaryDir m_settingsDir;
@@ -565,8 +583,11 @@ private:
     std::unique_ptr<ScreenTimeTracker> m_tracker;
     std::unique_ptr<WindowFactory> m_windowFactory;
     std::unique_ptr<AppScenes> m_scenes;
-    std::unique_ptr<FarlookStore> m_fullHistory;
-    std::unique_ptr<DesktopEntryResolver> m_fullHistoryEntries;
+    struct WrittenHistory {
+        std::unique_ptr<FarlookStore> store;
+        std::unique_ptr<DesktopEntryResolver> entries;
+    };
+    std::map<FullHistory::Names, WrittenHistory> m_fullHistories;
     std::unique_ptr<ShellTestDriver> m_driver;
 };
 

@@ -312,9 +312,10 @@ class Accessibility:
                                                    dbus_interface=dbus.PROPERTIES_IFACE)
 
     def nodes(self, details=False):
-        """Every showing node: [{"role", "name", "extents" (screen x, y, w, h)}];
-        with details also "states" (a set of AT-SPI state numbers), "actions" (their
-        names) and "description"."""
+        """Every showing node: [{"role", "name", "extents" (screen x, y, w, h),
+        "window" (the path of the top-level window it is in)}]; with details also
+        "states" (a set of AT-SPI state numbers), "actions" (their names) and
+        "description"."""
         found = []
         reading = "the registry"
         try:
@@ -332,7 +333,7 @@ class Accessibility:
             return []
         return found
 
-    def _walk(self, name, path, found, details=False):
+    def _walk(self, name, path, found, details=False, window=None):
         node = self.bus.get_object(name, path)
         states = node.GetState(dbus_interface=ACCESSIBLE)
         showing = bool(states[STATE_SHOWING // 32] & (1 << (STATE_SHOWING % 32)))
@@ -343,7 +344,7 @@ class Accessibility:
             extents = tuple(int(v) for v in node.GetExtents(dbus.UInt32(0),
                                                               dbus_interface=COMPONENT))
             entry = {"role": role, "name": str(self._property(name, path, "Name")),
-                     "extents": extents}
+                     "extents": extents, "window": window}
             if details:
                 entry["states"] = {i for i in range(64) if states[i // 32] & (1 << (i % 32))}
                 entry["description"] = str(self._property(name, path, "Description"))
@@ -353,7 +354,8 @@ class Accessibility:
                 entry["ref"] = (name, path)
             found.append(entry)
         for child_name, child_path in node.GetChildren(dbus_interface=ACCESSIBLE):
-            self._walk(child_name, child_path, found, details)
+            self._walk(child_name, child_path, found, details,
+                       str(child_path) if role == "application" else window)
 
     def do_action(self, node, action):
         """Runs a node's named action (from nodes(details=True)), as a screen reader does."""

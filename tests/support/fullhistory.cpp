@@ -47,16 +47,35 @@ bool isOverridden(int index)
     return index >= tableIdCount && index % 5 == 0;
 }
 
-QString appName(int index)
+// Names as people's desktops have them, the ones first that were seen cut
+// short with room to spare; the rest numbered.
+const char *const ordinaryApps[]
+    = {"Files", "Slack", "Microsoft Teams", "Frobnicator 9000", "Terminal", "Calculator", "Mail",
+        "Chat", "Web", "Music", "Videos", "Archives", "Disk Usage", "Text Editor", "Calendar"};
+const char *const ordinarySites[] = {"docs.io", "news.ycombinator.com", "en.wikipedia.org",
+    "youtube.com", "github.com", "mail.example.org", "x.org"};
+const char *const ordinaryTasks[] = {"Files", "Call Sam", "Write the report", "Microsoft Teams"};
+
+template<std::size_t size>
+QString ordinary(const char *const (&names)[size], int index, const QString &numbered)
 {
+    return index < int(size) ? QString::fromLatin1(names[index]) : numbered.arg(index);
+}
+
+QString appName(int index, FullHistory::Names names)
+{
+    if (names == FullHistory::Names::ordinary)
+        return ordinary(ordinaryApps, index, QStringLiteral("Notes %1"));
     return fitted(QStringLiteral("Workbench %1 ").arg(index, 3, 10, QLatin1Char('0')),
         QStringLiteral("Collaborative Planning and Documentation Suite for Teams "),
         FullHistory::nameLength);
 }
 
 // "site0001-…" in labels of at most 63 characters, ending in a top-level domain.
-QString domain(int index)
+QString domain(int index, FullHistory::Names names)
 {
+    if (names == FullHistory::Names::ordinary)
+        return ordinary(ordinarySites, index, QStringLiteral("site%1.org"));
     const QString tail = QStringLiteral(".example.org");
     const QString first = fitted(QStringLiteral("site%1-").arg(index, 4, 10, QLatin1Char('0')),
         QStringLiteral("knowledge-base-and-reference-"), 40);
@@ -65,8 +84,10 @@ QString domain(int index)
         + tail;
 }
 
-QString taskTitle(int index)
+QString taskTitle(int index, FullHistory::Names names)
 {
+    if (names == FullHistory::Names::ordinary)
+        return ordinary(ordinaryTasks, index, QStringLiteral("Task %1"));
     return fitted(QStringLiteral("Task %1: ").arg(index, 2, 10, QLatin1Char('0')),
         QStringLiteral("Review the quarterly accessibility audit findings with design "),
         FullHistory::nameLength);
@@ -74,7 +95,8 @@ QString taskTitle(int index)
 
 } // namespace
 
-std::unique_ptr<FarlookStore> FullHistory::make(const QString &path, const QDateTime &today)
+std::unique_ptr<FarlookStore> FullHistory::make(
+    const QString &path, const QDateTime &today, Names names)
 {
     std::unique_ptr<FarlookStore> store = FarlookStore::make(path);
     if (!store)
@@ -86,18 +108,18 @@ std::unique_ptr<FarlookStore> FullHistory::make(const QString &path, const QDate
         for (int index = 0; index < appCount; ++index) {
             // Larger first, each app a little less than the one before.
             const double seconds = 60.0 * (appCount - index) + 7;
-            store->addActiveTime(seconds, appId(index), appName(index), 1, dayStart);
+            store->addActiveTime(seconds, appId(index), appName(index, names), 1, dayStart);
         }
     }
     for (int index = 0; index < siteCount; ++index)
-        store->addWebsiteTime(5.0 * (siteCount - index) + 3, domain(index), today);
+        store->addWebsiteTime(5.0 * (siteCount - index) + 3, domain(index, names), today);
     for (int index = 0; index < siteCount; index += 7)
-        store->addWebsiteTime(40, domain(index), today.addDays(-4));
+        store->addWebsiteTime(40, domain(index, names), today.addDays(-4));
 
     const QDateTime now = today.addSecs(9 * 3600);
     for (int index = 0; index < 40; ++index) {
-        const auto created
-            = store->createTask(taskTitle(index), taskTitle(index), now.addDays(3), 4, now);
+        const auto created = store->createTask(
+            taskTitle(index, names), taskTitle(index, names), now.addDays(3), 4, now);
         if (index % 3 == 0) {
             const std::optional<TaskSummary> task = created.result();
             if (task)
@@ -119,23 +141,23 @@ QVariantMap FullHistory::categoryOverrides()
     return overrides;
 }
 
-QList<RunningApp> FullHistory::runningApps()
+QList<RunningApp> FullHistory::runningApps(Names names)
 {
     QList<RunningApp> apps;
     for (int index = 0; index < appCount; ++index)
-        apps.append({appId(index), appName(index), 1000 + index});
+        apps.append({appId(index), appName(index, names), 1000 + index});
     return apps;
 }
 
-bool FullHistory::writeDesktopEntries(const QString &dataDir)
+bool FullHistory::writeDesktopEntries(const QString &dataDir, Names names)
 {
     const QString folder = dataDir + QStringLiteral("/applications/");
     if (!QDir().mkpath(folder))
         return false;
     for (int index = 0; index < appCount; ++index) {
         QFile entry(folder + appId(index) + QStringLiteral(".desktop"));
-        const QByteArray text = "[Desktop Entry]\nType=Application\nName=" + appName(index).toUtf8()
-            + "\nExec=true\n";
+        const QByteArray text = "[Desktop Entry]\nType=Application\nName="
+            + appName(index, names).toUtf8() + "\nExec=true\n";
         if (!entry.open(QIODevice::WriteOnly) || entry.write(text) != text.size())
             return false;
     }

@@ -2,12 +2,17 @@
 
 #include <QByteArrayView>
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QMetaObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace
 {
@@ -41,6 +46,45 @@ bool isControl(const QQuickItem *item)
     return item->inherits("QQuickControl") || item->inherits("QQuickTextInput")
         || item->inherits("QQuickTextEdit") || isA(item, "SegmentedPills")
         || isA(item, "StepperControl") || isA(item, "GlassToggle");
+}
+
+// How wide a one-line plain text is drawn whole, measured apart from the item,
+// whose implicit width may be its elided one; 0 for texts that wrap or are
+// marked up, which are not measured by their characters.
+qreal naturalWidth(const QQuickItem *text)
+{
+    const int format = text->property("textFormat").toInt();
+    if (text->property("wrapMode").toInt() != 0 || (format != 0 && format != 2))
+        return 0;
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    return metrics.horizontalAdvance(text->property("text").toString())
+        + text->property("leftPadding").toReal() + text->property("rightPadding").toReal();
+}
+
+// What a row of items leaves over: its width less its shown items and the
+// spacing between them. An empty item counts by its own size, so a spacer
+// stretched to fill the row is room to spare, and a text by what it draws,
+// so one stretched past its letters is too.
+qreal leftover(const QQuickItem *row)
+{
+    qreal used = 0;
+    int shown = 0;
+    const QList<QQuickItem *> children = row->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->inherits("QQuickRepeater"))
+            continue;
+        ++shown;
+        const bool spacer = child->childItems().isEmpty()
+            && QByteArrayView(child->metaObject()->className()) == "QQuickItem";
+        const qreal natural = isText(child) ? naturalWidth(child) : 0;
+        if (spacer)
+            used += child->implicitWidth();
+        else if (natural > 0)
+            used += std::min(child->width(), natural);
+        else
+            used += child->width();
+    }
+    return row->width() - used - row->property("spacing").toReal() * std::max(0, shown - 1);
 }
 
 bool isScrollBar(const QQuickItem *item)
@@ -191,6 +235,8 @@ void LayoutInspector::walk(
         checkInside(item, rect, bounds);
     if ((text || control) && shown && judged)
         m_shown.append({item, rect.intersected(visible), text, layer});
+    if (text && shown && judged && item->property("truncated").toBool())
+        checkRoom(item);
 
     const QString name = describe(item);
     QQuickItem *content = nullptr;
@@ -239,6 +285,31 @@ void LayoutInspector::checkInside(QQuickItem *item, const QRectF &rect, const QL
             return;
         }
     }
+}
+
+void LayoutInspector::checkRoom(QQuickItem *text)
+{
+    // One line of plain text only: a wrapping text that runs out of lines
+    // lacks height.
+    const qreal natural = naturalWidth(text);
+    if (natural <= 0)
+        return;
+    // Layouts give whole pixels: a text a fraction of a pixel too narrow is
+    // drawn elided all the same, so it lacks at least that pixel.
+    const qreal lacks = std::max<qreal>(natural - text->width(), 1);
+    // The room its rows leave, up to the card, view or popup holding them.
+    qreal room = 0;
+    for (const QQuickItem *row = text->parentItem(); row; row = row->parentItem()) {
+        if (row->inherits("QQuickFlickable") || isPopup(row) || isCard(row))
+            break;
+        if (row->inherits("QQuickRowLayout") || row->inherits("QQuickRow"))
+            room += std::max<qreal>(0, leftover(row));
+    }
+    if (room >= lacks)
+        m_faults.append(QStringLiteral("%1 is cut short by %2 px while its row leaves %3 px free")
+                            .arg(describe(text))
+                            .arg(qCeil(lacks))
+                            .arg(qFloor(room)));
 }
 
 void LayoutInspector::checkOverlaps()

@@ -13,9 +13,10 @@ class QQuickItem;
 // drawn over one another, and letters crowding a control they are not part
 // of. An open popup (a sheet, dialog or menu) bounds its own contents and
 // has to fit in the window; it lies over the page by design, so only items
-// of one layer (the page, or one popup) are compared for overlaps.
-// Hidden items, fully transparent ones and empty texts are left out;
-// elided text counts by what it draws. Quick tests reach it as the singleton
+// of one layer (the page, or one popup) are compared for overlaps. A text cut
+// short (elided) while the rows around it leave room for what it lacks is a
+// fault too. Hidden items, fully transparent ones and empty texts are left
+// out; elided text counts by what it draws. Quick tests reach it as the singleton
 // LayoutCheck.LayoutInspector once registerForQml() ran.
 class LayoutInspector : public QObject
 {
@@ -51,6 +52,7 @@ private:
 
     void walk(QQuickItem *item, QList<Bound> bounds, QRectF visible, const QQuickItem *layer);
     void checkInside(QQuickItem *item, const QRectF &rect, const QList<Bound> &bounds);
+    void checkRoom(QQuickItem *text);
     void checkOverlaps();
 
     QStringList check(QQuickItem *root);

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "engine/diffinglistmodel.h"
+
 #include <QByteArrayList>
 #include <QList>
 
-// A list of plain rows for QML, replaced whole by setRows. `Row` names its
-// roles in `static QByteArrayList roleNames()`, answers `QVariant value(int
-// role) const` by the role's position in that list and carries a `rowId`.
-// When the new rows have the same ids in the same order only the rows that
-// differ are announced as changed, so views keep their place; otherwise the
-// model is reset. Owned by its view-model. Main thread only.
-template<typename Row> class RowListModel : public QAbstractListModel
+// A list of plain rows for QML, replaced by setRows and announced row by row
+// (see DiffingListModel). `Row` names its roles in `static QByteArrayList
+// roleNames()`, answers `QVariant value(int role) const` by the role's
+// position in that list and carries a `rowId`. Owned by its view-model. Main
+// thread only.
+template<typename Row> class RowListModel : public DiffingListModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -40,31 +40,9 @@ public:
 
     void setRows(const QList<Row> &rows)
     {
-        if (!sameIds(rows)) {
-            beginResetModel();
-            m_rows = rows;
-            endResetModel();
-            return;
-        }
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (m_rows.at(i) == rows.at(i))
-                continue;
-            m_rows[i] = rows.at(i);
-            Q_EMIT dataChanged(index(int(i)), index(int(i)));
-        }
+        replaceRows(m_rows, rows, [](const Row &row) { return row.rowId; });
     }
 
 private:
-    bool sameIds(const QList<Row> &rows) const
-    {
-        if (rows.size() != m_rows.size())
-            return false;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows.at(i).rowId != m_rows.at(i).rowId)
-                return false;
-        }
-        return true;
-    }
-
     QList<Row> m_rows;
 };

@@ -27,6 +27,9 @@ T.MenuItem {
     bottomPadding: 5
     spacing: 8
     hoverEnabled: true
+    // A hidden entry takes no place among the keys: Up and Down skip it, so the
+    // entry they light is the one Return chooses.
+    focusPolicy: visible ? Qt.TabFocus : Qt.NoFocus
     font.pointSize: Glass.points(12.5)
 
     contentItem: Row {

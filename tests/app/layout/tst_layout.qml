@@ -7,7 +7,10 @@ import "../qml"
 
 // Every view the two windows show, at the window's minimum and default sizes
 // and in both appearances: texts and controls stay inside the window and their
-// cards, scroll where they do not fit, and never lie over one another.
+// cards, scroll where they do not fit, never lie over one another, and no
+// text is cut short while its row has room for it. The task list is shown
+// empty and over a full history, with the longest names and with ordinary
+// ones.
 // Pictures at the minimum size, and scrolled to the end where the view
 // scrolls, go to FARLOOK_SCREENSHOT_DIR.
 ShellTestCase {
@@ -23,8 +26,14 @@ ShellTestCase {
             { tag: "onboarding-welcome", window: "farlook.main", onboarding: "welcome" },
             { tag: "onboarding-cadence", window: "farlook.main", onboarding: "cadence" },
         ]
-        for (const tab of ["screenTime", "breaks", "tasks"])
+        for (const tab of ["screenTime", "breaks", "tasks"]) {
             rows.push({ tag: "main-" + tab, window: "farlook.main", tab: tab })
+            // Names show in the task list; the usage sheet holds the apps' and
+            // sites' names, and the sheets' check opens it over the same history.
+            for (const names of tab === "tasks" ? ["longest", "ordinary"] : [])
+                rows.push({ tag: "main-" + tab + "-" + names, window: "farlook.main", tab: tab,
+                            names: names })
+        }
         for (const pane of ["timing", "enforcement", "smartPause", "pausing", "websiteStats",
                             "notifications", "appearance", "about"])
             rows.push({ tag: "settings-" + pane, window: "farlook.settings", pane: pane })
@@ -35,6 +44,8 @@ ShellTestCase {
         if (data.pane) {
             AppRouter.settingsPane = data.pane
         } else if (data.tab) {
+            if (data.names)
+                Driver.useHistory(data.names)
             Driver.setSetting("hasCompletedOnboarding", true)
             Driver.setState("working")
             AppRouter.mainTab = data.tab
@@ -43,6 +54,9 @@ ShellTestCase {
         const window = Driver.window(data.window)
         verify(window, data.window + " built")
         verify(waitForRendering(window.contentItem))
+        // The history's rows arrive from the store a little later.
+        if (data.names)
+            tryVerify(() => child(window, "taskRows").count > 0, 5000, "the history's tasks")
         if (data.onboarding === "cadence") {
             mouseClick(child(window, "setUpButton"))
             verify(child(window, "CadencePage"))

@@ -160,4 +160,24 @@ ShellTestCase {
         tryVerify(() => child(window, "pill_screenTime").activeFocus, 2000,
                   "the selected tab has the keyboard")
     }
+
+    // Tab reads the window as a person does: the tabs, then what the tab shows
+    // (in Tasks the new-task box first), then the gear in the top bar's corner;
+    // Shift+Tab goes back the same way.
+    function test_tabFollowsReadingOrder() {
+        Driver.setSetting("hasCompletedOnboarding", true)
+        AppRouter.mainTab = "tasks"
+        const window = openMain()
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const pill = child(window, "pill_tasks")
+        tryVerify(() => pill.activeFocus, 2000, "the Tasks tab has the keyboard")
+        keyClick(Qt.Key_Tab)
+        verify(child(window, "composerField").activeFocus, "Tab goes on to the new-task box")
+        // With no tasks, past the box is the gear.
+        keyClick(Qt.Key_Tab)
+        verify(child(window, "settingsButton").activeFocus, "then the gear")
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        verify(child(window, "composerField").activeFocus, "Shift+Tab comes back")
+    }
 }

@@ -207,6 +207,38 @@ ShellTestCase {
         compare(Driver.setting("captureAppBundleIDs").length, 3)
     }
 
+    // An app removed by keyboard leaves the list scrolled where it was, and the
+    // keyboard on the row after it (before it, at the end).
+    function test_appListEditorKeepsItsPlace() {
+        const window = openSettings("smartPause")
+        const sheet = openEditor(window, "video")
+        const list = child(window, "listedApps")
+        verify(list.contentHeight > list.height, "the list scrolls")
+        list.positionViewAtIndex(6, ListView.Beginning)
+        settle(window)
+        const scrolled = list.contentY
+        verify(scrolled > 0)
+        const next = list.itemAtIndex(8).bundleID
+        list.itemAtIndex(7).takeKeyboard()
+        keyClick(Qt.Key_Space)
+        compare(sheet.editor.listed.count, 13)
+        tryVerify(() => list.itemAtIndex(7).keyboardTarget.activeFocus, 5000,
+                  "the keyboard on the next row")
+        compare(list.itemAtIndex(7).bundleID, next)
+        compare(list.contentY, scrolled, "the list stayed where it was")
+
+        const last = list.count - 1
+        list.positionViewAtEnd()
+        settle(window)
+        const before = list.itemAtIndex(last - 1).bundleID
+        list.itemAtIndex(last).takeKeyboard()
+        keyClick(Qt.Key_Space)
+        compare(sheet.editor.listed.count, 12)
+        tryVerify(() => list.itemAtIndex(last - 1).keyboardTarget.activeFocus, 5000,
+                  "the keyboard on the row before")
+        compare(list.itemAtIndex(last - 1).bundleID, before)
+    }
+
     // Whether `item` lies wholly inside `outer` as drawn now.
     function inside(item, outer) {
         const r = item.mapToItem(outer, 0, 0, item.width, item.height)

@@ -10,8 +10,11 @@ import "../qml"
 // a history that fills them to their limits (300 apps in all six categories,
 // 2,000 sites, 80-character names, tasks), at the window's default and
 // minimum sizes and in both appearances: the popup fits in its window, holds
-// all it draws, scrolls where it does not fit, and nothing in it lies over
-// anything else. Pictures of each go to FARLOOK_SCREENSHOT_DIR.
+// all it draws, scrolls where it does not fit, nothing in it lies over
+// anything else, and no name is cut short while its row has room for it.
+// The popups that show names are opened over the same history with ordinary
+// names too (Files, Slack, docs.io, "Microsoft Teams"). Pictures of each go
+// to FARLOOK_SCREENSHOT_DIR.
 ShellTestCase {
     name: "SheetLayout"
 
@@ -21,7 +24,7 @@ ShellTestCase {
     }
 
     function test_popupHolds_data() {
-        return [
+        const rows = [
             { tag: "usage-apps", window: "farlook.main", open: "usage", source: "apps" },
             // A chosen chip is set in a heavier weight, so the row grows.
             { tag: "usage-apps-uncategorised", window: "farlook.main", open: "usage", source: "apps",
@@ -42,6 +45,11 @@ ShellTestCase {
             { tag: "settings-delete-history", window: "farlook.settings", open: "deleteHistory" },
             { tag: "settings-export", window: "farlook.settings", open: "export" },
         ]
+        const named = ["usage-apps", "usage-websites", "usage-websites-month", "usage-category-menu",
+                       "tasks-row-menu", "tasks-delete", "settings-app-list-editor"]
+        for (const row of rows.filter(row => named.includes(row.tag)))
+            rows.push(Object.assign({}, row, { tag: row.tag + "-ordinary", names: "ordinary" }))
+        return rows
     }
 
     // A sheet or dialog of the window: not an item, so found among its objects.
@@ -52,7 +60,7 @@ ShellTestCase {
     }
 
     function showWindow(data) {
-        Driver.useFullHistory(true)
+        Driver.useHistory(data.names ?? "longest")
         if (data.window === "farlook.main") {
             Driver.setSetting("hasCompletedOnboarding", true)
             Driver.setState("working")
@@ -61,9 +69,13 @@ ShellTestCase {
             AppRouter.settingsPane = { appListEditor: "smartPause", consent: "websiteStats",
                                        deleteHistory: "notifications",
                                        export: "notifications" }[data.open]
-            // A list as long as the history's apps, of ids as long as their names.
-            const ids = []
-            for (let i = 0; i < 300; ++i)
+            // A list as long as the history's apps, of ids as long as their names;
+            // or the history's first apps, installed with ordinary names.
+            const ids = data.names === "ordinary"
+                ? ["org.kde.konsole", "org.kde.kate", "xfce4-terminal", "org.kde.kmail2",
+                   "org.kde.neochat", "org.kde.konversation"]
+                : []
+            for (let i = 0; i < 300 && data.names !== "ordinary"; ++i)
                 ids.push(("org.example.Conference" + i
                           + "RoomSchedulerAndRecorderForDistributedTeamsWithLongNames").slice(0, 80))
             Driver.setSetting("meetingAppBundleIDs", ids)

@@ -36,11 +36,14 @@ Item {
             const model = sheet.model
             tryCompare(model, "hasLoaded", true)
             tryVerify(() => model.placeholder === "")
+            // The rows change one by one; the view takes them at its next layout.
+            child(sheet.contentItem, "usageRows").forceLayout()
             return model
         }
 
         function rowNames(model) {
             const view = child(sheet.contentItem, "usageRows")
+            view.forceLayout()
             const names = []
             for (let i = 0; i < view.count; ++i)
                 names.push(view.itemAtIndex(i).name)
@@ -314,6 +317,40 @@ Item {
             tryCompare(menu, "visible", false)
             tryVerify(() => button.activeFocus, 5000, "the keyboard back on the button")
             verify(sheet.opened, "Escape closed only the menu")
+        }
+
+        // The menu's entry drawn lit: the one under the keyboard.
+        function litEntry(menu) {
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry.highlighted)
+                    return entry
+            }
+            return null
+        }
+
+        // A category chosen by keyboard is the entry that was lit, the row
+        // stays the same row, and the keyboard is back on its button with
+        // the ring showing.
+        function test_menu_choice_by_keyboard_keeps_the_ring() {
+            openSheet("apps")
+            const row = child(sheet.contentItem, "usageRow_vlc")
+            const button = child(row, "categoryMenuButton")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            const menu = child(row, "categoryMenu")
+            tryCompare(menu, "opened", true)
+            keyClick(Qt.Key_Down)
+            const lit = litEntry(menu)
+            verify(lit, "Down lights an entry")
+            const chosen = lit.objectName.replace("categoryEntry_", "")
+            verify(chosen !== row.categoryRaw, "Down moved off the first entry")
+            keyClick(Qt.Key_Return)
+            tryCompare(menu, "visible", false)
+            tryCompare(row, "categoryRaw", chosen)
+            verify(child(sheet.contentItem, "usageRow_vlc") === row, "the row was kept")
+            tryVerify(() => button.activeFocus && button.visualFocus, 5000,
+                      "the keyboard and its ring back on the button")
         }
 
         function test_screenshots() {

@@ -117,8 +117,11 @@ Item {
                 font.letterSpacing: -0.9
             }
             Text {
+                id: advice
                 Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: 520
+                // Up to 520 wide, and no wider than its lines need: they come out
+                // even, with no word left alone on the last.
+                Layout.maximumWidth: TextBalance.width(advice.text, advice.font, 520)
                 text: overlay.model.subtitle
                 Accessible.name: text
                 color: Glass.slate

@@ -43,6 +43,7 @@ Window {
         onVisibleChanged: if (visible) window.focusDashboard()
 
         RowLayout {
+            id: chrome
             objectName: "chrome"
             Layout.fillWidth: true
             Layout.preferredHeight: 50
@@ -69,9 +70,11 @@ Window {
                 font.pointSize: Glass.points(10.5)
                 color: Glass.slate
             }
-            SettingsButton {
-                objectName: "settingsButton"
-                onClicked: MainWindowModel.openSettings()
+            // The gear's place; the gear itself comes after the dashboard below.
+            Item {
+                id: settingsPlace
+                implicitWidth: settingsButton.implicitWidth
+                implicitHeight: settingsButton.implicitHeight
             }
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
@@ -85,6 +88,18 @@ Window {
             sourceComponent: AppRouter.mainTab === "breaks" ? breaks
                            : AppRouter.mainTab === "tasks" ? tasks : screenTime
         }
+    }
+
+    // Drawn in the top bar but made after the dashboard, as Tab follows the
+    // order items are made in: the tabs, then what the tab shows (the new-task
+    // box first in Tasks), then the gear.
+    SettingsButton {
+        id: settingsButton
+        objectName: "settingsButton"
+        visible: MainWindowModel.hasCompletedOnboarding
+        x: chrome.x + settingsPlace.x
+        y: chrome.y + settingsPlace.y
+        onClicked: MainWindowModel.openSettings()
     }
 
     // The dashboard opens with the keyboard on the tab shown.

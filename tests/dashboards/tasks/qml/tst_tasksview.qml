@@ -32,6 +32,11 @@ TestCase {
 
     property var view: null
 
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
     function init() {
         failOnWarning(/.*/)
         view = createTemporaryObject(viewComponent, scene)
@@ -41,6 +46,8 @@ TestCase {
     }
 
     function row(index) {
+        // The rows change one by one; the list takes them at its next layout.
+        findChild(view, "taskRows").forceLayout()
         const found = findChild(view, "taskRow" + index)
         verify(found, "row " + index)
         return found
@@ -311,6 +318,105 @@ TestCase {
         tryCompare(clearDialog, "visible", false)
         compare(findChild(view, "footerCount").text, "1 of 4 done")
         tryVerify(() => clearAction.activeFocus, 5000, "the keyboard back on Clear Completed")
+    }
+
+    // The menu's entry drawn lit: the one under the keyboard.
+    function litEntry(menu) {
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i)
+            if (entry.highlighted)
+                return entry
+        }
+        return null
+    }
+
+    // The first Down in a row's menu lights a shown entry, and Return chooses
+    // that entry: for an open task "Make Active", for a completed one (whose
+    // first entry is hidden) "Mark as Open".
+    function test_k_returnChoosesTheLitEntry_data() {
+        return [
+            {tag: "open task", completed: false, lit: "activeEntry"},
+            {tag: "completed task", completed: true, lit: "completeEntry"},
+        ]
+    }
+
+    function test_k_returnChoosesTheLitEntry(data) {
+        const list = findChild(view, "taskRows")
+        let index = -1
+        for (let i = 0; i < list.count && index < 0; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            if (list.itemAtIndex(i).completed === data.completed)
+                index = i
+        }
+        verify(index >= 0, "a row to try")
+        rowAction(index).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_F10, Qt.ShiftModifier)
+        const menu = findChild(row(index), "rowMenu")
+        tryCompare(menu, "opened", true)
+        keyClick(Qt.Key_Down)
+        const lit = litEntry(menu)
+        verify(lit, "Down lights an entry")
+        compare(lit.objectName, data.lit)
+        verify(lit.visible && lit.height > 0, "the lit entry is shown")
+        const chosen = createTemporaryObject(spyComponent, testCase,
+                                             {target: lit, signalName: "triggered"})
+        keyClick(Qt.Key_Return)
+        compare(chosen.count, 1, "Return chose the lit entry")
+        tryCompare(menu, "visible", false)
+    }
+
+    // Deletes the task of row `index` from the keyboard: its menu, Delete, and
+    // Delete in the confirmation.
+    function deleteByKeyboard(index) {
+        rowAction(index).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Menu)
+        const menu = findChild(row(index), "rowMenu")
+        tryCompare(menu, "opened", true)
+        const remove = findChild(menu.contentItem, "deleteEntry")
+        for (let i = 0; i < 4 && !remove.activeFocus; ++i)
+            keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(view, "deleteDialog")
+        tryCompare(dialog, "opened", true)
+        const confirm = findChild(dialog.contentItem, "confirmButton")
+        for (let i = 0; i < 4 && !confirm.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(confirm.activeFocus, "Tab reaches Delete in the confirmation")
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "visible", false)
+    }
+
+    // After a task is deleted by keyboard the keyboard is on the next task's
+    // row, or on the row before when the last one went; the list keeps its
+    // other rows where they were.
+    function test_y_keyboardAfterDelete() {
+        Driver.addTasks(3)
+        view.model.load()
+        const list = findChild(view, "taskRows")
+        tryVerify(() => list.count >= 5)
+        waitForRendering(view)
+
+        const count = list.count
+        const next = row(2).taskId
+        const kept = row(0)
+        deleteByKeyboard(1)
+        tryCompare(list, "count", count - 1)
+        tryVerify(() => rowAction(1).activeFocus, 5000, "the keyboard on the next row")
+        compare(row(1).taskId, next)
+        verify(findChild(rowAction(1), "focusRing").shown, "with its ring")
+        verify(row(0) === kept, "the first row was kept, not made anew")
+        save("tasks-after-keyboard-delete-light")
+        Theme.appearance = "dark"
+        save("tasks-after-keyboard-delete-dark")
+        Theme.appearance = "light"
+
+        const last = list.count - 1
+        list.positionViewAtEnd()
+        const before = row(last - 1).taskId
+        deleteByKeyboard(last)
+        tryCompare(list, "count", count - 2)
+        tryVerify(() => rowAction(last - 1).activeFocus, 5000, "the keyboard on the row before")
+        compare(row(last - 1).taskId, before)
     }
 
     // The rows the list has made, in view or about to be.
