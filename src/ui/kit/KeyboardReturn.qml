@@ -35,8 +35,10 @@ QtObject {
         const control = item as T.Control
         if (control)
             return control.visualFocus
-        const area = item as ActionArea
-        return area !== null && area.activeFocus && !area.quietFocus
+        if (item === null || !item.activeFocus)
+            return false
+        // Qt 6.4's ahead-of-time compiler may crash on an ActionArea cast kept in a local.
+        return (item as ActionArea)?.quietFocus !== true
     }
 
     function giveBack() {
