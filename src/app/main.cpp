@@ -6,9 +6,8 @@
 #include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
-#include "app/sessionbusprobe.h"
+#include "app/sessionbusconnector.h"
 #include "app/singleinstance.h"
-#include "app/startupbuswatchdog.h"
 #include "app/symboltheme.h"
 #include "app/terminationsignals.h"
 #include "app/themebinding.h"
@@ -37,6 +36,8 @@
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
@@ -45,17 +46,18 @@ Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
-int main(int argc, char **argv)
+namespace
+{
+
+int run(int argc, char **argv)
 {
     // First of all: a SIGTERM during the start quits cleanly once the event
     // loop runs, rather than killing the process.
     TerminationSignals::installEarly();
     PlatformChoice::apply();
-    // Before Qt or anything of ours touches the bus: a frozen daemon would
-    // hold each of their calls for 25 s.
-    SessionBusProbe::disableIfSilent();
-    // And one that stops answering just after the probe is cut off.
-    StartupBusWatchdog busWatchdog(SessionBusProbe::sessionAddress());
+    // Before Qt touches the bus: a daemon that does not answer is kept from
+    // Qt's own users of it, which would each wait on it for 25 s.
+    const SessionBusConnector::Probe busProbe = SessionBusConnector::probeBeforeStart();
     QApplication app(argc, argv);
     // Qt's painter splits each larger fill across the global thread pool and
     // waits for it. For the small regions our windows redraw, the hand-over
@@ -76,10 +78,18 @@ int main(int argc, char **argv)
     for (const AppCategory::Value category : AppCategory::allCases)
         categorySymbols.append(AppCategory::symbolName(category));
     SymbolTheme::choose(categorySymbols);
+    // The session bus, connected without the GUI thread waiting on it; what
+    // uses it takes it from here, now or when it comes up later.
+    // The system bus first: opening the session bus holds QtDBus's own thread
+    // (and Qt's lock on its default connections) for as long as a daemon that
+    // stopped mid-way does not answer, and the rest of the start then needs
+    // neither.
+    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    SessionBusConnector sessionBus(busProbe);
+    sessionBus.start();
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
-    SingleInstance singleInstance(
-        QDBusConnection::sessionBus(), SingleInstance::standardLockFilePath());
+    SingleInstance singleInstance(sessionBus.connection(), SingleInstance::standardLockFilePath());
     if (singleInstance.claim() == SingleInstance::Outcome::alreadyRunning)
         return 0;
     PlatformChoice::applySceneGraph();
@@ -92,6 +102,8 @@ int main(int argc, char **argv)
     platformOptions.idleOrder
         = PlatformChoice::idleBackends(QProcessEnvironment::systemEnvironment());
     platformOptions.ticker = &ticker;
+    platformOptions.sessionBus = sessionBus.connection();
+    platformOptions.systemBus = systemBus;
     const std::unique_ptr<LinuxPlatform> platform = LinuxPlatform::make(platformOptions);
     Workspace *const workspace = platform->workspace;
     DisplayLayout *const displayLayout = platform->displayLayout;
@@ -102,6 +114,9 @@ int main(int argc, char **argv)
 
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make();
+    parts.sessionBus = sessionBus.connection();
+    parts.qtTray = sessionBus.isQtConnectionSettled() ? StatusItem::QtTray::allowed
+                                                      : StatusItem::QtTray::notYet;
     BreakEngineServices services;
     services.clock = &clock;
     services.ticker = &ticker;
@@ -165,6 +180,16 @@ int main(int argc, char **argv)
         browserScripting->setKeyboardFocus(keyboardFocus);
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
+    // A session bus that comes up after the start: the single-instance name,
+    // the platform's services and the tray item come back on it.
+    QObject::connect(&sessionBus, &SessionBusConnector::connected, &delegate,
+        [&singleInstance, &platform, &delegate](const QDBusConnection &bus) {
+            singleInstance.setBus(bus);
+            platform->setSessionBus(bus);
+            delegate.statusItem().setBus(bus);
+        });
+    QObject::connect(&sessionBus, &SessionBusConnector::qtConnectionSettled, &delegate,
+        [&sessionBus, &delegate] { delegate.statusItem().setBus(sessionBus.connection()); });
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // The delegate has torn everything down; leave the event loop.
@@ -173,6 +198,21 @@ int main(int argc, char **argv)
         Qt::QueuedConnection);
 
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
-    QTimer::singleShot(0, &delegate, [&busWatchdog] { busWatchdog.finish(); });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int status = run(argc, argv);
+    // Everything of ours is written and closed. A handshake with a session bus
+    // daemon that stopped mid-way holds QtDBus's thread, which Qt waits for as
+    // the process ends, until libdbus gives up (25 s): the process ends
+    // without that wait.
+    if (SessionBusConnector::leftAHandshakeBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

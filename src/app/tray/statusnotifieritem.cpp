@@ -35,6 +35,7 @@ struct StatusNotifierItem::BusCallbacks {
     static int onWatcherOwnerChanged(sd_bus_message *message, void *item, sd_bus_error *);
     static int onRegisterReply(sd_bus_message *reply, void *item, sd_bus_error *);
     static int onHostProcess(sd_bus_message *reply, void *item, sd_bus_error *);
+    static int onNameReply(sd_bus_message *reply, void *item, sd_bus_error *);
 };
 
 StatusNotifierItem::StatusNotifierItem(QObject *parent)
@@ -57,7 +58,6 @@ StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *paren
         return;
     }
     exportItem();
-    registerWithWatcher();
 }
 
 StatusNotifierItem::~StatusNotifierItem()
@@ -75,11 +75,15 @@ void StatusNotifierItem::exportItem()
     m_object.reset(slot);
     if (r < 0)
         qCWarning(lcSni) << "cannot export the status item:" << errorText(r);
-    // Without our well-known name, hosts reach the item by the unique name.
-    r = sd_bus_request_name(bus, m_serviceName.toUtf8().constData(), 0);
-    m_ownsServiceName = r >= 0;
-    if (!m_ownsServiceName)
-        m_serviceName = m_connection.uniqueName();
+    // Asked without waiting; hosts are told of the item once the answer is
+    // in, by the well-known name or, when another connection holds that, by
+    // the unique one.
+    slot = nullptr;
+    r = sd_bus_request_name_async(
+        bus, &slot, m_serviceName.toUtf8().constData(), 0, BusCallbacks::onNameReply, this);
+    m_nameCall.reset(slot);
+    if (r < 0)
+        qCWarning(lcSni) << "cannot ask for the status item's name:" << errorText(r);
     // Sent before any registration, so the bus applies it first: no watcher
     // appears unseen in between.
     const QByteArray rule = QByteArrayLiteral("type='signal',sender='org.freedesktop.DBus',"
@@ -94,6 +98,28 @@ void StatusNotifierItem::exportItem()
     if (r < 0)
         qCWarning(lcSni) << "cannot watch for a status notifier watcher:" << errorText(r);
     m_connection.updateWatches();
+}
+
+int StatusNotifierItem::BusCallbacks::onNameReply(sd_bus_message *reply, void *item, sd_bus_error *)
+{
+    // RequestName's answers: 1 now the primary owner, 4 already it; 3 held
+    // by another connection (the request does not queue).
+    uint32_t answer = 0;
+    const bool read = !sd_bus_message_is_method_error(reply, nullptr)
+        && sd_bus_message_read(reply, "u", &answer) >= 0;
+    static_cast<StatusNotifierItem *>(item)->onNameSettled(read && (answer == 1 || answer == 4));
+    return 0;
+}
+
+// The bus has answered (so it runs, and the unique name is known without a
+// wait): the item is reachable and may register.
+void StatusNotifierItem::onNameSettled(bool ownsWellKnownName)
+{
+    m_ownsServiceName = ownsWellKnownName;
+    if (!m_ownsServiceName)
+        m_serviceName = m_connection.uniqueName();
+    m_reachable = true;
+    registerWithWatcher();
 }
 
 int StatusNotifierItem::BusCallbacks::onWatchInstalled(
@@ -125,7 +151,11 @@ int StatusNotifierItem::BusCallbacks::onWatcherOwnerChanged(
 void StatusNotifierItem::registerWithWatcher()
 {
     sd_bus *bus = m_connection.bus();
-    if (!bus)
+    // Not before a host can reach the item by the name it is given, and not
+    // before the item has a face: a host reads every property as soon as it
+    // hears of the item, and an answer with nothing in it (no icon, no
+    // label, no description) is what it keeps.
+    if (!bus || !m_reachable || m_pixmaps.isEmpty())
         return;
     sd_bus_slot *slot = nullptr;
     const int r = sd_bus_call_method_async(bus, &slot, watcherService, kWatcherPath, watcherService,
@@ -218,8 +248,11 @@ void StatusNotifierItem::hostContextMenu(QPoint at)
 
 void StatusNotifierItem::setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription)
 {
+    const bool firstFace = m_pixmaps.isEmpty() && !pixmaps.isEmpty();
     m_pixmaps = pixmaps;
     m_accessibleDescription = accessibleDescription;
+    if (firstFace)
+        registerWithWatcher();
     emitSignal("NewIcon");
     m_connection.updateWatches();
     Q_EMIT iconChanged();
@@ -298,6 +331,7 @@ void StatusNotifierItem::dropSlots()
     m_watcherWatch.reset();
     m_registerCall.reset();
     m_hostCall.reset();
+    m_nameCall.reset();
 }
 
 QString StatusNotifierItem::title() const

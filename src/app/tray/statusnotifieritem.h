@@ -13,8 +13,10 @@
 // with the AppIndicator label extension), for what Qt's tray cannot do: a
 // text label beside the icon and icon images at the sizes hosts pick from.
 // It owns the bus name org.kde.StatusNotifierItem-<pid>-1 and the object
-// /StatusNotifierItem, registers with the StatusNotifierWatcher, and does so
-// again whenever a watcher (re)appears, as when the panel restarts. It has no
+// /StatusNotifierItem, registers with the StatusNotifierWatcher once it has
+// a face (the first setIcon) and the bus has answered, and does so again
+// whenever a watcher (re)appears, as when the panel restarts. Nothing here
+// waits on the bus: every call is asynchronous. It has no
 // D-Bus menu: the host's context request arrives as contextMenuRequested. It
 // looks up which program the host is once registered (TrayHost), for GNOME
 // Shell's way with clicks and for the texts the host shows.
@@ -108,6 +110,7 @@ private:
 
     void exportItem();
     void registerWithWatcher();
+    void onNameSettled(bool ownsWellKnownName);
     void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
     bool withholdsToolTip() const { return m_toolTipWithheld && m_host.showsToolTip; }
@@ -121,8 +124,10 @@ private:
     SdBusSlot m_watcherWatch;
     SdBusSlot m_registerCall;
     SdBusSlot m_hostCall;
+    SdBusSlot m_nameCall;
     QString m_serviceName;
     bool m_ownsServiceName = false;
+    bool m_reachable = false; // the bus answered the name request
     SniPixmaps m_pixmaps;
     QString m_accessibleDescription;
     QString m_label;

@@ -105,14 +105,17 @@ struct LinuxPlatform::Backends {
     std::unique_ptr<PulseAudioActivitySource> pulse;
 #endif
     std::unique_ptr<KeyboardFocus> keyboardFocus;
-    std::unique_ptr<ColorSchemeSource> colorScheme;
+#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
+    std::unique_ptr<PortalColorScheme> colorScheme;
+#endif
 
-    void makeIdleSource(const QList<IdleBackend> &order);
+    void makeIdleSource(const QList<IdleBackend> &order, const QDBusConnection &sessionBus);
 };
 
 // The first idle backend of the order that was built and answers; none: the
 // engine treats the person as always active.
-void LinuxPlatform::Backends::makeIdleSource(const QList<IdleBackend> &order)
+void LinuxPlatform::Backends::makeIdleSource(
+    const QList<IdleBackend> &order, [[maybe_unused]] const QDBusConnection &sessionBus)
 {
     for (const IdleBackend backend : order) {
         std::unique_ptr<IdleSource> source;
@@ -127,7 +130,7 @@ void LinuxPlatform::Backends::makeIdleSource(const QList<IdleBackend> &order)
 #endif
 #ifdef HAVE_FARLOOK_IDLE_DBUS
         if (backend == IdleBackend::dbus)
-            source = DBusIdleSource::create();
+            source = DBusIdleSource::create(sessionBus);
 #endif
         if (source) {
             qCInfo(lcIdleChoice).noquote() << "idle time from" << source->name();
@@ -144,6 +147,17 @@ LinuxPlatform::LinuxPlatform()
 
 LinuxPlatform::~LinuxPlatform() = default;
 
+void LinuxPlatform::setSessionBus([[maybe_unused]] const QDBusConnection &bus)
+{
+    m_backends->notifier->setBus(bus);
+#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
+    m_backends->screenSaver->setBus(bus);
+#endif
+#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
+    m_backends->colorScheme->setBus(bus);
+#endif
+}
+
 std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
 {
     std::unique_ptr<LinuxPlatform> platform(new LinuxPlatform);
@@ -152,9 +166,9 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
 #ifdef FARLOOK_USES_X11
     b.x11 = std::make_unique<X11Connection>();
 #endif
-    b.makeIdleSource(options.idleOrder);
+    b.makeIdleSource(options.idleOrder, options.sessionBus);
     platform->idleSource = b.idle.get();
-    b.notifier = std::make_unique<DBusNotifier>(QDBusConnection::sessionBus());
+    b.notifier = std::make_unique<DBusNotifier>(options.sessionBus);
     platform->notifier = b.notifier.get();
 
 #ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
@@ -179,14 +193,14 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
 #ifdef HAVE_FARLOOK_PLATFORM_LOGIND
     // One lookup of the login session, so the events and the locker agree.
     b.logindSession = std::make_unique<LogindSession>(
-        QDBusConnection::systemBus(), qEnvironmentVariable("XDG_SESSION_ID"));
+        options.systemBus, qEnvironmentVariable("XDG_SESSION_ID"));
     b.logindEvents = std::make_unique<LogindSessionEvents>(*b.logindSession);
     platform->sessionEvents.append(b.logindEvents.get());
     b.logindLocker = std::make_unique<LogindScreenLocker>(*b.logindSession);
     platform->screenLocker = b.logindLocker.get();
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
-    b.screenSaver = std::make_unique<ScreenSaverSessionEvents>(QDBusConnection::sessionBus());
+    b.screenSaver = std::make_unique<ScreenSaverSessionEvents>(options.sessionBus);
     platform->sessionEvents.append(b.screenSaver.get());
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_PULSE
@@ -199,7 +213,7 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
     platform->keyboardFocus = b.keyboardFocus.get();
 #endif
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
-    b.colorScheme = std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus());
+    b.colorScheme = std::make_unique<PortalColorScheme>(options.sessionBus);
     platform->colorScheme = b.colorScheme.get();
 #endif
 #ifdef HAVE_FARLOOK_ATSPI

@@ -157,6 +157,12 @@ QDBusMessage itemCall(const StatusNotifierItem &item, const QString &interface,
 // which alone runs while the answer is awaited.
 QDBusMessage callAndWait(QDBusConnection connection, const QDBusMessage &call)
 {
+    // The item asks for its name without waiting; a host hears of it only
+    // once the name is there.
+    if (!QTest::qWaitFor(
+            [&] { return connection.interface()->isServiceRegistered(call.service()).value(); },
+            20'000))
+        return {};
     QDBusPendingCallWatcher pending(connection.asyncCall(call));
     if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 20'000))
         return {};
@@ -180,6 +186,21 @@ TEST(StatusNotifierItem, RegistersWithEachWatcherThatAppears)
         = QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
     EXPECT_EQ(item.serviceName(), wellKnown);
     QSignalSpy registeredChanged(&item, &StatusNotifierItem::registeredChanged);
+
+    // Not before it has a face: a host reads every property as soon as it
+    // hears of the item. The item has handled its name's answer once it
+    // answers a call made after the name was there.
+    ASSERT_EQ(
+        callAndWait(firstPanel,
+            itemCall(item, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")))
+            .type(),
+        QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(firstWatcher.registered.isEmpty());
+    EXPECT_FALSE(item.isRegistered());
+    QImage face(1, 1, QImage::Format_ARGB32);
+    face.fill(0xff000000);
+    item.setIcon({SniPixmap::fromImage(face)}, QStringLiteral("Next break in 19 minutes"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
     EXPECT_EQ(firstWatcher.registered, QStringList {wellKnown});
     EXPECT_TRUE(QTest::qWaitFor([&] { return registeredChanged.size() == 1; }, 20'000));
@@ -210,8 +231,11 @@ TEST(StatusNotifierItem, FallsBackToItsUniqueNameWhenTheWellKnownOneIsTaken)
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())));
 
     StatusNotifierItem item(bus.address());
-    EXPECT_TRUE(item.serviceName().startsWith(QLatin1Char(':')));
+    QImage face(1, 1, QImage::Format_ARGB32);
+    face.fill(0xff000000);
+    item.setIcon({SniPixmap::fromImage(face)}, QStringLiteral("Next break in 19 minutes"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
+    EXPECT_TRUE(item.serviceName().startsWith(QLatin1Char(':')));
     EXPECT_EQ(watcher.registered, QStringList {item.serviceName()});
     const QDBusMessage reply = callAndWait(panel,
         itemCall(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
