@@ -2,7 +2,6 @@
 
 #include "app/tray/statusnotifierinterface.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -35,7 +34,6 @@ struct StatusNotifierItem::BusCallbacks {
     static int onWatcherOwnerChanged(sd_bus_message *message, void *item, sd_bus_error *);
     static int onRegisterReply(sd_bus_message *reply, void *item, sd_bus_error *);
     static int onHostProcess(sd_bus_message *reply, void *item, sd_bus_error *);
-    static int onNameReply(sd_bus_message *reply, void *item, sd_bus_error *);
 };
 
 StatusNotifierItem::StatusNotifierItem(QObject *parent)
@@ -45,8 +43,6 @@ StatusNotifierItem::StatusNotifierItem(QObject *parent)
 
 StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *parent)
     : QObject(parent)
-    , m_serviceName(
-          QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
 {
     connect(&m_connection, &SdBusConnection::disconnected, this, [this] {
         dropSlots();
@@ -63,7 +59,6 @@ StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *paren
 StatusNotifierItem::~StatusNotifierItem()
 {
     dropSlots();
-    releaseName();
 }
 
 void StatusNotifierItem::exportItem()
@@ -75,17 +70,8 @@ void StatusNotifierItem::exportItem()
     m_object.reset(slot);
     if (r < 0)
         qCWarning(lcSni) << "cannot export the status item:" << errorText(r);
-    // Asked without waiting; hosts are told of the item once the answer is
-    // in, by the well-known name or, when another connection holds that, by
-    // the unique one.
-    slot = nullptr;
-    r = sd_bus_request_name_async(
-        bus, &slot, m_serviceName.toUtf8().constData(), 0, BusCallbacks::onNameReply, this);
-    m_nameCall.reset(slot);
-    if (r < 0)
-        qCWarning(lcSni) << "cannot ask for the status item's name:" << errorText(r);
-    // Sent before any registration, so the bus applies it first: no watcher
-    // appears unseen in between.
+    // Its answer is the first the item waits for, and the registration
+    // follows it: no watcher appears unseen in between.
     const QByteArray rule = QByteArrayLiteral("type='signal',sender='org.freedesktop.DBus',"
                                               "path='/org/freedesktop/DBus',"
                                               "interface='org.freedesktop.DBus',"
@@ -100,34 +86,21 @@ void StatusNotifierItem::exportItem()
     m_connection.updateWatches();
 }
 
-int StatusNotifierItem::BusCallbacks::onNameReply(sd_bus_message *reply, void *item, sd_bus_error *)
-{
-    // RequestName's answers: 1 now the primary owner, 4 already it; 3 held
-    // by another connection (the request does not queue).
-    uint32_t answer = 0;
-    const bool read = !sd_bus_message_is_method_error(reply, nullptr)
-        && sd_bus_message_read(reply, "u", &answer) >= 0;
-    static_cast<StatusNotifierItem *>(item)->onNameSettled(read && (answer == 1 || answer == 4));
-    return 0;
-}
-
-// The bus has answered (so it runs, and the unique name is known without a
-// wait): the item is reachable and may register.
-void StatusNotifierItem::onNameSettled(bool ownsWellKnownName)
-{
-    m_ownsServiceName = ownsWellKnownName;
-    if (!m_ownsServiceName)
-        m_serviceName = m_connection.uniqueName();
-    m_reachable = true;
-    registerWithWatcher();
-}
-
 int StatusNotifierItem::BusCallbacks::onWatchInstalled(
-    sd_bus_message *reply, void *, sd_bus_error *)
+    sd_bus_message *reply, void *item, sd_bus_error *)
 {
     if (sd_bus_message_is_method_error(reply, nullptr))
         qCWarning(lcSni) << "cannot watch for a status notifier watcher:" << errorMessage(reply);
+    static_cast<StatusNotifierItem *>(item)->becomeReachable();
     return 0;
+}
+
+// The bus has answered, so the connection runs and its unique name is known
+// without a wait: hosts can reach the item now.
+void StatusNotifierItem::becomeReachable()
+{
+    m_serviceName = m_connection.uniqueName();
+    registerWithWatcher();
 }
 
 int StatusNotifierItem::BusCallbacks::onWatcherOwnerChanged(
@@ -155,7 +128,7 @@ void StatusNotifierItem::registerWithWatcher()
     // before the item has a face: a host reads every property as soon as it
     // hears of the item, and an answer with nothing in it (no icon, no
     // label, no description) is what it keeps.
-    if (!bus || !m_reachable || m_pixmaps.isEmpty())
+    if (!bus || m_serviceName.isEmpty() || m_pixmaps.isEmpty())
         return;
     sd_bus_slot *slot = nullptr;
     const int r = sd_bus_call_method_async(bus, &slot, watcherService, kWatcherPath, watcherService,
@@ -306,32 +279,12 @@ void StatusNotifierItem::emitSignal(const char *member, const QStringList &texts
         qCDebug(lcSni) << "cannot send" << member << errorText(r);
 }
 
-void StatusNotifierItem::releaseName()
-{
-    sd_bus *bus = m_connection.bus();
-    if (!bus || !m_ownsServiceName)
-        return;
-    // Without waiting for the answer: a bus that does not answer must not
-    // hold up the quit. The bus drops the name with the connection anyway.
-    sd_bus_message *call = nullptr;
-    int r = sd_bus_message_new_method_call(
-        bus, &call, kBusService, kBusPath, kBusService, "ReleaseName");
-    if (r >= 0)
-        r = sd_bus_message_append(call, "s", m_serviceName.toUtf8().constData());
-    if (r >= 0)
-        r = sd_bus_message_set_expect_reply(call, 0);
-    if (r >= 0)
-        sd_bus_send(bus, call, nullptr);
-    sd_bus_message_unref(call);
-}
-
 void StatusNotifierItem::dropSlots()
 {
     m_object.reset();
     m_watcherWatch.reset();
     m_registerCall.reset();
     m_hostCall.reset();
-    m_nameCall.reset();
 }
 
 QString StatusNotifierItem::title() const
