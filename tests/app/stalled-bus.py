@@ -5,7 +5,8 @@ Each row starts a private bus daemon with a StatusNotifierWatcher double on
 it, launches Farlook, stops the daemon a given time after the launch and
 lets it run again after the stall, and checks:
   - the work interval starts within 3 s of the launch, whatever the bus does;
-  - after the stall, the tray item registers with the watcher within 5 s;
+  - after the stall, the tray item registers with the watcher and the app
+    owns its single-instance name within 5 s;
   - SIGTERM quits within 2 s with status 0: after the stall, or while the
     daemon is still stopped;
   - nothing crashes (libdbus and Qt assertions end in SIGABRT).
@@ -134,6 +135,21 @@ class Row:
             raise Failure("the watcher double did not start")
         return address
 
+    def owns_name(self, address, deadline):
+        """Whether the app owns its single-instance name on the bus by the deadline."""
+        while True:
+            asked = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                 "string:org.farlook.Farlook"],
+                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address), capture_output=True,
+                text=True, timeout=5)
+            if "boolean true" in asked.stdout:
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+
     def app_env(self, address):
         home = os.path.join(self.work, "home")
         config = os.path.join(home, "config")
@@ -187,6 +203,9 @@ class Row:
                 raise Failure(f"the tray item did not register within {TRAY_BOUND} s of the "
                               "end of the stall", log.lines)
             tray_after = max(0.0, registered - resumed)
+            if not self.owns_name(address, resumed + TRAY_BOUND):
+                raise Failure(f"the single-instance name was not owned within {TRAY_BOUND} s of "
+                              "the end of the stall", log.lines)
 
         sent = time.monotonic()
         app.send_signal(signal.SIGTERM)
