@@ -78,12 +78,11 @@ int run(int argc, char **argv)
     for (const AppCategory::Value category : AppCategory::allCases)
         categorySymbols.append(AppCategory::symbolName(category));
     SymbolTheme::choose(categorySymbols);
-    // The session bus, connected without the GUI thread waiting on it; what
-    // uses it takes it from here, now or when it comes up later.
     // The system bus first: opening the session bus holds QtDBus's own thread
     // (and Qt's lock on its default connections) for as long as a daemon that
     // stopped mid-way does not answer, and the rest of the start then needs
-    // neither.
+    // neither. The session bus is connected without the GUI thread waiting on
+    // it; what uses it takes it from here, now or when it comes up later.
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     SessionBusConnector sessionBus(busProbe);
     sessionBus.start();
