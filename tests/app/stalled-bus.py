@@ -219,10 +219,12 @@ class Row:
         log.pump(0.1)
         if status != 0:
             raise Failure(f"exit status {status}", log.lines)
-        if self.stall is FOR_GOOD:
-            said = sum(SILENT in line for line in log.lines)
-            if said != 1:
-                raise Failure(f"the silent bus was said {said} times, not once", log.lines)
+        said = sum(SILENT in line for line in log.lines)
+        if self.stall is FOR_GOOD and said != 1:
+            raise Failure(f"the silent bus was said {said} times, not once", log.lines)
+        # Long past the start the bus answered it: a stall then is no silent start.
+        if self.start_ms >= 1000 and said:
+            raise Failure("a bus that answered at the start was called silent", log.lines)
         tray = "" if tray_after is None else f", tray {tray_after:.2f} s after the stall"
         return f"timer after {timer_after:.2f} s{tray}, quit in {quit_after:.2f} s"
 
