@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dailyhousekeeping.h"
+#include "app/tray/statusitem.h"
 #include "app/tray/statusitemtooltip.h"
 #include "engine/breakengine.h"
 #include "store/farlookstore.h"
@@ -20,7 +21,6 @@ class Clock;
 class Notifier;
 class OverlayWindowController;
 class QQmlEngine;
-class StatusItem;
 class WindowFactory;
 
 // The root of ownership of the running program: main() builds the history
@@ -37,6 +37,10 @@ public:
         std::unique_ptr<FarlookStore> store; // none when the history failed to open
         std::unique_ptr<BreakEngine> engine;
         std::unique_ptr<ScreenTimeTracker> tracker;
+        // Where the tray item looks for a watcher: not connected where there
+        // is no session bus (yet); see StatusItem.
+        QDBusConnection sessionBus {QString()};
+        StatusItem::QtTray qtTray = StatusItem::QtTray::allowed;
     };
 
     AppDelegate(Parts parts, const Clock &clock, Notifier &notifier, QQmlEngine *qmlEngine,

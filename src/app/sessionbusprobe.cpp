@@ -1,7 +1,5 @@
 #include "app/sessionbusprobe.h"
 
-#include <QLoggingCategory>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -13,8 +11,6 @@
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcSessionBus, "org.farlook.Farlook.SessionBus")
 
 namespace
 {
@@ -143,26 +139,4 @@ QByteArray SessionBusProbe::sessionAddress()
     if (address.isEmpty() && qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         address = "unix:path=" + qgetenv("XDG_RUNTIME_DIR") + "/bus";
     return address;
-}
-
-QByteArray SessionBusProbe::socketName(const QByteArray &address)
-{
-    bool otherTransport = false;
-    const std::optional<UnixAddress> unix = firstUnixSocket(address, &otherTransport);
-    if (!unix || unix->path.isEmpty())
-        return {};
-    return unix->isAbstract ? QByteArray(1, '\0') + unix->path : unix->path;
-}
-
-bool SessionBusProbe::disableIfSilent(std::chrono::milliseconds bound)
-{
-    const QByteArray address = sessionAddress();
-    if (address.isEmpty() || probe(address, bound) != Verdict::silent)
-        return false;
-    qCWarning(lcSessionBus,
-        "the session bus at %s does not answer within %lld ms; running without it (no tray "
-        "icon, notifications or single-instance name until the next start)",
-        address.constData(), static_cast<long long>(bound.count()));
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    return true;
 }

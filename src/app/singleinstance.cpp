@@ -2,6 +2,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,16 @@ constexpr int activateTimeoutMs = 500;
 // answers in a moment when it runs, and the timer must not wait on one that
 // is stopped or hung.
 constexpr int busDaemonTimeoutMs = 500;
+// RequestName's flag: fail rather than wait in the queue for the name.
+constexpr uint doNotQueue = 4;
+// Its answers that leave us the owner.
+constexpr uint primaryOwner = 1;
+constexpr uint alreadyOwner = 4;
+
+bool isNoAnswer(const QDBusError &error)
+{
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout;
+}
 
 } // namespace
 
@@ -96,6 +108,14 @@ bool SingleInstance::claimBusName()
             QDBusConnectionInterface::DontQueueService,
             QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
+        if (isNoAnswer(reply.error())) {
+            // The bus holds the request and answers it when it runs again:
+            // the name is ours then, and the lock file decides meanwhile.
+            qCWarning(lcSingleInstance, "the session bus did not answer for %s; asking again",
+                qUtf8Printable(serviceName));
+            claimBusNameLater();
+            return true;
+        }
         // The bus refused for another reason: treat it as absent and let the
         // lock file decide.
         qCWarning(lcSingleInstance, "could not claim %s on the session bus: %s",
@@ -109,6 +129,43 @@ bool SingleInstance::claimBusName()
     }
     m_ownsName = true;
     return true;
+}
+
+void SingleInstance::setBus(const QDBusConnection &bus)
+{
+    if (m_outcome != Outcome::primary || m_ownsName || !bus.isConnected())
+        return;
+    m_bus = bus;
+    m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    claimBusNameLater();
+}
+
+// Without waiting for the answer; asked again while the bus does not answer.
+void SingleInstance::claimBusNameLater()
+{
+    QDBusMessage request = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("RequestName"));
+    request << serviceName << doNotQueue;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(request), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError()) {
+            if (isNoAnswer(reply.error()) && m_bus.isConnected())
+                claimBusNameLater();
+            return;
+        }
+        if (reply.value() == primaryOwner || reply.value() == alreadyOwner) {
+            m_ownsName = true;
+            qCInfo(lcSingleInstance, "owns %s on the session bus", qUtf8Printable(serviceName));
+            return;
+        }
+        // Another Farlook of this user holds it, under another runtime folder.
+        qCWarning(lcSingleInstance, "%s is owned by another Farlook on this session bus",
+            qUtf8Printable(serviceName));
+        m_bus.unregisterObject(objectPath);
+    });
 }
 
 bool SingleInstance::claimLockFile()

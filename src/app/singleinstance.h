@@ -21,8 +21,10 @@ class QLockFile;
 // Built by main() before anything reads or writes settings or history; lives
 // for the whole run, and releasing it (destruction) releases the name and the
 // lock. Nothing here waits long on the bus: the name is asked for with a
-// short timeout (no answer: the lock file decides) and released without
-// waiting. GUI thread.
+// short timeout (no answer: the lock file decides, and the name is asked for
+// again, without waiting, until the bus answers) and released without
+// waiting. A session bus that comes up only after the start gets the name
+// then (setBus). GUI thread.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,10 @@ public:
     // Decides once; later calls return the first answer.
     Outcome claim();
 
+    // A session bus that came up after the start: the one Farlook of the
+    // session takes its name there.
+    void setBus(const QDBusConnection &bus);
+
     // The standard place of the lock file: $XDG_RUNTIME_DIR (Qt's fallback
     // when unset) / org.farlook.Farlook.lock.
     static QString standardLockFilePath();
@@ -58,6 +64,7 @@ Q_SIGNALS:
 
 private:
     bool claimBusName();
+    void claimBusNameLater();
     void releaseName();
     bool claimLockFile();
     void askOwnerToShow();

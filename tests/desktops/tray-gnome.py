@@ -123,7 +123,8 @@ class Shell(Session):
                         "if (!k) ''; else { const a = Main.panel.statusArea[k]; "
                         "const [x, y] = a.get_transformed_position(); "
                         "const [w, h] = a.get_transformed_size(); [x, y, w, h].map(Math.round).join(' '); }")
-        return tuple(int(v) for v in box.split()) if box else None
+        # NaN until the top bar has laid the new item out.
+        return tuple(int(v) for v in box.split()) if box and "NaN" not in box else None
 
     def click(self, x, y):
         """A single left click of a virtual pointer (Clutter's button 1)."""

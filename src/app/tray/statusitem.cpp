@@ -2,35 +2,94 @@
 
 #include "app/tray/statusnotifieritem.h"
 
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace
 {
 Q_LOGGING_CATEGORY(lcStatusIcon, "org.farlook.Farlook.StatusItem")
 } // namespace
 
-StatusItem::StatusItem(const QDBusConnection &bus, QObject *parent)
+namespace
+{
+// How long the watcher's presence is waited for; asked again at once, for
+// twice as long, while the bus does not answer (one question is always
+// pending, so its answer comes as soon as the bus runs again).
+constexpr int kFirstWatcherTimeoutMs = 1000;
+constexpr int kLongestWatcherTimeoutMs = 16000;
+} // namespace
+
+StatusItem::StatusItem(const QDBusConnection &bus, QtTray qtTray, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
-    , m_watcher(new QDBusServiceWatcher(QString::fromLatin1(StatusNotifierItem::watcherService),
-          bus, QDBusServiceWatcher::WatchForRegistration, this))
 {
-    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
-        &StatusItem::useStatusNotifierItem);
-    const bool watcherPresent = m_bus.isConnected() && m_bus.interface()
-        && m_bus.interface()
-               ->isServiceRegistered(QString::fromLatin1(StatusNotifierItem::watcherService))
-               .value();
-    if (watcherPresent) {
-        useStatusNotifierItem();
-    } else {
-        qCInfo(lcStatusIcon) << "no StatusNotifierWatcher; using the XEmbed tray";
+    if (m_bus.isConnected()) {
+        watchForWatcher();
+    } else if (qtTray == QtTray::allowed) {
+        qCInfo(lcStatusIcon) << "no session bus; using the XEmbed tray";
         useQtTray();
     }
+}
+
+void StatusItem::setBus(const QDBusConnection &bus)
+{
+    if (m_watcher)
+        return;
+    if (!bus.isConnected()) {
+        if (!m_tray && !m_sni)
+            useQtTray();
+        return;
+    }
+    m_bus = bus;
+    watchForWatcher();
+}
+
+void StatusItem::watchForWatcher()
+{
+    // A watcher through the bus driver's NameOwnerChanged, which QtDBus
+    // follows without a blocking call.
+    m_watcher = new QDBusServiceWatcher(QString::fromLatin1(StatusNotifierItem::watcherService),
+        m_bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
+        &StatusItem::useStatusNotifierItem);
+    askForWatcher(kFirstWatcherTimeoutMs);
+}
+
+void StatusItem::askForWatcher(int timeoutMs)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("NameHasOwner"));
+    ask << QString::fromLatin1(StatusNotifierItem::watcherService);
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask, timeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, timeoutMs] {
+        pending->deleteLater();
+        if (m_sni)
+            return;
+        const QDBusPendingReply<bool> reply = *pending;
+        const QDBusError::ErrorType error
+            = reply.isError() ? reply.error().type() : QDBusError::NoError;
+        if (error == QDBusError::NoReply || error == QDBusError::Timeout) {
+            if (!m_saidSilent)
+                qCInfo(lcStatusIcon) << "the session bus does not answer; the tray item waits";
+            m_saidSilent = true;
+            askForWatcher(std::min(timeoutMs * 2, kLongestWatcherTimeoutMs));
+            return;
+        }
+        if (error == QDBusError::NoError && reply.value()) {
+            useStatusNotifierItem();
+        } else if (!m_tray) {
+            qCInfo(lcStatusIcon) << "no StatusNotifierWatcher; using the XEmbed tray";
+            useQtTray();
+        }
+    });
 }
 
 StatusItem::~StatusItem() = default;
@@ -69,6 +128,10 @@ void StatusItem::useQtTray()
         [this](QSystemTrayIcon::ActivationReason reason) { Q_EMIT activated(reason, QPoint()); });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
+    if (m_hasFace) {
+        pushIcon();
+        pushText();
+    }
 }
 
 bool StatusItem::isShownByHost() const

@@ -22,6 +22,13 @@ class StatusNotifierItem;
 // later takes over from Qt's icon. Owned by the AppDelegate for the whole
 // run; main thread.
 //
+// Which of the two is decided without waiting on the bus: the watcher's
+// presence is asked asynchronously, and asked again while the bus does not
+// answer. Qt's icon is made only once the answer is no (or there is no bus at
+// all), since Qt asks the bus for a watcher itself, with a call that waits
+// for as long as the bus does not answer. The item registers with a watcher
+// only once it has a face (display()).
+//
 // Icons change only when the face does (once a minute while a countdown
 // runs), and a face shown before is not drawn again; a tick that changes
 // nothing costs no painting.
@@ -30,12 +37,22 @@ class StatusItem : public QObject
     Q_OBJECT
 
 public:
-    // `bus` is where a watcher is looked for: the session bus (or, in tests, a
-    // disconnected one for the XEmbed tray). The StatusNotifierItem opens its
-    // own connection to the session bus.
+    enum class QtTray {
+        allowed, // Qt's own session connection is settled: its tray may be made
+        notYet, // Qt's own connection is still being opened: wait for setBus()
+    };
+
+    // `bus` is where a watcher is looked for: the session bus, or a
+    // disconnected one where there is none (Qt's XEmbed tray then). The
+    // StatusNotifierItem opens its own connection to the session bus.
     explicit StatusItem(
-        const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+        const QDBusConnection &bus, QtTray qtTray = QtTray::allowed, QObject *parent = nullptr);
     ~StatusItem() override;
+
+    // The session bus as it is now known, after the start went on without
+    // it: a connected one is looked at for a watcher; a disconnected one
+    // means there is none for now, and Qt's tray serves meanwhile.
+    void setBus(const QDBusConnection &bus);
 
     // Shows the state's badge for the "MM:SS" `countdown` of a phase
     // `phaseTotal` seconds long, the countdown text itself, and `toolTip`.
@@ -68,13 +85,16 @@ Q_SIGNALS:
     void shownByHostChanged();
 
 private:
+    void watchForWatcher();
+    void askForWatcher(int timeoutMs);
     void useStatusNotifierItem();
     void useQtTray();
     void pushIcon();
     void pushText();
 
     QDBusConnection m_bus;
-    QDBusServiceWatcher *m_watcher;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    bool m_saidSilent = false;
     StatusNotifierItem *m_sni = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     StatusItemIcon::Face m_face;

@@ -2,7 +2,6 @@
 
 #include "app/tray/statusnotifierinterface.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -45,8 +44,6 @@ StatusNotifierItem::StatusNotifierItem(QObject *parent)
 
 StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *parent)
     : QObject(parent)
-    , m_serviceName(
-          QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()))
     , m_labelHold(new QTimer(this))
 {
     m_labelHold->setSingleShot(true);
@@ -65,13 +62,11 @@ StatusNotifierItem::StatusNotifierItem(const QString &busAddress, QObject *paren
         return;
     }
     exportItem();
-    registerWithWatcher();
 }
 
 StatusNotifierItem::~StatusNotifierItem()
 {
     dropSlots();
-    releaseName();
 }
 
 void StatusNotifierItem::exportItem()
@@ -83,13 +78,8 @@ void StatusNotifierItem::exportItem()
     m_object.reset(slot);
     if (r < 0)
         qCWarning(lcSni) << "cannot export the status item:" << errorText(r);
-    // Without our well-known name, hosts reach the item by the unique name.
-    r = sd_bus_request_name(bus, m_serviceName.toUtf8().constData(), 0);
-    m_ownsServiceName = r >= 0;
-    if (!m_ownsServiceName)
-        m_serviceName = m_connection.uniqueName();
-    // Sent before any registration, so the bus applies it first: no watcher
-    // appears unseen in between.
+    // Its answer is the first the item waits for, and the registration
+    // follows it: no watcher appears unseen in between.
     const QByteArray rule = QByteArrayLiteral("type='signal',sender='org.freedesktop.DBus',"
                                               "path='/org/freedesktop/DBus',"
                                               "interface='org.freedesktop.DBus',"
@@ -105,11 +95,20 @@ void StatusNotifierItem::exportItem()
 }
 
 int StatusNotifierItem::BusCallbacks::onWatchInstalled(
-    sd_bus_message *reply, void *, sd_bus_error *)
+    sd_bus_message *reply, void *item, sd_bus_error *)
 {
     if (sd_bus_message_is_method_error(reply, nullptr))
         qCWarning(lcSni) << "cannot watch for a status notifier watcher:" << errorMessage(reply);
+    static_cast<StatusNotifierItem *>(item)->becomeReachable();
     return 0;
+}
+
+// The bus has answered, so the connection runs and its unique name is known
+// without a wait: hosts can reach the item now.
+void StatusNotifierItem::becomeReachable()
+{
+    m_serviceName = m_connection.uniqueName();
+    registerWithWatcher();
 }
 
 int StatusNotifierItem::BusCallbacks::onWatcherOwnerChanged(
@@ -133,7 +132,11 @@ int StatusNotifierItem::BusCallbacks::onWatcherOwnerChanged(
 void StatusNotifierItem::registerWithWatcher()
 {
     sd_bus *bus = m_connection.bus();
-    if (!bus)
+    // Not before a host can reach the item by the name it is given, and not
+    // before the item has a face: a host reads every property as soon as it
+    // hears of the item, and an answer with nothing in it (no icon, no
+    // label, no description) is what it keeps.
+    if (!bus || m_serviceName.isEmpty() || m_pixmaps.isEmpty())
         return;
     sd_bus_slot *slot = nullptr;
     const int r = sd_bus_call_method_async(bus, &slot, watcherService, kWatcherPath, watcherService,
@@ -226,8 +229,11 @@ void StatusNotifierItem::hostContextMenu(QPoint at)
 
 void StatusNotifierItem::setIcon(const SniPixmaps &pixmaps, const QString &accessibleDescription)
 {
+    const bool firstFace = m_pixmaps.isEmpty() && !pixmaps.isEmpty();
     m_pixmaps = pixmaps;
     m_accessibleDescription = accessibleDescription;
+    if (firstFace)
+        registerWithWatcher();
     emitSignal("NewIcon");
     m_connection.updateWatches();
     // Only a host that draws the label has anything to wait for.
@@ -314,25 +320,6 @@ void StatusNotifierItem::emitSignal(const char *member, const QStringList &texts
     sd_bus_message_unref(message);
     if (r < 0)
         qCDebug(lcSni) << "cannot send" << member << errorText(r);
-}
-
-void StatusNotifierItem::releaseName()
-{
-    sd_bus *bus = m_connection.bus();
-    if (!bus || !m_ownsServiceName)
-        return;
-    // Without waiting for the answer: a bus that does not answer must not
-    // hold up the quit. The bus drops the name with the connection anyway.
-    sd_bus_message *call = nullptr;
-    int r = sd_bus_message_new_method_call(
-        bus, &call, kBusService, kBusPath, kBusService, "ReleaseName");
-    if (r >= 0)
-        r = sd_bus_message_append(call, "s", m_serviceName.toUtf8().constData());
-    if (r >= 0)
-        r = sd_bus_message_set_expect_reply(call, 0);
-    if (r >= 0)
-        sd_bus_send(bus, call, nullptr);
-    sd_bus_message_unref(call);
 }
 
 void StatusNotifierItem::dropSlots()

@@ -14,12 +14,21 @@ class QTimer;
 // Our own StatusNotifierItem on the session bus (org.kde.StatusNotifierItem
 // with the AppIndicator label extension), for what Qt's tray cannot do: a
 // text label beside the icon and icon images at the sizes hosts pick from.
-// It owns the bus name org.kde.StatusNotifierItem-<pid>-1 and the object
-// /StatusNotifierItem, registers with the StatusNotifierWatcher, and does so
-// again whenever a watcher (re)appears, as when the panel restarts. It has no
-// D-Bus menu: the host's context request arrives as contextMenuRequested. It
-// looks up which program the host is once registered (TrayHost), for GNOME
-// Shell's way with clicks and for the texts the host shows.
+// It exports the object /StatusNotifierItem, registers it with the
+// StatusNotifierWatcher under the connection's unique name once it has a
+// face (the first setIcon) and the bus has answered, and does so again
+// whenever a watcher (re)appears, as when the panel restarts. Nothing here
+// waits on the bus: every call is asynchronous. It has no D-Bus menu: the
+// host's context request arrives as contextMenuRequested. It looks up which
+// program the host is once registered (TrayHost), for GNOME Shell's way with
+// clicks and for the texts the host shows.
+//
+// No well-known name (org.kde.StatusNotifierItem-<pid>-<n>): GNOME Shell's
+// AppIndicator extension watches an item's well-known name and, at the
+// watch's first notice, drops the item's Id and Menu it has read; for an item
+// without a menu it then reads them again and compares the answer with the
+// dropped value, which throws ("Argument two may not be null"), and it
+// removes the item. An item known by its unique name is not watched so.
 //
 // It talks over a connection of its own served on this thread's event loop
 // (SdBusConnection), so the label's change each second is written here and
@@ -46,8 +55,8 @@ public:
     bool isRegistered() const { return m_registered; }
     // The item's own connection (not connected when the bus is out of reach).
     SdBusConnection &connection() { return m_connection; }
-    // The name hosts reach the item by: the well-known one, or the unique
-    // name when another connection holds that.
+    // The name hosts reach the item by: the connection's unique name, known
+    // once the bus has answered; empty before.
     QString serviceName() const { return m_serviceName; }
     // Whether `sender`, the caller of Activate, is GNOME Shell, whose
     // AppIndicator extension stops sending Activate on single clicks once
@@ -120,13 +129,13 @@ private:
 
     void exportItem();
     void registerWithWatcher();
+    void becomeReachable();
     void identifyHost(const QString &watcherOwner);
     void setRegistered(bool registered);
     bool withholdsToolTip() const { return m_toolTipWithheld && m_host.showsToolTip; }
     void announceLabel();
     void releaseHeldLabel();
     void emitSignal(const char *member, const QStringList &texts = {});
-    void releaseName();
     void dropSlots();
 
     // Declared first, so the slots below go before it.
@@ -136,7 +145,6 @@ private:
     SdBusSlot m_registerCall;
     SdBusSlot m_hostCall;
     QString m_serviceName;
-    bool m_ownsServiceName = false;
     SniPixmaps m_pixmaps;
     QString m_accessibleDescription;
     QString m_label;

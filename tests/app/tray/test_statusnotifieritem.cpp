@@ -159,6 +159,8 @@ bool startWatcher(QDBusConnection connection, WatcherDouble &watcher)
 QDBusMessage itemCall(const StatusNotifierItem &item, const QString &interface,
     const QString &method, const QVariantList &arguments = {})
 {
+    // The item learns the name hosts reach it by once the bus has answered.
+    (void)QTest::qWaitFor([&] { return !item.serviceName().isEmpty(); }, 20'000);
     QDBusMessage call = QDBusMessage::createMethodCall(
         item.serviceName(), QString::fromLatin1(StatusNotifierItem::itemPath), interface, method);
     call.setArguments(arguments);
@@ -188,12 +190,24 @@ TEST(StatusNotifierItem, RegistersWithEachWatcherThatAppears)
 
     StatusNotifierItem item(bus.address());
     ASSERT_TRUE(item.connection().isConnected());
-    const QString wellKnown
-        = QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
-    EXPECT_EQ(item.serviceName(), wellKnown);
     QSignalSpy registeredChanged(&item, &StatusNotifierItem::registeredChanged);
+
+    // Not before it has a face: a host reads every property as soon as it
+    // hears of the item. The item has handled the bus's first answer once it
+    // answers a call.
+    ASSERT_EQ(
+        callAndWait(firstPanel,
+            itemCall(item, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")))
+            .type(),
+        QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(firstWatcher.registered.isEmpty());
+    EXPECT_FALSE(item.isRegistered());
+    QImage face(1, 1, QImage::Format_ARGB32);
+    face.fill(0xff000000);
+    item.setIcon({SniPixmap::fromImage(face)}, QStringLiteral("Next break in 19 minutes"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
-    EXPECT_EQ(firstWatcher.registered, QStringList {wellKnown});
+    EXPECT_EQ(firstWatcher.registered, QStringList {item.serviceName()});
     EXPECT_TRUE(QTest::qWaitFor([&] { return registeredChanged.size() == 1; }, 20'000));
 
     ASSERT_TRUE(
@@ -204,27 +218,33 @@ TEST(StatusNotifierItem, RegistersWithEachWatcherThatAppears)
     WatcherDouble secondWatcher;
     ASSERT_TRUE(startWatcher(secondPanel, secondWatcher));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
-    EXPECT_EQ(secondWatcher.registered, QStringList {wellKnown});
+    EXPECT_EQ(secondWatcher.registered, QStringList {item.serviceName()});
     EXPECT_TRUE(QTest::qWaitFor([&] { return registeredChanged.size() == 3; }, 20'000));
 }
 
-// Another connection holding the item's well-known name leaves it reachable
-// by its unique name, which is what it gives the watcher.
-TEST(StatusNotifierItem, FallsBackToItsUniqueNameWhenTheWellKnownOneIsTaken)
+// The item is known by its connection's unique name alone: GNOME Shell's
+// extension watches an item's well-known name and drops the item when that
+// watch first reports. Hosts read its properties through the unique name.
+TEST(StatusNotifierItem, RegistersUnderItsUniqueNameAlone)
 {
     PrivateBus bus;
     ASSERT_TRUE(bus.isValid());
     QDBusConnection panel = bus.connect(QStringLiteral("panel"));
     WatcherDouble watcher;
     ASSERT_TRUE(startWatcher(panel, watcher));
-    QDBusConnection squatter = bus.connect(QStringLiteral("squatter"));
-    ASSERT_TRUE(squatter.registerService(
-        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())));
 
     StatusNotifierItem item(bus.address());
-    EXPECT_TRUE(item.serviceName().startsWith(QLatin1Char(':')));
+    QImage face(1, 1, QImage::Format_ARGB32);
+    face.fill(0xff000000);
+    item.setIcon({SniPixmap::fromImage(face)}, QStringLiteral("Next break in 19 minutes"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item.isRegistered(); }, 20'000));
+    EXPECT_TRUE(item.serviceName().startsWith(QLatin1Char(':')));
     EXPECT_EQ(watcher.registered, QStringList {item.serviceName()});
+    const QDBusReply<QStringList> names = panel.interface()->registeredServiceNames();
+    ASSERT_TRUE(names.isValid());
+    for (const QString &name : names.value())
+        EXPECT_FALSE(name.startsWith(QStringLiteral("org.kde.StatusNotifierItem")))
+            << name.toStdString();
     const QDBusMessage reply = callAndWait(panel,
         itemCall(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
             {QString::fromLatin1(StatusNotifierItem::itemInterface), QStringLiteral("Id")}));

@@ -1,5 +1,6 @@
 #include "platform/linux/logind/logindsessionevents.h"
 
+#include "platform/linux/dbus-names/busnameowner.h"
 #include "platform/linux/logind/logindsession.h"
 
 #include <QDBusArgument>
@@ -59,9 +60,9 @@ void LogindSessionEvents::watchSession(const QString &path)
         return;
     }
     m_sessionPath = path;
-    m_bus.connect(QString::fromLatin1(logindService), m_sessionPath,
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
-        this, SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    m_bus.connect(QString(), m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"), this,
+        SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     readInitialState();
 }
 
@@ -103,22 +104,30 @@ void LogindSessionEvents::stop()
 
 void LogindSessionEvents::connectSignals(bool connect)
 {
+    if (connect && !m_logindOwner)
+        m_logindOwner = new BusNameOwner(QString::fromLatin1(logindService), m_bus, this);
+    // Without the service's name, which would make QtDBus look its owner up
+    // with a blocking call; the slots accept only the current owner of
+    // org.freedesktop.login1 (fromLogind).
     const auto apply = [&](const QString &path, const QString &interface, const QString &name,
                            const char *slot) {
         if (connect)
-            m_bus.connect(logindService, path, interface, name, this, slot);
+            m_bus.connect(QString(), path, interface, name, this, slot);
         else
-            m_bus.disconnect(logindService, path, interface, name, this, slot);
+            m_bus.disconnect(QString(), path, interface, name, this, slot);
     };
-    // Naming the service makes Qt accept these signals only from the current
-    // owner of org.freedesktop.login1.
     apply(QString::fromLatin1(logindManagerPath), QString::fromLatin1(logindManagerInterface),
-        QStringLiteral("PrepareForSleep"), SLOT(onPrepareForSleep(bool)));
+        QStringLiteral("PrepareForSleep"), SLOT(onPrepareForSleep(bool, QDBusMessage)));
     if (m_sessionPath.isEmpty())
         return;
     apply(m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"),
-        SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
+        SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+}
+
+bool LogindSessionEvents::fromLogind(const QDBusMessage &message) const
+{
+    return m_logindOwner && m_logindOwner->isOwner(message.service());
 }
 
 void LogindSessionEvents::takeSleepDelay()
@@ -149,9 +158,9 @@ void LogindSessionEvents::takeSleepDelay()
     });
 }
 
-void LogindSessionEvents::onPrepareForSleep(bool sleeping)
+void LogindSessionEvents::onPrepareForSleep(bool sleeping, const QDBusMessage &message)
 {
-    if (!m_running)
+    if (!m_running || !fromLogind(message))
         return;
     if (sleeping) {
         Q_EMIT machineWillSleep();
@@ -165,10 +174,10 @@ void LogindSessionEvents::onPrepareForSleep(bool sleeping)
     }
 }
 
-void LogindSessionEvents::onSessionPropertiesChanged(
-    const QString &interface, const QVariantMap &changed, const QStringList &)
+void LogindSessionEvents::onSessionPropertiesChanged(const QString &interface,
+    const QVariantMap &changed, const QStringList &, const QDBusMessage &message)
 {
-    if (!m_running || interface != QLatin1String(logindSessionInterface))
+    if (!m_running || interface != QLatin1String(logindSessionInterface) || !fromLogind(message))
         return;
     if (const auto it = changed.constFind(QStringLiteral("LockedHint")); it != changed.constEnd())
         applyLocked(it->toBool());

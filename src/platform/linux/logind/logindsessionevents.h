@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class BusNameOwner;
 class LogindSession;
+class QDBusMessage;
 
 // Session events from logind on the system bus: Manager.PrepareForSleep for
 // sleep and wake, the session's LockedHint and Active properties for locking
@@ -41,9 +43,9 @@ public:
     QString sessionPath() const { return m_sessionPath; }
 
 private Q_SLOTS:
-    void onPrepareForSleep(bool sleeping);
-    void onSessionPropertiesChanged(
-        const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+    void onPrepareForSleep(bool sleeping, const QDBusMessage &message);
+    void onSessionPropertiesChanged(const QString &interface, const QVariantMap &changed,
+        const QStringList &invalidated, const QDBusMessage &message);
 
 private:
     void takeSleepDelay();
@@ -53,9 +55,12 @@ private:
     void watchSession(const QString &path);
     void readInitialState();
 
+    bool fromLogind(const QDBusMessage &message) const;
+
     std::unique_ptr<LogindSession> m_ownSession;
     LogindSession &m_session;
     QDBusConnection m_bus;
+    BusNameOwner *m_logindOwner = nullptr;
     QString m_sessionPath;
     // Bumped by start() and stop(): answers meant for an earlier run are dropped.
     quint64 m_run = 0;

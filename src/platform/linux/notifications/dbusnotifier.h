@@ -6,7 +6,7 @@
 
 // Posts notifications with org.freedesktop.Notifications.Notify on the
 // session bus, as app "Farlook". Calls are asynchronous and their replies
-// ignored: a missing notification server only loses the notification.
+// ignored: a missing notification server (or bus) only loses the notification.
 // Owned by the composition root; GUI thread.
 class DBusNotifier final : public Notifier
 {
@@ -16,6 +16,9 @@ public:
     void post(const QString &title, const QString &body, bool withSound) override;
     void requestAuthorization() override { m_authorizationRequested = true; }
     bool wasAuthorizationRequested() const override { return m_authorizationRequested; }
+
+    // A session bus that came up after the start: notifications go there.
+    void setBus(const QDBusConnection &sessionBus) { m_bus = sessionBus; }
 
 private:
     QDBusConnection m_bus;

@@ -1,5 +1,7 @@
 #include "platform/linux/portal-appearance/portalcolorscheme.h"
 
+#include "platform/linux/dbus-names/busnameowner.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -34,15 +36,30 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent
         qCDebug(lcColorScheme) << "no session bus; the desktop's colour scheme is unknown";
         return;
     }
+    follow();
+}
+
+void PortalColorScheme::setBus(const QDBusConnection &bus)
+{
+    if (m_bus.isConnected() || !bus.isConnected())
+        return;
+    m_bus = bus;
+    follow();
+}
+
+void PortalColorScheme::follow()
+{
     // QtDBus (6.4) refuses to connect a slot taking a QDBusVariant until that type is
     // registered with the meta-type system; a process that has not used it yet (the
     // app, unlike a test) would silently never hear of a change.
     qRegisterMetaType<QDBusVariant>();
-    // Giving the service name makes QtDBus accept the signal only from the portal's
-    // current owner, never from another peer that emits the same signal.
-    const bool connected = m_bus.connect(portalService, portalPath, settingsInterface,
-        QStringLiteral("SettingChanged"), this,
-        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // Without the portal's name, which would make QtDBus look its owner up with a
+    // blocking call; onSettingChanged accepts only the portal's current owner, never
+    // another peer that emits the same signal.
+    m_portalOwner = new BusNameOwner(portalService, m_bus, this);
+    const bool connected
+        = m_bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+            this, SLOT(onSettingChanged(QString, QString, QDBusVariant, QDBusMessage)));
     if (!connected)
         qCWarning(lcColorScheme) << "cannot follow the portal's colour scheme:"
                                  << m_bus.lastError().message();
@@ -65,9 +82,11 @@ void PortalColorScheme::onReadFinished(QDBusPendingCallWatcher *watcher)
     apply(reply.argumentAt(0));
 }
 
-void PortalColorScheme::onSettingChanged(
-    const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void PortalColorScheme::onSettingChanged(const QString &nameSpace, const QString &key,
+    const QDBusVariant &value, const QDBusMessage &message)
 {
+    if (!m_portalOwner || !m_portalOwner->isOwner(message.service()))
+        return;
     if (nameSpace != appearanceNamespace || key != colorSchemeKey)
         return;
     apply(value.variant());

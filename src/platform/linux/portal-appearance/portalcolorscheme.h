@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 
+class BusNameOwner;
+class QDBusMessage;
 class QDBusPendingCallWatcher;
 class QDBusVariant;
 
@@ -21,13 +23,20 @@ public:
 
     Scheme scheme() const override { return m_scheme; }
 
+    // A session bus that came up after the start: read and followed from
+    // now on.
+    void setBus(const QDBusConnection &bus);
+
 private slots:
-    void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value,
+        const QDBusMessage &message);
 
 private:
+    void follow();
     void onReadFinished(QDBusPendingCallWatcher *watcher);
     void apply(const QVariant &value);
 
     QDBusConnection m_bus;
+    BusNameOwner *m_portalOwner = nullptr;
     Scheme m_scheme = Scheme::NoPreference;
 };

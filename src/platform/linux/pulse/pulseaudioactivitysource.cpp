@@ -70,10 +70,12 @@ struct PulseAudioActivitySource::Impl {
     {
         context = pa_context_new(api(), "Farlook");
         pa_context_set_state_callback(context, &Impl::onState, this);
-        // NOFAIL: without a server the context waits for one instead of failing.
-        const auto flags = pa_context_flags_t(PA_CONTEXT_NOAUTOSPAWN | PA_CONTEXT_NOFAIL);
-        if (pa_context_connect(
-                context, server.isEmpty() ? nullptr : server.constData(), flags, nullptr)
+        // Without a server the context fails and the retry below tries again
+        // a few seconds later. (Asked to wait for one instead, libpulse
+        // follows the session bus on a connection of its own, whose blocking
+        // calls hold the loop's lock for as long as the bus does not answer.)
+        if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                PA_CONTEXT_NOAUTOSPAWN, nullptr)
             < 0)
             failed();
     }

@@ -1,5 +1,8 @@
 #include "platform/linux/screensaver/screensaversessionevents.h"
 
+#include "platform/linux/dbus-names/busnameowner.h"
+
+#include <QDBusMessage>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcScreenSaver, "org.farlook.Farlook.SessionEvents")
@@ -7,17 +10,19 @@ Q_LOGGING_CATEGORY(lcScreenSaver, "org.farlook.Farlook.SessionEvents")
 namespace
 {
 
+const QString freedesktopService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString gnomeService = QStringLiteral("org.gnome.ScreenSaver");
+
 struct Source {
-    const char *service;
     const char *path;
-    const char *interface;
+    const char *interface; // the service's name too
 };
 
 // KDE serves the freedesktop interface under both paths.
 constexpr Source sources[] = {
-    {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"},
-    {"org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver"},
-    {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver"},
+    {"/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"},
+    {"/ScreenSaver", "org.freedesktop.ScreenSaver"},
+    {"/org/gnome/ScreenSaver", "org.gnome.ScreenSaver"},
 };
 
 } // namespace
@@ -55,22 +60,43 @@ void ScreenSaverSessionEvents::stop()
         connectSignals(false);
 }
 
+void ScreenSaverSessionEvents::setBus(const QDBusConnection &sessionBus)
+{
+    const bool running = m_running;
+    stop();
+    delete m_freedesktopOwner;
+    delete m_gnomeOwner;
+    m_freedesktopOwner = m_gnomeOwner = nullptr;
+    m_bus = sessionBus;
+    if (running)
+        start();
+}
+
 void ScreenSaverSessionEvents::connectSignals(bool connect)
 {
-    // Naming the service makes Qt accept the signal only from that name's owner.
+    if (connect && !m_freedesktopOwner) {
+        m_freedesktopOwner = new BusNameOwner(freedesktopService, m_bus, this);
+        m_gnomeOwner = new BusNameOwner(gnomeService, m_bus, this);
+    }
+    // Without the service's name, which would make QtDBus look its owner up
+    // with a blocking call; onActiveChanged checks the sender instead.
     for (const Source &source : sources) {
         if (connect)
-            m_bus.connect(source.service, source.path, source.interface,
-                QStringLiteral("ActiveChanged"), this, SLOT(onActiveChanged(bool)));
+            m_bus.connect(QString(), source.path, source.interface, QStringLiteral("ActiveChanged"),
+                this, SLOT(onActiveChanged(bool, QDBusMessage)));
         else
-            m_bus.disconnect(source.service, source.path, source.interface,
-                QStringLiteral("ActiveChanged"), this, SLOT(onActiveChanged(bool)));
+            m_bus.disconnect(QString(), source.path, source.interface,
+                QStringLiteral("ActiveChanged"), this, SLOT(onActiveChanged(bool, QDBusMessage)));
     }
 }
 
-void ScreenSaverSessionEvents::onActiveChanged(bool active)
+void ScreenSaverSessionEvents::onActiveChanged(bool active, const QDBusMessage &message)
 {
     if (!m_running)
+        return;
+    const BusNameOwner *owner
+        = message.interface() == gnomeService ? m_gnomeOwner : m_freedesktopOwner;
+    if (!owner || !owner->isOwner(message.service()))
         return;
     if (active)
         Q_EMIT sessionLocked();

@@ -4,11 +4,14 @@
 
 #include <QDBusConnection>
 
+class BusNameOwner;
+class QDBusMessage;
+
 // Lock and unlock from the desktop's screen saver on the session bus: the
 // ActiveChanged(bool) signal of org.freedesktop.ScreenSaver (KDE and others)
 // and of org.gnome.ScreenSaver (GNOME). Emits sessionLocked/sessionUnlocked
-// only; a desktop without either service leaves it silent. Owned by the
-// composition root; GUI thread.
+// only; a desktop without either service leaves it silent. A signal counts
+// only from the service's owner. Owned by the composition root; GUI thread.
 class ScreenSaverSessionEvents final : public SessionEvents
 {
     Q_OBJECT
@@ -19,12 +22,17 @@ public:
     void start() override;
     void stop() override;
 
+    // A session bus that came up after the start: followed from now on.
+    void setBus(const QDBusConnection &sessionBus);
+
 private Q_SLOTS:
-    void onActiveChanged(bool active);
+    void onActiveChanged(bool active, const QDBusMessage &message);
 
 private:
     void connectSignals(bool connect);
 
     QDBusConnection m_bus;
+    BusNameOwner *m_freedesktopOwner = nullptr;
+    BusNameOwner *m_gnomeOwner = nullptr;
     bool m_running = false;
 };
