@@ -58,9 +58,6 @@
 #ifdef HAVE_FARLOOK_X11_DISPLAY
 #include "platform/linux/x11-display/x11displaylayout.h"
 #endif
-#ifdef HAVE_FARLOOK_X11_QTROOT
-#include "platform/linux/x11-qtroot/x11qtrootevents.h"
-#endif
 #ifdef HAVE_FARLOOK_X11_FOCUS
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
 #endif
@@ -184,8 +181,8 @@ int main(int argc, char **argv)
     SystemClock clock;
     TimerTicker ticker;
 #ifdef FARLOOK_USES_X11
-    // One X connection for every X11 backend, declared before them so it
-    // outlives them all.
+    // Qt's X connection as every X11 backend shares it, declared before them
+    // so it outlives them all.
     X11Connection x11;
     X11Connection *sharedX11 = &x11;
 #else
@@ -208,13 +205,6 @@ int main(int argc, char **argv)
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
     displayLayout = std::make_unique<X11DisplayLayout>(x11);
-#endif
-#if defined(HAVE_FARLOOK_X11_QTROOT) && defined(FARLOOK_USES_X11)
-    // After the root windows select their notices, so Qt misses no change of
-    // the work area in between.
-    std::unique_ptr<X11QtRootEvents> qtRootEvents;
-    if (x11.isConnected())
-        qtRootEvents = std::make_unique<X11QtRootEvents>(x11.rootWindows());
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
     DpmsDisplayEvents dpms(x11, ticker);
@@ -243,7 +233,7 @@ int main(int argc, char **argv)
     // with it, and the engine asks it whether the person is in our windows.
     std::unique_ptr<KeyboardFocus> keyboardFocus;
 #ifdef HAVE_FARLOOK_X11_FOCUS
-    keyboardFocus = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
+    keyboardFocus = X11KeyboardFocus::create(x11);
 #endif
     const ApplicationActivity activity(keyboardFocus.get());
 

@@ -16,9 +16,10 @@ class X11Connection;
 //
 // Works over the process's shared X11Connection, which must outlive it.
 // Monitor names and EDIDs are cached until RandR reports a change; the root's
-// window lists come from the connection's cache, so only the monitor list and
-// the candidate windows' own requests reach the server, pipelined. Without a
-// server every query answers empty. GUI thread.
+// window lists and the windows' process, type and state come from the
+// connection's caches, so only the monitor list and where the process's
+// windows are reach the server, pipelined. Without a server every query
+// answers empty. GUI thread.
 class X11DisplayLayout final : public DisplayLayout
 {
     Q_OBJECT
