@@ -1,5 +1,6 @@
 // Composition root: chooses the platform, builds every service once, hands
 // the long-lived parts to the AppDelegate and runs the event loop.
+#include "app/abruptexitsave.h"
 #include "app/appdelegate.h"
 #include "app/appsingletons.h"
 #include "app/environmentpaths.h"
@@ -313,6 +314,8 @@ int main(int argc, char **argv)
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
+    // Qt ends the process by itself when the X connection breaks.
+    const AbruptExitSave abruptExitSave(delegate.engine(), delegate.screenTime());
     // The delegate has torn everything down; leave the event loop.
     QObject::connect(
         &delegate, &AppDelegate::terminated, &app, [] { QCoreApplication::exit(0); },
