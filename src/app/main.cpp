@@ -307,8 +307,10 @@ int main(int argc, char **argv)
     delegate.overlays().setKeyboardFocus(keyboardFocus.get());
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());
 #ifdef HAVE_FARLOOK_ATSPI
-    // A browser started for the person's consent gives the keyboard back.
-    browserScripting.setKeyboardFocus(keyboardFocus.get());
+    // A browser started for the person's consent gives the keyboard back,
+    // where the window manager does as asked.
+    if (PlatformChoice::activationRequestsHonoured(QProcessEnvironment::systemEnvironment()))
+        browserScripting.setKeyboardFocus(keyboardFocus.get());
 #endif
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));

@@ -149,3 +149,9 @@ void X11KeyboardFocus::focusWindow(WindowId window)
     }
     xcb_flush(c);
 }
+
+QList<KeyboardFocus::WindowId> X11KeyboardFocus::managedWindows()
+{
+    const QList<xcb_window_t> clients = m_x.rootWindows().clientList();
+    return QList<WindowId>(clients.cbegin(), clients.cend());
+}

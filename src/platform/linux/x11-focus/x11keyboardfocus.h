@@ -31,6 +31,7 @@ public:
     WindowId focusedWindow() override;
     bool isWindowShown(WindowId window) override;
     void focusWindow(WindowId window) override;
+    QList<WindowId> managedWindows() override;
 
 private:
     explicit X11KeyboardFocus(X11Connection &connection);
