@@ -18,75 +18,20 @@
 #include "config/settings.h"
 #include "dashboards/history/appcategory.h"
 #include "engine/breakengine.h"
-#include "platform/audioactivitysource.h"
+#include "platform/browserdocumentsource.h"
 #include "platform/clock.h"
-#include "platform/colorschemesource.h"
-#include "platform/desktopentryresolver.h"
-#include "platform/displaylayout.h"
-#include "platform/displaypower.h"
-#include "platform/idlesource.h"
-#include "platform/keyboardfocus.h"
-#include "platform/linux/notifications/dbusnotifier.h"
-#include "platform/screenlocker.h"
-#include "platform/sessionevents.h"
+#include "platform/linux/linuxplatform.h"
 #include "platform/timerticker.h"
-#include "platform/workspace.h"
 #include "settings/historyarchive.h"
 #include "shell/viewservices.h"
 #include "store/farlookstore.h"
+#include "tracker/browserscripting.h"
 #include "tracker/farlookscreentimestore.h"
 #include "tracker/screentimetracker.h"
 #include "ui/kit/theme.h"
 
-#ifdef HAVE_FARLOOK_IDLE_XSS
-#include "platform/linux/xss-idle/xscreensaveridlesource.h"
-#endif
-#ifdef HAVE_FARLOOK_IDLE_DBUS
-#include "platform/linux/dbus-idle/dbusidlesource.h"
-#endif
-#ifdef HAVE_FARLOOK_IDLE_WAYLAND
-#include "platform/linux/wayland-idle/waylandidlesource.h"
-#endif
-#if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)               \
-    || defined(HAVE_FARLOOK_IDLE_XSS) || defined(HAVE_FARLOOK_PLATFORM_DPMS)                       \
-    || defined(HAVE_FARLOOK_X11_FOCUS)
-#define FARLOOK_USES_X11
-#include "platform/linux/x11/x11connection.h"
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
-#include "platform/linux/x11-workspace/x11workspace.h"
-#endif
-#ifdef HAVE_FARLOOK_X11_DISPLAY
-#include "platform/linux/x11-display/x11displaylayout.h"
-#endif
-#ifdef HAVE_FARLOOK_X11_FOCUS
-#include "platform/linux/x11-focus/x11keyboardfocus.h"
-#endif
-#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
-#include "platform/linux/portal-appearance/portalcolorscheme.h"
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_DPMS
-#include "platform/linux/dpms/dpmsdisplayevents.h"
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_LOGIND
-#include "platform/linux/logind/logindscreenlocker.h"
-#include "platform/linux/logind/logindsession.h"
-#include "platform/linux/logind/logindsessionevents.h"
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
-#include "platform/linux/screensaver/screensaversessionevents.h"
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_PULSE
-#include "platform/linux/pulse/pulseaudioactivitysource.h"
-#endif
-#ifdef HAVE_FARLOOK_ATSPI
-#include "platform/linux/atspi/atspibrowserdocuments.h"
-#include "tracker/browserscripting.h"
-#endif
-
 #include <QApplication>
 #include <QDBusConnection>
-#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QThreadPool>
@@ -100,43 +45,6 @@ Q_IMPORT_QML_PLUGIN(Farlook_DashboardsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
-
-class X11Connection;
-
-namespace
-{
-
-Q_LOGGING_CATEGORY(lcIdleChoice, "org.farlook.Farlook.IdleChoice")
-
-// The first idle backend of the session's order that was built and answers;
-// none: the engine treats the person as always active.
-std::unique_ptr<IdleSource> makeIdleSource([[maybe_unused]] X11Connection *x11)
-{
-    const auto order = PlatformChoice::idleBackends(QProcessEnvironment::systemEnvironment());
-    for (const PlatformChoice::IdleBackend backend : order) {
-        std::unique_ptr<IdleSource> source;
-        Q_UNUSED(backend);
-#ifdef HAVE_FARLOOK_IDLE_XSS
-        if (backend == PlatformChoice::IdleBackend::xScreenSaver)
-            source = XScreenSaverIdleSource::create(*x11);
-#endif
-#ifdef HAVE_FARLOOK_IDLE_WAYLAND
-        if (backend == PlatformChoice::IdleBackend::waylandIdleNotify)
-            source = WaylandIdleSource::create();
-#endif
-#ifdef HAVE_FARLOOK_IDLE_DBUS
-        if (backend == PlatformChoice::IdleBackend::dbus)
-            source = DBusIdleSource::create();
-#endif
-        if (source) {
-            qCInfo(lcIdleChoice).noquote() << "idle time from" << source->name();
-            return source;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -181,62 +89,17 @@ int main(int argc, char **argv)
     Settings::instance();
     SystemClock clock;
     TimerTicker ticker;
-#ifdef FARLOOK_USES_X11
-    // Qt's X connection as every X11 backend shares it, declared before them
-    // so it outlives them all.
-    X11Connection x11;
-    X11Connection *sharedX11 = &x11;
-#else
-    X11Connection *sharedX11 = nullptr;
-#endif
-    std::unique_ptr<IdleSource> idleSource = makeIdleSource(sharedX11);
-    DBusNotifier notifier(QDBusConnection::sessionBus());
-
-    // Platform sources; each is absent when its backend was not built, and
-    // the engine and tracker then behave as if it reported nothing.
-    DesktopEntryResolver desktopEntries;
-    std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<DisplayLayout> displayLayout;
-    DisplayPower *displayPower = nullptr;
-    QList<SessionEvents *> sessionSources;
-    ScreenLocker *screenLocker = nullptr;
-    AudioActivitySource *audio = nullptr;
-#ifdef HAVE_FARLOOK_PLATFORM_X11WORKSPACE
-    workspace = std::make_unique<X11Workspace>(desktopEntries, x11);
-#endif
-#ifdef HAVE_FARLOOK_X11_DISPLAY
-    displayLayout = std::make_unique<X11DisplayLayout>(x11);
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_DPMS
-    DpmsDisplayEvents dpms(x11, ticker);
-    displayPower = &dpms;
-    sessionSources.append(&dpms);
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_LOGIND
-    // One lookup of the login session, so the events and the locker agree.
-    LogindSession logindSession(
-        QDBusConnection::systemBus(), qEnvironmentVariable("XDG_SESSION_ID"));
-    LogindSessionEvents logind(logindSession);
-    sessionSources.append(&logind);
-    LogindScreenLocker logindLocker(logindSession);
-    screenLocker = &logindLocker;
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
-    ScreenSaverSessionEvents screenSaver(QDBusConnection::sessionBus());
-    sessionSources.append(&screenSaver);
-#endif
-#ifdef HAVE_FARLOOK_PLATFORM_PULSE
-    PulseAudioActivitySource pulse(desktopEntries);
-    audio = &pulse;
-#endif
-
+    LinuxPlatform::Options platformOptions;
+    platformOptions.idleOrder
+        = PlatformChoice::idleBackends(QProcessEnvironment::systemEnvironment());
+    platformOptions.ticker = &ticker;
+    const std::unique_ptr<LinuxPlatform> platform = LinuxPlatform::make(platformOptions);
+    Workspace *const workspace = platform->workspace;
+    DisplayLayout *const displayLayout = platform->displayLayout;
     // Who holds the keyboard: the break overlays and the popover hand it back
     // with it, and the engine asks it whether the person is in our windows.
-    std::unique_ptr<KeyboardFocus> keyboardFocus;
-#ifdef HAVE_FARLOOK_X11_FOCUS
-    keyboardFocus = X11KeyboardFocus::create(x11);
-#endif
-    const ApplicationActivity activity(keyboardFocus.get());
+    KeyboardFocus *const keyboardFocus = platform->keyboardFocus;
+    const ApplicationActivity activity(keyboardFocus);
 
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make();
@@ -244,74 +107,65 @@ int main(int argc, char **argv)
     services.clock = &clock;
     services.ticker = &ticker;
     services.store = parts.store.get();
-    services.idleSource = idleSource.get();
-    services.workspace = workspace.get();
-    services.audio = audio;
-    services.sessionEvents = sessionSources;
-    services.notifier = &notifier;
-    services.screenLocker = screenLocker;
+    services.idleSource = platform->idleSource;
+    services.workspace = workspace;
+    services.audio = platform->audio;
+    services.sessionEvents = platform->sessionEvents;
+    services.notifier = platform->notifier;
+    services.screenLocker = platform->screenLocker;
     services.isApplicationActive = [&activity] { return activity.isActive(); };
     services.displayCount = [] { return qint64(OverlayWindowController::orderedScreens().size()); };
     parts.engine = std::make_unique<BreakEngine>(services);
 
     // The front tab of a browser the person consented to, for website time.
     // Declared before the delegate, which owns the tracker that asks it.
-#ifdef HAVE_FARLOOK_ATSPI
     TimerTicker browserPollTicker;
-    BrowserScripting browserScripting(
-        workspace.get(), std::make_unique<AtspiBrowserDocuments>(), &browserPollTicker);
-#endif
+    std::unique_ptr<BrowserScripting> browserScripting;
+    if (platform->browserDocuments)
+        browserScripting = std::make_unique<BrowserScripting>(
+            workspace, std::move(platform->browserDocuments), &browserPollTicker);
 
     std::unique_ptr<FarlookScreenTimeStore> screenTimeStore;
     if (parts.store)
         screenTimeStore = std::make_unique<FarlookScreenTimeStore>(*parts.store);
     ScreenTimeTracker::Sources sources;
-    sources.workspace = workspace.get();
-    sources.displays = displayLayout.get();
-    sources.displayPower = displayPower;
+    sources.workspace = workspace;
+    sources.displays = displayLayout;
+    sources.displayPower = platform->displayPower;
     sources.idle = &parts.engine->idleMonitor();
-#ifdef HAVE_FARLOOK_ATSPI
-    sources.domains = &browserScripting;
-#endif
+    sources.domains = browserScripting.get();
     parts.tracker = std::make_unique<ScreenTimeTracker>(
         screenTimeStore.get(), parts.engine->currentDayStart(), clock.now(), sources);
 
-    std::unique_ptr<ColorSchemeSource> systemScheme;
-#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
-    systemScheme = std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus());
-#endif
     Theme theme(nullptr);
     Theme::install(&theme);
-    ThemeBinding themeBinding(theme, systemScheme.get());
+    ThemeBinding themeBinding(theme, platform->colorScheme);
 
     QQmlApplicationEngine qmlEngine;
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    AppDelegate delegate(std::move(parts), clock, notifier, &qmlEngine);
+    AppDelegate delegate(std::move(parts), clock, *platform->notifier, &qmlEngine);
     installQmlSingletons(delegate);
     // What the settings panes read beyond the shell's own services.
     std::unique_ptr<StoreHistoryArchive> historyArchive;
     if (delegate.store())
         historyArchive = std::make_unique<StoreHistoryArchive>(*delegate.store());
     ViewServices paneServices = ViewServices::current();
-    paneServices.workspace = workspace.get();
-    paneServices.desktopEntries = &desktopEntries;
-#ifdef HAVE_FARLOOK_ATSPI
-    paneServices.browserScripting = &browserScripting;
-#endif
+    paneServices.workspace = workspace;
+    paneServices.desktopEntries = platform->desktopEntries;
+    paneServices.browserScripting = browserScripting.get();
     paneServices.historyArchive = historyArchive.get();
     ViewServices::install(paneServices);
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, &delegate.scenes(),
         &AppScenes::showForAnotherLaunch);
     delegate.overlays().setFocusLocator(
-        FocusedWindowLocator::fromDesktop(workspace.get(), displayLayout.get()));
-    delegate.overlays().setKeyboardFocus(keyboardFocus.get());
-    delegate.scenes().popover()->setKeyboardFocus(keyboardFocus.get());
-#ifdef HAVE_FARLOOK_ATSPI
+        FocusedWindowLocator::fromDesktop(workspace, displayLayout));
+    delegate.overlays().setKeyboardFocus(keyboardFocus);
+    delegate.scenes().popover()->setKeyboardFocus(keyboardFocus);
     // A browser started for the person's consent gives the keyboard back,
     // where the window manager does as asked.
-    if (PlatformChoice::activationRequestsHonoured(QProcessEnvironment::systemEnvironment()))
-        browserScripting.setKeyboardFocus(keyboardFocus.get());
-#endif
+    if (browserScripting
+        && PlatformChoice::activationRequestsHonoured(QProcessEnvironment::systemEnvironment()))
+        browserScripting->setKeyboardFocus(keyboardFocus);
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,

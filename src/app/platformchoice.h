@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/linuxplatform.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcessEnvironment>
@@ -43,7 +45,7 @@ bool applySceneGraph();
 // (GNOME's Mutter); with none the person is treated as always active. On
 // X11, or when the session type is unknown, XScreenSaver first and the D-Bus
 // services after it.
-enum class IdleBackend { xScreenSaver, waylandIdleNotify, dbus };
+using IdleBackend = LinuxPlatform::IdleBackend;
 QList<IdleBackend> idleBackends(const QProcessEnvironment &environment);
 
 // Whether the break overlay that takes the keyboard must be a window the
