@@ -66,20 +66,24 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
     EXPECT_EQ(secondRun[1].id, displays[1].id);
 }
 
-// `xrandr --setmonitor` sends no RandR event, yet the next call must see it.
+// The monitors are kept: asking again sends no request. `xrandr
+// --setmonitor` sends no RandR notice, so the list is read again once it has
+// been kept long enough (here at once).
 TEST_F(X11DisplayLayoutTest, FollowsAMonitorChange)
 {
     ASSERT_EQ(layout.displays().size(), 2);
+    EXPECT_EQ(X11QtEvents::requestsSentBy(x, [this] { layout.displays(); }), 0u);
+    X11DisplayLayout rereading(x, nullptr, 0);
     const auto xrandr = [](const QStringList &arguments) {
         return QProcess::execute(QStringLiteral("xrandr"), arguments) == 0;
     };
     ASSERT_TRUE(xrandr({"--delmonitor", "R"}));
-    const QList<DisplayInfo> one = layout.displays();
+    const QList<DisplayInfo> one = rereading.displays();
     // Restored before checking: the other tests share this server.
     ASSERT_TRUE(xrandr({"--setmonitor", "R", "1920/508x1080/286+1920+0", "none"}));
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].name, "L");
-    const QList<DisplayInfo> two = layout.displays();
+    const QList<DisplayInfo> two = rereading.displays();
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[1].name, "R");
 }
@@ -141,6 +145,14 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
     EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "L");
 
+    // Asked again while nothing changed: no request. A window moved or
+    // gone is seen once the server's notice has come.
+    EXPECT_EQ(X11QtEvents::requestsSentBy(x, [&] { layout.windowBounds(4242); }), 0u);
+    windows.move(editorLeft, {2100, 300, 700, 500});
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
+    EXPECT_EQ(layout.windowBounds(4242),
+        (QList<QRect> {QRect(2100, 300, 700, 500), QRect(2000, 100, 800, 600)}));
     windows.destroy(editorLeft);
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
     EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "R");
 }

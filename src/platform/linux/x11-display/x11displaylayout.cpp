@@ -5,6 +5,7 @@
 #include "platform/linux/x11/x11windowproperties.h"
 
 #include <QByteArrayList>
+#include <QSet>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -58,9 +59,11 @@ struct WindowQuery {
 
 } // namespace
 
-X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
+X11DisplayLayout::X11DisplayLayout(
+    X11Connection &connection, QObject *parent, qint64 monitorsKeptMs)
     : DisplayLayout(parent)
     , m_x(connection)
+    , m_monitorsKeptMs(monitorsKeptMs)
 {
     if (!m_x.isConnected())
         return;
@@ -70,7 +73,10 @@ X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
     connect(&m_x, &X11Connection::monitorsChanged, this, [this] {
         m_monitorNames.clear();
         m_edids.clear();
+        m_displays.reset();
     });
+    connect(&m_x, &X11Connection::windowStructureChanged, this,
+        [this](quint32 window) { m_bounds.remove(window); });
 }
 
 bool X11DisplayLayout::isConnected() const
@@ -94,15 +100,16 @@ void X11DisplayLayout::internAtoms()
     }
 }
 
-// The monitor list is asked on every call: `xrandr --setmonitor` changes it
-// without any RandR event. Names and EDIDs are kept until RandR reports a
-// change, and asked together for the monitors new to the cache: at most one
-// round trip after the list.
+// Names and EDIDs are asked together for the monitors new to the cache: at
+// most one round trip after the list.
 QList<DisplayInfo> X11DisplayLayout::displays()
 {
     QList<DisplayInfo> result;
     if (!m_hasMonitors)
         return result;
+    if (m_displays && m_monitorsKeptMs > 0 && !m_displaysReadAt.hasExpired(m_monitorsKeptMs))
+        return *m_displays;
+    m_displaysReadAt.start();
     xcb_connection_t *const c = m_x.handle();
     Reply<xcb_randr_get_monitors_reply_t> monitors(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, m_x.root(), 1), nullptr));
@@ -163,6 +170,7 @@ QList<DisplayInfo> X11DisplayLayout::displays()
         result.cbegin(), result.cend(), [](const DisplayInfo &d) { return d.isMain; });
     if (!anyMain && !result.isEmpty())
         result.first().isMain = true;
+    m_displays = result;
     return result;
 }
 
@@ -191,10 +199,13 @@ QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
             candidates.append(*it);
     }
 
-    // Which windows are the process's normal, shown ones comes from the
-    // property cache; only where they are is asked, for those alone.
+    // Which windows are the process's normal ones comes from the property
+    // cache; where they show is asked only for those not known yet.
     X11WindowProperties &cache = m_x.windowProperties();
     cache.fetch(candidates, {m_atoms[NetWmPid], m_atoms[NetWmWindowType], m_atoms[NetWmState]});
+    const QSet<xcb_window_t> current(candidates.cbegin(), candidates.cend());
+    m_bounds.removeIf([&current](const auto &entry) { return !current.contains(entry.key()); });
+    QList<xcb_window_t> matching;
     QList<WindowQuery> queries;
     for (const xcb_window_t w : std::as_const(candidates)) {
         const QList<quint32> pids = cache.numbers(w, m_atoms[NetWmPid]);
@@ -211,6 +222,9 @@ QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
         }
         if (!normal || cache.numbers(w, m_atoms[NetWmState]).contains(m_atoms[NetWmStateHidden]))
             continue;
+        matching.append(w);
+        if (m_bounds.contains(w))
+            continue;
         WindowQuery q;
         q.window = w;
         q.attributes = xcb_get_window_attributes(connection, w);
@@ -226,11 +240,16 @@ QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
             xcb_get_geometry_reply(connection, q.geometry, nullptr));
         Reply<xcb_translate_coordinates_reply_t> origin(
             xcb_translate_coordinates_reply(connection, q.origin, nullptr));
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry || !origin
-            || geometry->width == 0 || geometry->height == 0) {
-            continue;
+        std::optional<QRect> bounds;
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry && origin
+            && geometry->width != 0 && geometry->height != 0) {
+            bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
         }
-        found.append(QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height));
+        m_bounds.insert(q.window, bounds);
+    }
+    for (const xcb_window_t w : std::as_const(matching)) {
+        if (const std::optional<QRect> bounds = m_bounds.value(w))
+            found.append(*bounds);
     }
     return found;
 }

@@ -101,7 +101,7 @@ bool X11Connection::ownsWindow(xcb_window_t window) const
 
 void X11Connection::watchProperties(xcb_window_t window)
 {
-    setWatched(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    setWatched(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
 
 void X11Connection::unwatchProperties(xcb_window_t window)
@@ -178,6 +178,18 @@ bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message
             emit rootPropertyChanged(notify->atom);
         else
             emit windowPropertyChanged(notify->window, notify->atom);
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_REPARENT_NOTIFY: {
+        // These begin alike: the window the event is about follows the one
+        // it was reported on.
+        const auto *notify = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+        if (notify->event == notify->window && !ownsWindow(notify->window))
+            emit windowStructureChanged(notify->window);
         break;
     }
     default:

@@ -51,8 +51,10 @@ public:
     // event mask is Qt's and already includes property changes.
     bool ownsWindow(xcb_window_t window) const;
     // Has the server report property changes of another client's `window` to
-    // this connection (our selection on that window; Qt's windows are left
-    // alone). Sent before the first read of its properties, so no change falls
+    // this connection, and its structure changes (moved, resized, mapped,
+    // unmapped, destroyed; a window manager reports a move of the frame
+    // around it too): our selection on that window; Qt's windows are left
+    // alone. Sent before the first read of its properties, so no change falls
     // in between. A window that is gone is ignored without an error.
     void watchProperties(xcb_window_t window);
     void unwatchProperties(xcb_window_t window);
@@ -76,6 +78,8 @@ public:
 signals:
     void rootPropertyChanged(quint32 property);
     void windowPropertyChanged(quint32 window, quint32 property);
+    // Where or whether `window` shows changed, or it is gone.
+    void windowStructureChanged(quint32 window);
     void monitorsChanged();
 
 private:
