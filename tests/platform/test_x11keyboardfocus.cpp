@@ -216,7 +216,8 @@ TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
 // read once, and again only after the root window says it changed.
 TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheLatestTimeSeen)
 {
-    Client windowManager;
+    auto runningWindowManager = std::make_unique<Client>();
+    Client &windowManager = *runningWindowManager;
     windowManager.publishWindowManager();
     Client client;
     const xcb_window_t editor = client.createWindow(false);
@@ -244,6 +245,14 @@ TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheLatestTimeSeen)
         EXPECT_GE(stamp, changedAt);
         EXPECT_LE(stamp, windowManager.serverTime());
     }
+
+    // The window manager gone, its check window with it (the root still
+    // names it): the input focus is set directly.
+    runningWindowManager.reset();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
+    focus->focusWindow(editor);
+    EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
+        << "the input focus is " << client.inputFocus();
 }
 
 TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInItsPlace)

@@ -44,7 +44,8 @@ X11KeyboardFocus::X11KeyboardFocus(X11Connection &connection)
         if (property == m_check || property == m_supported)
             m_activatingWindowManager.reset();
     });
-    // The check window names itself while its window manager runs.
+    // The check window names itself while its window manager runs, and goes
+    // with it (the cache reports its properties changed then).
     connect(&m_x.windowProperties(), &X11WindowProperties::changed, this,
         [this](quint32 window, quint32 property) {
             if (window == m_checkWindow && property == m_check)

@@ -188,8 +188,11 @@ bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message
         // These begin alike: the window the event is about follows the one
         // it was reported on.
         const auto *notify = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
-        if (notify->event == notify->window && !ownsWindow(notify->window))
-            emit windowStructureChanged(notify->window);
+        if (notify->event != notify->window || ownsWindow(notify->window))
+            break;
+        emit windowStructureChanged(notify->window);
+        if (type == XCB_DESTROY_NOTIFY)
+            emit windowDestroyed(notify->window);
         break;
     }
     default:

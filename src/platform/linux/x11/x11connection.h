@@ -80,6 +80,8 @@ signals:
     void windowPropertyChanged(quint32 window, quint32 property);
     // Where or whether `window` shows changed, or it is gone.
     void windowStructureChanged(quint32 window);
+    // `window` was destroyed (after windowStructureChanged for it).
+    void windowDestroyed(quint32 window);
     void monitorsChanged();
 
 private:

@@ -24,6 +24,13 @@ X11WindowProperties::X11WindowProperties(X11Connection &connection)
         &X11WindowProperties::onWindowPropertyChanged);
     connect(&m_x.rootWindows(), &X11RootWindows::clientListChanged, this,
         [this] { m_clientListChanged = true; });
+    // Its id may come back as another window's: whoever named it names it
+    // again.
+    connect(&m_x, &X11Connection::windowDestroyed, this, [this](quint32 window) {
+        const QList<xcb_atom_t> properties = m_windows.take(window).keys();
+        for (const xcb_atom_t property : properties)
+            emit changed(window, property);
+    });
 }
 
 void X11WindowProperties::fetch(

@@ -42,7 +42,8 @@ public:
     quint64 roundTrips() const { return m_roundTrips; }
 
 signals:
-    // A property read before changed; the next fetch() reads it again.
+    // A property read before changed, or its window is gone; the next
+    // fetch() reads it again.
     void changed(quint32 window, quint32 property);
 
 private:
