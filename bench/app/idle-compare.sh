@@ -17,6 +17,11 @@
 #     --desktop-services  each build also has a PulseAudio server (a null
 #                  sink) in its runtime folder and the accessibility bus on
 #                  its session bus, with Qt's accessibility on
+#     --front-window  a window manager (openbox) with an ordinary window in
+#                  front (xmessage), as a person's desktop has one
+#     --peers      Workrave and RSIBreak run in the same window, each on a bus
+#                  of its own (Debian's workrave and rsibreak, installed here
+#                  when missing and run as root)
 #
 # One app's CPU time per wakeup moves from window to window on a shared
 # machine by more than most changes save, so builds measured one after the
@@ -51,6 +56,8 @@ host_reads=0
 idle_over_dbus=0
 root_churn=0
 desktop_services=0
+front_window=0
+peers=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --settle) settle="$2"; shift ;;
@@ -60,13 +67,15 @@ while [ $# -gt 0 ]; do
     --idle-over-dbus) idle_over_dbus=1 ;;
     --root-churn) root_churn="$2"; shift ;;
     --desktop-services) desktop_services=1 ;;
+    --front-window) front_window=1 ;;
+    --peers) peers=1 ;;
     --*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
     shift
 done
 if [ $# -lt 1 ]; then
-    sed -n 5,19p "$0" >&2
+    sed -n 5,25p "$0" >&2
     exit 2
 fi
 builds=()
@@ -108,6 +117,31 @@ if [ "$root_churn" != 0 ]; then
         sleep 0.1
     done
     grep -q '^ready' "$work/churn.log" || { echo "the root-property helper did not start" >&2; exit 1; }
+fi
+
+if [ "$front_window" = 1 ]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xmessage -geometry 600x200+200+200 "an ordinary window in front" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q 'window id # 0x[1-9a-f]' && break
+        sleep 0.1
+    done
+    xprop -root _NET_ACTIVE_WINDOW | grep -q 'window id # 0x[1-9a-f]' \
+        || { echo "no window came in front" >&2; exit 1; }
+fi
+if [ "$peers" = 1 ]; then
+    for peer in workrave rsibreak; do
+        command -v "$peer" >/dev/null && continue
+        [ "$(id -u)" = 0 ] || { echo "$peer is not installed" >&2; exit 1; }
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$peer" \
+            >"$work/apt-$peer.log" 2>&1 || { echo "could not install $peer" >&2; exit 1; }
+    done
 fi
 
 # Starts `name` (its command line after it) on a bus and tray host of its own.
@@ -174,6 +208,10 @@ for copy in $(seq "$copies"); do
         launch "${build%%=*}-$copy" "${build#*=}"
     done
 done
+if [ "$peers" = 1 ]; then
+    launch workrave workrave
+    launch rsibreak rsibreak
+fi
 launch floor-sdbus "$floor" sdbus
 launch floor-timer "$floor" timer
 quick_floor="${floor}_quick"
@@ -233,6 +271,8 @@ reads=""
 [ "$host_reads" = 1 ] && reads=", reading the tooltip on each change"
 [ "$root_churn" != 0 ] && reads="$reads, a root-window property set $root_churn times a second"
 [ "$desktop_services" = 1 ] && reads="$reads, PulseAudio and the accessibility bus"
+[ "$front_window" = 1 ] && reads="$reads, openbox with an xmessage window in front"
+[ "$peers" = 1 ] && reads="$reads, Workrave and RSIBreak alongside"
 if [ "$idle_over_dbus" = 1 ]; then
     reads="$reads, idle time from an idle-monitor double over D-Bus"
     for name in "${names[@]}"; do

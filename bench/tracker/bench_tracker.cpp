@@ -16,7 +16,8 @@
 #include "tracker/screentimetracker.h"
 #include "x11testwindows.h"
 
-#include <QCoreApplication>
+#include "x11qtevents.h"
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -69,13 +70,14 @@ void BM_SampleResolvingDisplay(benchmark::State &state)
         state.PauseTiming();
         front = 1 - front;
         desk.windows.setActive(desk.apps[front]);
-        desk.x.sync();
+        X11QtEvents::handleEventsSentSoFar(desk.x);
         desk.workspace.setFrontmost(RunningApp {front ? "b" : "a", "App", 1001 + front});
         now = now.addSecs(1);
         state.ResumeTiming();
         tracker.sample(now, working, 60);
     }
-    state.SetLabel("2 X round trips: the new active window, the candidates");
+    state.SetLabel(
+        "X round trips: the new active window, where the process's windows are, the monitors");
 }
 BENCHMARK(BM_SampleResolvingDisplay)->Unit(benchmark::kMicrosecond);
 
@@ -201,7 +203,7 @@ BENCHMARK(BM_FlushToFarlookStore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir settingsDir;
     Settings::useFile(settingsDir.filePath("settings.json"));
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 // Composition root: chooses the platform, builds every service once, hands
 // the long-lived parts to the AppDelegate and runs the event loop.
+#include "app/abruptexitsave.h"
 #include "app/appdelegate.h"
 #include "app/appsingletons.h"
 #include "app/environmentpaths.h"
@@ -174,8 +175,10 @@ int run(int argc, char **argv)
         FocusedWindowLocator::fromDesktop(workspace, displayLayout));
     delegate.overlays().setKeyboardFocus(keyboardFocus);
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus);
-    // A browser started for the person's consent gives the keyboard back.
-    if (browserScripting)
+    // A browser started for the person's consent gives the keyboard back,
+    // where the window manager does as asked.
+    if (browserScripting
+        && PlatformChoice::activationRequestsHonoured(QProcessEnvironment::systemEnvironment()))
         browserScripting->setKeyboardFocus(keyboardFocus);
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
@@ -191,6 +194,8 @@ int run(int argc, char **argv)
         [&sessionBus, &delegate] { delegate.statusItem().setBus(sessionBus.connection()); });
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
+    // Qt ends the process by itself when the X connection breaks.
+    const AbruptExitSave abruptExitSave(delegate.engine(), delegate.screenTime());
     // The delegate has torn everything down; leave the event loop.
     QObject::connect(
         &delegate, &AppDelegate::terminated, &app, [] { QCoreApplication::exit(0); },

@@ -102,3 +102,8 @@ bool PlatformChoice::keyboardOverlayManaged(const QProcessEnvironment &environme
 {
     return isWaylandSession(environment);
 }
+
+bool PlatformChoice::activationRequestsHonoured(const QProcessEnvironment &environment)
+{
+    return !isWaylandSession(environment);
+}

@@ -54,4 +54,8 @@ QList<IdleBackend> idleBackends(const QProcessEnvironment &environment);
 // one: the native window in front keeps it while the overlay covers it. On
 // an X11 server an unmanaged window takes the input focus itself.
 bool keyboardOverlayManaged(const QProcessEnvironment &environment);
+// Whether a window manager honours our asking it to activate another
+// client's window: on an X11 server; a Wayland compositor does not hand a
+// native window the keyboard on an XWayland client's request.
+bool activationRequestsHonoured(const QProcessEnvironment &environment);
 } // namespace PlatformChoice

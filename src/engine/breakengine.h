@@ -8,6 +8,7 @@
 #include "engine/pausereason.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QObject>
 
@@ -180,6 +181,10 @@ public:
     // break is due and no pause deadline is kept. A running pause or break
     // ends unrecorded.
     Q_INVOKABLE void stop();
+    // The process ends in the middle of a break without a quit (its display
+    // went away): the break so far is recorded as not completed. The future
+    // ends once the store has written it; ready when no break runs.
+    QFuture<void> recordBreakCutShort();
     // One timer step at `at` (the current time).
     Q_INVOKABLE void tick(const QDateTime &at);
 
@@ -254,7 +259,7 @@ private:
     void systemResume(PauseReason signal);
     void recordPause(PauseReason reason, const QDateTime &endedAt);
     void excludePauseFromStretch(const QDateTime &endedAt);
-    void recordBreakOutcome(bool completed, const QDateTime &endedAt);
+    QFuture<void> recordBreakOutcome(bool completed, const QDateTime &endedAt);
     void advanceCadence();
     void handleDayRollover(const QDateTime &oldDayStart, const QDateTime &newDayStart);
     void postBreakNotification(bool isLong, double duration);

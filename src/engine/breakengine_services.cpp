@@ -119,10 +119,17 @@ void BreakEngine::recordPause(PauseReason reason, const QDateTime &endedAt)
     m_services.store->recordPause(startedAt, seconds, pauseKindFor(reason), currentDayStart());
 }
 
-void BreakEngine::recordBreakOutcome(bool completed, const QDateTime &endedAt)
+QFuture<void> BreakEngine::recordBreakCutShort()
+{
+    if (!m_state.isOnBreak())
+        return QtFuture::makeReadyFuture();
+    return recordBreakOutcome(false, currentTime());
+}
+
+QFuture<void> BreakEngine::recordBreakOutcome(bool completed, const QDateTime &endedAt)
 {
     if (!m_services.store)
-        return;
+        return QtFuture::makeReadyFuture();
     const QDateTime startedAt
         = m_currentBreakStartedAt.isValid() ? m_currentBreakStartedAt : endedAt;
     // The time the break was on screen: a pause inside it is its own record.
@@ -133,9 +140,11 @@ void BreakEngine::recordBreakOutcome(bool completed, const QDateTime &endedAt)
         title = m_activeTaskTitle;
     m_currentBreakStartedAt = QDateTime();
     m_currentBreakPausedSeconds = 0;
-    m_services.store->recordBreak(startedAt, m_currentPhaseTotal, actual, m_currentBreakIsLong,
-        completed ? BreakOutcome::completed : BreakOutcome::skipped, m_currentBreakDisplayCount,
-        title, currentDayStart());
+    return m_services.store
+        ->recordBreak(startedAt, m_currentPhaseTotal, actual, m_currentBreakIsLong,
+            completed ? BreakOutcome::completed : BreakOutcome::skipped, m_currentBreakDisplayCount,
+            title, currentDayStart())
+        .then([](const DaySummary &) {});
 }
 
 // The stored counts arrive later; breaks completed or skipped meanwhile (in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 // Which top-level window has the keyboard on the desktop, and a way to hand
@@ -23,4 +24,6 @@ public:
     // Asks for the keyboard to go to `window`, as a pager or taskbar would on
     // the person's behalf, so the window manager does not refuse it.
     virtual void focusWindow(WindowId window) = 0;
+    // The top-level windows the window manager lists; empty when unknown.
+    virtual QList<WindowId> managedWindows() = 0;
 };

@@ -84,6 +84,8 @@ public:
     AutomationPermission permission(Browser browser) const;
     bool isEnabled(Browser browser) const;
     bool following() const { return m_following; }
+    // A look at the browsers has not answered yet.
+    bool isLooking() const { return m_looksOut > 0; }
     void setFollowing(bool following);
 
     // When the pane comes into view: the installed browsers, their switches

@@ -13,9 +13,13 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QPromise>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcBrowserScripting, "org.farlook.Farlook.BrowserScripting")
 
@@ -27,6 +31,8 @@ namespace
 // (a browser notices the switched-on bus only after a moment).
 constexpr int pollsWhileStarting = 20;
 constexpr int pollsWhileRegistering = 60;
+// How many polls after a window appears its activation counts as coming with it.
+constexpr int mapActivationPolls = 2;
 constexpr int pollIntervalMs = 250;
 
 template<typename T> QFuture<T> readyFuture(T value)
@@ -55,6 +61,12 @@ struct BrowserScripting::FocusGuard {
     Browser browser;
     KeyboardFocus::WindowId heldAtLaunch = 0;
     int polls = 0;
+    // The windows listed at the launch, and when each later one was first seen.
+    QSet<KeyboardFocus::WindowId> atLaunch;
+    QHash<KeyboardFocus::WindowId, int> firstSeen;
+    // Decided when the keyboard first left: whether it went to a window as
+    // that window appeared.
+    std::optional<bool> movedWithAMap;
 };
 
 // What the log last said of each browser's front tab, so each change is said
@@ -191,8 +203,11 @@ QFuture<AutomationPermission> BrowserScripting::openAndRequestPermission(
         finishWaiting();
     m_focusGuard.reset();
     if (!running && m_keyboard) {
-        if (const KeyboardFocus::WindowId held = m_keyboard->focusedWindow())
-            m_focusGuard = std::make_unique<FocusGuard>(FocusGuard {browser, held, 0});
+        if (const KeyboardFocus::WindowId held = m_keyboard->focusedWindow()) {
+            const QList<KeyboardFocus::WindowId> listed = m_keyboard->managedWindows();
+            m_focusGuard = std::make_unique<FocusGuard>(
+                FocusGuard {browser, held, 0, {listed.cbegin(), listed.cend()}, {}, {}});
+        }
     }
     m_waiting = std::make_unique<Waiting>(
         Waiting {browser, !running, 0, false, std::make_shared<QPromise<AutomationPermission>>()});
@@ -266,15 +281,35 @@ void BrowserScripting::finishWaiting(std::optional<AutomationPermission> answer)
         });
 }
 
+// Only the activation that comes with a window's appearing (the browser
+// presenting its first window) is undone: the keyboard going to a window that
+// was there before (the person clicking into the browser) stays where it went,
+// and once a window has appeared and kept from the keyboard for a moment the
+// guard ends.
 void BrowserScripting::guardFocus()
 {
     if (!m_focusGuard)
         return;
     FocusGuard &guard = *m_focusGuard;
     const KeyboardFocus::WindowId now = m_keyboard->focusedWindow();
-    bool done = ++guard.polls >= pollsWhileRegistering;
+    const int poll = ++guard.polls;
+    bool done = poll >= pollsWhileRegistering;
+    for (const KeyboardFocus::WindowId window : m_keyboard->managedWindows()) {
+        if (!guard.atLaunch.contains(window) && !guard.firstSeen.contains(window))
+            guard.firstSeen.insert(window, poll);
+    }
     // None at all is the moment between two windows: wait for where it lands.
-    if (now != 0 && now != guard.heldAtLaunch) {
+    const bool moved = now != 0 && now != guard.heldAtLaunch;
+    if (moved && !guard.movedWithAMap) {
+        const int seen = guard.firstSeen.value(now, guard.atLaunch.contains(now) ? 0 : poll);
+        guard.movedWithAMap = seen > 0 && poll - seen <= mapActivationPolls;
+    }
+    if (!moved && !guard.movedWithAMap) {
+        const bool appearedWithoutTheKeyboard = std::any_of(guard.firstSeen.cbegin(),
+            guard.firstSeen.cend(), [poll](int seen) { return poll - seen > mapActivationPolls; });
+        done = done || appearedWithoutTheKeyboard;
+    }
+    if (moved) {
         const std::optional<RunningApp> front
             = m_workspace ? m_workspace->frontmostApplication() : std::nullopt;
         // The desktop names the new front app a moment after the keyboard
@@ -282,7 +317,7 @@ void BrowserScripting::guardFocus()
         // us, where the keyboard went is not known yet.
         const bool frontKnown = front && front->pid != QCoreApplication::applicationPid();
         if (frontKnown) {
-            if (Browser::matching(front->bundleIdentifier) == guard.browser
+            if (*guard.movedWithAMap && Browser::matching(front->bundleIdentifier) == guard.browser
                 && m_keyboard->isWindowShown(guard.heldAtLaunch)) {
                 qCInfo(lcBrowserScripting).noquote()
                     << guard.browser.displayName() << "took the keyboard on starting; handed back";

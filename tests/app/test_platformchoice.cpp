@@ -67,6 +67,8 @@ TEST(PlatformChoice, IdleTimeComesFromTheDesktopOnWaylandAndFromXOnX11)
         EXPECT_EQ(PlatformChoice::idleBackends(environment), row.expected) << row.name;
         const bool waylandSession = row.expected == wayland;
         EXPECT_EQ(PlatformChoice::keyboardOverlayManaged(environment), waylandSession) << row.name;
+        EXPECT_EQ(PlatformChoice::activationRequestsHonoured(environment), !waylandSession)
+            << row.name;
     }
 }
 

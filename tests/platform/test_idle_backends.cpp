@@ -113,9 +113,3 @@ TEST(XScreenSaverIdleSource, ReadsTheServersIdleTime)
     EXPECT_GE(*first, 0.0);
     EXPECT_LT(*first, 600.0) << "a fresh server has seen no input since it started";
 }
-
-TEST(XScreenSaverIdleSource, NoDisplayGivesNoSource)
-{
-    X11Connection x(":65000");
-    EXPECT_FALSE(XScreenSaverIdleSource::create(x));
-}

@@ -2,6 +2,7 @@
 // into monitors "L" (+0+0) and "R" (+1920+0).
 #include "platform/linux/x11-display/x11displaylayout.h"
 #include "platform/linux/x11/x11connection.h"
+#include "x11qtevents.h"
 #include "x11testwindows.h"
 
 #include <QProcess>
@@ -57,29 +58,32 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
                   [](const DisplayInfo &d) { return d.isMain; }),
         1);
 
-    // Another connection (another run of the app) sees the same ids.
-    X11Connection otherConnection;
-    X11DisplayLayout again(otherConnection);
+    // Another run of the app, with nothing cached, sees the same ids.
+    X11DisplayLayout again(x);
     const QList<DisplayInfo> secondRun = again.displays();
     ASSERT_EQ(secondRun.size(), 2);
     EXPECT_EQ(secondRun[0].id, displays[0].id);
     EXPECT_EQ(secondRun[1].id, displays[1].id);
 }
 
-// `xrandr --setmonitor` sends no RandR event, yet the next call must see it.
+// The monitors are kept: asking again sends no request. `xrandr
+// --setmonitor` sends no RandR notice, so the list is read again once it has
+// been kept long enough (here at once).
 TEST_F(X11DisplayLayoutTest, FollowsAMonitorChange)
 {
     ASSERT_EQ(layout.displays().size(), 2);
+    EXPECT_EQ(X11QtEvents::requestsSentBy(x, [this] { layout.displays(); }), 0u);
+    X11DisplayLayout rereading(x, nullptr, 0);
     const auto xrandr = [](const QStringList &arguments) {
         return QProcess::execute(QStringLiteral("xrandr"), arguments) == 0;
     };
     ASSERT_TRUE(xrandr({"--delmonitor", "R"}));
-    const QList<DisplayInfo> one = layout.displays();
+    const QList<DisplayInfo> one = rereading.displays();
     // Restored before checking: the other tests share this server.
     ASSERT_TRUE(xrandr({"--setmonitor", "R", "1920/508x1080/286+1920+0", "none"}));
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].name, "L");
-    const QList<DisplayInfo> two = layout.displays();
+    const QList<DisplayInfo> two = rereading.displays();
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[1].name, "R");
 }
@@ -107,7 +111,7 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     windows.setStacking({editorLeft, panel, minimized, unmapped, straddling, dialogBehindMenu,
         menuOnTop, editorRight});
     windows.setActive(editorRight);
-    x.sync();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
 
     const QList<DisplayInfo> displays = layout.displays();
     struct Row {
@@ -138,18 +142,17 @@ TEST_F(X11DisplayLayoutTest, FindsTheFrontNormalWindowOfAProcess)
     // Another app in front: the stacking order decides for this one.
     windows.setActive(straddling);
     windows.setStacking({editorRight, panel, editorLeft, straddling});
-    x.sync();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
     EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "L");
 
+    // Asked again while nothing changed: no request. A window moved or
+    // gone is seen once the server's notice has come.
+    EXPECT_EQ(X11QtEvents::requestsSentBy(x, [&] { layout.windowBounds(4242); }), 0u);
+    windows.move(editorLeft, {2100, 300, 700, 500});
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
+    EXPECT_EQ(layout.windowBounds(4242),
+        (QList<QRect> {QRect(2100, 300, 700, 500), QRect(2000, 100, 800, 600)}));
     windows.destroy(editorLeft);
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
     EXPECT_EQ(monitorNameAt(displays, layout.frontWindowBounds(4242)), "R");
-}
-
-TEST(X11DisplayLayoutWithoutServer, AnswersEmpty)
-{
-    X11Connection x(QByteArrayLiteral(":4095"));
-    X11DisplayLayout layout(x);
-    EXPECT_FALSE(layout.isConnected());
-    EXPECT_TRUE(layout.displays().isEmpty());
-    EXPECT_EQ(layout.frontWindowBounds(1), std::nullopt);
 }

@@ -4,7 +4,7 @@
 #include "peerprocess.h"
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
 #include "platform/linux/x11/x11connection.h"
-#include "platform/linux/x11/x11rootwindows.h"
+#include "x11qtevents.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -180,7 +180,8 @@ bool waitFor(const std::function<bool()> &condition)
 TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
 {
     Client client;
-    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create({});
+    X11Connection x11;
+    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create(x11);
     ASSERT_TRUE(focus);
     const xcb_window_t editor = client.createWindow(false);
     const xcb_window_t overlay = client.createWindow(true, 400);
@@ -207,62 +208,51 @@ TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
     EXPECT_FALSE(focus->isWindowShown(0));
 }
 
-// A request to activate a window carries the server's time when it was made:
-// Mutter takes one stamped 0 for a buggy client's and logs it, at every break.
-TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheServersTimeNow)
+// A request to activate a window carries a real time without asking the
+// server for one: the latest Qt's connection has seen (here a root property's
+// change, as other programs make them all the time; a press in one of our
+// windows where there was one). Mutter takes one stamped 0 for a buggy
+// client's and logs it, at every break. Whether a window manager runs is
+// read once, and again only after the root window says it changed.
+TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheLatestTimeSeen)
 {
-    Client windowManager;
+    auto runningWindowManager = std::make_unique<Client>();
+    Client &windowManager = *runningWindowManager;
     windowManager.publishWindowManager();
     Client client;
     const xcb_window_t editor = client.createWindow(false);
     X11Connection x11;
     ASSERT_TRUE(x11.isConnected());
-    std::unique_ptr<X11KeyboardFocus> focus
-        = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
+    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create(x11);
     ASSERT_TRUE(focus);
+    // The window manager's announcement reaches Qt's connection now, and is
+    // read once.
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
+    focus->focusedWindow();
 
     for (int request = 1; request <= 2; ++request) {
         SCOPED_TRACE(request);
-        const xcb_timestamp_t before = windowManager.serverTime();
-        focus->focusWindow(editor);
+        const xcb_timestamp_t changedAt = windowManager.serverTime();
+        ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
+        // The message alone; no question to the server.
+        EXPECT_EQ(X11QtEvents::requestsSentBy(x11, [&] { focus->focusWindow(editor); }), 1u);
         ASSERT_TRUE(waitFor([&] { return windowManager.activationRequests().size() == request; }));
-        const xcb_timestamp_t after = windowManager.serverTime();
         const xcb_client_message_event_t message = windowManager.activationRequests().last();
         EXPECT_EQ(message.window, editor);
         EXPECT_EQ(message.data.data32[0], 2u) << "sent as a pager, for the person";
         const xcb_timestamp_t stamp = message.data.data32[1];
         EXPECT_NE(stamp, xcb_timestamp_t(XCB_CURRENT_TIME));
-        EXPECT_GE(stamp, before);
-        EXPECT_LE(stamp, after);
+        EXPECT_GE(stamp, changedAt);
+        EXPECT_LE(stamp, windowManager.serverTime());
     }
-}
 
-// Asking the server's time leaves the root windows' notices to their own
-// connection: a root property another client changes meanwhile is still
-// reported, and the time only moves forward.
-TEST(X11Connection, AsksTheServersTimeWithoutLosingRootNotices)
-{
-    X11Connection x11;
-    ASSERT_TRUE(x11.isConnected());
-    const xcb_atom_t watched = x11.atom("_FARLOOK_TEST_WATCHED");
-    QList<quint32> changed;
-    QObject::connect(&x11.rootWindows(), &X11RootWindows::rootPropertyChanged,
-        [&changed](quint32 property, quint32) { changed.append(property); });
-    x11.sync();
-
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const uint32_t value = 1;
-    xcb_change_property(
-        connection, XCB_PROP_MODE_REPLACE, root, watched, XCB_ATOM_CARDINAL, 32, 1, &value);
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    xcb_disconnect(connection);
-
-    const xcb_timestamp_t first = x11.serverTime();
-    EXPECT_NE(first, xcb_timestamp_t(XCB_CURRENT_TIME));
-    x11.sync();
-    EXPECT_TRUE(changed.contains(watched));
-    EXPECT_GE(x11.serverTime(), first);
+    // The window manager gone, its check window with it (the root still
+    // names it): the input focus is set directly.
+    runningWindowManager.reset();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
+    focus->focusWindow(editor);
+    EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
+        << "the input focus is " << client.inputFocus();
 }
 
 TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInItsPlace)
@@ -286,8 +276,7 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
         << "managed: " << client.rootWindows("_NET_CLIENT_LIST").size() << " "
         << windowManager.process().readAll().toStdString();
     X11Connection x11;
-    std::unique_ptr<X11KeyboardFocus> focus
-        = X11KeyboardFocus::create([&x11] { return x11.serverTime(); });
+    std::unique_ptr<X11KeyboardFocus> focus = X11KeyboardFocus::create(x11);
     ASSERT_TRUE(focus);
 
     focus->focusWindow(editor);
@@ -295,14 +284,13 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     EXPECT_EQ(focus->focusedWindow(), editor);
     const QList<xcb_window_t> stacking = client.rootWindows("_NET_CLIENT_LIST_STACKING");
 
-    // The break: an unmanaged overlay takes the input focus, then goes.
+    // The break: an unmanaged overlay takes the input focus. Nothing moves
+    // the keyboard off a shown override-redirect window by itself (openbox
+    // gives it back only once the overlay goes), so the editor having it
+    // after the request is the request's doing.
     const xcb_window_t overlay = client.createWindow(true, 0);
     client.setFocus(overlay);
-    client.unmap(overlay);
-    // Openbox may already have handed the keyboard back by itself (it falls
-    // back to the last active window when the focus reverts to the root); on
-    // a busy machine it usually has. Either way the request below must leave
-    // the editor with the keyboard and the stacking as it was.
+    ASSERT_EQ(client.inputFocus(), overlay);
 
     focus->focusWindow(editor);
     EXPECT_TRUE(waitFor([&] { return client.inputFocus() == editor; }))
@@ -310,6 +298,8 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     // The window manager names the active window once it has seen the focus move.
     EXPECT_TRUE(waitFor([&] { return client.activeWindow() == editor; }))
         << "active window " << std::hex << client.activeWindow();
+    client.unmap(overlay);
+    EXPECT_EQ(client.inputFocus(), editor);
     EXPECT_EQ(client.rootWindows("_NET_CLIENT_LIST_STACKING"), stacking);
 
     // A managed window the window manager would not focus by itself (the

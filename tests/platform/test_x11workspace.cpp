@@ -1,6 +1,6 @@
-// X11Workspace against a private Xvfb where the test plays the window
-// manager (root properties) and the applications (window properties); and
-// the /proc scan over a hand-made process tree.
+// X11Workspace on Qt's own connection to a private Xvfb (with-xvfb.sh) where
+// the test plays the window manager (root properties) and the applications
+// (window properties); and the /proc scan over a hand-made process tree.
 #include "platform/desktopentryresolver.h"
 #include "platform/fake/faketicker.h"
 #include "platform/linux/dpms/dpmsdisplayevents.h"
@@ -8,9 +8,10 @@
 #include "platform/linux/x11-workspace/x11workspace.h"
 #include "platform/linux/x11/x11connection.h"
 #include "platform/linux/x11/x11rootwindows.h"
-#include "support/logcapture.h"
+#include "platform/linux/x11/x11windowproperties.h"
+#include "support/peerprocess.h"
 #include "support/qtprinters.h"
-#include "xvfbserver.h"
+#include "support/x11qtevents.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,15 +21,11 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <poll.h>
 #include <xcb/xcb.h>
 
 void PrintTo(const RunningApp &app, std::ostream *os)
@@ -52,9 +49,9 @@ void writeFile(const QString &path, const QByteArray &content)
 class FakeDesktop
 {
 public:
-    explicit FakeDesktop(const QString &display)
+    FakeDesktop()
     {
-        m_c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        m_c = xcb_connect(nullptr, nullptr);
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
     }
     ~FakeDesktop() { xcb_disconnect(m_c); }
@@ -99,6 +96,12 @@ public:
     {
         set(m_root, atom("_OTHER_PROGRAMS_STATE"), XCB_ATOM_CARDINAL, 32, 1, &value);
     }
+    // A window property of no interest to the app, as a terminal's title.
+    void setTitle(xcb_window_t w, const QByteArray &title)
+    {
+        set(w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, title.size(), title.constData());
+    }
+    void destroy(xcb_window_t w) { xcb_destroy_window(m_c, w); }
     void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
 private:
@@ -121,48 +124,19 @@ private:
     xcb_window_t m_root;
 };
 
-bool isReadable(int fd, int timeoutMs = 0)
-{
-    pollfd entry {fd, POLLIN, 0};
-    return ::poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLIN);
-}
-
-// A client that selects property changes on the root window.
-class RootWatcher
-{
-public:
-    explicit RootWatcher(const QString &display)
-    {
-        m_c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        std::free(xcb_request_check(
-            m_c, xcb_change_window_attributes_checked(m_c, root, XCB_CW_EVENT_MASK, &mask)));
-    }
-    ~RootWatcher() { xcb_disconnect(m_c); }
-    bool waitForNotice() { return isReadable(xcb_get_file_descriptor(m_c), 10000); }
-
-private:
-    xcb_connection_t *m_c;
-};
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
+using X11QtEvents::handleEventsSentSoFar;
+using X11QtEvents::requestsSentBy;
 
 class X11WorkspaceTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_x.isReady());
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through with-xvfb.sh";
+        // The window manager's lists as no earlier test left them.
+        m_desktop.setActive(XCB_WINDOW_NONE);
+        m_desktop.setClientList({});
+        m_desktop.sync();
         writeFile(m_data.filePath("applications/firefox-esr.desktop"),
             "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=firefox-esr %u\n");
         writeFile(m_data.filePath("applications/org.gnome.TextEditor.desktop"),
@@ -178,7 +152,7 @@ protected:
                 + "\n");
     }
 
-    XvfbServer m_x;
+    FakeDesktop m_desktop;
     QTemporaryDir m_data;
     QString m_recorderName;
     PeerProcess m_recorder;
@@ -186,7 +160,7 @@ protected:
 
 TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
 {
-    FakeDesktop desktop(m_x.display());
+    FakeDesktop &desktop = m_desktop;
     const xcb_window_t editor
         = desktop.create({"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
     const xcb_window_t browser
@@ -196,7 +170,7 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
     const xcb_window_t terminal = desktop.create({QByteArray("xterm\0XTerm\0", 12), "", 4003});
     const xcb_window_t nameless = desktop.create({});
     const DesktopEntryResolver resolver {QStringList {m_data.path()}};
-    X11Connection x(m_x.display().toLocal8Bit());
+    X11Connection x;
     X11Workspace workspace(resolver, x);
 
     desktop.sync();
@@ -217,13 +191,13 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
     for (const Case &c : cases) {
         desktop.setActive(c.active);
         desktop.sync();
-        x.sync();
+        ASSERT_TRUE(handleEventsSentSoFar(x));
         EXPECT_EQ(workspace.frontmostApplication(), c.expected) << c.scenario;
     }
 
     desktop.setClientList({browser, editor, browser2, terminal, nameless});
     desktop.sync();
-    x.sync();
+    ASSERT_TRUE(handleEventsSentSoFar(x));
     const QList<RunningApp> running = workspace.runningApplications();
     ASSERT_GE(running.size(), 4);
     EXPECT_EQ(running[0].bundleIdentifier, "firefox-esr"); // client-list order, one entry per app
@@ -234,13 +208,13 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
             "org.example.Recorder", "Recorder", m_recorder.process().processId()})); // from /proc
 }
 
-// The idle path: no query reaches the server until the window manager changes
-// a list, and the change is seen at the next ask. A change of any other root
-// property (other programs make them all the time) reaches no socket the
-// event loop watches, so it wakes nothing.
-TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowAtTheNextAskAndWakesForNoOtherChange)
+// The idle path: asking every second sends no request while nothing the
+// answers depend on changes, whatever else other programs change (another
+// root property, a window's title). A change of the lists or of what names a
+// window is seen at the next ask.
+TEST_F(X11WorkspaceTest, AsksTheServerOnlyAfterAChangeOfWhatItAnswersFrom)
 {
-    FakeDesktop desktop(m_x.display());
+    FakeDesktop &desktop = m_desktop;
     const xcb_window_t editor
         = desktop.create({"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
     const xcb_window_t browser
@@ -249,103 +223,117 @@ TEST_F(X11WorkspaceTest, SeesAFocusChangeAndANewWindowAtTheNextAskAndWakesForNoO
     desktop.setClientList({editor});
     desktop.sync();
     const DesktopEntryResolver resolver {QStringList {m_data.path()}};
-    X11Connection x(m_x.display().toLocal8Bit());
+    X11Connection x;
     X11Workspace workspace(resolver, x);
+    // The desktop's set-up reaches Qt's connection as notices too.
+    ASSERT_TRUE(handleEventsSentSoFar(x));
     ASSERT_EQ(workspace.frontmostApplication()->bundleIdentifier, "org.gnome.TextEditor");
     ASSERT_EQ(
         workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
 
-    // Another program's change, seen by a client that selects root property
-    // changes, as the app's own connection did.
-    RootWatcher watcher(m_x.display());
-    QSignalSpy rootChanged(&x.rootWindows(), &X11RootWindows::rootPropertyChanged);
+    const auto ask = [&] {
+        workspace.frontmostApplication();
+        workspace.runningApplications();
+    };
     desktop.setOtherProgramsProperty(1);
+    desktop.setTitle(editor, "~/notes.txt - Text Editor");
     desktop.sync();
-    ASSERT_TRUE(watcher.waitForNotice());
-    EXPECT_FALSE(isReadable(xcb_get_file_descriptor(x.handle())));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(rootChanged.isEmpty()) << "read without being asked";
+    ASSERT_TRUE(handleEventsSentSoFar(x));
+    EXPECT_EQ(requestsSentBy(x, ask), 0u);
+    EXPECT_EQ(requestsSentBy(x, ask), 0u);
 
     QSignalSpy activeChanged(&x.rootWindows(), &X11RootWindows::activeWindowChanged);
     QSignalSpy clientsChanged(&x.rootWindows(), &X11RootWindows::clientListChanged);
     desktop.setActive(browser);
     desktop.setClientList({editor, browser});
     desktop.sync();
-    // The server may hand the notices over a moment after its reply to the
-    // desktop: asked until they are there.
-    ASSERT_TRUE(waitFor(
-        [&] { return workspace.frontmostApplication().value_or(RunningApp {}).pid == 4002; }));
+    ASSERT_TRUE(handleEventsSentSoFar(x));
+    EXPECT_EQ(activeChanged.count(), 1);
+    EXPECT_EQ(clientsChanged.count(), 1);
+    EXPECT_GT(requestsSentBy(x, ask), 0u);
     EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
     const QList<RunningApp> running = workspace.runningApplications();
     ASSERT_GE(running.size(), 2);
     EXPECT_EQ(running[1], (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
-    EXPECT_EQ(activeChanged.count(), 1);
-    EXPECT_EQ(clientsChanged.count(), 1);
-    EXPECT_EQ(rootChanged.count(), 3); // the other program's, and the two lists
+    EXPECT_EQ(requestsSentBy(x, ask), 0u);
 
     // The window manager announcing the same window again changes nothing.
     desktop.setActive(browser);
     desktop.sync();
-    x.sync();
+    ASSERT_TRUE(handleEventsSentSoFar(x));
     EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, "firefox-esr");
 }
 
-// The running apps are kept between asks while the windows stay the same; a
-// window named afresh as it becomes active (its id reused by another app)
-// shows under its new name there too.
-TEST_F(X11WorkspaceTest, AWindowNamedAfreshWhenActiveIsRunningUnderItsNewName)
+// A window whose properties change names another app at the next ask, in
+// front and among the running apps; one that leaves the client list is
+// forgotten, and an id of it coming back is read afresh.
+TEST_F(X11WorkspaceTest, AWindowWhosePropertiesChangeIsNamedAfresh)
 {
-    FakeDesktop desktop(m_x.display());
+    FakeDesktop &desktop = m_desktop;
     const xcb_window_t window
         = desktop.create({"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
     desktop.setClientList({window});
+    desktop.setActive(window);
     desktop.sync();
     const DesktopEntryResolver resolver {QStringList {m_data.path()}};
-    X11Connection x(m_x.display().toLocal8Bit());
+    X11Connection x;
     X11Workspace workspace(resolver, x);
     ASSERT_EQ(
         workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
-    EXPECT_EQ(
-        workspace.runningApplications().constFirst().bundleIdentifier, "org.gnome.TextEditor");
+    ASSERT_EQ(workspace.frontmostApplication()->bundleIdentifier, "org.gnome.TextEditor");
 
     desktop.setApp(window, {QByteArray("Navigator\0firefox-esr\0", 22), "firefox-esr", 4002});
-    desktop.setActive(window);
     desktop.sync();
-    x.sync();
+    ASSERT_TRUE(handleEventsSentSoFar(x));
     EXPECT_EQ(workspace.frontmostApplication(), (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
     EXPECT_EQ(workspace.runningApplications().constFirst(),
         (RunningApp {"firefox-esr", "Firefox ESR", 4002}));
-}
 
-// The server going away: the lists keep what they last read, and asking every
-// tick goes on without waiting and with one warning, not one an ask.
-TEST(X11RootWindows, AfterTheServerIsGoneListsAnswerWhatTheyLastReadAndWarnOnce)
-{
-    auto server = std::make_unique<XvfbServer>();
-    ASSERT_TRUE(server->isReady());
-    FakeDesktop desktop(server->display());
-    const xcb_window_t window = desktop.create({});
-    desktop.setClientList({window});
+    // Gone from the list: no longer watched, so no notice of it reaches us.
+    desktop.setClientList({});
+    desktop.setActive(XCB_WINDOW_NONE);
     desktop.sync();
-    X11Connection x(server->display().toLocal8Bit());
-    ASSERT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
-    LogCapture log("org.farlook.Farlook.X11");
-    server.reset();
-    for (int tick = 0; tick < 5; ++tick) {
-        x.rootWindows().readNotices(); // as each tick's first ask does
-        EXPECT_EQ(x.rootWindows().clientList(), QList<xcb_window_t> {window});
-        EXPECT_TRUE(x.rootWindows().stackingList().isEmpty());
-    }
-    EXPECT_EQ(log.lines().size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(handleEventsSentSoFar(x));
+    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
+    workspace.runningApplications();
+    QSignalSpy changed(&x.windowProperties(), &X11WindowProperties::changed);
+    desktop.setApp(
+        window, {"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
+    desktop.sync();
+    ASSERT_TRUE(handleEventsSentSoFar(x));
+    EXPECT_TRUE(changed.isEmpty());
+    desktop.setClientList({window});
+    desktop.setActive(window);
+    desktop.sync();
+    ASSERT_TRUE(handleEventsSentSoFar(x));
+    EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, "org.gnome.TextEditor");
 }
 
-TEST(X11Workspace, WithoutAnXServerOnlyProcessesAreKnown)
+// Qt's connection keeps the events it selected on the root window; ours are
+// selected on other clients' windows only.
+TEST_F(X11WorkspaceTest, LeavesQtsRootEventMaskAsQtChoseIt)
 {
-    const DesktopEntryResolver resolver {QStringList()};
-    X11Connection x(":9999");
+    const auto rootMask = [](xcb_connection_t *c) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_window_attributes_reply_t *reply
+            = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+        const uint32_t mask = reply ? reply->your_event_mask : 0;
+        std::free(reply);
+        return mask;
+    };
+    X11Connection x;
+    const uint32_t before = rootMask(x.handle());
+    ASSERT_TRUE(before & XCB_EVENT_MASK_PROPERTY_CHANGE) << "Qt selects them by itself";
+    const xcb_window_t editor = m_desktop.create(
+        {"gnome-text-editor\0Gnome-text-editor\0", "org.gnome.TextEditor", 4001});
+    m_desktop.setClientList({editor});
+    m_desktop.setActive(editor);
+    m_desktop.sync();
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
     X11Workspace workspace(resolver, x);
-    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
-    EXPECT_TRUE(workspace.runningApplications().isEmpty()); // no entries: no apps
+    workspace.frontmostApplication();
+    workspace.runningApplications();
+    EXPECT_EQ(rootMask(x.handle()), before);
 }
 
 // A hand-made /proc of our own processes.
@@ -542,10 +530,8 @@ TEST_F(X11WorkspaceTest, AProcessStartedAfterTheFirstLookIsSeen)
 
 TEST(DpmsDisplayEvents, WithoutDpmsDisplaysCountAsAwakeAndStaySilent)
 {
-    XvfbServer x; // Xvfb has no DPMS extension
-    ASSERT_TRUE(x.isReady());
-    for (const QString &display : {x.display(), QStringLiteral(":9999")}) {
-        X11Connection connection(display.toLocal8Bit());
+    {
+        X11Connection connection; // Xvfb has no DPMS extension
         FakeTicker ticker;
         DpmsDisplayEvents events(connection, ticker);
         QSignalSpy slept(&events, &DpmsDisplayEvents::displaysDidSleep);

@@ -71,6 +71,17 @@ void X11TestWindows::destroy(xcb_window_t window)
     sync();
 }
 
+void X11TestWindows::move(xcb_window_t window, const QRect &bounds)
+{
+    const uint32_t values[] = {uint32_t(bounds.x()), uint32_t(bounds.y()), uint32_t(bounds.width()),
+        uint32_t(bounds.height())};
+    xcb_configure_window(m_connection, window,
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+            | XCB_CONFIG_WINDOW_HEIGHT,
+        values);
+    sync();
+}
+
 void X11TestWindows::sync()
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

@@ -30,6 +30,7 @@ public:
     void setStacking(const QList<xcb_window_t> &bottomToTop);
     void setActive(xcb_window_t window);
     void destroy(xcb_window_t window);
+    void move(xcb_window_t window, const QRect &bounds);
     // Waits until the server has processed every request sent so far.
     void sync();
 

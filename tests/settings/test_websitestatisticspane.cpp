@@ -367,7 +367,9 @@ TEST_F(WebsiteStatisticsPane, RowsFollowTheBrowsersWhileShown)
     });
     EXPECT_EQ(status(), "Allowed \u2014 reading the current domain");
 
-    // Off screen: ticks look at nothing.
+    // Off screen: ticks look at nothing. Every look sent while shown has
+    // answered first: a pane that kept following would look again below.
+    settleUntil([&] { return !shown.isLooking(); });
     shown.setFollowing(false);
     const int asked = counted.asks;
     engine.tickFor(4 * WebsiteStatisticsPaneModel::followEverySeconds);

@@ -140,10 +140,12 @@ TEST_F(BrowserScriptingTest, ConsentSwitchesAccessibilityOnAndStartsTheBrowser)
 }
 
 // A browser started for the person comes up behind the window where they said
-// yes: when its first window takes the keyboard, the keyboard is handed back
-// there, once. When the person went elsewhere first, or the browser ran
-// already, nothing is handed anywhere. The desktop may name the new front app
-// a poll after the keyboard moved; until then where it went is not known.
+// yes: when its first window takes the keyboard as it appears, the keyboard
+// is handed back there, once. When the person went elsewhere first, the
+// browser ran already, or its window appeared without the keyboard and the
+// person clicked into it later, nothing is handed anywhere. The desktop may
+// name the new front app a poll after the keyboard moved; until then where it
+// went is not known.
 TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
 {
     using WindowId = KeyboardFocus::WindowId;
@@ -156,18 +158,23 @@ TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
         bool runningBefore;
         WindowId personMovesTo; // before the browser shows; 0: stays put
         bool frontNamedLate;
+        int listedPollsBefore; // its window listed while the keyboard stays put
         QList<WindowId> handedTo;
     };
     const Case cases[] = {
-        {"started: its window takes the keyboard", false, 0, false, {settingsWindow}},
-        {"started: the desktop names it front a poll late", false, 0, true, {settingsWindow}},
-        {"the person went to another window first", false, editorWindow, false, {}},
-        {"it ran already", true, 0, false, {}},
+        {"started: its window takes the keyboard", false, 0, false, 0, {settingsWindow}},
+        {"started: the desktop names it front a poll late", false, 0, true, 0, {settingsWindow}},
+        {"started: the keyboard follows its window a poll later", false, 0, false, 1,
+            {settingsWindow}},
+        {"started: its window showed behind, the person clicked into it", false, 0, false, 5, {}},
+        {"the person went to another window first", false, editorWindow, false, 0, {}},
+        {"it ran already", true, 0, false, 0, {}},
     };
     for (const Case &c : cases) {
         FakeKeyboardFocus keyboard;
         keyboard.setShown(settingsWindow, true);
         keyboard.setFocused(settingsWindow);
+        keyboard.setManaged({editorWindow, settingsWindow});
         scripting->setKeyboardFocus(&keyboard);
         workspace.setFrontmost(us);
         workspace.setRunning({});
@@ -181,10 +188,13 @@ TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
             workspace.setFrontmost(editor);
             ticker.fire();
         }
+        runChromium();
+        keyboard.setManaged({editorWindow, settingsWindow, browserWindow});
+        for (int poll = 0; poll < c.listedPollsBefore; ++poll)
+            ticker.fire();
         // Between two windows for a moment, then the browser's has it.
         keyboard.setFocused(0);
         ticker.fire();
-        runChromium();
         keyboard.setFocused(browserWindow);
         if (c.frontNamedLate) {
             ticker.fire();

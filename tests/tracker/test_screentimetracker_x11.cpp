@@ -11,6 +11,7 @@
 #include "qtprinters.h"
 #include "tempsettings.h"
 #include "tracker/screentimetracker.h"
+#include "x11qtevents.h"
 #include "x11testwindows.h"
 
 #include <QCoreApplication>
@@ -54,12 +55,12 @@ TEST(ScreenTimeTrackerOnX11, CreditsTheAppAndTheMonitorShowingItsWindow)
     const BreakState working = BreakState::working(day.addSecs(3600));
 
     windows.setActive(editorWindow);
-    x.sync();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
     workspace.setFrontmost(editor);
     for (int s = 0; s <= 3; ++s)
         tracker.sample(day.addSecs(s), working, 60);
     windows.setActive(terminalWindow);
-    x.sync();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
     workspace.setFrontmost(terminal);
     for (int s = 4; s <= 5; ++s)
         tracker.sample(day.addSecs(s), working, 60);

@@ -235,6 +235,14 @@ void OverlayWindowController::showWarning()
         &OverlayWindowController::warningWindowExposed, Qt::SingleShotConnection);
     m_warningWindow = panel;
     positionWarningWindow();
+    // A panel of the desktop added or moved while the warning shows: it moves
+    // with the work area, unless the person has dragged it elsewhere.
+    if (QScreen *screen = panel->screen()) {
+        connect(screen, &QScreen::availableGeometryChanged, panel, [this, panel] {
+            if (panel == m_warningWindow && panel->position() == m_warningPlacement)
+                positionWarningWindow();
+        });
+    }
     panel->show();
 }
 
@@ -260,8 +268,9 @@ void OverlayWindowController::positionWarningWindow()
     QQuickWindow *panel = m_warningWindow;
     if (panel->screen() != screen)
         panel->setScreen(screen);
-    panel->setPosition(
-        area.right() + 1 - panel->width() - kWarningInset, area.top() + kWarningInset);
+    m_warningPlacement
+        = QPoint(area.right() + 1 - panel->width() - kWarningInset, area.top() + kWarningInset);
+    panel->setPosition(m_warningPlacement);
     m_stepAside.placed(panel);
 }
 

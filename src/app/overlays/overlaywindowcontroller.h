@@ -149,6 +149,7 @@ private:
     QList<QQuickWindow *> m_breakWindows;
     QList<QQuickWindow *> m_unexposedBreakWindows;
     QPointer<QQuickWindow> m_warningWindow;
+    QPoint m_warningPlacement; // where positionWarningWindow() last put it
     bool m_observingScreens = false;
     bool m_keyboardOverlayManaged = false;
     BreakKeyboard m_keyboard;

@@ -20,6 +20,7 @@ public:
         m_requests.append(window);
         m_focused = window;
     }
+    QList<WindowId> managedWindows() override { return m_managed; }
 
     void setFocused(WindowId window) { m_focused = window; }
     void setShown(WindowId window, bool shown)
@@ -29,10 +30,12 @@ public:
         else
             m_shown.remove(window);
     }
+    void setManaged(const QList<WindowId> &windows) { m_managed = windows; }
     const QList<WindowId> &requests() const { return m_requests; }
 
 private:
     WindowId m_focused = 0;
     QSet<WindowId> m_shown;
+    QList<WindowId> m_managed;
     QList<WindowId> m_requests;
 };

@@ -34,9 +34,6 @@
 #ifdef HAVE_FARLOOK_X11_DISPLAY
 #include "platform/linux/x11-display/x11displaylayout.h"
 #endif
-#if defined(HAVE_FARLOOK_X11_QTROOT) && defined(FARLOOK_USES_X11)
-#include "platform/linux/x11-qtroot/x11qtrootevents.h"
-#endif
 #ifdef HAVE_FARLOOK_X11_FOCUS
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
 #endif
@@ -75,7 +72,8 @@ Q_LOGGING_CATEGORY(lcIdleChoice, "org.farlook.Farlook.IdleChoice")
 struct LinuxPlatform::Backends {
     DesktopEntryResolver desktopEntries;
 #ifdef FARLOOK_USES_X11
-    // One X connection for every X11 backend, first so it outlives them all.
+    // Qt's X connection as every X11 backend shares it, first so it outlives
+    // them all.
     std::unique_ptr<X11Connection> x11;
 #endif
     std::unique_ptr<IdleSource> idle;
@@ -85,9 +83,6 @@ struct LinuxPlatform::Backends {
 #endif
 #ifdef HAVE_FARLOOK_X11_DISPLAY
     std::unique_ptr<X11DisplayLayout> displayLayout;
-#endif
-#if defined(HAVE_FARLOOK_X11_QTROOT) && defined(FARLOOK_USES_X11)
-    std::unique_ptr<X11QtRootEvents> qtRootEvents;
 #endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
     std::unique_ptr<DpmsDisplayEvents> dpms;
@@ -179,12 +174,6 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
     b.displayLayout = std::make_unique<X11DisplayLayout>(*b.x11);
     platform->displayLayout = b.displayLayout.get();
 #endif
-#if defined(HAVE_FARLOOK_X11_QTROOT) && defined(FARLOOK_USES_X11)
-    // After the workspace and the display layout have the root windows select
-    // their notices, so Qt misses no change of the work area in between.
-    if (b.x11->isConnected())
-        b.qtRootEvents = std::make_unique<X11QtRootEvents>(b.x11->rootWindows());
-#endif
 #ifdef HAVE_FARLOOK_PLATFORM_DPMS
     b.dpms = std::make_unique<DpmsDisplayEvents>(*b.x11, *options.ticker);
     platform->displayPower = b.dpms.get();
@@ -208,8 +197,7 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
     platform->audio = b.pulse.get();
 #endif
 #ifdef HAVE_FARLOOK_X11_FOCUS
-    X11Connection *x11 = b.x11.get();
-    b.keyboardFocus = X11KeyboardFocus::create([x11] { return x11->serverTime(); });
+    b.keyboardFocus = X11KeyboardFocus::create(*b.x11);
     platform->keyboardFocus = b.keyboardFocus.get();
 #endif
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE

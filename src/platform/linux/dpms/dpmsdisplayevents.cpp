@@ -59,8 +59,6 @@ void DpmsDisplayEvents::poll()
     m_ticksSincePoll = 0;
     xcb_connection_t *c = m_x.handle();
     xcb_dpms_info_reply_t *reply = xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr);
-    // Waiting for the reply may have read events other backends follow.
-    m_x.dispatchQueuedEvents();
     if (!reply)
         return;
     const bool awake = !reply->state || reply->power_level == XCB_DPMS_DPMS_MODE_ON;

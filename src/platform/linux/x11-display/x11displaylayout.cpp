@@ -2,8 +2,10 @@
 
 #include "platform/linux/x11/x11connection.h"
 #include "platform/linux/x11/x11rootwindows.h"
+#include "platform/linux/x11/x11windowproperties.h"
 
 #include <QByteArrayList>
+#include <QSet>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -47,37 +49,21 @@ const char *const rejectedTypeNames[] = {
     "_NET_WM_WINDOW_TYPE_DND",
 };
 
-// Requests for one candidate window, sent together and answered together.
+// Where one candidate window is, asked together with the others'.
 struct WindowQuery {
     xcb_window_t window = XCB_NONE;
-    xcb_get_property_cookie_t pid {};
-    xcb_get_property_cookie_t type {};
-    xcb_get_property_cookie_t state {};
     xcb_get_window_attributes_cookie_t attributes {};
     xcb_get_geometry_cookie_t geometry {};
     xcb_translate_coordinates_cookie_t origin {};
 };
 
-QList<quint32> cardinals(xcb_get_property_reply_t *reply)
-{
-    QList<quint32> values;
-    if (!reply || reply->format != 32)
-        return values;
-    const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / 4;
-    values.reserve(count);
-    for (int i = 0; i < count; ++i)
-        values.append(data[i]);
-    return values;
-}
-
-constexpr int candidatesPerRound = 8;
-
 } // namespace
 
-X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
+X11DisplayLayout::X11DisplayLayout(
+    X11Connection &connection, QObject *parent, qint64 monitorsKeptMs)
     : DisplayLayout(parent)
     , m_x(connection)
+    , m_monitorsKeptMs(monitorsKeptMs)
 {
     if (!m_x.isConnected())
         return;
@@ -87,7 +73,10 @@ X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
     connect(&m_x, &X11Connection::monitorsChanged, this, [this] {
         m_monitorNames.clear();
         m_edids.clear();
+        m_displays.reset();
     });
+    connect(&m_x, &X11Connection::windowStructureChanged, this,
+        [this](quint32 window) { m_bounds.remove(window); });
 }
 
 bool X11DisplayLayout::isConnected() const
@@ -111,16 +100,16 @@ void X11DisplayLayout::internAtoms()
     }
 }
 
-// The monitor list is asked on every call: `xrandr --setmonitor` changes it
-// without any RandR event. Names and EDIDs are kept until RandR reports a
-// change, and asked together for the monitors new to the cache: at most one
-// round trip after the list.
+// Names and EDIDs are asked together for the monitors new to the cache: at
+// most one round trip after the list.
 QList<DisplayInfo> X11DisplayLayout::displays()
 {
     QList<DisplayInfo> result;
     if (!m_hasMonitors)
         return result;
-    m_x.dispatchQueuedEvents();
+    if (m_displays && m_monitorsKeptMs > 0 && !m_displaysReadAt.hasExpired(m_monitorsKeptMs))
+        return *m_displays;
+    m_displaysReadAt.start();
     xcb_connection_t *const c = m_x.handle();
     Reply<xcb_randr_get_monitors_reply_t> monitors(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, m_x.root(), 1), nullptr));
@@ -181,6 +170,7 @@ QList<DisplayInfo> X11DisplayLayout::displays()
         result.cbegin(), result.cend(), [](const DisplayInfo &d) { return d.isMain; });
     if (!anyMain && !result.isEmpty())
         result.first().isMain = true;
+    m_displays = result;
     return result;
 }
 
@@ -200,67 +190,66 @@ QList<QRect> X11DisplayLayout::windowBounds(qint64 pid)
     // The active window first, then the stacking list from the top down; both
     // as the shared root-window cache last saw them.
     X11RootWindows &rootWindows = m_x.rootWindows();
-    QList<quint32> candidates;
+    QList<xcb_window_t> candidates;
     if (const xcb_window_t active = rootWindows.activeWindow(); active != XCB_WINDOW_NONE)
         candidates.append(active);
-    const QList<quint32> stacking = rootWindows.stackingList();
+    const QList<xcb_window_t> stacking = rootWindows.stackingList();
     for (auto it = stacking.crbegin(); it != stacking.crend(); ++it) {
         if (*it != XCB_NONE && !candidates.contains(*it))
             candidates.append(*it);
     }
 
-    for (qsizetype start = 0; start < candidates.size(); start += candidatesPerRound) {
-        QList<WindowQuery> queries;
-        const qsizetype end = std::min(candidates.size(), start + candidatesPerRound);
-        for (qsizetype i = start; i < end; ++i) {
-            const xcb_window_t w = candidates[i];
-            WindowQuery q;
-            q.window = w;
-            q.pid = xcb_get_property(connection, 0, w, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 0, 1);
-            q.type = xcb_get_property(
-                connection, 0, w, m_atoms[NetWmWindowType], XCB_ATOM_ATOM, 0, 32);
-            q.state = xcb_get_property(connection, 0, w, m_atoms[NetWmState], XCB_ATOM_ATOM, 0, 32);
-            q.attributes = xcb_get_window_attributes(connection, w);
-            q.geometry = xcb_get_geometry(connection, w);
-            q.origin = xcb_translate_coordinates(connection, w, root, 0, 0);
-            queries.append(q);
-        }
-
-        for (const WindowQuery &q : queries) {
-            Reply<xcb_get_property_reply_t> pidReply(
-                xcb_get_property_reply(connection, q.pid, nullptr));
-            Reply<xcb_get_property_reply_t> typeReply(
-                xcb_get_property_reply(connection, q.type, nullptr));
-            Reply<xcb_get_property_reply_t> stateReply(
-                xcb_get_property_reply(connection, q.state, nullptr));
-            Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(connection, q.attributes, nullptr));
-            Reply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(connection, q.geometry, nullptr));
-            Reply<xcb_translate_coordinates_reply_t> origin(
-                xcb_translate_coordinates_reply(connection, q.origin, nullptr));
-
-            const QList<quint32> pids = cardinals(pidReply.get());
-            if (pids.isEmpty() || qint64(pids.first()) != pid)
-                continue;
-            bool normal = true;
-            for (quint32 type : cardinals(typeReply.get())) {
-                if (type == m_atoms[NetWmWindowTypeNormal]
-                    || type == m_atoms[NetWmWindowTypeDialog])
-                    break;
-                if (isRejectedWindowType(type)) {
-                    normal = false;
-                    break;
-                }
+    // Which windows are the process's normal ones comes from the property
+    // cache; where they show is asked only for those not known yet.
+    X11WindowProperties &cache = m_x.windowProperties();
+    cache.fetch(candidates, {m_atoms[NetWmPid], m_atoms[NetWmWindowType], m_atoms[NetWmState]});
+    const QSet<xcb_window_t> current(candidates.cbegin(), candidates.cend());
+    m_bounds.removeIf([&current](const auto &entry) { return !current.contains(entry.key()); });
+    QList<xcb_window_t> matching;
+    QList<WindowQuery> queries;
+    for (const xcb_window_t w : std::as_const(candidates)) {
+        const QList<quint32> pids = cache.numbers(w, m_atoms[NetWmPid]);
+        if (pids.isEmpty() || qint64(pids.first()) != pid)
+            continue;
+        bool normal = true;
+        for (quint32 type : cache.numbers(w, m_atoms[NetWmWindowType])) {
+            if (type == m_atoms[NetWmWindowTypeNormal] || type == m_atoms[NetWmWindowTypeDialog])
+                break;
+            if (isRejectedWindowType(type)) {
+                normal = false;
+                break;
             }
-            if (!normal || cardinals(stateReply.get()).contains(m_atoms[NetWmStateHidden]))
-                continue;
-            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry
-                || !origin || geometry->width == 0 || geometry->height == 0) {
-                continue;
-            }
-            found.append(QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height));
         }
+        if (!normal || cache.numbers(w, m_atoms[NetWmState]).contains(m_atoms[NetWmStateHidden]))
+            continue;
+        matching.append(w);
+        if (m_bounds.contains(w))
+            continue;
+        WindowQuery q;
+        q.window = w;
+        q.attributes = xcb_get_window_attributes(connection, w);
+        q.geometry = xcb_get_geometry(connection, w);
+        q.origin = xcb_translate_coordinates(connection, w, root, 0, 0);
+        queries.append(q);
+    }
+
+    for (const WindowQuery &q : std::as_const(queries)) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, q.attributes, nullptr));
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, q.geometry, nullptr));
+        Reply<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(connection, q.origin, nullptr));
+        std::optional<QRect> bounds;
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry && origin
+            && geometry->width != 0 && geometry->height != 0) {
+            bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        }
+        m_bounds.insert(q.window, bounds);
+    }
+    for (const xcb_window_t w : std::as_const(matching)) {
+        if (const std::optional<QRect> bounds = m_bounds.value(w))
+            found.append(*bounds);
     }
     return found;
 }

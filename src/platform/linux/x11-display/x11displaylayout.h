@@ -2,6 +2,7 @@
 
 #include "platform/displaylayout.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
@@ -15,15 +16,24 @@ class X11Connection;
 // _NET_CLIENT_LIST_STACKING top to bottom, matched by _NET_WM_PID).
 //
 // Works over the process's shared X11Connection, which must outlive it.
-// Monitor names and EDIDs are cached until RandR reports a change; the root's
-// window lists come from the connection's cache, so only the monitor list and
-// the candidate windows' own requests reach the server, pipelined. Without a
-// server every query answers empty. GUI thread.
+// The monitors are kept until RandR reports a change (or half a minute,
+// see below); the root's window lists
+// and the windows' process, type and state come from the connection's caches,
+// and where a window shows is kept until the server reports it moved, changed
+// size, was mapped, unmapped or destroyed. Asking again while nothing changed
+// sends no request; what is asked is pipelined. Without a server every query
+// answers empty. GUI thread.
 class X11DisplayLayout final : public DisplayLayout
 {
     Q_OBJECT
 public:
-    explicit X11DisplayLayout(X11Connection &connection, QObject *parent = nullptr);
+    // `xrandr --setmonitor` changes the monitors without any RandR notice:
+    // the list is read again once `monitorsKeptMs` have passed since the last
+    // read, and at once after a notice.
+    static constexpr qint64 defaultMonitorsKeptMs = 30'000;
+
+    explicit X11DisplayLayout(X11Connection &connection, QObject *parent = nullptr,
+        qint64 monitorsKeptMs = defaultMonitorsKeptMs);
 
     bool isConnected() const;
 
@@ -51,4 +61,9 @@ private:
     QList<quint32> m_rejectedTypes;
     QHash<quint32, QString> m_monitorNames;
     QHash<quint32, QByteArray> m_edids;
+    std::optional<QList<DisplayInfo>> m_displays;
+    QElapsedTimer m_displaysReadAt; // monotonic
+    qint64 m_monitorsKeptMs;
+    // Where each candidate window shows on the root; empty: it does not show.
+    QHash<quint32, std::optional<QRect>> m_bounds;
 };

@@ -19,7 +19,8 @@ void X11TaskbarHint::skipTaskbar(QWindow &window)
     xcb_connection_t *connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
 
-    const QList<xcb_atom_t> atoms = internAtoms(
+    // Interned once: the process has one X server for its life.
+    static const QList<xcb_atom_t> atoms = internAtoms(
         connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     if (atoms.contains(xcb_atom_t(XCB_ATOM_NONE)))
         return;

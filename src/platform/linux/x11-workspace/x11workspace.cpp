@@ -3,13 +3,11 @@
 #include "platform/desktopentryresolver.h"
 #include "platform/linux/x11/x11connection.h"
 #include "platform/linux/x11/x11rootwindows.h"
+#include "platform/linux/x11/x11windowproperties.h"
 
 #include <QSet>
 
 #include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -18,23 +16,6 @@ constexpr qint64 procLookIntervalMs = 5000;
 
 const QByteArrayList windowAtomNames
     = {"_NET_WM_PID", "_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"};
-
-QByteArray propertyBytes(xcb_connection_t *c, xcb_get_property_cookie_t cookie)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
-    if (!reply)
-        return {};
-    const QByteArray bytes(static_cast<const char *>(xcb_get_property_value(reply)),
-        xcb_get_property_value_length(reply));
-    std::free(reply);
-    return bytes;
-}
-
-xcb_get_property_cookie_t requestProperty(xcb_connection_t *c, xcb_window_t window,
-    xcb_atom_t property, xcb_atom_t type, uint32_t longs = 256)
-{
-    return xcb_get_property(c, 0, window, property, type, 0, longs);
-}
 
 } // namespace
 
@@ -48,41 +29,47 @@ X11Workspace::X11Workspace(
     if (!m_x.isConnected())
         return;
     m_x.preloadAtoms(windowAtomNames);
-    X11RootWindows &root = m_x.rootWindows();
-    connect(&root, &X11RootWindows::activeWindowChanged, this, [this] { m_front.reset(); });
+    m_properties = {m_x.atom("_NET_WM_PID"), m_x.atom("_GTK_APPLICATION_ID"),
+        m_x.atom("_KDE_NET_WM_DESKTOP_FILE"), XCB_ATOM_WM_CLASS};
+    connect(&m_x.rootWindows(), &X11RootWindows::activeWindowChanged, this,
+        [this] { m_front.reset(); });
+    // A window that names another app now (its properties changed, or its
+    // id went to a new window) is named again at the next ask.
+    connect(&m_x.windowProperties(), &X11WindowProperties::changed, this,
+        [this](quint32 window, quint32 property) {
+            if (!m_properties.contains(property))
+                return;
+            m_windowApps.remove(window);
+            if (m_front && m_front->window == window)
+                m_front.reset();
+            m_running.reset();
+        });
 }
 
-// All property requests go out before the first reply is read: one round
-// trip for any number of windows. A window that vanished meanwhile answers
-// with an error, read as empty properties, and is named by nothing.
+// The properties come from the shared cache: read once for a window new to
+// it (every new window in one round trip), never again while they stay.
 void X11Workspace::nameWindows(const QList<xcb_window_t> &windows) const
 {
-    struct Pending {
-        xcb_window_t window;
-        xcb_get_property_cookie_t pid, gtk, kde, wmClass;
-    };
-    xcb_connection_t *const c = m_x.handle();
-    // Text properties come as STRING or UTF8_STRING depending on the toolkit.
-    const xcb_atom_t anyType = XCB_GET_PROPERTY_TYPE_ANY;
-    QList<Pending> pending;
+    QList<xcb_window_t> unnamed;
     for (xcb_window_t window : windows) {
-        if (m_windowApps.contains(window))
-            continue;
-        pending.append(
-            {window, requestProperty(c, window, m_x.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1),
-                requestProperty(c, window, m_x.atom("_GTK_APPLICATION_ID"), anyType),
-                requestProperty(c, window, m_x.atom("_KDE_NET_WM_DESKTOP_FILE"), anyType),
-                requestProperty(c, window, XCB_ATOM_WM_CLASS, anyType)});
+        if (!m_windowApps.contains(window))
+            unnamed.append(window);
     }
-    for (const Pending &p : std::as_const(pending)) {
-        const QByteArray pidBytes = propertyBytes(c, p.pid);
-        const qint64 pid
-            = pidBytes.size() == 4 ? *reinterpret_cast<const uint32_t *>(pidBytes.constData()) : 0;
+    // Also when every window is named: the cache then forgets those that left
+    // the client list.
+    X11WindowProperties &cache = m_x.windowProperties();
+    cache.fetch(unnamed, m_properties);
+    for (xcb_window_t window : std::as_const(unnamed)) {
+        const QList<quint32> pids = cache.numbers(window, m_properties[Pid]);
+        const qint64 pid = pids.isEmpty() ? 0 : pids.constFirst();
         WindowIdentity identity;
-        identity.gtkApplicationId = QString::fromUtf8(propertyBytes(c, p.gtk));
-        identity.kdeDesktopFile = QString::fromUtf8(propertyBytes(c, p.kde));
+        identity.gtkApplicationId
+            = QString::fromUtf8(cache.value(window, m_properties[GtkApplicationId]).bytes);
+        identity.kdeDesktopFile
+            = QString::fromUtf8(cache.value(window, m_properties[KdeDesktopFile]).bytes);
         // WM_CLASS: instance NUL class NUL.
-        const QList<QByteArray> wmClass = propertyBytes(c, p.wmClass).split('\0');
+        const QList<QByteArray> wmClass
+            = cache.value(window, m_properties[WmClass]).bytes.split('\0');
         identity.wmClassInstance = QString::fromLocal8Bit(wmClass.value(0));
         identity.wmClassClass = QString::fromLocal8Bit(wmClass.value(1));
 
@@ -90,13 +77,13 @@ void X11Workspace::nameWindows(const QList<xcb_window_t> &windows) const
         if (id.isEmpty() && pid > 0)
             id = m_resolver.appIdForExecutable(processExecutableName(pid));
         if (id.isEmpty()) {
-            m_windowApps[p.window].reset();
+            m_windowApps[window].reset();
             continue;
         }
         QString name = m_resolver.displayName(id);
         if (name.isEmpty())
             name = identity.wmClassClass.isEmpty() ? id : identity.wmClassClass;
-        m_windowApps.insert(p.window, RunningApp {id, name, pid});
+        m_windowApps.insert(window, RunningApp {id, name, pid});
     }
 }
 
@@ -109,12 +96,8 @@ std::optional<RunningApp> X11Workspace::frontmostApplication() const
         return m_front->app;
     std::optional<RunningApp> app;
     if (active != XCB_WINDOW_NONE) {
-        // A window id may be reused once its window is gone: the window that
-        // just became active is always named afresh.
-        m_windowApps.remove(active);
         nameWindows({active});
         app = m_windowApps.value(active);
-        m_running.reset(); // the window may now be another app's
     }
     m_front = Front {active, app};
     return app;

@@ -22,9 +22,10 @@ class X11Connection;
 // the desktop-entry resolver; a name is never empty (the entry's Name=, else
 // the WM_CLASS class, else the app id).
 //
-// Follows the root's lists through the shared X11Connection (which must
-// outlive it): a window is named once, and asking again while nothing changed
-// costs no X request. Without an X server the frontmost app is unknown and
+// Follows the root's lists and the windows' properties through the shared
+// X11Connection (which must outlive it): a window is named once, again only
+// when the server reports a change of what named it, and asking while nothing
+// changed costs no X request. Without an X server the frontmost app is unknown and
 // running apps come from /proc alone. Owned by the composition root; GUI thread.
 class X11Workspace final : public Workspace
 {
@@ -48,13 +49,16 @@ private:
         QList<RunningApp> apps;
     };
 
-    // One round trip for every window not named yet.
+    enum Property { Pid, GtkApplicationId, KdeDesktopFile, WmClass };
+
+    // At most one round trip, for every window not named yet.
     void nameWindows(const QList<xcb_window_t> &windows) const;
     QList<RunningApp> procApps(const QHash<qint64, RunningApp> &windowAppsByPid) const;
     bool procLookDue() const;
 
     const DesktopEntryResolver &m_resolver;
     X11Connection &m_x;
+    QList<xcb_atom_t> m_properties; // by Property
     mutable std::optional<Front> m_front;
     mutable QHash<xcb_window_t, std::optional<RunningApp>> m_windowApps;
     mutable ProcApps m_procApps;

@@ -2,46 +2,68 @@
 
 #include "platform/linux/x11/x11atoms.h"
 #include "platform/linux/x11/x11rootwindows.h"
+#include "platform/linux/x11/x11windowproperties.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QLoggingCategory>
-#include <QSocketNotifier>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcX11, "org.farlook.Farlook.X11")
 
-X11Connection::X11Connection(const QByteArray &displayName, QObject *parent)
+namespace
+{
+
+// The head every XInput 2 device event shares (its event_type says which).
+struct XiDeviceEventHead {
+    uint8_t responseType;
+    uint8_t extension;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t eventType;
+    uint16_t deviceId;
+    xcb_timestamp_t time;
+};
+constexpr uint16_t xiKeyPress = 2;
+constexpr uint16_t xiButtonPress = 4;
+
+constexpr char xinputName[] = "XInputExtension";
+
+} // namespace
+
+X11Connection::X11Connection(QObject *parent)
     : QObject(parent)
 {
-    int screenNumber = 0;
-    xcb_connection_t *connection
-        = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        qCInfo(lcX11) << "no X server; windows, monitors and the front app are unknown";
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) {
+        qCInfo(lcX11) << "not on X11; windows, monitors and the front app are unknown";
         return;
     }
-    m_connection = connection;
-    m_displayName = displayName;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
-
-    m_notifier
-        = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::readEvents);
+    m_connection = x11->connection();
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    m_root = xcb_setup_roots_iterator(setup).data->root;
+    m_idBase = setup->resource_id_base;
+    m_idMask = setup->resource_id_mask;
+    // Qt reads button presses through XInput 2 where the server has it.
+    xcb_query_extension_reply_t *xinput = xcb_query_extension_reply(m_connection,
+        xcb_query_extension(m_connection, uint16_t(std::strlen(xinputName)), xinputName), nullptr);
+    if (xinput && xinput->present)
+        m_xinputOpcode = xinput->major_opcode;
+    std::free(xinput);
+    qGuiApp->installNativeEventFilter(this);
 }
 
 X11Connection::~X11Connection()
 {
+    if (m_connection && qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+    m_windowProperties.reset();
     m_rootWindows.reset();
-    if (m_connection)
-        xcb_disconnect(m_connection);
 }
 
 xcb_atom_t X11Connection::atom(const QByteArray &name)
@@ -62,12 +84,40 @@ void X11Connection::preloadAtoms(const QByteArrayList &names)
         return;
     QByteArrayList missing;
     for (const QByteArray &name : names) {
-        if (!m_atoms.contains(name))
+        if (!m_atoms.contains(name) && !missing.contains(name))
             missing.append(name);
     }
+    if (missing.isEmpty())
+        return;
     const QList<xcb_atom_t> atoms = internAtoms(m_connection, missing);
     for (qsizetype i = 0; i < missing.size(); ++i)
         m_atoms.insert(missing[i], atoms[i]);
+}
+
+bool X11Connection::ownsWindow(xcb_window_t window) const
+{
+    return m_connection && (window & ~m_idMask) == m_idBase;
+}
+
+void X11Connection::watchProperties(xcb_window_t window)
+{
+    setWatched(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+void X11Connection::unwatchProperties(xcb_window_t window)
+{
+    setWatched(window, XCB_EVENT_MASK_NO_EVENT);
+}
+
+void X11Connection::setWatched(xcb_window_t window, uint32_t mask)
+{
+    if (!m_connection || window == XCB_WINDOW_NONE || window == m_root || ownsWindow(window))
+        return;
+    // The window may be gone by the time the server reads this: the error is
+    // dropped here instead of reaching Qt's error handler.
+    xcb_discard_reply(m_connection,
+        xcb_change_window_attributes_checked(m_connection, window, XCB_CW_EVENT_MASK, &mask)
+            .sequence);
 }
 
 bool X11Connection::followMonitors()
@@ -91,96 +141,81 @@ bool X11Connection::followMonitors()
         return false;
     }
     m_randrEventBase = randr->first_event;
-    xcb_randr_select_input(m_connection, m_root,
-        XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE
-            | XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
-    xcb_flush(m_connection);
     return true;
 }
 
-void X11Connection::readEvents()
+xcb_timestamp_t X11Connection::userTime() const
 {
-    if (!m_connection)
-        return;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        handle(event);
-        std::free(event);
-    }
-    // A dead connection stays readable; stop listening rather than spin.
-    if (xcb_connection_has_error(m_connection) && m_notifier->isEnabled()) {
-        qCWarning(lcX11) << "lost the X server; window and monitor information stops updating";
-        m_notifier->setEnabled(false);
-    }
+    return m_lastInputTime != XCB_CURRENT_TIME ? m_lastInputTime : m_lastEventTime;
 }
 
-void X11Connection::dispatchQueuedEvents()
+bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (!m_connection)
-        return;
-    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
-        handle(event);
-        std::free(event);
-    }
-}
-
-void X11Connection::sync()
-{
-    if (!m_connection)
-        return;
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    dispatchQueuedEvents();
-    if (m_rootWindows)
-        m_rootWindows->sync();
-}
-
-xcb_timestamp_t X11Connection::serverTime()
-{
-    if (!m_connection)
-        return XCB_CURRENT_TIME;
-    if (m_clockWindow == XCB_WINDOW_NONE) {
-        m_clockWindow = xcb_generate_id(m_connection);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(m_connection, 0, m_clockWindow, m_root, -1, -1, 1, 1, 0,
-            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    }
-    // Appending nothing changes nothing, yet the server reports the change
-    // with its time.
-    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_clockWindow,
-        atom(QByteArrayLiteral("_FARLOOK_SERVER_TIME")), XCB_ATOM_STRING, 8, 0, nullptr);
-    xcb_flush(m_connection);
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    QList<xcb_generic_event_t *> others;
-    // Ends on our notification, or with the connection.
-    while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
-        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
-            && notify->window == m_clockWindow) {
-            time = notify->time;
-            std::free(event);
-            break;
-        }
-        others.append(event);
-    }
-    for (xcb_generic_event_t *event : std::as_const(others)) {
-        handle(event);
-        std::free(event);
-    }
-    return time;
-}
-
-void X11Connection::handle(const xcb_generic_event_t *event)
-{
+    if (eventType != QByteArrayLiteral("xcb_generic_event_t"))
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const quint8 type = event->response_type & 0x7f;
-    if (m_hasMonitors.value_or(false)
-        && (type == m_randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY
-            || type == m_randrEventBase + XCB_RANDR_NOTIFY)) {
-        emit monitorsChanged();
+    switch (type) {
+    case XCB_KEY_PRESS:
+    case XCB_BUTTON_PRESS:
+        // Both begin alike: the time follows the detail, sequence and nothing else.
+        m_lastInputTime = reinterpret_cast<const xcb_key_press_event_t *>(event)->time;
+        m_lastEventTime = m_lastInputTime;
+        break;
+    case XCB_GE_GENERIC: {
+        const auto *device = reinterpret_cast<const XiDeviceEventHead *>(event);
+        if (m_xinputOpcode != 0 && device->extension == m_xinputOpcode
+            && (device->eventType == xiButtonPress || device->eventType == xiKeyPress)) {
+            m_lastInputTime = device->time;
+            m_lastEventTime = device->time;
+        }
+        break;
     }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        m_lastEventTime = notify->time;
+        if (notify->window == m_root)
+            emit rootPropertyChanged(notify->atom);
+        else
+            emit windowPropertyChanged(notify->window, notify->atom);
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_REPARENT_NOTIFY: {
+        // These begin alike: the window the event is about follows the one
+        // it was reported on.
+        const auto *notify = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+        if (notify->event != notify->window || ownsWindow(notify->window))
+            break;
+        emit windowStructureChanged(notify->window);
+        if (type == XCB_DESTROY_NOTIFY)
+            emit windowDestroyed(notify->window);
+        break;
+    }
+    default:
+        if (m_hasMonitors.value_or(false)
+            && (type == m_randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY
+                || type == m_randrEventBase + XCB_RANDR_NOTIFY)) {
+            emit monitorsChanged();
+        }
+        break;
+    }
+    return false;
 }
 
 X11RootWindows &X11Connection::rootWindows()
 {
     if (!m_rootWindows)
-        m_rootWindows = std::make_unique<X11RootWindows>(*this, m_displayName);
+        m_rootWindows = std::make_unique<X11RootWindows>(*this);
     return *m_rootWindows;
+}
+
+X11WindowProperties &X11Connection::windowProperties()
+{
+    if (!m_windowProperties)
+        m_windowProperties = std::make_unique<X11WindowProperties>(*this);
+    return *m_windowProperties;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -9,29 +10,32 @@
 #include <memory>
 #include <optional>
 
-class QSocketNotifier;
 class X11RootWindows;
+class X11WindowProperties;
 
-// The one connection to the X server that the X11 backends of a process share,
-// with the root window of its default screen, a cache of interned atoms and
-// the root window's published lists (rootWindows(), on a connection of their
-// own).
+// Qt's own connection to the X server, as every X11 backend of the process
+// reaches it (QNativeInterface::QX11Application): the root window of its
+// default screen, atoms interned once, and the events Qt reads, seen through
+// a native event filter that lets every one of them on to Qt.
 //
-// Events arrive two ways: a socket notifier reads them when the server sends
-// them while the loop is idle, and dispatchQueuedEvents() handles those a reply
-// read pulled off the socket earlier. Both end in the same signals, so a
-// backend's cache is never older than the last event loop pass. No event is
-// selected that the desktop's other programs cause all the time.
+// Nothing here changes what Qt selects. Qt already selects property changes
+// and RandR notices on the root window, so those arrive by themselves; on
+// another client's window this connection selects property changes only for
+// windows whose properties a backend reads (watchProperties()), as a window
+// manager's pager does. The root's lists and the windows' properties are
+// cached (rootWindows(), windowProperties()) and updated from those events,
+// so asking again while nothing changed makes no request.
 //
-// Owned by the composition root, outlives every backend built on it. Without a
-// server it stays disconnected (logged once) and every query answers empty.
-// GUI thread only.
-class X11Connection final : public QObject
+// Requests with a reply block the main thread for one round trip, as Qt's own
+// do; a backend batches them and asks only what its cache lacks.
+//
+// Created after the QGuiApplication, destroyed before it; GUI thread. Without
+// Qt on X11 it stays disconnected and every query answers empty.
+class X11Connection final : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:
-    // `displayName` empty: $DISPLAY.
-    explicit X11Connection(const QByteArray &displayName = {}, QObject *parent = nullptr);
+    explicit X11Connection(QObject *parent = nullptr);
     ~X11Connection() override;
 
     bool isConnected() const { return m_connection != nullptr; }
@@ -43,40 +47,56 @@ public:
     // Interns every name not known yet in one round trip.
     void preloadAtoms(const QByteArrayList &names);
 
-    // Subscribes to RandR screen and output changes; false without RandR 1.5.
+    // Whether `window` was made on this connection: one of Qt's own, whose
+    // event mask is Qt's and already includes property changes.
+    bool ownsWindow(xcb_window_t window) const;
+    // Has the server report property changes of another client's `window` to
+    // this connection, and its structure changes (moved, resized, mapped,
+    // unmapped, destroyed; a window manager reports a move of the frame
+    // around it too): our selection on that window; Qt's windows are left
+    // alone. Sent before the first read of its properties, so no change falls
+    // in between. A window that is gone is ignored without an error.
+    void watchProperties(xcb_window_t window);
+    void unwatchProperties(xcb_window_t window);
+
+    // Whether the server has RandR 1.5 (monitors); Qt selects its notices.
     bool followMonitors();
 
-    // Handles the events already read off the socket; no system call.
-    void dispatchQueuedEvents();
-    // One round trip: afterwards every event the server sent before it has
-    // been handled, the root windows' notices too. For callers that must see
-    // another client's change now.
-    void sync();
-    // The server's time now, read from a change to a property of a small
-    // unmapped window of this connection's own: one round trip. For requests
-    // that must carry a real time, as asking the window manager to activate
-    // a window does (it takes 0 for a buggy client's and says so in its
-    // log). Events read meanwhile are handled as usual. XCB_CURRENT_TIME (0)
-    // when disconnected.
-    xcb_timestamp_t serverTime();
+    // The time to stamp a request made for the person, such as asking the
+    // window manager to activate a window: the time of the last key or button
+    // press in one of our windows, else the latest server time an event
+    // brought (the root window's property changes bring it often);
+    // XCB_CURRENT_TIME before any.
+    xcb_timestamp_t userTime() const;
 
-    // Lazily created on first use; lives as long as this connection.
+    // Created on first use; they live as long as this connection.
     X11RootWindows &rootWindows();
+    X11WindowProperties &windowProperties();
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 signals:
+    void rootPropertyChanged(quint32 property);
+    void windowPropertyChanged(quint32 window, quint32 property);
+    // Where or whether `window` shows changed, or it is gone.
+    void windowStructureChanged(quint32 window);
+    // `window` was destroyed (after windowStructureChanged for it).
+    void windowDestroyed(quint32 window);
     void monitorsChanged();
 
 private:
-    void readEvents();
-    void handle(const xcb_generic_event_t *event);
+    void setWatched(xcb_window_t window, uint32_t mask);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
-    xcb_window_t m_clockWindow = XCB_WINDOW_NONE;
-    QByteArray m_displayName;
+    uint32_t m_idBase = 0;
+    uint32_t m_idMask = 0;
     std::optional<bool> m_hasMonitors;
     quint8 m_randrEventBase = 0;
+    quint8 m_xinputOpcode = 0;
+    xcb_timestamp_t m_lastInputTime = XCB_CURRENT_TIME;
+    xcb_timestamp_t m_lastEventTime = XCB_CURRENT_TIME;
     QHash<QByteArray, xcb_atom_t> m_atoms;
-    QSocketNotifier *m_notifier = nullptr;
     std::unique_ptr<X11RootWindows> m_rootWindows;
+    std::unique_ptr<X11WindowProperties> m_windowProperties;
 };

@@ -33,8 +33,6 @@ std::optional<double> XScreenSaverIdleSource::secondsSinceLastInput()
     xcb_connection_t *c = m_x.handle();
     xcb_screensaver_query_info_reply_t *reply
         = xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, m_x.root()), nullptr);
-    // Waiting for the reply may have read events other backends follow.
-    m_x.dispatchQueuedEvents();
     if (!reply)
         return std::nullopt;
     const double seconds = reply->ms_since_user_input / 1000.0;
