@@ -111,12 +111,17 @@ Item {
                     objectName: "bars"
                     anchors.fill: parent
                     spacing: 10
+                    // The columns are made once and each reads its day again
+                    // when the bars change: today's bar grows every second, and
+                    // columns made anew would be laid out again while the
+                    // window draws, which asks for a second frame.
                     Repeater {
-                        model: root.model.bars
+                        model: root.model.bars.length
                         Item {
                             id: day
                             objectName: "dayColumn"
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: root.model.bars[index]
                             width: (plot.width - 6 * 10) / 7
                             height: plot.height
                             Accessible.role: Accessible.StaticText
