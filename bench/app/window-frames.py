@@ -3,6 +3,7 @@
 second and wakeups a second by thread, per situation. A benchmark, not a test.
 
   bench/app/window-frames.py [--settle S] [--window S] [--shots DIR]
+                             [--workrave] [--install-workrave]
                              NAME=FARLOOK_BINARY [NAME=BINARY ...]
 
 Each build runs on its own Xvfb with openbox, its own session bus and tray
@@ -15,6 +16,11 @@ situations in step and are measured over the same windows, side by side:
   dashboard        the main window on its first tab (screen time, hero ring)
   breaks, tasks    the main window on the other tabs (Right arrow on the tabs)
   minimised        the main window back on the dashboard, then minimised
+
+With --workrave, Workrave (Debian's package; --install-workrave installs it
+with apt-get first) runs beside them on an X server and bus of its own, its
+status window open all along and a pointer that moves every 2 s, so its
+timers run: a peer measured over the same windows (its frames are not counted).
 
 The settings say onboarding is done and the cadence is the default, so no
 break falls in the run. Frames are the lines the scene graph's render loop
@@ -31,6 +37,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -151,6 +158,60 @@ class Run(Processes):
         return total
 
 
+class WorkraveRun(Processes):
+    """Workrave's status window on its own X server and bus, as a peer."""
+
+    def __init__(self):
+        self.name = "workrave"
+        super().__init__()
+        self.home = tempfile.mkdtemp(prefix="farlook-frames-workrave-")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.display = start_xvfb(self.start, screen="1920x1200x24")
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        address = bus.stdout.readline().decode().strip()
+        self.env = hermetic_environment(self.home, runtime, DISPLAY=self.display,
+                                        DBUS_SESSION_BUS_ADDRESS=address)
+        self.start(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.app = self.start(["workrave"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        wait_for("Workrave's status window", self.status_window_shown)
+        # Its timers run only while someone uses the machine.
+        self.moving = True
+        self.mover = threading.Thread(target=self.move_pointer, daemon=True)
+        self.mover.start()
+
+    def status_window_shown(self):
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                              capture_output=True, text=True).stdout
+        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "Workrave":', tree, re.M):
+            info = subprocess.run(["xwininfo", "-id", match.group(1)], env=self.env,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                return True
+        return False
+
+    def move_pointer(self):
+        step = 0
+        while self.moving:
+            subprocess.run(["xdotool", "mousemove", str(400 + step % 2), "400"], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            step += 1
+            time.sleep(2)
+
+    def close(self):
+        self.moving = False
+        self.stop_all()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def frames(self):
+        return 0
+
+    switches = Run.switches
+    cpu_ns = Run.cpu_ns
+
+
 def measure(runs, seconds):
     """{run name: (frames/s, CPU %, wakeups/s, {thread: wakeups/s})} over one window."""
     before = {r.name: (r.frames(), r.cpu_ns(), r.switches(), time.monotonic()) for r in runs}
@@ -174,14 +235,26 @@ def main():
     parser.add_argument("--settle", type=float, default=4)
     parser.add_argument("--window", type=float, default=20)
     parser.add_argument("--shots", help="a folder for a screenshot of each build in each situation")
+    parser.add_argument("--workrave", action="store_true",
+                        help="measure Workrave's status window beside the builds")
+    parser.add_argument("--install-workrave", action="store_true",
+                        help="install Debian's workrave package first (root), and measure it")
     parser.add_argument("builds", nargs="+", metavar="NAME=BINARY")
     args = parser.parse_args()
+    if args.install_workrave and not shutil.which("workrave"):
+        subprocess.run(["apt-get", "install", "-y", "--no-install-recommends", "workrave"],
+                       check=True)
+    if (args.workrave or args.install_workrave) and not shutil.which("workrave"):
+        parser.error("no workrave here: install Debian's package, or pass --install-workrave")
     runs = []
+    peers = []
     table = []
     try:
         for spec in args.builds:
             name, _, binary = spec.partition("=")
             runs.append(Run(name, binary))
+        if args.workrave or args.install_workrave:
+            peers.append(WorkraveRun())
 
         def situation(label, setup):
             for r in runs:
@@ -193,7 +266,7 @@ def main():
                     subprocess.run(["import", "-display", r.display, "-window", "root",
                                     os.path.join(args.shots, "%s-%s.png" % (r.name, label.replace(" ", "-")))],
                                    check=True)
-            table.append((label, measure(runs, args.window)))
+            table.append((label, measure(runs + peers, args.window)))
             print("measured:", label, flush=True)
 
         def nothing(r):
@@ -238,18 +311,20 @@ def main():
         situation("tasks tab", next_tab)
         situation("minimised", minimise)
     finally:
-        for r in runs:
+        for r in runs + peers:
             r.close()
 
     backend = os.environ.get("QSG_RHI_BACKEND", "software (no GPU)")
     print("\nwindows left open, %s s windows after %s s settle, drawn with %s" % (args.window, args.settle, backend))
     header = "%-12s" % "situation" + "".join("  %-30s" % (r.name + ": frames/s CPU% wakeups/s") for r in runs)
+    header += "".join("  %-30s" % (p.name + ": CPU% wakeups/s") for p in peers)
     print(header)
     for label, result in table:
-        print("%-12s" % label + "".join("  %8.1f %8.2f %12.1f%2s" % (*result[r.name][:3], "") for r in runs))
+        print("%-12s" % label + "".join("  %8.1f %8.2f %12.2f%2s" % (*result[r.name][:3], "") for r in runs)
+              + "".join("  %8s %8.2f %12.2f%2s" % ("", *result[p.name][1:3], "") for p in peers))
     print("\nwakeups/s by thread (threads above 0.5/s)")
     for label, result in table:
-        for r in runs:
+        for r in runs + peers:
             threads = sorted(result[r.name][3].items(), key=lambda kv: -kv[1])
             shown = ", ".join("%s %.1f" % kv for kv in threads if kv[1] >= 0.5)
             print("%-12s %-8s %s" % (label, r.name, shown))
