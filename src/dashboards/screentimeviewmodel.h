@@ -14,8 +14,8 @@
 
 // The "Screen Time" page: loads today's and the last 60 days' history from
 // the store, again whenever the reload token changes, keeps the answers for
-// its four cards and refreshes them as the engine ticks and the tracker
-// credits screen time (without asking the store). Shows the banner when
+// its four cards and, while `following`, refreshes them as the engine ticks
+// and the tracker credits screen time (without asking the store). Shows the banner when
 // there is no store, and takes over the popover's usage-detail request.
 //
 // Made when the page comes on screen (the first load starts at once) and
