@@ -103,21 +103,22 @@ Item {
 
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
-            // A positioner, not a RowLayout: every change of a figure makes the
-            // figures anew, and a layout asked for its size before its next
-            // polish would still read the figures just destroyed (while the
-            // window is mapped and resized, before it is drawn). Wraps onto a
-            // second line where the card is too narrow for all five.
+            // A positioner, not a RowLayout, which wraps onto a second line
+            // where the card is too narrow for all five. The figures are made
+            // once and each reads its value again when the figures change:
+            // figures made anew would be placed while the window draws, which
+            // asks for a second frame.
             Flow {
                 objectName: "stats"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 0
                 spacing: 22
                 Repeater {
-                    model: root.model.stats
+                    model: root.model.stats.length
                     Column {
                         id: stat
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: root.model.stats[index]
                         spacing: 2
                         Text {
                             text: stat.modelData.value

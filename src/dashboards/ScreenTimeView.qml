@@ -21,7 +21,11 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    ScreenTimePageModel { id: pageModel }
+    ScreenTimePageModel {
+        id: pageModel
+        following: root.visible && root.Window.visibility !== Window.Hidden
+                   && root.Window.visibility !== Window.Minimized
+    }
 
     // A request from the popover, pending before the page came or arriving while it shows.
     function takePendingUsageDetail() {

@@ -111,12 +111,20 @@ Item {
                     objectName: "bars"
                     anchors.fill: parent
                     spacing: 10
+                    // The columns are made once and each reads its day again
+                    // when the bars change: today's bar grows every second, and
+                    // columns made anew would be laid out again while the
+                    // window draws, which asks for a second frame.
                     Repeater {
-                        model: root.model.bars
+                        model: root.model.bars.length
                         Item {
                             id: day
                             objectName: "dayColumn"
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: root.model.bars[index]
+                            // Changes only with the hover: a border width set
+                            // again to 0 repaints the bar each time.
+                            readonly property bool hovered: modelData.isHovered
                             width: (plot.width - 6 * 10) / 7
                             height: plot.height
                             Accessible.role: Accessible.StaticText
@@ -134,7 +142,7 @@ Item {
                                 visible: height > 0
                                 radius: Math.min(6, height / 2)
                                 color: root.accentAt(day.modelData.barOpacity)
-                                border.width: day.modelData.isHovered ? 1.5 : 0
+                                border.width: day.hovered ? 1.5 : 0
                                 border.color: Glass.accent
                             }
                             Text {

@@ -116,8 +116,19 @@ void ScreenTimeViewModel::load()
     });
 }
 
+void ScreenTimeViewModel::setFollowing(bool following)
+{
+    if (following == m_following)
+        return;
+    m_following = following;
+    Q_EMIT followingChanged();
+    refreshLive();
+}
+
 void ScreenTimeViewModel::refreshLive()
 {
+    if (!m_following)
+        return;
     m_hero.refresh();
     m_week.refresh();
     m_eyeScore.refresh();

@@ -14,8 +14,8 @@
 
 // The "Screen Time" page: loads today's and the last 60 days' history from
 // the store, again whenever the reload token changes, keeps the answers for
-// its four cards and refreshes them as the engine ticks and the tracker
-// credits screen time (without asking the store). Shows the banner when
+// its four cards and, while `following`, refreshes them as the engine ticks
+// and the tracker credits screen time (without asking the store). Shows the banner when
 // there is no store, and takes over the popover's usage-detail request.
 //
 // Made when the page comes on screen (the first load starts at once) and
@@ -38,6 +38,10 @@ class ScreenTimeViewModel : public QObject
     // The usage detail asked for (by "See All" or the popover) and its source.
     Q_PROPERTY(bool showingDetail READ showingDetail NOTIFY detailChanged)
     Q_PROPERTY(QString detailSource READ detailSourceRawValue NOTIFY detailChanged)
+    // While false (the page hidden, its window minimised) the cards neither
+    // follow the engine's ticks nor reload: a window no one sees is asked to
+    // draw nothing. They catch up when it turns true again.
+    Q_PROPERTY(bool following READ following WRITE setFollowing NOTIFY followingChanged)
 
 public:
     explicit ScreenTimeViewModel(const DashboardServices &services, QObject *parent = nullptr);
@@ -54,6 +58,8 @@ public:
     UsageSource detailSource() const { return m_detailSource; }
     QString detailSourceRawValue() const { return UsageSources::rawValue(m_detailSource); }
     const LoadedHistory &history() const { return m_state.history; }
+    bool following() const { return m_following; }
+    void setFollowing(bool following);
 
     // The token of the current live figures, and the one the last load ran with.
     qint64 reloadToken() const;
@@ -75,6 +81,7 @@ public:
 Q_SIGNALS:
     void hasLoadedChanged();
     void detailChanged();
+    void followingChanged();
     // A load finished its last query.
     void loadFinished();
 
@@ -93,5 +100,6 @@ private:
     qint64 m_lastLoadToken = -1;
     bool m_tokenCheckQueued = false;
     bool m_showingDetail = false;
+    bool m_following = true;
     UsageSource m_detailSource = UsageSource::apps;
 };

@@ -111,7 +111,7 @@ double WeekChart::barHeight(double activeSeconds, double scaleTop, double plotHe
 {
     if (!(activeSeconds > 0) || !(scaleTop > 0))
         return 0;
-    return std::max(activeSeconds / scaleTop * plotHeight, minimumBarHeight);
+    return std::max(std::round(activeSeconds / scaleTop * plotHeight), minimumBarHeight);
 }
 
 QString WeekChart::keptTint(std::optional<double> share, bool isToday)

@@ -57,7 +57,9 @@ QString chartSubtitle(const QList<WeekBar> &bars, const std::optional<QDateTime>
 double scaleTop(const QList<WeekBar> &bars, double target);
 // The target line is drawn only where it sits clearly below the top.
 bool showsTargetLine(double target, double scaleTop);
-// Points: 0 without activity, else the share of the scale, at least 3.
+// Points: 0 without activity, else the share of the scale in whole points,
+// at least 3. Today's bar grows by under a hundredth of a point a second: in
+// whole points it changes, and is drawn again, only when that shows.
 double barHeight(double activeSeconds, double scaleTop, double plotHeight);
 
 // Palette names ("accent", "slate", "amber", "danger", "faint") of a kept label.

@@ -29,6 +29,7 @@
 #include "tracker/fakescreentimestore.h"
 #include "tracker/screentimetracker.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,39 @@ public:
     }
     bool failing = false;
     int deletions = 0;
+};
+
+// A window's frames as the scene graph draws them, and whether it has asked
+// for one it has not drawn yet (Qt's update request waits on a timer of the
+// window's). Registered as the singleton ShellTest.Frames.
+class FrameWatch : public QObject
+{
+    Q_OBJECT
+public:
+    // Counts the frames `window` draws from now on, and among them those that
+    // asked for another while they were drawn (something moved as they drew).
+    Q_INVOKABLE void watch(QQuickWindow *window)
+    {
+        disconnect(m_watched);
+        m_frames = 0;
+        m_framesAskingAnother = 0;
+        m_watched = connect(window, &QQuickWindow::frameSwapped, this, [this, window] {
+            ++m_frames;
+            if (updateRequested(window))
+                ++m_framesAskingAnother;
+        });
+    }
+    Q_INVOKABLE int frames() const { return m_frames; }
+    Q_INVOKABLE int framesAskingAnother() const { return m_framesAskingAnother; }
+    Q_INVOKABLE bool updateRequested(QQuickWindow *window) const
+    {
+        return !QAbstractEventDispatcher::instance()->registeredTimers(window).isEmpty();
+    }
+
+private:
+    QMetaObject::Connection m_watched;
+    int m_frames = 0;
+    int m_framesAskingAnother = 0;
 };
 
 // What the tests reach beyond the views: the engine's state, time, the
@@ -177,6 +211,7 @@ public:
                 delete window;
         }
         m_engine.stop();
+        creditScreenTime(false);
         // Removing announces the change, so views bound to a key follow.
         Settings::remove(SettingsKeys::hasCompletedOnboarding);
         Settings::remove(SettingsKeys::snoozeDurationSeconds);
@@ -236,6 +271,20 @@ public:
         advance(24 * 3600);
         m_engine.stop();
     }
+
+    // The tracker credits screen time at each tick, as in the app, so today's
+    // figures grow with every second; off again at the reset.
+    Q_INVOKABLE void creditScreenTime(bool on)
+    {
+        if (!on) {
+            m_engine.onTick = nullptr;
+            return;
+        }
+        m_engine.onTick = [this](const QDateTime &at) {
+            m_tracker->sample(at, m_engine.state(), m_engine.config().idleThreshold);
+        };
+    }
+    void setTracker(ScreenTimeTracker *tracker) { m_tracker = tracker; }
 
     // Moves the clock and lets the engine tick at the new time.
     Q_INVOKABLE void advance(double seconds)
@@ -417,6 +466,7 @@ private:
     FakeTicker &m_ticker;
     AppRouter &m_router;
     AppScenes &m_scenes;
+    ScreenTimeTracker *m_tracker = nullptr;
     int m_quitRequests = 0;
 };
 
@@ -516,7 +566,9 @@ public slots:
                 m_workspace.setRunning(
                     names ? runningApps() + FullHistory::runningApps(*names) : runningApps());
             });
+        m_driver->setTracker(m_tracker.get());
         qmlRegisterSingletonInstance("ShellTest", 1, 0, "Driver", m_driver.get());
+        qmlRegisterSingletonInstance("ShellTest", 1, 0, "Frames", &m_frames);
         LayoutInspector::registerForQml();
     }
 
@@ -589,6 +641,7 @@ private:
     };
     std::map<FullHistory::Names, WrittenHistory> m_fullHistories;
     std::unique_ptr<ShellTestDriver> m_driver;
+    FrameWatch m_frames;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(app, AppTestSetup)

@@ -166,6 +166,8 @@ TEST(WeekChartScale, BarHeights)
     EXPECT_EQ(WeekChart::barHeight(std::nan(""), 18000, plot), 0);
     EXPECT_EQ(WeekChart::barHeight(4, 18000, plot), 3) << "a few seconds still show";
     EXPECT_DOUBLE_EQ(WeekChart::barHeight(9000, 18000, plot), 69);
+    EXPECT_EQ(WeekChart::barHeight(9001, 18000, plot), 69) << "a second more shows nothing new";
+    EXPECT_EQ(WeekChart::barHeight(10000, 18000, plot), 77) << "in whole points";
     EXPECT_DOUBLE_EQ(WeekChart::barHeight(18000, 18000, plot), plot);
 }
 

@@ -25,6 +25,7 @@ MainWindowModel::MainWindowModel(
         Settings::instance(), &Settings::saveErrorChanged, this, &MainWindowModel::refreshStatus);
     connect(engine, &BreakEngine::stateChanged, this, &MainWindowModel::refreshStatus);
     connect(engine, &BreakEngine::derivedValuesChanged, this, &MainWindowModel::refreshStatus);
+    connect(scenes, &SceneWindows::shownChanged, this, &MainWindowModel::refreshStatus);
     refreshOnboarding();
     refreshStatus();
 }
@@ -67,7 +68,10 @@ QString MainWindowModel::statusText() const
 void MainWindowModel::refreshStatus()
 {
     m_statusStale = true;
-    if (!isSignalConnected(QMetaMethod::fromSignal(&MainWindowModel::statusTextChanged)))
+    // A minimised window would still be asked to draw each second's text,
+    // which wakes the app for nothing; the text is made again when it shows.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainWindowModel::statusTextChanged))
+        || !m_scenes->isShown(SceneWindows::mainIdentifier))
         return;
     const QString before = m_statusText;
     if (statusText() != before)

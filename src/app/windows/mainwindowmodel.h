@@ -47,8 +47,9 @@ private:
     AppRouter *m_router;
     SceneWindows *m_scenes;
     bool m_hasCompletedOnboarding = false;
-    // Built when read while nothing observes it (no main window open): the
-    // engine's tick would otherwise rebuild it every second for no one.
+    // Built when read while nothing observes it (no main window open or none
+    // on screen): the engine's tick would otherwise rebuild it every second
+    // for no one.
     mutable QString m_statusText;
     mutable bool m_statusStale = true;
 };

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcScenes, "org.farlook.Farlook.Scenes")
 
 SceneWindows::SceneWindows(WindowFactory &factory, QObject *parent)
@@ -40,6 +42,7 @@ QQuickWindow *SceneWindows::openWindow(const QString &identifier)
         return nullptr;
     window->setObjectName(identifier);
     window->installEventFilter(this);
+    connect(window, &QWindow::visibilityChanged, this, &SceneWindows::shownChanged);
     m_opened.removeAll(nullptr);
     m_opened.append(window);
     WindowFactory::present(window);
@@ -51,6 +54,15 @@ void SceneWindows::focusOrOpen(const QString &identifier)
 {
     if (!WindowFocus::focusExistingWindow(identifier))
         openWindow(identifier);
+}
+
+bool SceneWindows::isShown(const QString &identifier) const
+{
+    return std::any_of(m_opened.cbegin(), m_opened.cend(), [&identifier](const auto &window) {
+        return window && window->objectName() == identifier
+            && window->visibility() != QWindow::Hidden
+            && window->visibility() != QWindow::Minimized;
+    });
 }
 
 bool SceneWindows::eventFilter(QObject *watched, QEvent *event)

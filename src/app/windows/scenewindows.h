@@ -35,8 +35,14 @@ public:
     // one. The navigation of the popover and of the main window's gear.
     void focusOrOpen(const QString &identifier);
 
+    // Whether a window of the scene is on screen: shown, neither minimised nor
+    // hidden. What only such a window shows need not follow the clock.
+    bool isShown(const QString &identifier) const;
+
 signals:
     void windowOpened(QQuickWindow *window);
+    // A window of ours was shown, minimised, restored or hidden.
+    void shownChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
