@@ -65,6 +65,7 @@ void FarlookStore::post(std::function<void()> job)
             m_database->followPath();
             job();
             retryWaitingWritesLater();
+            publishBacklog();
         },
         Qt::QueuedConnection);
 }
@@ -89,6 +90,34 @@ void FarlookStore::retryWaitingWrites()
     if (!m_database->writeWaiting())
         m_retryMs = std::min(m_retryMs * 2, longestRetryMs);
     retryWaitingWritesLater();
+    publishBacklog();
+}
+
+SaveBacklog FarlookStore::backlog() const
+{
+    QMutexLocker lock(&m_backlogMutex);
+    return m_backlog;
+}
+
+void FarlookStore::setBacklogObserver(
+    QObject *context, std::function<void(const SaveBacklog &)> observer)
+{
+    QObject::disconnect(m_backlogConnection);
+    m_backlogConnection = QObject::connect(&m_backlogNotifier, &SaveBacklogNotifier::changed,
+        context, [observer = std::move(observer)](const SaveBacklog &now) { observer(now); });
+}
+
+void FarlookStore::publishBacklog()
+{
+    const SaveBacklog now = m_database->backlog();
+    {
+        QMutexLocker lock(&m_backlogMutex);
+        if (now == m_backlog)
+            return;
+        m_backlog = now;
+    }
+    // Emitted on the worker thread; delivered queued on the observer's.
+    Q_EMIT m_backlogNotifier.changed(now);
 }
 
 QFuture<DaySummary> FarlookStore::recordBreak(const QDateTime &startedAt, double plannedSeconds,

@@ -1,14 +1,27 @@
 #pragma once
 
 #include "store/historydatabase.h"
+#include "store/savebacklog.h"
 
 #include <QFuture>
+#include <QMutex>
+#include <QPointer>
 #include <QPromise>
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
+
+// Carries the backlog from the store's worker thread to whoever observes it,
+// on the observer's own thread. Lives on the thread that made the store.
+class SaveBacklogNotifier : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void changed(const SaveBacklog &backlog);
+};
 
 // The one gateway to the history. Owns a worker thread that owns the only
 // connection (a HistoryDatabase); every operation is queued to that thread
@@ -48,6 +61,13 @@ public:
 
     // Writes then give their neutral value at once, without an attempt.
     bool isReadOnly() const { return m_database->isReadOnly(); }
+
+    // The backlog now; safe from any thread.
+    SaveBacklog backlog() const;
+    // `observer` runs on `context`'s thread after each change of the backlog
+    // (a write starts waiting, the count or the cause changes, all have
+    // landed), until `context` goes. A later call replaces it.
+    void setBacklogObserver(QObject *context, std::function<void(const SaveBacklog &)> observer);
 
     QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
         double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
@@ -92,6 +112,9 @@ private:
     // On the worker thread, after each job and each retry.
     void retryWaitingWritesLater();
     void retryWaitingWrites();
+    // On the worker thread: takes the database's backlog and tells the
+    // observer when it changed.
+    void publishBacklog();
 
     static constexpr int firstRetryMs = 1000;
     static constexpr int longestRetryMs = 16000;
@@ -103,6 +126,11 @@ private:
     // A child of m_worker, so it lives and fires on m_thread.
     QTimer *m_retry = nullptr;
     int m_retryMs = firstRetryMs;
+
+    mutable QMutex m_backlogMutex;
+    SaveBacklog m_backlog;
+    SaveBacklogNotifier m_backlogNotifier;
+    QMetaObject::Connection m_backlogConnection;
 };
 
 template<typename Operation>

@@ -369,6 +369,18 @@ void HistoryDatabase::removeOwnLogs(const QString &movedTo)
     m_index.reset();
 }
 
+SaveBacklog HistoryDatabase::backlog() const
+{
+    SaveBacklog backlog;
+    backlog.waitingWrites = m_waiting.size();
+    backlog.waitingBreaks = m_waiting.breaks();
+    if (m_waiting.isEmpty() && isOpen())
+        return backlog;
+    const bool forRoom = m_waiting.isEmpty() ? m_notOpenForRoom : m_waiting.waitsForRoom();
+    backlog.cause = forRoom ? SaveBacklog::Cause::DiskFull : SaveBacklog::Cause::Locked;
+    return backlog;
+}
+
 bool HistoryDatabase::writeWaiting()
 {
     followPath();

@@ -6,6 +6,7 @@
 #include "store/openfile.h"
 #include "store/pausekind.h"
 #include "store/persistentidentifier.h"
+#include "store/savebacklog.h"
 #include "store/sqliteconnection.h"
 #include "store/summaries.h"
 #include "store/waitingwrites.h"
@@ -75,6 +76,8 @@ public:
     void followPath();
 
     bool hasWaitingWrites() const { return !m_waiting.isEmpty(); }
+    // What waits, and why.
+    SaveBacklog backlog() const;
     // Opens the history when it is not open yet, then writes the waiting
     // record writes in order; true when none is left.
     bool writeWaiting();

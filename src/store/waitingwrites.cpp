@@ -3,6 +3,8 @@
 #include "store/sqliteconnection.h"
 #include "store/storelog.h"
 
+#include <cstring>
+
 WaitingWrites::WaitingWrites(qsizetype capacity)
     : m_capacity(capacity)
 {
@@ -35,6 +37,8 @@ void WaitingWrites::add(const char *operation, Write write, const SqliteTransien
         return;
     }
     m_writes.push_back({operation, std::move(write)});
+    if (std::strcmp(operation, "recordBreak") == 0)
+        ++m_breaks;
 }
 
 bool WaitingWrites::writeAll()
@@ -49,6 +53,8 @@ bool WaitingWrites::writeAll()
         } catch (const std::exception &error) {
             qCCritical(lcStore, "%s failed: %s", next.operation, error.what());
         }
+        if (std::strcmp(next.operation, "recordBreak") == 0)
+            --m_breaks;
         m_writes.pop_front();
         if (m_writes.empty()) {
             qCInfo(lcStore, "%s: wrote %lld waiting write(s)",
@@ -65,4 +71,5 @@ void WaitingWrites::abandon(const char *why)
         return;
     qCCritical(lcStore, "%lld waiting write(s) lost: %s", static_cast<long long>(size()), why);
     m_writes.clear();
+    m_breaks = 0;
 }

@@ -28,6 +28,9 @@ public:
 
     bool isEmpty() const { return m_writes.empty(); }
     qsizetype size() const { return qsizetype(m_writes.size()); }
+    qsizetype breaks() const { return m_breaks; }
+    // The spell waits for room on the disk rather than for a lock.
+    bool waitsForRoom() const { return m_waitsForRoom; }
 
     // Queues `write` behind the others. `cause` is the failure that made the
     // first write of a spell wait; a write queued behind others has none.
@@ -51,6 +54,7 @@ private:
 
     qsizetype m_capacity;
     std::deque<Waiting> m_writes;
+    qsizetype m_breaks = 0;
     qint64 m_writtenThisSpell = 0;
     bool m_saidFull = false;
     // The spell waits for room on the disk rather than for a lock.
