@@ -141,7 +141,14 @@ void AppDelegate::loadToday()
     // tracker's total, so once the tracker's total is in, both are.
     m_engine->hydrate();
     continueOn(this, m_tracker->hydrate(), [this] {
-        m_housekeeping.pruneHistoryIfDue(m_engine->currentDayStart());
+        // The clean-up writes: with another program holding the history at
+        // start, it waits until that program lets go.
+        if (m_store) {
+            m_store->whenWritable(
+                this, [this] { m_housekeeping.pruneHistoryIfDue(m_engine->currentDayStart()); });
+        } else {
+            m_housekeeping.pruneHistoryIfDue(m_engine->currentDayStart());
+        }
         m_housekeeping.todayLoaded();
         Q_EMIT launchTaskFinished();
     });

@@ -87,7 +87,8 @@ void FarlookStore::retryWaitingWritesLater()
 {
     if (!m_retry)
         return;
-    if (!m_database->needsRetry()) {
+    // Also tried until the history first takes writes, for whenWritable().
+    if (!m_database->needsRetry() && m_writable) {
         m_retry->stop();
         m_retryMs = firstRetryMs;
         return;
@@ -141,6 +142,17 @@ void FarlookStore::whenReady(QObject *context, std::function<void()> ready)
         Qt::SingleShotConnection);
 }
 
+void FarlookStore::whenWritable(QObject *context, std::function<void()> writable)
+{
+    QMutexLocker lock(&m_backlogMutex);
+    if (m_writable) {
+        QMetaObject::invokeMethod(context, std::move(writable), Qt::QueuedConnection);
+        return;
+    }
+    QObject::connect(&m_backlogNotifier, &SaveBacklogNotifier::writable, context,
+        std::move(writable), Qt::SingleShotConnection);
+}
+
 void FarlookStore::publishBacklog()
 {
     const SaveBacklog now = m_database->backlog();
@@ -149,6 +161,12 @@ void FarlookStore::publishBacklog()
         m_ready = true;
         // Under the lock, so whenReady() either sees it ready or is connected.
         Q_EMIT m_backlogNotifier.ready();
+    }
+    // Tried after every job and retry until it holds: without a wait, so a
+    // lock another program holds costs nothing.
+    if (!m_writable && m_database->takesWritesNow()) {
+        m_writable = true;
+        Q_EMIT m_backlogNotifier.writable();
     }
     if (now == m_backlog)
         return;

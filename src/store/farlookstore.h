@@ -22,6 +22,7 @@ class SaveBacklogNotifier : public QObject
 Q_SIGNALS:
     void changed(const SaveBacklog &backlog);
     void ready();
+    void writable();
 };
 
 // The one gateway to the history. Owns a worker thread that owns the only
@@ -81,6 +82,9 @@ public:
     // when it already was at start, else once it has opened and every write
     // that waited for it has landed (so a read then sees them all).
     void whenReady(QObject *context, std::function<void()> ready);
+    // Runs `writable` once on `context`'s thread when the history first takes
+    // writes: open, nothing waiting, and no other program holding it.
+    void whenWritable(QObject *context, std::function<void()> writable);
 
     QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
         double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
@@ -155,6 +159,7 @@ private:
     SaveBacklogNotifier m_backlogNotifier;
     QMetaObject::Connection m_backlogConnection;
     bool m_ready = false;
+    bool m_writable = false;
 };
 
 template<typename Operation>

@@ -484,6 +484,13 @@ void HistoryDatabase::writeWaitingOrThrow()
     }
 }
 
+bool HistoryDatabase::takesWritesNow()
+{
+    if (!isOpen() || !m_waiting.isEmpty())
+        return false;
+    return m_readOnly || m_connection->writeLockFree();
+}
+
 bool HistoryDatabase::keepJournal(bool all)
 {
     const WaitingWrites::Change change = m_waiting.takeChanged();

@@ -91,6 +91,9 @@ public:
     void followPath();
 
     bool hasWaitingWrites() const { return !m_waiting.isEmpty(); }
+    // Open, nothing waits, and no other program holds the write lock (a
+    // history that can only be read counts: nothing will be written).
+    bool takesWritesNow();
     // What waits, and why.
     SaveBacklog backlog() const;
     // Opens the history when it is not open yet, then writes the waiting

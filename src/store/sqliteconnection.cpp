@@ -268,6 +268,17 @@ bool SqliteConnection::checkpointPassive()
     return copiedFrames == logFrames;
 }
 
+bool SqliteConnection::writeLockFree()
+{
+    const qint64 waitMs = scalar("PRAGMA busy_timeout");
+    sqlite3_busy_timeout(m_db, 0);
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, int(waitMs));
+    return rc == SQLITE_OK;
+}
+
 Transaction::Transaction(SqliteConnection &connection)
     : m_connection(connection)
 {

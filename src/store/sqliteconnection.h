@@ -147,6 +147,9 @@ public:
     // the database file without waiting for readers or blocking writers.
     // True when the file then holds every committed write.
     bool checkpointPassive();
+    // Whether a write could begin now: takes the write lock without waiting
+    // for it, and lets go at once.
+    bool writeLockFree();
 
     // Throws SqliteBusy for a busy or locked history, SqliteFull for a full
     // disk, SqliteTransient for a missing folder, a file that cannot be

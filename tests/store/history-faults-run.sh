@@ -206,6 +206,10 @@ connection.close()
     said_once "$while_held"
     said_once "$when_free"
     said_once "$spell_end"
+    # The start-up clean-up waits for the history to take writes.
+    if grep -E "(deleteEmptyDaysAfter|pruneHistory|newestDayBefore|summary) failed" "$work/stderr"; then
+        fail "the start-up clean-up ran into the held history"
+    fi
     nothing_lost
     ;;
 

@@ -115,6 +115,37 @@ TEST(LateHistoryFolder, AnOpenHistoryIsReadyAtOnce)
     EXPECT_TRUE(ready);
 }
 
+// Another program holds the history as the store starts: reads work, so it
+// is ready at once, but it takes writes (the start-up clean-up) only once
+// that program lets go.
+TEST(LateHistoryFolder, AHeldHistoryIsWritableOnceItIsLetGo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Farlook.sqlite");
+    FarlookStore::make(path).reset();
+    SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
+    holder.execute("BEGIN EXCLUSIVE");
+    auto store = FarlookStore::make(path);
+    ASSERT_TRUE(store);
+    QObject receiver;
+    bool ready = false;
+    bool writable = false;
+    store->whenReady(&receiver, [&] { ready = true; });
+    store->whenWritable(&receiver, [&] { writable = true; });
+    QDeadlineTimer deadline(20000);
+    while (!ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(ready);
+    store->summary(march1).waitForFinished();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(writable);
+
+    holder.execute("COMMIT");
+    while (!writable && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(writable);
+}
+
 using Checkpoints = StoreTest;
 
 // The database file alone, as a backup copies it, holds each break and pause
