@@ -531,7 +531,7 @@ bool HistoryDatabase::keepJournal(bool all)
 
 void HistoryDatabase::finish(int boundMs)
 {
-    if (m_waiting.isEmpty() && isOpen()) {
+    if (m_waiting.isEmpty()) {
         keepJournal(true);
         return;
     }

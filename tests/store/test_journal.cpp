@@ -198,3 +198,30 @@ TEST_F(KeepingTheJournal, GoesToTheStateFolderWhenTheHistorysCannotTakeIt)
     EXPECT_EQ(db().summary(march1).breaksCompleted, 1);
     EXPECT_FALSE(QFileInfo::exists(fallback));
 }
+
+// Neither the history nor any place for the journal can take the waiting
+// writes at quit (one disk, full): the loss is said with its count.
+TEST_F(KeepingTheJournal, SaysWhatIsLostWhenNothingCanBeWritten)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Farlook-waiting.jsonl")));
+    writeFile(journalFallback(), "a file where the state folder goes");
+    sql("BEGIN EXCLUSIVE");
+    for (int minute = 1; minute <= 2; ++minute) {
+        db().recordBreak(march1.addSecs(60 * minute), 20, 20, false, BreakOutcome::completed, 1,
+            std::nullopt, march1);
+    }
+    db().recordPause(march1.addSecs(200), 30, PauseKind::manual, march1);
+    db().keepJournal(false);
+    db().finish(0);
+    sql("COMMIT");
+    const QStringList lines = m_log.lines();
+    EXPECT_EQ(
+        journalLines(lines, "^error: cannot keep the 3 waiting write\\(s\\) on disk").size(), 1)
+        << qPrintable(lines.join('\n'));
+    EXPECT_EQ(journalLines(lines,
+                  "^error: 3 write\\(s\\) still wait at quit, 2 break\\(s\\) "
+                  "among them, and nothing can be written: they are lost$")
+                  .size(),
+        1)
+        << qPrintable(lines.join('\n'));
+}
