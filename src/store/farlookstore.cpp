@@ -33,7 +33,9 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
     , m_worker(std::make_unique<QObject>())
 {
     m_thread.setObjectName(QStringLiteral("FarlookStore"));
-    m_ready = m_database->isOpen();
+    // Writes an earlier run left in the journal land before the first read
+    // that waits for readiness.
+    m_ready = m_database->isOpen() && !m_database->hasWaitingWrites();
     m_retry = new QTimer(m_worker.get());
     m_retry->setSingleShot(true);
     QObject::connect(m_retry, &QTimer::timeout, m_worker.get(), [this] { retryWaitingWrites(); });
@@ -48,9 +50,14 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
         m_journal, &QTimer::timeout, m_worker.get(), [this] { m_database->keepJournal(true); });
     m_worker->moveToThread(&m_thread);
     m_thread.start();
-    // A history that could not be opened yet is tried again; the
-    // checkpoints' timer starts on the worker thread, where it fires.
-    post([this] { m_checkpoint->start(); });
+    // A history that could not be opened yet is tried again, and writes an
+    // earlier run kept are written; the checkpoints' timer starts on the
+    // worker thread, where it fires.
+    post([this] {
+        m_checkpoint->start();
+        if (m_database->hasWaitingWrites())
+            m_database->writeWaiting();
+    });
 }
 
 FarlookStore::~FarlookStore()

@@ -416,6 +416,11 @@ connection.close()
     start_app
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in .*/Farlook-waiting.jsonl, $second break\(s\) among them, are written first"
     wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    # Today's count is read once they have landed.
+    wait_for "$work/stdout" "hydrated day [0-9-]+: [0-9]+ completed"
+    hydrated=$(grep -oE "hydrated day [0-9-]+: [0-9]+ completed" "$work/stdout" | head -1 | grep -oE "[0-9]+ completed" | grep -oE "[0-9]+")
+    [ "$hydrated" -ge $((first + second)) ] ||
+        fail "today's count read as $hydrated before the $second kept breaks landed"
     quit_app
     total=$((first + second + $(completed)))
     [ "$(rows "$database")" -eq "$total" ] || fail "$(rows "$database") breaks stored of $total"
