@@ -115,6 +115,7 @@ public:
     // never waits for a reader): when `due` is set, after any write; else
     // only after a break or a pause.
     void checkpoint(bool due);
+
     // Recording. A pause, app or website time of seconds <= 0 (or an empty
     // domain) is ignored without a write.
     DaySummary recordBreak(const QDateTime &startedAt, double plannedSeconds, double actualSeconds,
