@@ -23,6 +23,20 @@ public:
     void clear();
 };
 
+// Points $XDG_STATE_HOME, where a journal goes when the history's folder
+// cannot take it, into `folder` while it lives, so no test writes one into
+// the home of the person who runs it.
+class StateHomeIn
+{
+public:
+    explicit StateHomeIn(const QString &folder);
+    ~StateHomeIn();
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
+};
+
 // Local instants in the pinned zone (Europe/Berlin), as UTC QDateTimes like the callers pass.
 QDateTime localDay(int year, int month, int day);
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second = 0);

@@ -59,6 +59,7 @@ TEST(LateHistoryFolder, IsWaitedForAndTakesEveryWrite)
         const QString data = dir.filePath("data");
         const QString path = data + "/Farlook.sqlite";
         const std::function<void()> appear = row.hide(data);
+        const StateHomeIn stateHome(dir.filePath("state"));
         StoreLogCapture log;
         auto store = FarlookStore::make(path);
         ASSERT_TRUE(store) << row.name;

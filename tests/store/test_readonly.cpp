@@ -5,8 +5,10 @@
 
 #include "store/farlookstore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,4 +167,38 @@ TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileIsWaitedFor)
         << qPrintable(log.lines().first());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"Farlook.sqlite"});
     EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// The history's folder cannot be made where the person may not write: the
+// store waits, says why in words of permission, and once the permission is
+// fixed the folder is made and every waiting write lands.
+TEST(ReadOnlyHistoryOpening, AFolderThatMayNotBeMadeIsWaitedFor)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere; run through as-unprivileged.sh";
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ::chmod(QFile::encodeName(data).constData(), 0555);
+    const QString path = data + QStringLiteral("/farlook/Farlook.sqlite");
+    const StateHomeIn stateHome(dir.filePath(QStringLiteral("state")));
+    StoreLogCapture log;
+    auto store = FarlookStore::make(path);
+    ASSERT_NE(store, nullptr);
+    store->recordBreak(
+        march1.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    EXPECT_EQ(store->summary(march1).result().breaksCompleted, 0);
+    EXPECT_EQ(store->backlog().cause, SaveBacklog::Cause::ReadOnly);
+    EXPECT_EQ(store->backlog().waitingBreaks, 1);
+    EXPECT_TRUE(log.lines().contains(QStringLiteral(
+        "warning: history cannot be opened yet (cannot create the folder %1/farlook: it may not "
+        "be written to): writes wait")
+                                         .arg(data)))
+        << qPrintable(log.lines().join('\n'));
+
+    ::chmod(QFile::encodeName(data).constData(), 0755);
+    QDeadlineTimer deadline(30000);
+    while (store->summary(march1).result().breaksCompleted == 0 && !deadline.hasExpired())
+        QThread::msleep(100);
+    EXPECT_EQ(store->summary(march1).result().breaksCompleted, 1);
 }
