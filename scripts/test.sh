@@ -28,7 +28,7 @@ run_tests() {
     -u SESSION_MANAGER -u XDG_SESSION_ID -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP \
     DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$scratch/runtime" \
     XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-    XDG_CACHE_HOME="$scratch/cache" \
+    XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" \
     ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600) || status=$?
   rm -rf "$scratch"
   return "$status"

@@ -113,7 +113,7 @@ int run(int argc, char **argv)
     const ApplicationActivity activity(keyboardFocus);
 
     AppDelegate::Parts parts;
-    parts.store = FarlookStore::make();
+    parts.store = FarlookStore::make(FarlookStore::defaultPath(), platform->openFiles);
     parts.sessionBus = sessionBus.connection();
     parts.qtTray = sessionBus.isQtConnectionSettled() ? StatusItem::QtTray::allowed
                                                       : StatusItem::QtTray::notYet;

@@ -148,6 +148,24 @@ QString indexPath(const QString &path)
     return path + QStringLiteral("-shm");
 }
 
+// Why `folder` cannot be made: ReadOnly when the nearest folder above it
+// that exists may not be written to, FolderMissing otherwise (a link to a
+// drive not mounted, a file in the way).
+SaveBacklog::Cause whyFolderCannotBeMade(const QString &folder)
+{
+    QString existing = folder;
+    while (!QFileInfo(existing).isDir() && !QFileInfo(existing).isSymLink()) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    if (QFileInfo(existing).isDir() && ::access(QFile::encodeName(existing).constData(), W_OK) != 0
+        && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return SaveBacklog::Cause::ReadOnly;
+    return SaveBacklog::Cause::FolderMissing;
+}
+
 bool isSameFile(const QString &path, const std::optional<FileIdentity> &file)
 {
     const std::optional<FileIdentity> now = FileIdentity::of(path);
@@ -156,8 +174,11 @@ bool isSameFile(const QString &path, const std::optional<FileIdentity> &file)
 
 } // namespace
 
-HistoryDatabase::HistoryDatabase(const QString &path)
+HistoryDatabase::HistoryDatabase(
+    const QString &path, const OpenFiles *openFiles, const QString &journalFallback)
     : m_path(path)
+    , m_openFiles(openFiles)
+    , m_journal(path, journalFallback)
 {
 }
 
@@ -168,7 +189,15 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     Attempt attempt;
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        attempt.reason = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        // A folder that cannot be made yet: a drive not mounted, a link to
+        // one, or one the person may not write to. Tried again later.
+        attempt.transient = true;
+        attempt.cause = whyFolderCannotBeMade(info.absolutePath());
+        attempt.reason = QStringLiteral("cannot create the folder %1: %2")
+                             .arg(info.absolutePath(),
+                                 attempt.cause == SaveBacklog::Cause::ReadOnly
+                                     ? QStringLiteral("it may not be written to")
+                                     : QStringLiteral("a folder above it is missing"));
         return attempt;
     }
     try {
@@ -179,6 +208,13 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
         }
         const bool isNew = !exists || info.size() == 0;
         if (exists) {
+            if (!QFileInfo(path).isReadable()) {
+                // A permission a person may still fix: tried again later.
+                attempt.reason = QStringLiteral("cannot read %1: permission denied").arg(path);
+                attempt.transient = true;
+                attempt.cause = SaveBacklog::Cause::ReadOnly;
+                return attempt;
+            }
             if (QString refusal = refusalFromHeader(path); !refusal.isEmpty()) {
                 attempt.reason = refusal;
                 return attempt;
@@ -192,6 +228,8 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
             if (QString reason = readOnlyReason(path); !reason.isEmpty()) {
                 if (isNew) {
                     attempt.reason = QStringLiteral("%1 is empty and %2").arg(path, reason);
+                    attempt.transient = true;
+                    attempt.cause = SaveBacklog::Cause::ReadOnly;
                     return attempt;
                 }
                 attempt.reason = reason;
@@ -207,27 +245,51 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     } catch (const SqliteTransient &error) {
         attempt.reason = QString::fromUtf8(error.what());
         attempt.transient = true;
-        attempt.forRoom = dynamic_cast<const SqliteFull *>(&error) != nullptr;
+        attempt.cause = error.cause();
     } catch (const std::exception &error) {
         attempt.reason = QString::fromUtf8(error.what());
     }
     return attempt;
 }
 
-HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
+HistoryDatabase::OpenResult HistoryDatabase::open(
+    const QString &path, const OpenFiles *openFiles, const QString &journalFallback)
 {
     Attempt attempt = attemptOpen(path);
     if (!attempt.connection && !attempt.transient)
         return {nullptr, attempt.reason};
     const QString reason = attempt.reason;
-    std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(path));
+    std::unique_ptr<HistoryDatabase> database(
+        new HistoryDatabase(path, openFiles, journalFallback));
     if (attempt.connection)
         database->adopt(std::move(attempt));
     else {
         database->m_notOpenReason = reason;
-        database->m_notOpenForRoom = attempt.forRoom;
+        database->m_notOpenCause = attempt.cause;
     }
+    // A history that can only be read cannot take them: they stay on disk
+    // for a run that can.
+    if (!database->m_readOnly)
+        database->replayJournal();
     return {std::move(database), reason};
+}
+
+void HistoryDatabase::replayJournal()
+{
+    const WriteJournal::Loaded loaded = m_journal.load();
+    if (loaded.paths.isEmpty())
+        return;
+    m_journalPath = loaded.paths.last();
+    m_journalEventsBehind = loaded.paths.size() > 1 || loaded.unreadable > 0;
+    m_waiting.prepend(loaded.writes);
+    m_waiting.takeChanged();
+    qsizetype breaks = 0;
+    for (const RecordWrite &write : loaded.writes)
+        breaks += std::holds_alternative<BreakWrite>(write) ? 1 : 0;
+    qCInfo(lcStore,
+        "%lld write(s) kept by an earlier run in %s, %lld break(s) among them, are written first",
+        static_cast<long long>(loaded.writes.size()),
+        qUtf8Printable(loaded.paths.join(QStringLiteral(", "))), static_cast<long long>(breaks));
 }
 
 void HistoryDatabase::adopt(Attempt attempt)
@@ -239,20 +301,19 @@ void HistoryDatabase::adopt(Attempt attempt)
     m_index = FileIdentity::of(indexPath(m_path));
     m_lostPath = false;
     m_notOpenReason.clear();
-    m_notOpenForRoom = false;
+    m_notOpenCause = SaveBacklog::Cause::None;
 }
 
 SqliteConnection &HistoryDatabase::connection()
 {
-    if (m_lostPath)
-        throw SqliteBusy("the history file left its path and waits to be closed");
+    if (m_lostPath) {
+        throw HistoryNotOpen(
+            "the history file left its path and waits to be closed", SaveBacklog::Cause::Locked);
+    }
     if (!m_connection) {
         // In the words and of the kind that kept it closed, so waiting
         // writes say what they wait for.
-        const std::string why = m_notOpenReason.toStdString();
-        if (m_notOpenForRoom)
-            throw SqliteFull(why);
-        throw SqliteBusy(why);
+        throw HistoryNotOpen(m_notOpenReason.toStdString(), m_notOpenCause);
     }
     return *m_connection;
 }
@@ -274,7 +335,7 @@ bool HistoryDatabase::tryOpen()
             }
         }
         m_notOpenReason = attempt.reason;
-        m_notOpenForRoom = attempt.forRoom;
+        m_notOpenCause = attempt.transient ? attempt.cause : SaveBacklog::Cause::Other;
         return false;
     }
     const bool waited = !m_notOpenReason.isEmpty();
@@ -285,6 +346,8 @@ bool HistoryDatabase::tryOpen()
         qCInfo(lcStore, "history open at %s", qUtf8Printable(m_path));
     if (readOnly) {
         qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(reason));
+        // The journal stays for a run that can write them.
+        m_keepJournalFile = m_journalPath.has_value();
         m_waiting.abandon("the history can only be read");
     }
     return true;
@@ -305,7 +368,8 @@ void HistoryDatabase::followPath()
 
 bool HistoryDatabase::closeLostFile()
 {
-    const std::optional<QString> nowAt = m_file ? currentPathOfOpenFile(*m_file) : std::nullopt;
+    const std::optional<QString> nowAt
+        = m_file && m_openFiles ? m_openFiles->currentPathOf(*m_file) : std::nullopt;
     const bool deleted = nowAt && nowAt->isEmpty();
     // A moved file gets the pages still in its log, which stays at the old
     // path; a deleted one is gone with whatever it held.
@@ -336,10 +400,24 @@ bool HistoryDatabase::closeLostFile()
     if (!m_readOnly)
         removeOwnLogs(whole || deleted ? QString() : nowAt.value_or(QString()));
     m_file.reset();
+    // Deleted, or moved to another file system (a copy, then a delete): the
+    // file that left holds what was checkpointed, and the writes since then
+    // go to the history at the path.
+    const QList<RecordWrite> sinceCheckpoint = m_sinceCheckpoint.takeAll();
+    if (deleted)
+        m_waiting.prepend(sinceCheckpoint);
     const char *which = QFileInfo::exists(m_path) ? "the" : "a new";
     if (deleted) {
-        qCWarning(lcStore, "history at %s was deleted while open; carrying on in %s history there",
-            qUtf8Printable(m_path), which);
+        qsizetype events = 0;
+        for (const RecordWrite &write : sinceCheckpoint)
+            events += isEvent(write) ? 1 : 0;
+        qCWarning(lcStore,
+            "history at %s was deleted while open, or moved to another file system; carrying on "
+            "in %s history there, which takes the %lld write(s) since the last checkpoint "
+            "(%lld break(s), pause(s) or task change(s)); a moved file holds every write "
+            "before",
+            qUtf8Printable(m_path), which, static_cast<long long>(sinceCheckpoint.size()),
+            static_cast<long long>(events));
     } else {
         qCWarning(lcStore,
             "history at %s was moved to %s while open and closed%s there; carrying on in %s "
@@ -367,273 +445,4 @@ void HistoryDatabase::removeOwnLogs(const QString &movedTo)
         QFile::remove(indexPath(m_path));
     m_log.reset();
     m_index.reset();
-}
-
-bool HistoryDatabase::writeWaiting()
-{
-    followPath();
-    if (!tryOpen())
-        return false;
-    return m_waiting.writeAll();
-}
-
-void HistoryDatabase::writeWaitingOrThrow()
-{
-    if (!writeWaiting()) {
-        if (!isOpen())
-            connection();
-        throw SqliteBusy("database is locked; earlier writes still wait");
-    }
-}
-
-std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
-{
-    Query q = connection().query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
-    q.bind(1, day);
-    if (!q.next())
-        return std::nullopt;
-    return q.integer(0);
-}
-
-qint64 HistoryDatabase::fetchOrCreateDay(const QDateTime &day)
-{
-    if (const std::optional<qint64> existing = fetchDay(day))
-        return *existing;
-    connection().query("INSERT INTO DayRecord (startOfDay) VALUES (?1)").bind(1, day).run();
-    return connection().lastInsertRowId();
-}
-
-DaySummary HistoryDatabase::daySummary(qint64 dayRow)
-{
-    Query q = connection().query(
-        "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
-        " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
-        "  AND b.outcomeRawValue <> 'skipped')"
-        " FROM DayRecord d WHERE d.id = ?1");
-    q.bind(1, dayRow);
-    if (!q.next())
-        throw SqliteError("day record vanished");
-    return DaySummary {
-        q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)};
-}
-
-DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plannedSeconds,
-    double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
-    const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
-{
-    return recordWrite("recordBreak", DaySummary::zero(dayStart), [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
-                   " outcomeRawValue, displayCount, creditedTaskTitle, day)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-            .bind(1, startedAt)
-            .bind(2, plannedSeconds)
-            .bind(3, actualSeconds)
-            .bind(4, isLong)
-            .bind(5, rawValue(outcome))
-            .bind(6, displayCount)
-            .bind(7, creditedTaskTitle)
-            .bind(8, day)
-            .run();
-        const char *raiseCounter = outcome == BreakOutcome::skipped
-            ? "UPDATE DayRecord SET breaksSkipped = breaksSkipped + 1 WHERE id = ?1"
-            : "UPDATE DayRecord SET breaksCompleted = breaksCompleted + 1 WHERE id = ?1";
-        connection().query(raiseCounter).bind(1, day).run();
-        const DaySummary result = daySummary(day);
-        transaction.commit();
-        return result;
-    });
-}
-
-void HistoryDatabase::recordPause(
-    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
-{
-    if (!(seconds > 0))
-        return;
-    recordWrite("recordPause", [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
-                   " VALUES (?1, ?2, ?3, ?4)")
-            .bind(1, startedAt)
-            .bind(2, seconds)
-            .bind(3, rawValue(kind))
-            .bind(4, day)
-            .run();
-        connection()
-            .query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
-            .bind(1, day)
-            .bind(2, seconds)
-            .run();
-        transaction.commit();
-    });
-}
-
-void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
-    const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart)
-{
-    if (!(seconds > 0))
-        return;
-    recordWrite("addActiveTime", [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
-            .bind(1, day)
-            .bind(2, seconds)
-            .run();
-        if (bundleIdentifier) {
-            // A row keeps the name it was created with; without one, the
-            // identifier stands in so the row is never nameless.
-            connection()
-                .query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
-                       " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
-                       " ON CONFLICT (day, bundleIdentifier, displayID)"
-                       " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
-                .bind(1, *bundleIdentifier)
-                .bind(2, displayName.value_or(*bundleIdentifier))
-                .bind(3, displayID)
-                .bind(4, seconds)
-                .bind(5, day)
-                .run();
-        }
-        transaction.commit();
-    });
-}
-
-void HistoryDatabase::addWebsiteTime(
-    double seconds, const QString &domain, const QDateTime &dayStart)
-{
-    if (!(seconds > 0) || domain.isEmpty())
-        return;
-    recordWrite("addWebsiteTime", [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
-                   " ON CONFLICT (day, domain)"
-                   " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
-            .bind(1, domain)
-            .bind(2, seconds)
-            .bind(3, day)
-            .run();
-        transaction.commit();
-    });
-}
-
-DaySummary HistoryDatabase::summary(const QDateTime &day)
-{
-    return guarded("summary", DaySummary::zero(day), [&] {
-        const std::optional<qint64> row = fetchDay(day);
-        return row ? daySummary(*row) : DaySummary::zero(day);
-    });
-}
-
-QList<DaySummary> HistoryDatabase::summaries(const QDateTime &since)
-{
-    return guarded("summaries", QList<DaySummary>(), [&] {
-        Query q = connection().query(
-            "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
-            " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
-            "  AND b.outcomeRawValue <> 'skipped')"
-            " FROM DayRecord d WHERE d.startOfDay >= ?1 ORDER BY d.startOfDay DESC LIMIT 366");
-        q.bind(1, since);
-        QList<DaySummary> result;
-        while (q.next())
-            result.append(
-                {q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)});
-        return result;
-    });
-}
-
-QList<AppUsageSummary> HistoryDatabase::appUsage(const QDateTime &day, qint64 limit)
-{
-    return guarded("appUsage", QList<AppUsageSummary>(), [&] {
-        // Equal seconds keep the order the rows were created in.
-        Query q = connection().query(
-            "SELECT a.bundleIdentifier, a.displayName, a.displayID, a.activeSeconds"
-            " FROM AppUsageRecord a JOIN DayRecord d ON a.day = d.id WHERE d.startOfDay = ?1"
-            " ORDER BY a.activeSeconds DESC, a.id LIMIT ?2");
-        q.bind(1, day).bind(2, std::max<qint64>(limit, 0));
-        QList<AppUsageSummary> result;
-        while (q.next())
-            result.append({q.text(0), q.text(1), q.integer(2), q.real(3)});
-        return result;
-    });
-}
-
-QList<WebsiteUsageSummary> HistoryDatabase::websiteUsage(const QDateTime &day, qint64 limit)
-{
-    return guarded("websiteUsage", QList<WebsiteUsageSummary>(), [&] {
-        Query q = connection().query(
-            "SELECT w.domain, w.activeSeconds"
-            " FROM WebsiteUsageRecord w JOIN DayRecord d ON w.day = d.id WHERE d.startOfDay = ?1"
-            " ORDER BY w.activeSeconds DESC, w.id LIMIT ?2");
-        q.bind(1, day).bind(2, std::max<qint64>(limit, 0));
-        QList<WebsiteUsageSummary> result;
-        while (q.next())
-            result.append({q.text(0), q.real(1)});
-        return result;
-    });
-}
-
-QList<AppTotal> HistoryDatabase::appTotals(const QDateTime &since)
-{
-    return guarded("appTotals", QList<AppTotal>(), [&] {
-        // With max() as the only min/max aggregate, SQLite takes the bare
-        // displayName from the row of the newest day: the latest name wins.
-        Query q = connection().query(
-            "SELECT a.bundleIdentifier, a.displayName, sum(a.activeSeconds) AS seconds,"
-            " count(DISTINCT a.displayID), max(d.startOfDay)"
-            " FROM DayRecord d CROSS JOIN AppUsageRecord a ON a.day = d.id WHERE d.startOfDay >= ?1"
-            " GROUP BY a.bundleIdentifier ORDER BY seconds DESC");
-        q.bind(1, since);
-        QList<AppTotal> result;
-        while (q.next())
-            result.append({q.text(0), q.text(1), q.real(2), q.integer(3)});
-        return result;
-    });
-}
-
-QList<WebsiteTotal> HistoryDatabase::websiteTotals(const QDateTime &since)
-{
-    return guarded("websiteTotals", QList<WebsiteTotal>(), [&] {
-        Query q = connection().query(
-            "SELECT w.domain, sum(w.activeSeconds) AS seconds, count(DISTINCT w.day)"
-            " FROM DayRecord d CROSS JOIN WebsiteUsageRecord w ON w.day = d.id WHERE d.startOfDay "
-            ">= ?1"
-            " GROUP BY w.domain ORDER BY seconds DESC");
-        q.bind(1, since);
-        QList<WebsiteTotal> result;
-        while (q.next())
-            result.append({q.text(0), q.real(1), q.integer(2)});
-        return result;
-    });
-}
-
-double HistoryDatabase::longestStretch(const QDateTime &day, const QDateTime &now)
-{
-    return guarded("longestStretch", 0.0, [&] {
-        // Any outcome text but "skipped" reads as completed.
-        Query q = connection().query("SELECT b.startedAt, b.actualSeconds FROM BreakRecord b JOIN "
-                                     "DayRecord d ON b.day = d.id"
-                                     " WHERE d.startOfDay = ?1 AND b.outcomeRawValue <> 'skipped' "
-                                     "ORDER BY b.startedAt, b.id");
-        q.bind(1, day);
-        if (!q.next())
-            return 0.0;
-        // Instants stay in milliseconds until the end so whole-second gaps come out exact.
-        double endMs = double(q.integer(0)) + q.real(1) * 1000.0;
-        double longestMs = 0;
-        while (q.next()) {
-            const double startMs = double(q.integer(0));
-            longestMs = std::max(longestMs, startMs - endMs);
-            endMs = startMs + q.real(1) * 1000.0;
-        }
-        const double tailMs = double(now.toMSecsSinceEpoch()) - endMs;
-        return std::max(longestMs, tailMs) / 1000.0;
-    });
 }

@@ -1,5 +1,6 @@
 #include "storefixture.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 namespace
@@ -58,6 +59,21 @@ QDateTime localTime(int year, int month, int day, int hour, int minute, int seco
 
 const QDateTime march1 = localDay(2025, 3, 1);
 
+StateHomeIn::StateHomeIn(const QString &folder)
+    : m_before(qgetenv("XDG_STATE_HOME"))
+    , m_wasSet(qEnvironmentVariableIsSet("XDG_STATE_HOME"))
+{
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder));
+}
+
+StateHomeIn::~StateHomeIn()
+{
+    if (m_wasSet)
+        qputenv("XDG_STATE_HOME", m_before);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
+
 void StoreTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -76,7 +92,8 @@ void StoreTest::TearDown()
 void StoreTest::reopen()
 {
     m_db.reset();
-    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path());
+    HistoryDatabase::OpenResult opened
+        = HistoryDatabase::open(path(), &m_openFiles, journalFallback());
     ASSERT_TRUE(opened.database) << qPrintable(opened.error);
     m_db = std::move(opened.database);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/procfs/procopenfiles.h"
 #include "store/historydatabase.h"
 #include "store/sqliteconnection.h"
 
@@ -22,6 +23,20 @@ public:
     void clear();
 };
 
+// Points $XDG_STATE_HOME, where a journal goes when the history's folder
+// cannot take it, into `folder` while it lives, so no test writes one into
+// the home of the person who runs it.
+class StateHomeIn
+{
+public:
+    explicit StateHomeIn(const QString &folder);
+    ~StateHomeIn();
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
+};
+
 // Local instants in the pinned zone (Europe/Berlin), as UTC QDateTimes like the callers pass.
 QDateTime localDay(int year, int month, int day);
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second = 0);
@@ -37,6 +52,8 @@ protected:
     void TearDown() override;
 
     QString path() const { return m_dir.filePath(QStringLiteral("Farlook.sqlite")); }
+    // Where the journal goes when the history's folder cannot take it.
+    QString journalFallback() const { return m_dir.filePath(QStringLiteral("state")); }
     HistoryDatabase &db() { return *m_db; }
     // Closes and reopens the store's own connection.
     void reopen();
@@ -46,6 +63,7 @@ protected:
     qint64 scalar(const char *query);
 
     QTemporaryDir m_dir;
+    ProcOpenFiles m_openFiles;
     std::unique_ptr<HistoryDatabase> m_db;
     std::unique_ptr<SqliteConnection> m_raw;
     StoreLogCapture m_log;

@@ -3,6 +3,7 @@
 #include "store/farlookstore.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace
@@ -80,4 +81,46 @@ TEST(FarlookStoreThread, TheExportAndTheWipeComeBackAsValues)
     ASSERT_TRUE(csv);
     EXPECT_TRUE(csv->endsWith(u"Paused · idle,30,,\n"));
     EXPECT_EQ(resultOf(store->deleteAllHistory()), 1);
+}
+
+// The backlog reaches its observer on the observer's thread when a break
+// starts waiting for a lock, and again, empty, once it has landed.
+TEST(FarlookStoreThread, TellsTheBacklogObserverWhenWritesWaitAndWhenTheyLand)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Farlook.sqlite");
+    auto store = FarlookStore::make(path);
+    ASSERT_TRUE(store);
+    resultOf(store->summary(march1));
+
+    QObject observer;
+    QList<SaveBacklog> seen;
+    QList<QThread *> threads;
+    store->setBacklogObserver(&observer, [&](const SaveBacklog &now) {
+        seen << now;
+        threads << QThread::currentThread();
+    });
+    SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
+    holder.execute("PRAGMA busy_timeout = 5000; BEGIN EXCLUSIVE");
+    store->recordBreak(march1, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    store->recordPause(march1.addSecs(60), 30, PauseKind::manual, march1);
+    resultOf(store->summary(march1));
+    QDeadlineTimer deadline(20000);
+    while (seen.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const SaveBacklog waiting = store->backlog();
+    EXPECT_EQ(waiting.cause, SaveBacklog::Cause::Locked);
+    EXPECT_EQ(waiting.waitingWrites, 2);
+    EXPECT_EQ(waiting.waitingBreaks, 1);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last(), waiting);
+
+    holder.execute("COMMIT");
+    while (seen.last() != SaveBacklog() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(seen.last(), SaveBacklog());
+    EXPECT_EQ(store->backlog(), SaveBacklog());
+    for (QThread *thread : threads)
+        EXPECT_EQ(thread, QThread::currentThread());
+    EXPECT_EQ(resultOf(store->summary(march1)).breaksCompleted, 1);
 }

@@ -5,8 +5,10 @@
 
 #include "store/farlookstore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Protections, ReadOnlyHistory,
 
 // An empty file cannot become a history when it cannot be written: no store,
 // with the reason, and the file left alone.
-TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileGivesNoStore)
+// An empty file the person may not write to holds nothing to read: the
+// store waits for the permission to be fixed, as for a lock, and touches
+// nothing meanwhile.
+TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileIsWaitedFor)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes read-only files; run through as-unprivileged.sh";
@@ -153,10 +158,47 @@ TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileGivesNoStore)
     }
     ::chmod(QFile::encodeName(path).constData(), 0444);
     StoreLogCapture log;
-    EXPECT_EQ(FarlookStore::make(path), nullptr);
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("error: store unavailable: ")))
+    auto store = FarlookStore::make(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->summary(march1).result().breaksCompleted, 0);
+    ASSERT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join('\n'));
+    EXPECT_TRUE(
+        log.lines().first().startsWith(QStringLiteral("warning: history cannot be opened yet (")))
         << qPrintable(log.lines().first());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"Farlook.sqlite"});
     EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// The history's folder cannot be made where the person may not write: the
+// store waits, says why in words of permission, and once the permission is
+// fixed the folder is made and every waiting write lands.
+TEST(ReadOnlyHistoryOpening, AFolderThatMayNotBeMadeIsWaitedFor)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere; run through as-unprivileged.sh";
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ::chmod(QFile::encodeName(data).constData(), 0555);
+    const QString path = data + QStringLiteral("/farlook/Farlook.sqlite");
+    const StateHomeIn stateHome(dir.filePath(QStringLiteral("state")));
+    StoreLogCapture log;
+    auto store = FarlookStore::make(path);
+    ASSERT_NE(store, nullptr);
+    store->recordBreak(
+        march1.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    EXPECT_EQ(store->summary(march1).result().breaksCompleted, 0);
+    EXPECT_EQ(store->backlog().cause, SaveBacklog::Cause::ReadOnly);
+    EXPECT_EQ(store->backlog().waitingBreaks, 1);
+    EXPECT_TRUE(log.lines().contains(QStringLiteral(
+        "warning: history cannot be opened yet (cannot create the folder %1/farlook: it may not "
+        "be written to): writes wait")
+                                         .arg(data)))
+        << qPrintable(log.lines().join('\n'));
+
+    ::chmod(QFile::encodeName(data).constData(), 0755);
+    QDeadlineTimer deadline(30000);
+    while (store->summary(march1).result().breaksCompleted == 0 && !deadline.hasExpired())
+        QThread::msleep(100);
+    EXPECT_EQ(store->summary(march1).result().breaksCompleted, 1);
 }

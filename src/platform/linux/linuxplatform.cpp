@@ -9,6 +9,7 @@
 #include "platform/idlesource.h"
 #include "platform/keyboardfocus.h"
 #include "platform/linux/notifications/dbusnotifier.h"
+#include "platform/linux/procfs/procopenfiles.h"
 #include "platform/screenlocker.h"
 #include "platform/sessionevents.h"
 #include "platform/workspace.h"
@@ -71,6 +72,7 @@ Q_LOGGING_CATEGORY(lcIdleChoice, "org.farlook.Farlook.IdleChoice")
 // Destroyed from the last member up: each backend goes before what it uses.
 struct LinuxPlatform::Backends {
     DesktopEntryResolver desktopEntries;
+    ProcOpenFiles openFiles;
 #ifdef FARLOOK_USES_X11
     // Qt's X connection as every X11 backend shares it, first so it outlives
     // them all.
@@ -158,6 +160,7 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
     std::unique_ptr<LinuxPlatform> platform(new LinuxPlatform);
     Backends &b = *platform->m_backends;
     platform->desktopEntries = &b.desktopEntries;
+    platform->openFiles = &b.openFiles;
 #ifdef FARLOOK_USES_X11
     b.x11 = std::make_unique<X11Connection>();
 #endif

@@ -14,6 +14,7 @@ class DisplayPower;
 class IdleSource;
 class KeyboardFocus;
 class Notifier;
+class OpenFiles;
 class ScreenLocker;
 class SessionEvents;
 class Ticker;
@@ -71,6 +72,9 @@ public:
     Notifier *notifier = nullptr;
     // Always there: names applications from their desktop entries.
     DesktopEntryResolver *desktopEntries = nullptr;
+    // Always there: where this process's open files are now (the history
+    // follows its file when it is moved).
+    OpenFiles *openFiles = nullptr;
     // Front tabs of browsers, for the caller to take over (it reads them on
     // a worker thread of its own); null when not built.
     std::unique_ptr<BrowserDocumentSource> browserDocuments;

@@ -1,0 +1,171 @@
+#include "store/historydatabase.h"
+
+// The record writes and the day records they share.
+
+std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
+{
+    Query q = connection().query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
+    q.bind(1, day);
+    if (!q.next())
+        return std::nullopt;
+    return q.integer(0);
+}
+
+qint64 HistoryDatabase::fetchOrCreateDay(const QDateTime &day)
+{
+    if (const std::optional<qint64> existing = fetchDay(day))
+        return *existing;
+    connection().query("INSERT INTO DayRecord (startOfDay) VALUES (?1)").bind(1, day).run();
+    return connection().lastInsertRowId();
+}
+
+DaySummary HistoryDatabase::daySummary(qint64 dayRow)
+{
+    Query q = connection().query(
+        "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
+        " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
+        "  AND b.outcomeRawValue <> 'skipped')"
+        " FROM DayRecord d WHERE d.id = ?1");
+    q.bind(1, dayRow);
+    if (!q.next())
+        throw SqliteError("day record vanished");
+    return DaySummary {
+        q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)};
+}
+
+DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plannedSeconds,
+    double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
+    const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
+{
+    const BreakWrite write {startedAt, plannedSeconds, actualSeconds, isLong, outcome, displayCount,
+        creditedTaskTitle, dayStart};
+    return recordWrite(write, DaySummary::zero(dayStart), [&] { return writeBreak(write); });
+}
+
+void HistoryDatabase::recordPause(
+    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
+{
+    if (!(seconds > 0))
+        return;
+    recordWrite(PauseWrite {startedAt, seconds, kind, dayStart});
+}
+
+void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
+    const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart)
+{
+    if (!(seconds > 0))
+        return;
+    recordWrite(ActiveTimeWrite {seconds, bundleIdentifier, displayName, displayID, dayStart});
+}
+
+void HistoryDatabase::addWebsiteTime(
+    double seconds, const QString &domain, const QDateTime &dayStart)
+{
+    if (!(seconds > 0) || domain.isEmpty())
+        return;
+    recordWrite(WebsiteTimeWrite {seconds, domain, dayStart});
+}
+
+DaySummary HistoryDatabase::writeBreak(const BreakWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    if (write.replayed) {
+        // Already written by the run that kept it, which ended before it
+        // could remove its journal.
+        Query held = connection().query(
+            "SELECT count(*) FROM BreakRecord WHERE day = ?1 AND startedAt = ?2");
+        held.bind(1, day).bind(2, write.startedAt);
+        if (held.next() && held.integer(0) > 0)
+            return daySummary(day);
+    }
+    connection()
+        .query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
+               " outcomeRawValue, displayCount, creditedTaskTitle, day)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        .bind(1, write.startedAt)
+        .bind(2, write.plannedSeconds)
+        .bind(3, write.actualSeconds)
+        .bind(4, write.isLong)
+        .bind(5, rawValue(write.outcome))
+        .bind(6, write.displayCount)
+        .bind(7, write.creditedTaskTitle)
+        .bind(8, day)
+        .run();
+    const char *raiseCounter = write.outcome == BreakOutcome::skipped
+        ? "UPDATE DayRecord SET breaksSkipped = breaksSkipped + 1 WHERE id = ?1"
+        : "UPDATE DayRecord SET breaksCompleted = breaksCompleted + 1 WHERE id = ?1";
+    connection().query(raiseCounter).bind(1, day).run();
+    const DaySummary result = daySummary(day);
+    transaction.commit();
+    return result;
+}
+
+void HistoryDatabase::writePause(const PauseWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    if (write.replayed) {
+        Query held = connection().query(
+            "SELECT count(*) FROM PauseRecord WHERE day = ?1 AND startedAt = ?2");
+        held.bind(1, day).bind(2, write.startedAt);
+        if (held.next() && held.integer(0) > 0)
+            return;
+    }
+    connection()
+        .query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
+               " VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, write.startedAt)
+        .bind(2, write.seconds)
+        .bind(3, rawValue(write.kind))
+        .bind(4, day)
+        .run();
+    connection()
+        .query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
+        .bind(1, day)
+        .bind(2, write.seconds)
+        .run();
+    transaction.commit();
+}
+
+void HistoryDatabase::writeActiveTime(const ActiveTimeWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    connection()
+        .query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
+        .bind(1, day)
+        .bind(2, write.seconds)
+        .run();
+    if (write.bundleIdentifier) {
+        // A row keeps the name it was created with; without one, the
+        // identifier stands in so the row is never nameless.
+        connection()
+            .query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
+                   " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+                   " ON CONFLICT (day, bundleIdentifier, displayID)"
+                   " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+            .bind(1, *write.bundleIdentifier)
+            .bind(2, write.displayName.value_or(*write.bundleIdentifier))
+            .bind(3, write.displayID)
+            .bind(4, write.seconds)
+            .bind(5, day)
+            .run();
+    }
+    transaction.commit();
+}
+
+void HistoryDatabase::writeWebsiteTime(const WebsiteTimeWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    connection()
+        .query("INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
+               " ON CONFLICT (day, domain)"
+               " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+        .bind(1, write.domain)
+        .bind(2, write.seconds)
+        .bind(3, day)
+        .run();
+    transaction.commit();
+}
