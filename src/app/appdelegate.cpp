@@ -128,6 +128,17 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::runLaunchTask()
 {
+    // A history that opens late (locked, on a full disk, its folder not
+    // there yet) is read and cleaned up once it has opened and the writes
+    // that waited for it have landed.
+    if (m_store)
+        m_store->whenReady(this, [this] { loadToday(); });
+    else
+        loadToday();
+}
+
+void AppDelegate::loadToday()
+{
     // The engine's counts come through the store's one queue ahead of the
     // tracker's total, so once the tracker's total is in, both are.
     m_engine->hydrate();

@@ -85,6 +85,8 @@ private:
     void syncOverlayPresentation();
     void wireScreenTime();
     void runLaunchTask();
+    // Reads today's counts and screen time, then prunes the history.
+    void loadToday();
     void updateStatusItem();
     void finishQuit(bool flushed);
     void applicationWillTerminate();

@@ -26,6 +26,7 @@
 #include "platform/idlesource.h"
 #include "platform/keyboardfocus.h"
 #include "platform/linux/notifications/dbusnotifier.h"
+#include "platform/linux/procfs/procopenfiles.h"
 #include "platform/screenlocker.h"
 #include "platform/sessionevents.h"
 #include "platform/timerticker.h"
@@ -247,8 +248,10 @@ int main(int argc, char **argv)
 #endif
     const ApplicationActivity activity(keyboardFocus.get());
 
+    // Where the history went when its file leaves its path; outlives the store.
+    ProcOpenFiles openFiles;
     AppDelegate::Parts parts;
-    parts.store = FarlookStore::make();
+    parts.store = FarlookStore::make(FarlookStore::defaultPath(), &openFiles);
     BreakEngineServices services;
     services.clock = &clock;
     services.ticker = &ticker;

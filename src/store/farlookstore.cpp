@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path)
+std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path, const OpenFiles *openFiles)
 {
-    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path);
+    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path, openFiles);
     if (!opened.database) {
         qCCritical(lcStore, "store unavailable: %s", qUtf8Printable(opened.error));
         return nullptr;
@@ -33,13 +33,24 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
     , m_worker(std::make_unique<QObject>())
 {
     m_thread.setObjectName(QStringLiteral("FarlookStore"));
+    m_ready = m_database->isOpen();
     m_retry = new QTimer(m_worker.get());
     m_retry->setSingleShot(true);
     QObject::connect(m_retry, &QTimer::timeout, m_worker.get(), [this] { retryWaitingWrites(); });
+    m_checkpoint = new QTimer(m_worker.get());
+    m_checkpoint->setInterval(checkpointMs);
+    QObject::connect(
+        m_checkpoint, &QTimer::timeout, m_worker.get(), [this] { m_database->checkpoint(true); });
+    m_journal = new QTimer(m_worker.get());
+    m_journal->setSingleShot(true);
+    m_journal->setInterval(journalSecondsMs);
+    QObject::connect(
+        m_journal, &QTimer::timeout, m_worker.get(), [this] { m_database->keepJournal(true); });
     m_worker->moveToThread(&m_thread);
     m_thread.start();
-    // A history that could not be opened yet is tried again.
-    post([] {});
+    // A history that could not be opened yet is tried again; the
+    // checkpoints' timer starts on the worker thread, where it fires.
+    post([this] { m_checkpoint->start(); });
 }
 
 FarlookStore::~FarlookStore()
@@ -48,8 +59,11 @@ FarlookStore::~FarlookStore()
     post([this] {
         delete m_retry;
         m_retry = nullptr;
-        if (!m_database->writeWaiting())
-            m_database->abandonWaitingWrites("the history was still busy at quit");
+        delete m_checkpoint;
+        m_checkpoint = nullptr;
+        delete m_journal;
+        m_journal = nullptr;
+        m_database->finish(quitBoundMs);
         QThread::currentThread()->quit();
     });
     m_thread.wait();
@@ -64,8 +78,7 @@ void FarlookStore::post(std::function<void()> job)
         [this, job = std::move(job)] {
             m_database->followPath();
             job();
-            retryWaitingWritesLater();
-            publishBacklog();
+            afterWork();
         },
         Qt::QueuedConnection);
 }
@@ -89,7 +102,17 @@ void FarlookStore::retryWaitingWrites()
     // so a long lock is tried less and less often.
     if (!m_database->writeWaiting())
         m_retryMs = std::min(m_retryMs * 2, longestRetryMs);
+    afterWork();
+}
+
+void FarlookStore::afterWork()
+{
+    if (!m_retry)
+        return;
     retryWaitingWritesLater();
+    m_database->checkpoint(false);
+    if (m_database->keepJournal(false) && !m_journal->isActive())
+        m_journal->start();
     publishBacklog();
 }
 
@@ -107,15 +130,29 @@ void FarlookStore::setBacklogObserver(
         context, [observer = std::move(observer)](const SaveBacklog &now) { observer(now); });
 }
 
+void FarlookStore::whenReady(QObject *context, std::function<void()> ready)
+{
+    QMutexLocker lock(&m_backlogMutex);
+    if (m_ready) {
+        QMetaObject::invokeMethod(context, std::move(ready), Qt::QueuedConnection);
+        return;
+    }
+    QObject::connect(&m_backlogNotifier, &SaveBacklogNotifier::ready, context, std::move(ready),
+        Qt::SingleShotConnection);
+}
+
 void FarlookStore::publishBacklog()
 {
     const SaveBacklog now = m_database->backlog();
-    {
-        QMutexLocker lock(&m_backlogMutex);
-        if (now == m_backlog)
-            return;
-        m_backlog = now;
+    QMutexLocker lock(&m_backlogMutex);
+    if (!m_ready && m_database->isOpen() && !m_database->hasWaitingWrites()) {
+        m_ready = true;
+        // Under the lock, so whenReady() either sees it ready or is connected.
+        Q_EMIT m_backlogNotifier.ready();
     }
+    if (now == m_backlog)
+        return;
+    m_backlog = now;
     // Emitted on the worker thread; delivered queued on the observer's.
     Q_EMIT m_backlogNotifier.changed(now);
 }

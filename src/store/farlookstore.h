@@ -21,6 +21,7 @@ class SaveBacklogNotifier : public QObject
     Q_OBJECT
 Q_SIGNALS:
     void changed(const SaveBacklog &backlog);
+    void ready();
 };
 
 // The one gateway to the history. Owns a worker thread that owns the only
@@ -31,16 +32,21 @@ Q_SIGNALS:
 // the receiver goes before the answer. Failures never reach the caller: they are
 // logged and the neutral value is delivered (none for the export and the wipe).
 //
-// Record writes that find the history busy, locked by another program or on
-// a full disk wait (see HistoryDatabase) and are retried here, at growing
-// intervals from one second up to `longestRetryMs`, until they are written. A
-// history that cannot be opened yet for the same reasons is tried again on
-// the same steps. Before each operation the store checks (one stat()) that
-// the history's path still names the open file, and follows it when not.
+// Record writes that find the history busy, locked by another program, on a
+// full disk or not writable now wait (see HistoryDatabase) and are retried
+// here, at growing intervals from one second up to `longestRetryMs`, until
+// they are written; meanwhile they are kept in a journal on disk. A history
+// that cannot be opened yet, for any reason but a file that is not a
+// history of ours, is tried again on the same steps. Before each operation
+// the store checks (one stat()) that the history's path still names the open
+// file, and follows it when not. After each break or pause, and every
+// `checkpointMs` while other writes came, the database file is brought up to
+// date with its log.
 //
 // Owned by the application for the whole run and shared by the engine, the
-// tracker and the views; destroying it runs every queued operation first and
-// tries the waiting writes once more.
+// tracker and the views; destroying it runs every queued operation first,
+// tries the waiting writes for up to `quitBoundMs` and keeps what still
+// waits in the journal for the next start.
 class FarlookStore
 {
 public:
@@ -51,7 +57,10 @@ public:
     // read-only, logged once as "history is read-only: <reason>". A history
     // locked by another program or on a full disk gives a store that waits
     // for it, logged as "history cannot be opened yet (<reason>): …".
-    static std::unique_ptr<FarlookStore> make(const QString &path = defaultPath());
+    // `openFiles` tells where the history went when its file leaves its
+    // path; without it, a file that left is taken as moved away whole.
+    static std::unique_ptr<FarlookStore> make(
+        const QString &path = defaultPath(), const OpenFiles *openFiles = nullptr);
     // $XDG_DATA_HOME/farlook/Farlook.sqlite (~/.local/share/farlook/ by default).
     static QString defaultPath();
 
@@ -68,6 +77,10 @@ public:
     // (a write starts waiting, the count or the cause changes, all have
     // landed), until `context` goes. A later call replaces it.
     void setBacklogObserver(QObject *context, std::function<void(const SaveBacklog &)> observer);
+    // Runs `ready` once on `context`'s thread when the history is open: soon
+    // when it already was at start, else once it has opened and every write
+    // that waited for it has landed (so a read then sees them all).
+    void whenReady(QObject *context, std::function<void()> ready);
 
     QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
         double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
@@ -112,12 +125,20 @@ private:
     // On the worker thread, after each job and each retry.
     void retryWaitingWritesLater();
     void retryWaitingWrites();
+    // On the worker thread after each job and each retry: checkpoints,
+    // keeps the journal and tells the observers.
+    void afterWork();
     // On the worker thread: takes the database's backlog and tells the
-    // observer when it changed.
+    // observer when it changed, and whoever waits for the history to be ready.
     void publishBacklog();
 
     static constexpr int firstRetryMs = 1000;
     static constexpr int longestRetryMs = 16000;
+    static constexpr int checkpointMs = 5 * 60 * 1000;
+    // Changes of screen and website seconds alone reach the journal this
+    // much later, so a flush of many does not rewrite it for each.
+    static constexpr int journalSecondsMs = 2000;
+    static constexpr int quitBoundMs = 2000;
 
     std::unique_ptr<HistoryDatabase> m_database;
     QThread m_thread;
@@ -125,12 +146,15 @@ private:
     std::unique_ptr<QObject> m_worker;
     // A child of m_worker, so it lives and fires on m_thread.
     QTimer *m_retry = nullptr;
+    QTimer *m_checkpoint = nullptr;
+    QTimer *m_journal = nullptr;
     int m_retryMs = firstRetryMs;
 
     mutable QMutex m_backlogMutex;
     SaveBacklog m_backlog;
     SaveBacklogNotifier m_backlogNotifier;
     QMetaObject::Connection m_backlogConnection;
+    bool m_ready = false;
 };
 
 template<typename Operation>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/sqliteconnection.h"
 #include "store/storelog.h"
 
 #include <exception>
@@ -8,11 +9,15 @@
 // The store's failure convention: run `body`; when it throws, log
 // "<operation> failed: <reason>" at error level and give `neutral` instead.
 // Whatever the body had begun to write is rolled back by its Transaction.
+// A history that is not open yet gives `neutral` without a word: the opening
+// said why, once.
 template<typename Result, typename Body>
 Result guarded(const char *operation, Result neutral, Body &&body)
 {
     try {
         return std::forward<Body>(body)();
+    } catch (const HistoryNotOpen &) {
+        return neutral;
     } catch (const std::exception &error) {
         qCCritical(lcStore, "%s failed: %s", operation, error.what());
         return neutral;
@@ -23,6 +28,7 @@ template<typename Body> void guarded(const char *operation, Body &&body)
 {
     try {
         std::forward<Body>(body)();
+    } catch (const HistoryNotOpen &) {
     } catch (const std::exception &error) {
         qCCritical(lcStore, "%s failed: %s", operation, error.what());
     }

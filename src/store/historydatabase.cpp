@@ -4,9 +4,11 @@
 #include "store/guarded.h"
 #include "store/sqliteconnection.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -148,6 +150,24 @@ QString indexPath(const QString &path)
     return path + QStringLiteral("-shm");
 }
 
+// Why `folder` cannot be made: ReadOnly when the nearest folder above it
+// that exists may not be written to, FolderMissing otherwise (a link to a
+// drive not mounted, a file in the way).
+SaveBacklog::Cause whyFolderCannotBeMade(const QString &folder)
+{
+    QString existing = folder;
+    while (!QFileInfo(existing).isDir() && !QFileInfo(existing).isSymLink()) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    if (QFileInfo(existing).isDir() && ::access(QFile::encodeName(existing).constData(), W_OK) != 0
+        && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return SaveBacklog::Cause::ReadOnly;
+    return SaveBacklog::Cause::FolderMissing;
+}
+
 bool isSameFile(const QString &path, const std::optional<FileIdentity> &file)
 {
     const std::optional<FileIdentity> now = FileIdentity::of(path);
@@ -156,8 +176,11 @@ bool isSameFile(const QString &path, const std::optional<FileIdentity> &file)
 
 } // namespace
 
-HistoryDatabase::HistoryDatabase(const QString &path)
+HistoryDatabase::HistoryDatabase(
+    const QString &path, const OpenFiles *openFiles, const QString &journalFallback)
     : m_path(path)
+    , m_openFiles(openFiles)
+    , m_journal(path, journalFallback)
 {
 }
 
@@ -168,7 +191,15 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     Attempt attempt;
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        attempt.reason = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        // A folder that cannot be made yet: a drive not mounted, a link to
+        // one, or one the person may not write to. Tried again later.
+        attempt.transient = true;
+        attempt.cause = whyFolderCannotBeMade(info.absolutePath());
+        attempt.reason = QStringLiteral("cannot create the folder %1: %2")
+                             .arg(info.absolutePath(),
+                                 attempt.cause == SaveBacklog::Cause::ReadOnly
+                                     ? QStringLiteral("it may not be written to")
+                                     : QStringLiteral("a folder above it is missing"));
         return attempt;
     }
     try {
@@ -179,6 +210,13 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
         }
         const bool isNew = !exists || info.size() == 0;
         if (exists) {
+            if (!QFileInfo(path).isReadable()) {
+                // A permission a person may still fix: tried again later.
+                attempt.reason = QStringLiteral("cannot read %1: permission denied").arg(path);
+                attempt.transient = true;
+                attempt.cause = SaveBacklog::Cause::ReadOnly;
+                return attempt;
+            }
             if (QString refusal = refusalFromHeader(path); !refusal.isEmpty()) {
                 attempt.reason = refusal;
                 return attempt;
@@ -192,6 +230,8 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
             if (QString reason = readOnlyReason(path); !reason.isEmpty()) {
                 if (isNew) {
                     attempt.reason = QStringLiteral("%1 is empty and %2").arg(path, reason);
+                    attempt.transient = true;
+                    attempt.cause = SaveBacklog::Cause::ReadOnly;
                     return attempt;
                 }
                 attempt.reason = reason;
@@ -207,27 +247,51 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     } catch (const SqliteTransient &error) {
         attempt.reason = QString::fromUtf8(error.what());
         attempt.transient = true;
-        attempt.forRoom = dynamic_cast<const SqliteFull *>(&error) != nullptr;
+        attempt.cause = error.cause();
     } catch (const std::exception &error) {
         attempt.reason = QString::fromUtf8(error.what());
     }
     return attempt;
 }
 
-HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path)
+HistoryDatabase::OpenResult HistoryDatabase::open(
+    const QString &path, const OpenFiles *openFiles, const QString &journalFallback)
 {
     Attempt attempt = attemptOpen(path);
     if (!attempt.connection && !attempt.transient)
         return {nullptr, attempt.reason};
     const QString reason = attempt.reason;
-    std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(path));
+    std::unique_ptr<HistoryDatabase> database(
+        new HistoryDatabase(path, openFiles, journalFallback));
     if (attempt.connection)
         database->adopt(std::move(attempt));
     else {
         database->m_notOpenReason = reason;
-        database->m_notOpenForRoom = attempt.forRoom;
+        database->m_notOpenCause = attempt.cause;
     }
+    // A history that can only be read cannot take them: they stay on disk
+    // for a run that can.
+    if (!database->m_readOnly)
+        database->replayJournal();
     return {std::move(database), reason};
+}
+
+void HistoryDatabase::replayJournal()
+{
+    const WriteJournal::Loaded loaded = m_journal.load();
+    if (loaded.paths.isEmpty())
+        return;
+    m_journalPath = loaded.paths.last();
+    m_journalEventsBehind = loaded.paths.size() > 1 || loaded.unreadable > 0;
+    m_waiting.prepend(loaded.writes);
+    m_waiting.takeChanged();
+    qsizetype breaks = 0;
+    for (const RecordWrite &write : loaded.writes)
+        breaks += std::holds_alternative<BreakWrite>(write) ? 1 : 0;
+    qCInfo(lcStore,
+        "%lld write(s) kept by an earlier run in %s, %lld break(s) among them, are written first",
+        static_cast<long long>(loaded.writes.size()),
+        qUtf8Printable(loaded.paths.join(QStringLiteral(", "))), static_cast<long long>(breaks));
 }
 
 void HistoryDatabase::adopt(Attempt attempt)
@@ -239,20 +303,19 @@ void HistoryDatabase::adopt(Attempt attempt)
     m_index = FileIdentity::of(indexPath(m_path));
     m_lostPath = false;
     m_notOpenReason.clear();
-    m_notOpenForRoom = false;
+    m_notOpenCause = SaveBacklog::Cause::None;
 }
 
 SqliteConnection &HistoryDatabase::connection()
 {
-    if (m_lostPath)
-        throw SqliteBusy("the history file left its path and waits to be closed");
+    if (m_lostPath) {
+        throw HistoryNotOpen(
+            "the history file left its path and waits to be closed", SaveBacklog::Cause::Locked);
+    }
     if (!m_connection) {
         // In the words and of the kind that kept it closed, so waiting
         // writes say what they wait for.
-        const std::string why = m_notOpenReason.toStdString();
-        if (m_notOpenForRoom)
-            throw SqliteFull(why);
-        throw SqliteBusy(why);
+        throw HistoryNotOpen(m_notOpenReason.toStdString(), m_notOpenCause);
     }
     return *m_connection;
 }
@@ -274,7 +337,7 @@ bool HistoryDatabase::tryOpen()
             }
         }
         m_notOpenReason = attempt.reason;
-        m_notOpenForRoom = attempt.forRoom;
+        m_notOpenCause = attempt.transient ? attempt.cause : SaveBacklog::Cause::Other;
         return false;
     }
     const bool waited = !m_notOpenReason.isEmpty();
@@ -285,6 +348,8 @@ bool HistoryDatabase::tryOpen()
         qCInfo(lcStore, "history open at %s", qUtf8Printable(m_path));
     if (readOnly) {
         qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(reason));
+        // The journal stays for a run that can write them.
+        m_keepJournalFile = m_journalPath.has_value();
         m_waiting.abandon("the history can only be read");
     }
     return true;
@@ -305,7 +370,8 @@ void HistoryDatabase::followPath()
 
 bool HistoryDatabase::closeLostFile()
 {
-    const std::optional<QString> nowAt = m_file ? currentPathOfOpenFile(*m_file) : std::nullopt;
+    const std::optional<QString> nowAt
+        = m_file && m_openFiles ? m_openFiles->currentPathOf(*m_file) : std::nullopt;
     const bool deleted = nowAt && nowAt->isEmpty();
     // A moved file gets the pages still in its log, which stays at the old
     // path; a deleted one is gone with whatever it held.
@@ -336,10 +402,24 @@ bool HistoryDatabase::closeLostFile()
     if (!m_readOnly)
         removeOwnLogs(whole || deleted ? QString() : nowAt.value_or(QString()));
     m_file.reset();
+    // Deleted, or moved to another file system (a copy, then a delete): the
+    // file that left holds what was checkpointed, and the writes since then
+    // go to the history at the path.
+    const QList<RecordWrite> sinceCheckpoint = m_sinceCheckpoint.takeAll();
+    if (deleted)
+        m_waiting.prepend(sinceCheckpoint);
     const char *which = QFileInfo::exists(m_path) ? "the" : "a new";
     if (deleted) {
-        qCWarning(lcStore, "history at %s was deleted while open; carrying on in %s history there",
-            qUtf8Printable(m_path), which);
+        qsizetype events = 0;
+        for (const RecordWrite &write : sinceCheckpoint)
+            events += isEvent(write) ? 1 : 0;
+        qCWarning(lcStore,
+            "history at %s was deleted while open, or moved to another file system; carrying on "
+            "in %s history there, which takes the %lld write(s) since the last checkpoint "
+            "(%lld break(s), pause(s) or task change(s)); a moved file holds every write "
+            "before",
+            qUtf8Printable(m_path), which, static_cast<long long>(sinceCheckpoint.size()),
+            static_cast<long long>(events));
     } else {
         qCWarning(lcStore,
             "history at %s was moved to %s while open and closed%s there; carrying on in %s "
@@ -376,8 +456,9 @@ SaveBacklog HistoryDatabase::backlog() const
     backlog.waitingBreaks = m_waiting.breaks();
     if (m_waiting.isEmpty() && isOpen())
         return backlog;
-    const bool forRoom = m_waiting.isEmpty() ? m_notOpenForRoom : m_waiting.waitsForRoom();
-    backlog.cause = forRoom ? SaveBacklog::Cause::DiskFull : SaveBacklog::Cause::Locked;
+    backlog.cause = m_waiting.isEmpty() || !isOpen() ? m_notOpenCause : m_waiting.cause();
+    if (backlog.cause == SaveBacklog::Cause::None)
+        backlog.cause = m_lostPath ? SaveBacklog::Cause::Locked : SaveBacklog::Cause::Other;
     return backlog;
 }
 
@@ -386,7 +467,10 @@ bool HistoryDatabase::writeWaiting()
     followPath();
     if (!tryOpen())
         return false;
-    return m_waiting.writeAll();
+    return m_waiting.writeAll([this](const RecordWrite &write) {
+        apply(write);
+        landed(write);
+    });
 }
 
 void HistoryDatabase::writeWaitingOrThrow()
@@ -394,8 +478,114 @@ void HistoryDatabase::writeWaitingOrThrow()
     if (!writeWaiting()) {
         if (!isOpen())
             connection();
-        throw SqliteBusy("database is locked; earlier writes still wait");
+        throw SqliteTransient(std::string("the history is ") + causeWord(m_waiting.cause())
+                + "; earlier writes still wait",
+            m_waiting.cause());
     }
+}
+
+bool HistoryDatabase::keepJournal(bool all)
+{
+    const WaitingWrites::Change change = m_waiting.takeChanged();
+    m_journalEventsBehind = m_journalEventsBehind || change.events;
+    m_journalSecondsBehind = m_journalSecondsBehind || (change.any && !change.events);
+    if (m_waiting.isEmpty()) {
+        if (m_journalPath && !m_keepJournalFile)
+            m_journal.remove();
+        m_journalPath.reset();
+        m_journalEventsBehind = m_journalSecondsBehind = false;
+        m_saidJournalFailed = false;
+        return false;
+    }
+    if (!m_journalEventsBehind && !(all && m_journalSecondsBehind))
+        return m_journalSecondsBehind;
+    QString error;
+    const std::optional<QString> kept = m_journal.save(m_waiting.all(), &error);
+    if (!kept) {
+        if (!m_saidJournalFailed) {
+            m_saidJournalFailed = true;
+            qCCritical(lcStore,
+                "cannot keep the %lld waiting write(s) on disk (%s): they are lost if Farlook "
+                "stops before the history takes them",
+                static_cast<long long>(m_waiting.size()), qUtf8Printable(error));
+        }
+        return m_journalSecondsBehind;
+    }
+    if (m_journalEventsBehind || kept != m_journalPath) {
+        qCInfo(lcStore, "kept %lld waiting write(s), %lld break(s) among them, in %s",
+            static_cast<long long>(m_waiting.size()), static_cast<long long>(m_waiting.breaks()),
+            qUtf8Printable(*kept));
+    }
+    m_journalPath = kept;
+    m_saidJournalFailed = false;
+    m_journalEventsBehind = m_journalSecondsBehind = false;
+    return false;
+}
+
+void HistoryDatabase::finish(int boundMs)
+{
+    if (m_waiting.isEmpty() && isOpen()) {
+        keepJournal(true);
+        return;
+    }
+    const QDeadlineTimer deadline(boundMs);
+    while (!writeWaiting() && !deadline.hasExpired())
+        QThread::msleep(std::min<qint64>(250, deadline.remainingTime()));
+    if (m_waiting.isEmpty()) {
+        keepJournal(true);
+        return;
+    }
+    const qsizetype writes = m_waiting.size();
+    const qsizetype breaks = m_waiting.breaks();
+    keepJournal(true);
+    if (m_journalPath && !m_journalSecondsBehind && !m_journalEventsBehind) {
+        qCWarning(lcStore,
+            "%lld write(s) still wait at quit, %lld break(s) among them: kept in %s, the next "
+            "start writes them",
+            static_cast<long long>(writes), static_cast<long long>(breaks),
+            qUtf8Printable(*m_journalPath));
+    } else {
+        qCCritical(lcStore,
+            "%lld write(s) still wait at quit, %lld break(s) among them, and nothing can be "
+            "written: they are lost",
+            static_cast<long long>(writes), static_cast<long long>(breaks));
+    }
+}
+
+void HistoryDatabase::checkpoint(bool due)
+{
+    if (!isOpen() || m_readOnly || !(m_checkpointWanted || (due && !m_sinceCheckpoint.isEmpty())))
+        return;
+    m_checkpointWanted = false;
+    try {
+        if (m_connection->checkpointPassive())
+            m_sinceCheckpoint.takeAll();
+    } catch (const std::exception &error) {
+        // Tried again after the next break, or within minutes.
+        qCDebug(lcStore, "checkpoint put off: %s", error.what());
+    }
+}
+
+void HistoryDatabase::landed(const RecordWrite &write)
+{
+    m_sinceCheckpoint.add(write);
+    m_sinceCheckpoint.takeChanged();
+    if (std::holds_alternative<BreakWrite>(write) || std::holds_alternative<PauseWrite>(write))
+        m_checkpointWanted = true;
+}
+
+void HistoryDatabase::apply(const RecordWrite &write)
+{
+    if (const auto *w = std::get_if<BreakWrite>(&write))
+        writeBreak(*w);
+    else if (const auto *w = std::get_if<PauseWrite>(&write))
+        writePause(*w);
+    else if (const auto *w = std::get_if<ActiveTimeWrite>(&write))
+        writeActiveTime(*w);
+    else if (const auto *w = std::get_if<WebsiteTimeWrite>(&write))
+        writeWebsiteTime(*w);
+    else if (const auto *w = std::get_if<TaskChangeWrite>(&write))
+        writeTaskChange(*w);
 }
 
 std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
@@ -433,30 +623,9 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
     double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
     const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
 {
-    return recordWrite("recordBreak", DaySummary::zero(dayStart), [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
-                   " outcomeRawValue, displayCount, creditedTaskTitle, day)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-            .bind(1, startedAt)
-            .bind(2, plannedSeconds)
-            .bind(3, actualSeconds)
-            .bind(4, isLong)
-            .bind(5, rawValue(outcome))
-            .bind(6, displayCount)
-            .bind(7, creditedTaskTitle)
-            .bind(8, day)
-            .run();
-        const char *raiseCounter = outcome == BreakOutcome::skipped
-            ? "UPDATE DayRecord SET breaksSkipped = breaksSkipped + 1 WHERE id = ?1"
-            : "UPDATE DayRecord SET breaksCompleted = breaksCompleted + 1 WHERE id = ?1";
-        connection().query(raiseCounter).bind(1, day).run();
-        const DaySummary result = daySummary(day);
-        transaction.commit();
-        return result;
-    });
+    const BreakWrite write {startedAt, plannedSeconds, actualSeconds, isLong, outcome, displayCount,
+        creditedTaskTitle, dayStart};
+    return recordWrite(write, DaySummary::zero(dayStart), [&] { return writeBreak(write); });
 }
 
 void HistoryDatabase::recordPause(
@@ -464,24 +633,7 @@ void HistoryDatabase::recordPause(
 {
     if (!(seconds > 0))
         return;
-    recordWrite("recordPause", [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
-                   " VALUES (?1, ?2, ?3, ?4)")
-            .bind(1, startedAt)
-            .bind(2, seconds)
-            .bind(3, rawValue(kind))
-            .bind(4, day)
-            .run();
-        connection()
-            .query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
-            .bind(1, day)
-            .bind(2, seconds)
-            .run();
-        transaction.commit();
-    });
+    recordWrite(PauseWrite {startedAt, seconds, kind, dayStart});
 }
 
 void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
@@ -489,31 +641,7 @@ void HistoryDatabase::addActiveTime(double seconds, const std::optional<QString>
 {
     if (!(seconds > 0))
         return;
-    recordWrite("addActiveTime", [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
-        connection()
-            .query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
-            .bind(1, day)
-            .bind(2, seconds)
-            .run();
-        if (bundleIdentifier) {
-            // A row keeps the name it was created with; without one, the
-            // identifier stands in so the row is never nameless.
-            connection()
-                .query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
-                       " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
-                       " ON CONFLICT (day, bundleIdentifier, displayID)"
-                       " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
-                .bind(1, *bundleIdentifier)
-                .bind(2, displayName.value_or(*bundleIdentifier))
-                .bind(3, displayID)
-                .bind(4, seconds)
-                .bind(5, day)
-                .run();
-        }
-        transaction.commit();
-    });
+    recordWrite(ActiveTimeWrite {seconds, bundleIdentifier, displayName, displayID, dayStart});
 }
 
 void HistoryDatabase::addWebsiteTime(
@@ -521,19 +649,111 @@ void HistoryDatabase::addWebsiteTime(
 {
     if (!(seconds > 0) || domain.isEmpty())
         return;
-    recordWrite("addWebsiteTime", [=, this] {
-        Transaction transaction(connection());
-        const qint64 day = fetchOrCreateDay(dayStart);
+    recordWrite(WebsiteTimeWrite {seconds, domain, dayStart});
+}
+
+DaySummary HistoryDatabase::writeBreak(const BreakWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    if (write.replayed) {
+        // Already written by the run that kept it, which ended before it
+        // could remove its journal.
+        Query held = connection().query(
+            "SELECT count(*) FROM BreakRecord WHERE day = ?1 AND startedAt = ?2");
+        held.bind(1, day).bind(2, write.startedAt);
+        if (held.next() && held.integer(0) > 0)
+            return daySummary(day);
+    }
+    connection()
+        .query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
+               " outcomeRawValue, displayCount, creditedTaskTitle, day)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        .bind(1, write.startedAt)
+        .bind(2, write.plannedSeconds)
+        .bind(3, write.actualSeconds)
+        .bind(4, write.isLong)
+        .bind(5, rawValue(write.outcome))
+        .bind(6, write.displayCount)
+        .bind(7, write.creditedTaskTitle)
+        .bind(8, day)
+        .run();
+    const char *raiseCounter = write.outcome == BreakOutcome::skipped
+        ? "UPDATE DayRecord SET breaksSkipped = breaksSkipped + 1 WHERE id = ?1"
+        : "UPDATE DayRecord SET breaksCompleted = breaksCompleted + 1 WHERE id = ?1";
+    connection().query(raiseCounter).bind(1, day).run();
+    const DaySummary result = daySummary(day);
+    transaction.commit();
+    return result;
+}
+
+void HistoryDatabase::writePause(const PauseWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    if (write.replayed) {
+        Query held = connection().query(
+            "SELECT count(*) FROM PauseRecord WHERE day = ?1 AND startedAt = ?2");
+        held.bind(1, day).bind(2, write.startedAt);
+        if (held.next() && held.integer(0) > 0)
+            return;
+    }
+    connection()
+        .query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
+               " VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, write.startedAt)
+        .bind(2, write.seconds)
+        .bind(3, rawValue(write.kind))
+        .bind(4, day)
+        .run();
+    connection()
+        .query("UPDATE DayRecord SET pausedSeconds = pausedSeconds + ?2 WHERE id = ?1")
+        .bind(1, day)
+        .bind(2, write.seconds)
+        .run();
+    transaction.commit();
+}
+
+void HistoryDatabase::writeActiveTime(const ActiveTimeWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    connection()
+        .query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
+        .bind(1, day)
+        .bind(2, write.seconds)
+        .run();
+    if (write.bundleIdentifier) {
+        // A row keeps the name it was created with; without one, the
+        // identifier stands in so the row is never nameless.
         connection()
-            .query("INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
-                   " ON CONFLICT (day, domain)"
+            .query("INSERT INTO AppUsageRecord (bundleIdentifier, displayName, displayID,"
+                   " activeSeconds, day) VALUES (?1, ?2, ?3, ?4, ?5)"
+                   " ON CONFLICT (day, bundleIdentifier, displayID)"
                    " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
-            .bind(1, domain)
-            .bind(2, seconds)
-            .bind(3, day)
+            .bind(1, *write.bundleIdentifier)
+            .bind(2, write.displayName.value_or(*write.bundleIdentifier))
+            .bind(3, write.displayID)
+            .bind(4, write.seconds)
+            .bind(5, day)
             .run();
-        transaction.commit();
-    });
+    }
+    transaction.commit();
+}
+
+void HistoryDatabase::writeWebsiteTime(const WebsiteTimeWrite &write)
+{
+    Transaction transaction(connection());
+    const qint64 day = fetchOrCreateDay(write.dayStart);
+    connection()
+        .query("INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"
+               " ON CONFLICT (day, domain)"
+               " DO UPDATE SET activeSeconds = activeSeconds + excluded.activeSeconds")
+        .bind(1, write.domain)
+        .bind(2, write.seconds)
+        .bind(3, day)
+        .run();
+    transaction.commit();
 }
 
 DaySummary HistoryDatabase::summary(const QDateTime &day)

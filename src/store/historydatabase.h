@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/openfiles.h"
 #include "store/breakoutcome.h"
 #include "store/guarded.h"
 #include "store/historyentry.h"
-#include "store/openfile.h"
 #include "store/pausekind.h"
 #include "store/persistentidentifier.h"
 #include "store/savebacklog.h"
 #include "store/sqliteconnection.h"
 #include "store/summaries.h"
 #include "store/waitingwrites.h"
+#include "store/writejournal.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,18 +28,28 @@
 // transaction that is rolled back when any step of it fails. Days are keyed by
 // the caller's local-midnight instant, compared exactly, never computed here.
 //
-// A record write (a break, a pause, app or website time) that finds the
-// history busy, locked by another program, on a full disk or not open yet is
-// not lost: it waits, with every record write after it, and gives its
-// neutral value at once. The owner calls writeWaiting() until they are
-// written. Any other write first writes those waiting, and fails while it
-// cannot.
+// A record write (a break, a pause, a task change, app or website time) that
+// finds the history busy, locked by another program, on a full disk, not
+// open yet or not writable now is not lost: it waits, with every record
+// write after it, and gives its neutral value at once (see WaitingWrites).
+// The owner calls writeWaiting() until they are written, and keepJournal()
+// after each operation, which keeps what waits in a WriteJournal on disk; a
+// history opened with a journal of an earlier run writes its writes first.
+// Any other write first writes those waiting, and fails while it cannot.
+//
+// Committed writes reach the database file itself, not only its write-ahead
+// log, through the owner's calls to checkpoint(): after each break and
+// pause, and now and then while other writes came. So the file alone (what
+// a backup copies) holds every break.
 //
 // The history follows its path: before each operation the owner calls
 // followPath(), which notices (with one stat()) a file moved, deleted or
 // replaced under the open connection, closes that connection with every
 // page in the file it has (so a moved history is left whole), and carries on
-// in a history at the path, new or whatever lives there now.
+// in a history at the path, new or whatever lives there now. A file that
+// went where its log cannot follow (deleted, or moved to another file
+// system, which copies the file and deletes it) holds what was checkpointed;
+// the writes since then are written again to the history at the path.
 class HistoryDatabase
 {
 public:
@@ -58,7 +69,11 @@ public:
     // beside it. A history locked by another program or on a full disk gives
     // a database that is not open yet: writes wait, reads give their neutral
     // values, and writeWaiting() tries again.
-    static OpenResult open(const QString &path);
+    // `openFiles` tells where an open file went after it left its path (none:
+    // it cannot be told). `journalFallback` is the folder for the journal
+    // when the history's own cannot take it (empty: the XDG state folder).
+    static OpenResult open(const QString &path, const OpenFiles *openFiles = nullptr,
+        const QString &journalFallback = {});
     ~HistoryDatabase();
 
     // Every write is then skipped without an attempt and gives its neutral
@@ -84,6 +99,19 @@ public:
     // Gives up on the writes still waiting, saying how many and `why`.
     void abandonWaitingWrites(const char *why) { m_waiting.abandon(why); }
 
+    // Keeps the waiting writes in the journal when a break, a pause or a
+    // task change came or went since it was last kept, or when `all` is
+    // set and only seconds changed; removes it once nothing waits. True
+    // when changes of seconds alone are still to be kept.
+    bool keepJournal(bool all);
+    // At quit: tries the waiting writes until `boundMs` has passed, then
+    // keeps what still waits in the journal, saying how many and where.
+    void finish(int boundMs);
+
+    // Copies the write-ahead log into the database file, passively (it
+    // never waits for a reader): when `due` is set, after any write; else
+    // only after a break or a pause.
+    void checkpoint(bool due);
     // Recording. A pause, app or website time of seconds <= 0 (or an empty
     // domain) is ignored without a write.
     DaySummary recordBreak(const QDateTime &startedAt, double plannedSeconds, double actualSeconds,
@@ -131,20 +159,32 @@ public:
     qint64 deleteCompletedTasks();
 
 private:
+    // The value forms of the record writes; each throws as a write does.
+    DaySummary writeBreak(const BreakWrite &write);
+    void writePause(const PauseWrite &write);
+    void writeActiveTime(const ActiveTimeWrite &write);
+    void writeWebsiteTime(const WebsiteTimeWrite &write);
+    void writeTaskChange(const TaskChangeWrite &write);
+    void apply(const RecordWrite &write);
+    // After a record write landed.
+    void landed(const RecordWrite &write);
+
     // One try at opening the file at a path.
     struct Attempt {
         std::unique_ptr<SqliteConnection> connection;
         bool readOnly = false;
         // Why it failed or is read-only.
         QString reason;
-        // The failure may pass (a lock, a full disk).
+        // The failure may pass (a lock, a full disk, a missing folder).
         bool transient = false;
-        // It waits for room on the disk.
-        bool forRoom = false;
+        SaveBacklog::Cause cause = SaveBacklog::Cause::None;
     };
     static Attempt attemptOpen(const QString &path);
 
-    explicit HistoryDatabase(const QString &path);
+    HistoryDatabase(
+        const QString &path, const OpenFiles *openFiles, const QString &journalFallback);
+    // Takes up the writes an earlier run kept in the journal.
+    void replayJournal();
     // Takes the connection of a successful attempt.
     void adopt(Attempt attempt);
     // Tries to open the history while it is not open; says when it opens.
@@ -182,31 +222,32 @@ private:
     }
     void writeWaitingOrThrow();
 
-    // A record write: waits when the history is busy, or when writes already
-    // wait. `body` is kept for later, so it holds copies of what it writes.
+    // A record write: waits when the history cannot take it, or when writes
+    // already wait. `body` writes `write` and gives the result.
     template<typename Result, typename Body>
-    Result recordWrite(const char *operation, Result neutral, Body body)
+    Result recordWrite(const RecordWrite &write, Result neutral, Body &&body)
     {
         if (m_readOnly)
             return neutral;
         if (!m_waiting.isEmpty()) {
-            m_waiting.add(operation, [body] { body(); });
+            m_waiting.add(write);
             return neutral;
         }
         try {
-            return body();
+            Result result = body();
+            landed(write);
+            return result;
         } catch (const SqliteTransient &cause) {
-            m_waiting.add(
-                operation, [body] { body(); }, cause);
+            m_waiting.add(write, cause);
         } catch (const std::exception &error) {
-            qCCritical(lcStore, "%s failed: %s", operation, error.what());
+            qCCritical(lcStore, "%s failed: %s", operationName(write), error.what());
         }
         return neutral;
     }
-    template<typename Body> void recordWrite(const char *operation, Body body)
+    void recordWrite(const RecordWrite &write)
     {
-        recordWrite(operation, 0, [body] {
-            body();
+        recordWrite(write, 0, [&] {
+            apply(write);
             return 0;
         });
     }
@@ -219,6 +260,7 @@ private:
     std::optional<TaskSummary> fetchTask(qint64 rowID);
 
     const QString m_path;
+    const OpenFiles *m_openFiles;
     std::unique_ptr<SqliteConnection> m_connection;
     bool m_readOnly = false;
     // The file the connection holds, as it was when opened.
@@ -229,6 +271,20 @@ private:
     bool m_lostPath = false;
     // Why the history is not open, while it is not; said once per spell.
     QString m_notOpenReason;
-    bool m_notOpenForRoom = false;
+    SaveBacklog::Cause m_notOpenCause = SaveBacklog::Cause::None;
     WaitingWrites m_waiting;
+    // Written since the database file last held every commit: what a file
+    // that leaves its path without its log lacks.
+    WaitingWrites m_sinceCheckpoint {true};
+    bool m_checkpointWanted = false;
+
+    WriteJournal m_journal;
+    // Where the journal was last kept, and what it held.
+    std::optional<QString> m_journalPath;
+    bool m_journalSecondsBehind = false;
+    bool m_journalEventsBehind = false;
+    bool m_saidJournalFailed = false;
+    // Writes given up on (a history that can only be read): their journal
+    // stays for a later run.
+    bool m_keepJournalFile = false;
 };

@@ -89,36 +89,47 @@ std::optional<TaskSummary> HistoryDatabase::createTask(const QString &title, con
 void HistoryDatabase::setTaskCompleted(
     PersistentIdentifier task, bool completed, const QDateTime &now)
 {
-    guardedWrite("task mutation", [&] {
-        Transaction transaction(connection());
-        connection()
-            .query("UPDATE TaskRecord SET completedAt = ?2 WHERE id = ?1")
-            .bind(1, task.rowID)
-            .bind(2, completed ? std::optional<QDateTime>(now) : std::nullopt)
-            .run();
-        transaction.commit();
-    });
+    recordWrite(TaskChangeWrite {
+        completed ? TaskChangeWrite::Change::complete : TaskChangeWrite::Change::reopen, task,
+        now});
 }
 
 void HistoryDatabase::creditBreak(PersistentIdentifier task)
 {
-    guardedWrite("task mutation", [&] {
-        Transaction transaction(connection());
-        connection()
-            .query("UPDATE TaskRecord SET completedBreaks = completedBreaks + 1 WHERE id = ?1")
-            .bind(1, task.rowID)
-            .run();
-        transaction.commit();
-    });
+    recordWrite(TaskChangeWrite {TaskChangeWrite::Change::creditBreak, task, {}});
 }
 
 void HistoryDatabase::deleteTask(PersistentIdentifier task)
 {
-    guardedWrite("deleteTask", [&] {
-        Transaction transaction(connection());
-        connection().query("DELETE FROM TaskRecord WHERE id = ?1").bind(1, task.rowID).run();
-        transaction.commit();
-    });
+    recordWrite(TaskChangeWrite {TaskChangeWrite::Change::remove, task, {}});
+}
+
+void HistoryDatabase::writeTaskChange(const TaskChangeWrite &write)
+{
+    Transaction transaction(connection());
+    switch (write.change) {
+    case TaskChangeWrite::Change::complete:
+    case TaskChangeWrite::Change::reopen:
+        connection()
+            .query("UPDATE TaskRecord SET completedAt = ?2 WHERE id = ?1")
+            .bind(1, write.task.rowID)
+            .bind(2,
+                write.change == TaskChangeWrite::Change::complete
+                    ? std::optional<QDateTime>(write.at)
+                    : std::nullopt)
+            .run();
+        break;
+    case TaskChangeWrite::Change::creditBreak:
+        connection()
+            .query("UPDATE TaskRecord SET completedBreaks = completedBreaks + 1 WHERE id = ?1")
+            .bind(1, write.task.rowID)
+            .run();
+        break;
+    case TaskChangeWrite::Change::remove:
+        connection().query("DELETE FROM TaskRecord WHERE id = ?1").bind(1, write.task.rowID).run();
+        break;
+    }
+    transaction.commit();
 }
 
 qint64 HistoryDatabase::deleteCompletedTasks()

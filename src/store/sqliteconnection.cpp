@@ -125,16 +125,27 @@ namespace
 {
 
 // A full disk shows as SQLITE_FULL where SQLite writes pages, but as an I/O
-// or open error where it sizes the shared-memory file or creates the log.
+// or open error where it sizes the shared-memory file or creates the log;
+// the system's error number tells the rest apart.
 [[noreturn]] void throwFor(int resultCode, int systemErrno, const std::string &message)
 {
     const int primary = resultCode & 0xff;
+    const bool fileError = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw SqliteBusy(message);
-    if (primary == SQLITE_FULL
-        || ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
-            && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
+    if (primary == SQLITE_FULL || (fileError && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
         throw SqliteFull(primary == SQLITE_FULL ? message : "database or disk is full");
+    // Written through a file that has since left its path: followPath()
+    // carries on at the path before the write is tried again.
+    if (resultCode == SQLITE_READONLY_DBMOVED)
+        throw SqliteTransient(message, SaveBacklog::Cause::Other);
+    if (primary == SQLITE_READONLY
+        || (fileError && (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS)))
+        throw SqliteTransient(message, SaveBacklog::Cause::ReadOnly);
+    if (fileError && (systemErrno == ENOENT || systemErrno == ENOTDIR))
+        throw SqliteTransient(message, SaveBacklog::Cause::FolderMissing);
+    if (primary == SQLITE_CANTOPEN)
+        throw SqliteTransient(message, SaveBacklog::Cause::Other);
     throw SqliteError(message);
 }
 
@@ -244,6 +255,17 @@ void SqliteConnection::checkpointWhole()
     Query checkpoint = query("PRAGMA wal_checkpoint(TRUNCATE)");
     if (checkpoint.next() && checkpoint.integer(0) != 0)
         throw SqliteBusy("another program still reads the history");
+}
+
+bool SqliteConnection::checkpointPassive()
+{
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(
+        m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return copiedFrames == logFrames;
 }
 
 Transaction::Transaction(SqliteConnection &connection)

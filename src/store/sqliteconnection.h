@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/savebacklog.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,11 +22,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A failure that passes: the same write may succeed later.
+// A failure that passes: the same write may succeed later. `cause` names
+// what it waits for.
 class SqliteTransient : public SqliteError
 {
 public:
-    using SqliteError::SqliteError;
+    SqliteTransient(const std::string &what, SaveBacklog::Cause cause)
+        : SqliteError(what)
+        , m_cause(cause)
+    {
+    }
+    SaveBacklog::Cause cause() const { return m_cause; }
+
+private:
+    SaveBacklog::Cause m_cause;
 };
 
 // The history is busy or locked by another connection (a backup, a person in
@@ -32,12 +43,27 @@ public:
 class SqliteBusy : public SqliteTransient
 {
 public:
-    using SqliteTransient::SqliteTransient;
+    explicit SqliteBusy(const std::string &what)
+        : SqliteTransient(what, SaveBacklog::Cause::Locked)
+    {
+    }
 };
 
 // The disk (or the user's quota) is full: the same write may succeed once
 // there is room again.
 class SqliteFull : public SqliteTransient
+{
+public:
+    explicit SqliteFull(const std::string &what)
+        : SqliteTransient(what, SaveBacklog::Cause::DiskFull)
+    {
+    }
+};
+
+// The history is not open (yet), or waits to be closed after its file left
+// its path: reads give their neutral value without a word, since the
+// opening said why once.
+class HistoryNotOpen : public SqliteTransient
 {
 public:
     using SqliteTransient::SqliteTransient;
@@ -117,9 +143,14 @@ public:
     // from its log is whole. Throws SqliteBusy while another connection
     // still reads from the log.
     void checkpointWhole();
+    // A passive checkpoint: copies what it can of the write-ahead log into
+    // the database file without waiting for readers or blocking writers.
+    // True when the file then holds every committed write.
+    bool checkpointPassive();
 
     // Throws SqliteBusy for a busy or locked history, SqliteFull for a full
-    // disk, else SqliteError.
+    // disk, SqliteTransient for a missing folder, a file that cannot be
+    // written now or one that left its path, else SqliteError.
     [[noreturn]] void fail(int resultCode) const;
     sqlite3 *handle() const { return m_db; }
 

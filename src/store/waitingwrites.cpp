@@ -3,73 +3,199 @@
 #include "store/sqliteconnection.h"
 #include "store/storelog.h"
 
-#include <cstring>
+namespace
+{
 
-WaitingWrites::WaitingWrites(qsizetype capacity)
-    : m_capacity(capacity)
+// The key a sum merges by; empty for an event, which never merges.
+QString sumKey(const RecordWrite &write)
+{
+    const QChar separator(0x1f);
+    if (const auto *time = std::get_if<ActiveTimeWrite>(&write)) {
+        // Time without an app only grows the day's total: the display does
+        // not matter to it.
+        if (!time->bundleIdentifier)
+            return QLatin1String("day") + separator
+                + QString::number(time->dayStart.toMSecsSinceEpoch());
+        return QLatin1String("app") + separator
+            + QString::number(time->dayStart.toMSecsSinceEpoch()) + separator
+            + *time->bundleIdentifier + separator + QString::number(time->displayID);
+    }
+    if (const auto *time = std::get_if<WebsiteTimeWrite>(&write)) {
+        return QLatin1String("web") + separator
+            + QString::number(time->dayStart.toMSecsSinceEpoch()) + separator + time->domain;
+    }
+    return {};
+}
+
+void addSeconds(RecordWrite &into, const RecordWrite &from)
+{
+    if (auto *time = std::get_if<ActiveTimeWrite>(&into))
+        time->seconds += std::get<ActiveTimeWrite>(from).seconds;
+    else if (auto *time = std::get_if<WebsiteTimeWrite>(&into))
+        time->seconds += std::get<WebsiteTimeWrite>(from).seconds;
+}
+
+} // namespace
+
+const char *causeWord(SaveBacklog::Cause cause)
+{
+    switch (cause) {
+    case SaveBacklog::Cause::DiskFull:
+        return "full";
+    case SaveBacklog::Cause::Locked:
+        return "locked";
+    case SaveBacklog::Cause::FolderMissing:
+        return "missing";
+    case SaveBacklog::Cause::ReadOnly:
+        return "read-only";
+    case SaveBacklog::Cause::None:
+    case SaveBacklog::Cause::Other:
+        break;
+    }
+    return "unavailable";
+}
+
+WaitingWrites::WaitingWrites(bool quiet)
+    : m_quiet(quiet)
 {
 }
 
-void WaitingWrites::add(const char *operation, Write write, const SqliteTransient *cause)
+WaitingWrites::Change WaitingWrites::takeChanged()
 {
-    if (m_writes.empty()) {
-        m_writtenThisSpell = 0;
-        m_saidFull = false;
-        m_waitsForRoom = dynamic_cast<const SqliteFull *>(cause) != nullptr;
-        const char *reason = cause ? cause->what() : "";
-        if (m_waitsForRoom) {
-            qCWarning(lcStore,
-                "history full (%s): %s and every later write wait until there is room", reason,
-                operation);
-        } else {
-            qCWarning(lcStore, "history busy (%s): %s and every later write wait until it frees",
-                reason, operation);
-        }
+    return std::exchange(m_changed, Change());
+}
+
+void WaitingWrites::countIn(const RecordWrite &write, int sign)
+{
+    if (std::holds_alternative<BreakWrite>(write))
+        m_breaks += sign;
+    if (isEvent(write)) {
+        m_events += sign;
+        m_changed.events = true;
     }
-    if (size() >= m_capacity) {
-        if (!m_saidFull) {
-            m_saidFull = true;
-            qCCritical(lcStore,
-                "%s failed: %lld writes already wait for the history; later ones are "
-                "dropped until it takes them",
-                operation, static_cast<long long>(size()));
-        }
+    m_changed.any = true;
+}
+
+void WaitingWrites::startSpell(const RecordWrite &write, const SqliteTransient *cause)
+{
+    m_writtenThisSpell = 0;
+    m_cause = cause ? cause->cause() : SaveBacklog::Cause::Other;
+    if (m_quiet)
         return;
+    const char *reason = cause ? cause->what() : "";
+    const char *operation = operationName(write);
+    switch (m_cause) {
+    case SaveBacklog::Cause::DiskFull:
+        qCWarning(lcStore, "history full (%s): %s and every later write wait until there is room",
+            reason, operation);
+        break;
+    case SaveBacklog::Cause::Locked:
+        qCWarning(lcStore, "history locked (%s): %s and every later write wait until it frees",
+            reason, operation);
+        break;
+    case SaveBacklog::Cause::FolderMissing:
+        qCWarning(lcStore,
+            "history folder missing (%s): %s and every later write wait until it is back", reason,
+            operation);
+        break;
+    default:
+        qCWarning(lcStore, "history %s (%s): %s and every later write wait until it can be written",
+            causeWord(m_cause), reason, operation);
+        break;
     }
-    m_writes.push_back({operation, std::move(write)});
-    if (std::strcmp(operation, "recordBreak") == 0)
-        ++m_breaks;
 }
 
-bool WaitingWrites::writeAll()
+void WaitingWrites::add(const RecordWrite &write, const SqliteTransient *cause)
+{
+    if (m_writes.empty())
+        startSpell(write, cause);
+    append(write);
+}
+
+void WaitingWrites::append(const RecordWrite &write)
+{
+    const QString key = sumKey(write);
+    if (!key.isEmpty()) {
+        if (const auto found = m_sums.constFind(key); found != m_sums.cend()) {
+            addSeconds(**found, write);
+            m_changed.any = true;
+            return;
+        }
+    }
+    m_writes.push_back(write);
+    if (!key.isEmpty())
+        m_sums.insert(key, std::prev(m_writes.end()));
+    countIn(write, 1);
+}
+
+void WaitingWrites::prepend(const QList<RecordWrite> &earlier)
+{
+    if (earlier.isEmpty())
+        return;
+    std::list<RecordWrite> later;
+    later.swap(m_writes);
+    m_sums.clear();
+    m_breaks = 0;
+    m_events = 0;
+    for (const RecordWrite &write : earlier)
+        append(write);
+    for (const RecordWrite &write : later)
+        append(write);
+}
+
+bool WaitingWrites::writeAll(const Apply &apply)
 {
     while (!m_writes.empty()) {
-        const Waiting &next = m_writes.front();
+        const RecordWrite &next = m_writes.front();
         try {
-            next.write();
+            apply(next);
             ++m_writtenThisSpell;
-        } catch (const SqliteTransient &) {
+        } catch (const SqliteTransient &error) {
+            if (error.cause() != m_cause && !m_quiet) {
+                qCWarning(lcStore, "history now %s (%s): %lld write(s) wait",
+                    causeWord(error.cause()), error.what(), static_cast<long long>(size()));
+            }
+            if (error.cause() != m_cause)
+                m_changed.any = true;
+            m_cause = error.cause();
             return false;
         } catch (const std::exception &error) {
-            qCCritical(lcStore, "%s failed: %s", next.operation, error.what());
+            qCCritical(lcStore, "%s failed: %s", operationName(next), error.what());
         }
-        if (std::strcmp(next.operation, "recordBreak") == 0)
-            --m_breaks;
+        m_sums.remove(sumKey(next));
+        countIn(next, -1);
         m_writes.pop_front();
-        if (m_writes.empty()) {
+        if (m_writes.empty() && !m_quiet) {
             qCInfo(lcStore, "%s: wrote %lld waiting write(s)",
-                m_waitsForRoom ? "history has room again" : "history free again",
+                m_cause == SaveBacklog::Cause::DiskFull ? "history has room again"
+                                                        : "history free again",
                 static_cast<long long>(m_writtenThisSpell));
         }
     }
     return true;
 }
 
+QList<RecordWrite> WaitingWrites::all() const
+{
+    return QList<RecordWrite>(m_writes.begin(), m_writes.end());
+}
+
+QList<RecordWrite> WaitingWrites::takeAll()
+{
+    QList<RecordWrite> taken = all();
+    m_writes.clear();
+    m_sums.clear();
+    m_breaks = 0;
+    m_events = 0;
+    m_changed = {true, !taken.isEmpty()};
+    return taken;
+}
+
 void WaitingWrites::abandon(const char *why)
 {
     if (m_writes.empty())
         return;
-    qCCritical(lcStore, "%lld waiting write(s) lost: %s", static_cast<long long>(size()), why);
-    m_writes.clear();
-    m_breaks = 0;
+    qCCritical(lcStore, "%lld waiting write(s) lost, %lld break(s) among them: %s",
+        static_cast<long long>(size()), static_cast<long long>(m_breaks), why);
+    takeAll();
 }

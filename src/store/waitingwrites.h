@@ -1,62 +1,91 @@
 #pragma once
 
+#include "store/recordwrite.h"
+#include "store/savebacklog.h"
+
+#include <QHash>
+#include <QList>
 #include <QtGlobal>
+
+#include <functional>
+#include <list>
 
 class SqliteTransient;
 
-#include <deque>
-#include <functional>
-
-// Record writes (breaks, pauses, screen time) that found the history busy,
-// locked by another program, on a full disk, or not open yet. They wait here
-// in the order they were asked for and are written, still in that order, once
-// the history frees. Owned by the HistoryDatabase and used on its thread.
+// Record writes (breaks, pauses, task changes, screen and website time) that
+// found the history busy, locked by another program, on a full disk, or not
+// open yet. They wait here in the order they were asked for and are written,
+// still in that order, once the history frees. Owned by the HistoryDatabase
+// and used on its thread.
 //
-// Said once when a spell of waiting starts and once when it ends. Bounded:
-// past `capacity` a further write is dropped, said once per spell.
+// Nothing is dropped: every break, pause and task change waits as its own
+// write, and the seconds of the same day and app on the same display (or the
+// same day and domain) are added into the one write that already waits for
+// them, so a week of full disk holds a few hundred writes, not one per
+// switch of app.
+//
+// Said once when a spell of waiting starts and once when it ends, in words
+// that name the cause.
 class WaitingWrites
 {
 public:
-    // Throws SqliteTransient while the history still cannot take it; any
-    // other exception means it can never be written.
-    using Write = std::function<void()>;
+    // Writes one; throws SqliteTransient while the history still cannot
+    // take it, any other exception when it can never be written.
+    using Apply = std::function<void(const RecordWrite &)>;
 
-    // About a week of breaks, pauses and screen time at a few kilobytes.
-    static constexpr qsizetype defaultCapacity = 4096;
-
-    explicit WaitingWrites(qsizetype capacity = defaultCapacity);
+    // Quiet: no line when a spell starts or ends (a list kept for another
+    // purpose than waiting).
+    explicit WaitingWrites(bool quiet = false);
 
     bool isEmpty() const { return m_writes.empty(); }
     qsizetype size() const { return qsizetype(m_writes.size()); }
     qsizetype breaks() const { return m_breaks; }
-    // The spell waits for room on the disk rather than for a lock.
-    bool waitsForRoom() const { return m_waitsForRoom; }
+    // Breaks, pauses and task changes.
+    qsizetype events() const { return m_events; }
+    // Why the writes wait: the cause of the last failure; None when none waits.
+    SaveBacklog::Cause cause() const { return isEmpty() ? SaveBacklog::Cause::None : m_cause; }
+    // A change since the last call to takeChanged(): whether any happened,
+    // and whether an event came or went.
+    struct Change {
+        bool any = false;
+        bool events = false;
+    };
+    Change takeChanged();
 
-    // Queues `write` behind the others. `cause` is the failure that made the
-    // first write of a spell wait; a write queued behind others has none.
-    void add(const char *operation, Write write, const SqliteTransient *cause = nullptr);
-    void add(const char *operation, Write write, const SqliteTransient &cause)
-    {
-        add(operation, std::move(write), &cause);
-    }
+    // Queues `write` behind the others, or adds its seconds to the one that
+    // waits for the same key. `cause` is the failure that made it wait; a
+    // write queued behind others has none.
+    void add(const RecordWrite &write, const SqliteTransient *cause = nullptr);
+    void add(const RecordWrite &write, const SqliteTransient &cause) { add(write, &cause); }
+    // Puts `earlier` (older writes) ahead of those waiting, merged as add() would.
+    void prepend(const QList<RecordWrite> &earlier);
     // Writes them in order until one finds the history still unable to take
     // it. A write that fails for another reason is dropped and said. True
     // when none waits.
-    bool writeAll();
+    bool writeAll(const Apply &apply);
+    // Every waiting write, in order.
+    QList<RecordWrite> all() const;
+    // Empties it and returns what waited, in order, without a word.
+    QList<RecordWrite> takeAll();
     // Drops every waiting write, saying how many were lost and why.
     void abandon(const char *why);
 
 private:
-    struct Waiting {
-        const char *operation;
-        Write write;
-    };
+    void append(const RecordWrite &write);
+    void countIn(const RecordWrite &write, int sign);
+    void startSpell(const RecordWrite &write, const SqliteTransient *cause);
 
-    qsizetype m_capacity;
-    std::deque<Waiting> m_writes;
+    bool m_quiet;
+    std::list<RecordWrite> m_writes;
+    // The waiting sum of each key, within m_writes.
+    QHash<QString, std::list<RecordWrite>::iterator> m_sums;
     qsizetype m_breaks = 0;
+    qsizetype m_events = 0;
+    Change m_changed;
     qint64 m_writtenThisSpell = 0;
-    bool m_saidFull = false;
-    // The spell waits for room on the disk rather than for a lock.
-    bool m_waitsForRoom = false;
+    SaveBacklog::Cause m_cause = SaveBacklog::Cause::None;
 };
+
+// The words a log line uses for a cause: "full", "locked", "missing",
+// "read-only" or "unavailable".
+const char *causeWord(SaveBacklog::Cause cause);

@@ -145,7 +145,7 @@ deleted | moved)
     [ "$(rows "$database")" -eq "$after" ] ||
         fail "$(rows "$database") breaks at the path, $after completed after the $fault"
     if [ "$fault" = deleted ]; then
-        said_once "history at .*/Farlook.sqlite was deleted while open; carrying on in a new history there$"
+        said_once "history at .*/Farlook.sqlite was deleted while open, or moved to another file system; carrying on in a new history there"
     else
         [ ! -e "$work/data/farlook/moved.sqlite-wal" ] || fail "a log beside the moved file"
         [ "$(rows_alone "$work/data/farlook/moved.sqlite")" -eq "$before" ] ||
@@ -163,7 +163,7 @@ locked-at-start | held-at-start)
     mv "$work/stdout" "$work/stdout.first"
     if [ "$fault" = locked-at-start ]; then
         hold="BEGIN EXCLUSIVE;"
-        while_held="history busy \(database is locked\): .* and every later write wait until it frees"
+        while_held="history locked \(database is locked\): .* and every later write wait until it frees"
         when_free="history free again: wrote [0-9]+ waiting write"
     else
         hold="PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE DayRecord SET breaksSkipped = breaksSkipped;"

@@ -76,7 +76,8 @@ void StoreTest::TearDown()
 void StoreTest::reopen()
 {
     m_db.reset();
-    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path());
+    HistoryDatabase::OpenResult opened
+        = HistoryDatabase::open(path(), &m_openFiles, journalFallback());
     ASSERT_TRUE(opened.database) << qPrintable(opened.error);
     m_db = std::move(opened.database);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/procfs/procopenfiles.h"
 #include "store/historydatabase.h"
 #include "store/sqliteconnection.h"
 
@@ -37,6 +38,8 @@ protected:
     void TearDown() override;
 
     QString path() const { return m_dir.filePath(QStringLiteral("Farlook.sqlite")); }
+    // Where the journal goes when the history's folder cannot take it.
+    QString journalFallback() const { return m_dir.filePath(QStringLiteral("state")); }
     HistoryDatabase &db() { return *m_db; }
     // Closes and reopens the store's own connection.
     void reopen();
@@ -46,6 +49,7 @@ protected:
     qint64 scalar(const char *query);
 
     QTemporaryDir m_dir;
+    ProcOpenFiles m_openFiles;
     std::unique_ptr<HistoryDatabase> m_db;
     std::unique_ptr<SqliteConnection> m_raw;
     StoreLogCapture m_log;

@@ -18,6 +18,13 @@
 namespace
 {
 
+// The open files as the app finds them, through /proc.
+const OpenFiles *openFiles()
+{
+    static ProcOpenFiles files;
+    return &files;
+}
+
 QStringList linesMatching(const QStringList &lines, const QString &pattern)
 {
     return lines.filter(QRegularExpression(pattern));
@@ -83,7 +90,7 @@ TEST_P(FollowingThePath, ClosesTheOldFileWholeAndCarriesOnAtThePath)
     StoreLogCapture log;
     QString movedTo;
     {
-        auto store = FarlookStore::make(path);
+        auto store = FarlookStore::make(path, openFiles());
         ASSERT_TRUE(store);
         recordBreaks(*store, march1, 3);
         ASSERT_EQ(store->summary(march1).result().breaksCompleted, 3);
@@ -133,15 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Changes, FollowingThePath,
                 return QString();
             },
             0,
-            "^warning: history at .*/Farlook.sqlite was deleted while open; carrying on in a "
-            "new history there$"},
+            "^warning: history at .*/Farlook.sqlite was deleted while open, or moved to another "
+            "file system; carrying on in a new history there, which takes the 0 write\\(s\\) "
+            "since the last checkpoint"},
         PathChange {"DeletedWithItsLogs",
             [](const QString &path, const QString &) {
                 for (const char *suffix : {"", "-wal", "-shm"})
                     EXPECT_TRUE(QFile::remove(path + suffix));
                 return QString();
             },
-            0, "^warning: history at .* was deleted while open; carrying on in a new history"},
+            0,
+            "^warning: history at .* was deleted while open, or moved to another file system; "
+            "carrying on in a new history"},
         // Another history (a backup put back) moved over the open one.
         PathChange {"ReplacedByAnotherHistory",
             [](const QString &path, const QString &folder) {
@@ -160,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, FollowingThePath,
                 return QString();
             },
             7,
-            "^warning: history at .* was deleted while open; carrying on in the history there$"}),
+            "^warning: history at .* was deleted while open, or moved to another file system; "
+            "carrying on in the history there"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The move is noticed at quit too: with nothing written after it, the
@@ -172,7 +183,7 @@ TEST(FollowingThePathAtQuit, AHistoryMovedJustBeforeQuitIsLeftWhole)
     const QString movedTo = dir.filePath("moved.sqlite");
     StoreLogCapture log;
     {
-        auto store = FarlookStore::make(path);
+        auto store = FarlookStore::make(path, openFiles());
         ASSERT_TRUE(store);
         recordBreaks(*store, march1, 4);
         store->summary(march1).waitForFinished();
@@ -213,7 +224,7 @@ TEST_P(StartingOnAHeldHistory, KeepsTheWritesAndWritesThemOnceItFrees)
     QTemporaryDir dir;
     const QString path = dir.filePath("Farlook.sqlite");
     {
-        auto store = FarlookStore::make(path);
+        auto store = FarlookStore::make(path, openFiles());
         ASSERT_TRUE(store);
         recordBreaks(*store, march1, 2);
     }
@@ -221,7 +232,7 @@ TEST_P(StartingOnAHeldHistory, KeepsTheWritesAndWritesThemOnceItFrees)
     holder->execute(GetParam().sql);
 
     StoreLogCapture log;
-    auto store = FarlookStore::make(path);
+    auto store = FarlookStore::make(path, openFiles());
     ASSERT_TRUE(store) << "a held history is waited for, not given up";
     recordBreaks(*store, march1, 3, 10);
     EXPECT_EQ(store->summary(march1).result().breaksCompleted, GetParam().readsWhileHeld ? 2 : 0);
@@ -244,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, StartingOnAHeldHistory,
     ::testing::Values(
         // A writer (a backup tool, a shell): readers go on, the writes wait.
         HeldHistory {"Writing", "BEGIN EXCLUSIVE", true,
-            "^warning: history busy \\(database is locked\\): recordBreak and every later "
+            "^warning: history locked \\(database is locked\\): recordBreak and every later "
             "write wait until it frees$",
             "^info: history free again: wrote 3 waiting write\\(s\\)$"},
         // Exclusive locking: not even a read gets through, so the store
@@ -272,19 +283,16 @@ TEST(FullHistory, AFullDatabaseIsTransientAndItsWritesWaitForRoom)
     bool full = true;
     int written = 0;
     const SqliteFull noRoom("database or disk is full");
-    for (int i = 0; i < 2; ++i) {
-        waiting.add(
-            "recordPause",
-            [&] {
-                if (full)
-                    throw noRoom;
-                ++written;
-            },
-            noRoom);
-    }
-    EXPECT_FALSE(waiting.writeAll());
+    const auto apply = [&](const RecordWrite &) {
+        if (full)
+            throw noRoom;
+        ++written;
+    };
+    for (int i = 0; i < 2; ++i)
+        waiting.add(PauseWrite {march1.addSecs(i), 60, PauseKind::manual, march1}, noRoom);
+    EXPECT_FALSE(waiting.writeAll(apply));
     full = false;
-    EXPECT_TRUE(waiting.writeAll());
+    EXPECT_TRUE(waiting.writeAll(apply));
     EXPECT_EQ(written, 2);
     const QStringList lines = log.lines();
     EXPECT_EQ(lines,

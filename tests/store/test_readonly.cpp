@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Protections, ReadOnlyHistory,
 
 // An empty file cannot become a history when it cannot be written: no store,
 // with the reason, and the file left alone.
-TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileGivesNoStore)
+// An empty file the person may not write to holds nothing to read: the
+// store waits for the permission to be fixed, as for a lock, and touches
+// nothing meanwhile.
+TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileIsWaitedFor)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes read-only files; run through as-unprivileged.sh";
@@ -153,9 +156,12 @@ TEST(ReadOnlyHistoryOpening, AnEmptyReadOnlyFileGivesNoStore)
     }
     ::chmod(QFile::encodeName(path).constData(), 0444);
     StoreLogCapture log;
-    EXPECT_EQ(FarlookStore::make(path), nullptr);
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("error: store unavailable: ")))
+    auto store = FarlookStore::make(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->summary(march1).result().breaksCompleted, 0);
+    ASSERT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join('\n'));
+    EXPECT_TRUE(
+        log.lines().first().startsWith(QStringLiteral("warning: history cannot be opened yet (")))
         << qPrintable(log.lines().first());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"Farlook.sqlite"});
     EXPECT_EQ(QFileInfo(path).size(), 0);

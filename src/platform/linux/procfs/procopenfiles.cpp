@@ -1,20 +1,11 @@
-#include "store/openfile.h"
+#include "platform/linux/procfs/procopenfiles.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
 
-std::optional<FileIdentity> FileIdentity::of(const QString &path)
-{
-    struct stat info {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity {info.st_dev, info.st_ino};
-}
-
-std::optional<QString> currentPathOfOpenFile(const FileIdentity &file)
+std::optional<QString> ProcOpenFiles::currentPathOf(const FileIdentity &file) const
 {
     const QString folder = QStringLiteral("/proc/self/fd");
     const QStringList descriptors = QDir(folder).entryList(QDir::AllEntries | QDir::System);

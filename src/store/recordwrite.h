@@ -1,0 +1,68 @@
+#pragma once
+
+#include "store/breakoutcome.h"
+#include "store/pausekind.h"
+#include "store/persistentidentifier.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// The record writes as plain values, so that one that cannot be written yet
+// can wait in memory, be kept in the journal and be written later, as it was
+// asked for. Days are the caller's local-midnight instants.
+struct BreakWrite {
+    QDateTime startedAt;
+    double plannedSeconds = 0;
+    double actualSeconds = 0;
+    bool isLong = false;
+    BreakOutcome outcome = BreakOutcome::completed;
+    qint64 displayCount = 0;
+    std::optional<QString> creditedTaskTitle;
+    QDateTime dayStart;
+    // Read back from a journal: written only when the history does not hold
+    // it already (a run that ended between writing it and removing the
+    // journal).
+    bool replayed = false;
+};
+
+struct PauseWrite {
+    QDateTime startedAt;
+    double seconds = 0;
+    PauseKind kind = PauseKind::manual;
+    QDateTime dayStart;
+    bool replayed = false; // as for BreakWrite
+};
+
+struct ActiveTimeWrite {
+    double seconds = 0;
+    std::optional<QString> bundleIdentifier;
+    std::optional<QString> displayName;
+    qint64 displayID = 0;
+    QDateTime dayStart;
+};
+
+struct WebsiteTimeWrite {
+    double seconds = 0;
+    QString domain;
+    QDateTime dayStart;
+};
+
+struct TaskChangeWrite {
+    enum class Change { creditBreak, complete, reopen, remove };
+    Change change = Change::creditBreak;
+    PersistentIdentifier task;
+    // When a task was completed; unused by the other changes.
+    QDateTime at;
+};
+
+using RecordWrite
+    = std::variant<BreakWrite, PauseWrite, ActiveTimeWrite, WebsiteTimeWrite, TaskChangeWrite>;
+
+// The operation's name, as the failure lines say it ("recordBreak").
+const char *operationName(const RecordWrite &write);
+// Breaks, pauses and task changes: each its own write. Screen and website
+// seconds are sums and merge with others of the same key.
+bool isEvent(const RecordWrite &write);

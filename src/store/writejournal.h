@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/recordwrite.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The waiting writes kept on disk while they wait, so that a quit, a crash
+// or a kill loses none of them: a small file beside the history, or under
+// $XDG_STATE_HOME/farlook/ when the history's folder cannot take it, that
+// the next start reads back and writes. Used on the store's thread only.
+//
+// The file is line-based JSON: a first line {"farlookWaitingWrites":1} (the
+// format's version), then one write per line. It is replaced whole (a
+// temporary file, synced, renamed over it, and the folder synced), so it
+// holds either the old set or the new one, never a mix, and is removed once
+// nothing waits.
+class WriteJournal
+{
+public:
+    static constexpr int formatVersion = 1;
+
+    // For the history at `historyPath`; `fallbackFolder` is where it goes
+    // when the history's folder cannot take it (empty: the XDG state folder).
+    explicit WriteJournal(const QString &historyPath, const QString &fallbackFolder = {});
+
+    // Beside the history, then the fallback.
+    QStringList places() const { return {m_beside, m_fallback}; }
+
+    // Puts `writes` in place of what the journal held, beside the history
+    // when it can, else in the fallback. The path written, or none with the
+    // reasons in `error`. The other place's file is removed.
+    std::optional<QString> save(const QList<RecordWrite> &writes, QString *error);
+
+    struct Loaded {
+        QList<RecordWrite> writes;
+        // The files read.
+        QStringList paths;
+        // Lines that could not be read (a damaged file, a partial line).
+        qsizetype unreadable = 0;
+    };
+    // Reads both places, the older file's writes first. A file with lines it
+    // cannot read is kept beside as "<name>.damaged" for a person to look at;
+    // one of a newer format is set aside as "<name>.newer", unread.
+    Loaded load();
+    // Removes the journal from both places.
+    void remove();
+
+    static QByteArray encode(const QList<RecordWrite> &writes);
+    // Every write it can read; `unreadable` counts the lines it cannot, and
+    // `newer` says the file is of a later format (then nothing is read).
+    static QList<RecordWrite> decode(const QByteArray &bytes, qsizetype *unreadable, bool *newer);
+
+private:
+    QString m_beside;
+    QString m_fallback;
+};
