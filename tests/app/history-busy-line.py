@@ -27,7 +27,7 @@ from desktopsession import (Accessibility, App, Failure, Session, wait_for)  # n
 LINE = "History can't be saved right now"
 HELD = LINE + ": another program is holding it. "
 # The store's own lines: a write starts to wait, the waiting writes landed.
-WAITS = r"^org\.farlook\.Farlook\.Store: history (busy|full|cannot be opened yet)"
+WAITS = r"^org\.farlook\.Farlook\.Store: history .*(every later write wait|writes wait)"
 LANDED = r"^org\.farlook\.Farlook\.Store: history (free|has room) again: wrote \d+ waiting write"
 WORK_BEGINS = r"^\[Farlook\] \S+ work 10 s"
 BREAK_RECORDED = r"^\[Farlook\] \S+ (break complete|break skipped)"

@@ -84,16 +84,37 @@ private:
     FarlookScreenTimeStore m_store;
 };
 
-// Fills the disk with one file at `filler`, until the disk refuses.
-bool fillDisk(const QString &filler)
+// Another program that takes every byte the disk frees, so the disk stays
+// full however the history's own files come and go: whatever room a deleted
+// or shrunk file leaves is taken again at the next top-up.
+class DiskFiller
 {
-    QFile file(filler);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray chunk(64 * 1024, '\0');
-    while (file.write(chunk) == chunk.size() && file.flush()) { }
-    return true;
-}
+public:
+    explicit DiskFiller(const QString &path)
+        : m_file(path)
+    {
+    }
+    ~DiskFiller() { release(); }
+
+    bool start() { return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    // Writes until the disk refuses, in large pieces and then in pages.
+    void topUp()
+    {
+        for (const qsizetype size : {qsizetype(64 * 1024), qsizetype(4096)}) {
+            const QByteArray chunk(size, '\0');
+            while (m_file.write(chunk) == chunk.size()) { }
+        }
+    }
+    // The disk has room again.
+    bool release()
+    {
+        m_file.close();
+        return !m_file.exists() || m_file.remove();
+    }
+
+private:
+    QFile m_file;
+};
 
 class FullDiskRunTest : public ::testing::Test
 {
@@ -112,9 +133,7 @@ protected:
         Settings::setRawValue(SettingsKeys::hasCompletedOnboarding, true);
         Settings::setRawValue(SettingsKeys::idleMode, QStringLiteral("off"));
     }
-    void TearDown() override { QFile::remove(filler()); }
-
-    QString filler() const { return disk + QStringLiteral("/filler"); }
+    QString fillerPath() const { return disk + QStringLiteral("/filler"); }
 
     TempSettings settings;
     QString disk;
@@ -149,7 +168,9 @@ TEST_F(FullDiskRunTest, EveryBreakAndEverySecondReachTheHistoryOnceThereIsRoom)
 
     // The history is made and written once; then the disk fills.
     answer(store->summary(engine.currentDayStart()));
-    ASSERT_TRUE(fillDisk(filler()));
+    DiskFiller filler(fillerPath());
+    ASSERT_TRUE(filler.start());
+    filler.topUp();
 
     // A different app in front every second, over a few hundred apps, while
     // the timer runs its fast cycles.
@@ -165,8 +186,10 @@ TEST_F(FullDiskRunTest, EveryBreakAndEverySecondReachTheHistoryOnceThereIsRoom)
         clock.advance(1);
         engine.tick(clock.now());
         QCoreApplication::processEvents();
+        filler.topUp();
     }
     answer(tracker.flush());
+    filler.topUp();
     ASSERT_LT(clock.now(), local(23)) << "the run must stay within one day";
     const qint64 completed = engine.breaksCompletedToday();
     const qint64 skipped = engine.breaksSkippedToday();
@@ -174,17 +197,17 @@ TEST_F(FullDiskRunTest, EveryBreakAndEverySecondReachTheHistoryOnceThereIsRoom)
         static_cast<long long>(screenTimeStore.writes), screenTimeStore.attributedSeconds,
         static_cast<long long>(completed + skipped));
 
-    // The breaks wait, counted one by one, and say why. (A write now and
-    // then still fits where the history's log reuses its own pages.)
+    // The breaks wait, counted one by one, and say why. A read queued behind
+    // every write answers once the store has tried them all.
+    answer(store->summary(engine.currentDayStart()));
     const SaveBacklog waiting = store->backlog();
     std::printf("waiting: %lld write(s), %lld break(s)\n",
         static_cast<long long>(waiting.waitingWrites),
         static_cast<long long>(waiting.waitingBreaks));
     EXPECT_EQ(waiting.cause, SaveBacklog::Cause::DiskFull);
-    EXPECT_GT(waiting.waitingBreaks, 0);
-    EXPECT_LE(waiting.waitingBreaks, completed + skipped);
+    EXPECT_EQ(waiting.waitingBreaks, completed + skipped);
 
-    ASSERT_TRUE(QFile::remove(filler()));
+    ASSERT_TRUE(filler.release());
     QElapsedTimer draining;
     draining.start();
     ASSERT_TRUE(eventually([&] { return store->backlog().waitingWrites == 0; }, 60000))
