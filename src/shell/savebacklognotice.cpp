@@ -17,7 +17,7 @@ QString reason(SaveBacklog::Cause cause)
     case SaveBacklog::Cause::FolderMissing:
         return QStringLiteral("its folder is missing");
     case SaveBacklog::Cause::ReadOnly:
-        return QStringLiteral("its folder is read-only");
+        return QStringLiteral("it is read-only");
     case SaveBacklog::Cause::None:
     case SaveBacklog::Cause::Other:
         break;

@@ -42,8 +42,8 @@ const LineCase lineCases[] = {
         "History can't be saved right now: its folder is missing. 11 breaks are waiting and "
         "will be saved."},
     {"ReadOnlyOneBreak", {Cause::ReadOnly, 5, 1},
-        "History can't be saved right now: its folder is read-only. 1 break is waiting and "
-        "will be saved."},
+        "History can't be saved right now: it is read-only. 1 break is waiting and will be "
+        "saved."},
     // A cause the store cannot name is left out rather than guessed.
     {"OtherCause", {Cause::Other, 2, 2},
         "History can't be saved right now. 2 breaks are waiting and will be saved."},
