@@ -26,6 +26,8 @@ struct BreakWrite {
     // it already (a run that ended between writing it and removing the
     // journal).
     bool replayed = false;
+
+    friend bool operator==(const BreakWrite &, const BreakWrite &) = default;
 };
 
 struct PauseWrite {
@@ -34,6 +36,8 @@ struct PauseWrite {
     PauseKind kind = PauseKind::manual;
     QDateTime dayStart;
     bool replayed = false; // as for BreakWrite
+
+    friend bool operator==(const PauseWrite &, const PauseWrite &) = default;
 };
 
 struct ActiveTimeWrite {
@@ -42,12 +46,16 @@ struct ActiveTimeWrite {
     std::optional<QString> displayName;
     qint64 displayID = 0;
     QDateTime dayStart;
+
+    friend bool operator==(const ActiveTimeWrite &, const ActiveTimeWrite &) = default;
 };
 
 struct WebsiteTimeWrite {
     double seconds = 0;
     QString domain;
     QDateTime dayStart;
+
+    friend bool operator==(const WebsiteTimeWrite &, const WebsiteTimeWrite &) = default;
 };
 
 struct TaskChangeWrite {
@@ -56,6 +64,8 @@ struct TaskChangeWrite {
     PersistentIdentifier task;
     // When a task was completed; unused by the other changes.
     QDateTime at;
+
+    friend bool operator==(const TaskChangeWrite &, const TaskChangeWrite &) = default;
 };
 
 using RecordWrite

@@ -67,7 +67,8 @@ QJsonObject toJson(const RecordWrite &write)
             {"dayStart", instant(w->dayStart)}};
     } else if (const auto *w = std::get_if<TaskChangeWrite>(&write)) {
         line = {{"write", "task"}, {"change", taskChangeName(w->change)},
-            {"task", double(w->task.rowID)}, {"at", instant(w->at)}};
+            {"task", double(w->task.rowID)},
+            {"at", w->at.isValid() ? instant(w->at) : QJsonValue(QJsonValue::Null)}};
     }
     return line;
 }
@@ -176,7 +177,8 @@ std::optional<RecordWrite> fromJson(const QJsonObject &line)
         if (found != names.end())
             w.change = *found;
         w.task = PersistentIdentifier {read.integer("task")};
-        w.at = read.instant("at");
+        if (!line.value(QLatin1String("at")).isNull())
+            w.at = read.instant("at");
         write = w;
     } else {
         return std::nullopt;

@@ -12,6 +12,14 @@
 #   full-at-start       its disk is full as the app starts, then frees
 #   full-mid-run        its disk fills while the app runs, then frees
 #   sleep-mid-break     the machine sleeps during a break (a logind double)
+#   copied-alone        the database file is copied alone (as a backup tool
+#                       does) after each break: the copy holds it
+#   moved-elsewhere     it is moved with mv to another file system (a copy
+#                       and a delete) after 2 breaks, then one more comes
+#   term-while-locked   SIGTERM while another program holds it and breaks
+#                       wait; the next start writes them
+#   kill-while-locked   the same with SIGKILL once the waiting breaks are
+#                       kept on disk
 #
 # Hermetic: its own runtime folder (0700), settings, data, no session or
 # system bus of the caller. Each step waits for a line the app writes or a
@@ -293,6 +301,112 @@ else:
     # On screen for its 5 s, give or take a late tick; never the sleep too.
     awk "BEGIN { exit !($actual >= $planned - 0.5 && $actual < $planned + $paused / 2) }" ||
         fail "the break recorded ${actual} s for ${planned} s on screen and ${paused} s asleep"
+    ;;
+
+copied-alone)
+    start_app
+    for break_count in 1 2; do
+        wait_for_completed $break_count
+        # A few seconds after the break, not at the next quit: a backup may
+        # copy the file at any moment.
+        deadline=$((SECONDS + 10))
+        until [ "$(rows_alone "$database" 2>/dev/null || echo 0)" -ge $break_count ]; do
+            [ $SECONDS -lt $deadline ] ||
+                fail "the file alone holds $(rows_alone "$database" 2>/dev/null || echo 0) of $break_count breaks 10 s after the break"
+            sleep 0.2
+        done
+    done
+    quit_app
+    ;;
+
+moved-elsewhere)
+    # Another file system: mv copies the file and deletes it, leaving its
+    # log behind.
+    elsewhere="$(mktemp -d /dev/shm/farlook-moved.XXXXXX 2>/dev/null || true)"
+    if [ -z "$elsewhere" ] || [ "$(stat -c %d "$elsewhere")" = "$(stat -c %d "$work/data")" ]; then
+        [ -n "$elsewhere" ] && rm -rf "$elsewhere"
+        echo "history-faults-run: SKIPPED: no second file system at /dev/shm"
+        exit 77
+    fi
+    trap 'cleanup; rm -rf "$elsewhere"' EXIT
+    start_app
+    wait_for_completed 2
+    until [ "$(rows "$database" 2>/dev/null || echo 0)" -ge 2 ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the app left"
+        sleep 0.2
+    done
+    mv "$database" "$elsewhere/moved.sqlite"
+    wait_for "$work/stderr" "history at .* was deleted while open, or moved to another file system"
+    before=$(completed)
+    wait_for_completed $((before + 1))
+    quit_app
+    # Every break the engine completed is in one file or the other, once.
+    starts() { sqlite3 -readonly "$1" 'SELECT startedAt FROM BreakRecord;'; }
+    mkdir -p "$work/alone"
+    cp "$elsewhere/moved.sqlite" "$work/alone/moved.sqlite"
+    moved=$(rows "$work/alone/moved.sqlite")
+    at_path=$(rows "$database")
+    distinct=$( (starts "$work/alone/moved.sqlite"; starts "$database") | sort -u | wc -l)
+    echo "moved file: $moved breaks; history at the path: $at_path; completed: $(completed)"
+    [ "$moved" -ge 2 ] || fail "the moved file alone holds $moved of the 2 breaks before the move"
+    [ "$distinct" -eq "$(completed)" ] && [ $((moved + at_path)) -eq "$(completed)" ] ||
+        fail "$moved + $at_path breaks ($distinct distinct) for $(completed) completed"
+    said_once "history at .*/Farlook.sqlite was deleted while open, or moved to another file system; carrying on in a new history there"
+    nothing_lost
+    ;;
+
+term-while-locked | kill-while-locked)
+    # A first run makes the history.
+    start_app
+    wait_for_completed 1
+    quit_app
+    first=$(rows "$database")
+    mv "$work/stdout" "$work/stdout.first"
+    mkfifo "$work/release"
+    python3 -c '
+import sqlite3, sys
+connection = sqlite3.connect(sys.argv[1], isolation_level=None)
+connection.execute("BEGIN EXCLUSIVE")
+print("held", flush=True)
+open(sys.argv[2]).read()
+connection.execute("COMMIT")
+connection.close()
+' "$database" "$work/release" >"$work/holder" &
+    helpers+=($!)
+    holder=$!
+    wait_for "$work/holder" "^held$"
+    start_app
+    wait_for "$work/stderr" "history locked \(database is locked\): .* and every later write wait until it frees"
+    wait_for_completed 2
+    # Kept on disk as soon as they wait.
+    wait_for "$work/stderr" "kept [0-9]+ waiting write\(s\), 2 break\(s\) among them, in .*/Farlook-waiting.jsonl$"
+    if [ "$fault" = term-while-locked ]; then
+        kill -TERM "$pid"
+        status=0
+        wait "$pid" || status=$?
+        pid=""
+        [ "$status" -eq 0 ] || fail "exit status $status"
+        said_once "[0-9]+ write\(s\) still wait at quit, [0-9]+ break\(s\) among them: kept in .*/Farlook-waiting.jsonl, the next start writes them$"
+    else
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=""
+    fi
+    second=$(completed)
+    [ -s "$work/data/farlook/Farlook-waiting.jsonl" ] || fail "no journal beside the history"
+    [ "$(rows "$database")" -eq "$first" ] || fail "breaks written while the history was held"
+    echo >"$work/release"
+    wait "$holder"
+    mv "$work/stdout" "$work/stdout.second"
+    mv "$work/stderr" "$work/stderr.second"
+    start_app
+    wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in .*/Farlook-waiting.jsonl, $second break\(s\) among them, are written first"
+    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    quit_app
+    total=$((first + second + $(completed)))
+    [ "$(rows "$database")" -eq "$total" ] || fail "$(rows "$database") breaks stored of $total"
+    [ ! -e "$work/data/farlook/Farlook-waiting.jsonl" ] || fail "the journal is still there"
+    nothing_lost
     ;;
 
 *)
