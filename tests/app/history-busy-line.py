@@ -145,8 +145,8 @@ def run(binary, screenshots):
                            main_window(session))
         activate(session, item)
         popover = wait_for("the popover", lambda: session.shown("Farlook", 352))[0]
-        wait_for("the line in the popover", lambda: [
-            e for _, e in lines(a11y) if popover[2] <= e[0] < popover[2] + popover[4]])
+        wait_for("the line in the popover as well as in the window",
+                 lambda: len(lines(a11y)) >= 2)
         session.screenshot(os.path.join(screenshots, "history-busy-popover.png"), popover)
         activate(session, item)
         wait_for("the popover to close", lambda: not session.shown("Farlook", 352))

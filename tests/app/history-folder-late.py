@@ -4,10 +4,10 @@ binary.
 
 The data folder is a link to a folder on a drive that is not there yet, as
 when the history lives on a drive mounted after login. The app starts with the
-fast debug cadence; 15 s later the folder appears. The session runs on until
-three breaks have ended after that, then quits: every break the engine
-recorded ("break complete" on its echo) is in the history, those that ended
-before the folder came among them.
+fast debug cadence; 15 s later, once a break has ended, the folder appears.
+The session runs on until three breaks have ended after that, then quits:
+every break the engine recorded ("break complete" on its echo) is in the
+history, those that ended before the folder came among them.
 
 usage: history-folder-late.py FARLOOK_BINARY
 """
@@ -54,7 +54,9 @@ def run(binary):
         app.wait_log("the timer to start", WORK_BEGINS, timeout=60)
         wait_for("the drive's moment", lambda: time.monotonic() - started >= APPEARS_AFTER or None,
                  APPEARS_AFTER + 1)
-        app.require_running()
+        # A break that ended while the folder was missing is the one at stake:
+        # on a slow start the first one may come a moment after the 15 s.
+        app.wait_log("a break to end before the folder comes", BREAK_ENDED, timeout=60)
         before = app.count_log(BREAK_ENDED)
         os.makedirs(target)
         print("the folder appeared %.1f s after the start; %d break(s) had ended"
