@@ -37,6 +37,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    SaveBacklog m_backlog {SaveBacklog::Cause::None, 0, 0};
+    SaveBacklog m_backlog;
     QString m_text;
 };
