@@ -118,6 +118,25 @@ void BM_TrackerFlush(benchmark::State &state)
 }
 BENCHMARK(BM_TrackerFlush)->Unit(benchmark::kMillisecond);
 
+// One break recorded, alone and followed by the passive checkpoint the store
+// makes after each break so that the database file alone holds it.
+void BM_RecordBreak(benchmark::State &state)
+{
+    HistoryDatabase &db = Year::instance().db();
+    const bool checkpoint = state.range(0) != 0;
+    qint64 count = 0;
+    for (auto _ : state) {
+        // A day of its own each time, so no day grows past its usual breaks.
+        const QDateTime day = dayStart(++count % 365);
+        db.recordBreak(
+            day.addSecs(count), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, day);
+        if (checkpoint)
+            db.checkpoint(false);
+    }
+    state.SetLabel(checkpoint ? "with checkpoint" : "log only");
+}
+BENCHMARK(BM_RecordBreak)->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
 void BM_History30Days(benchmark::State &state)
 {
     HistoryDatabase &db = Year::instance().db();

@@ -558,10 +558,26 @@ void HistoryDatabase::checkpoint(bool due)
         return;
     m_checkpointWanted = false;
     try {
-        if (m_connection->checkpointPassive())
+        if (m_connection->checkpointPassive()) {
             m_sinceCheckpoint.takeAll();
+            if (m_checkpointWaitsForRoom) {
+                m_checkpointWaitsForRoom = false;
+                qCInfo(lcStore,
+                    "history has room again: the database file holds every committed write");
+            }
+        }
+    } catch (const SqliteFull &error) {
+        // The writes are safe in the log, which grows until it cannot:
+        // then they wait as well. Tried again after the next break, or
+        // within minutes.
+        if (!m_checkpointWaitsForRoom) {
+            m_checkpointWaitsForRoom = true;
+            qCWarning(lcStore,
+                "history full (%s): committed writes stay in its log until the database file "
+                "has room",
+                error.what());
+        }
     } catch (const std::exception &error) {
-        // Tried again after the next break, or within minutes.
         qCDebug(lcStore, "checkpoint put off: %s", error.what());
     }
 }

@@ -277,6 +277,8 @@ private:
     // that leaves its path without its log lacks.
     WaitingWrites m_sinceCheckpoint {true};
     bool m_checkpointWanted = false;
+    // The last checkpoint found the disk full; said once until one succeeds.
+    bool m_checkpointWaitsForRoom = false;
 
     WriteJournal m_journal;
     // Where the journal was last kept, and what it held.

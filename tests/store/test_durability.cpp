@@ -1,5 +1,6 @@
 #include "storefixture.h"
 
+#include "platform/fake/fakeopenfiles.h"
 #include "store/farlookstore.h"
 
 #include <QCoreApplication>
@@ -206,4 +207,56 @@ TEST(CauseWords, AChangeOfCauseIsSaid)
                   .size(),
         1)
         << qPrintable(log.lines().join('\n'));
+}
+
+// Moved to another file system while open: mv copies the database file
+// without its log and deletes it. The copy holds what was checkpointed; a
+// break still only in the log (a reader held the checkpoint back) goes to
+// the history at the path with those that follow. Where the file went is
+// asked once, when it left, never before each operation.
+TEST_F(Checkpoints, AFileMovedWithoutItsLogLosesNothing)
+{
+    closeStore();
+    FakeOpenFiles openFiles;
+    auto opened = HistoryDatabase::open(path(), &openFiles, journalFallback());
+    ASSERT_TRUE(opened.database);
+    HistoryDatabase &history = *opened.database;
+    const auto recordBreak = [&](int minute) {
+        history.followPath();
+        history.recordBreak(march1.addSecs(60 * minute), 20, 20, false, BreakOutcome::completed, 1,
+            std::nullopt, march1);
+        history.checkpoint(false);
+    };
+    sql("PRAGMA wal_checkpoint(TRUNCATE)");
+    recordBreak(1);
+    sql("BEGIN; SELECT count(*) FROM DayRecord");
+    recordBreak(2);
+    sql("COMMIT");
+    m_raw.reset();
+
+    const std::optional<FileIdentity> file = FileIdentity::of(path());
+    ASSERT_TRUE(file);
+    openFiles.place(*file, QString());
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.filePath("Farlook.sqlite");
+    ASSERT_TRUE(QFile::copy(path(), moved));
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(openFiles.questions(), 0);
+    recordBreak(3);
+    EXPECT_EQ(openFiles.questions(), 1);
+    EXPECT_TRUE(history.writeWaiting());
+
+    EXPECT_EQ(breaksInFileAlone(moved), 1);
+    SqliteConnection atPath(path(), SqliteConnection::Mode::ReadOnly);
+    EXPECT_EQ(atPath.scalar("SELECT count(*) FROM BreakRecord"), 2);
+    const std::string second = "SELECT count(*) FROM BreakRecord WHERE startedAt = "
+        + std::to_string(march1.addSecs(120).toMSecsSinceEpoch());
+    EXPECT_EQ(atPath.scalar(second.c_str()), 1);
+    EXPECT_EQ(saidLines(m_log.lines(),
+                  "^warning: history at .*/Farlook.sqlite was deleted while open, or moved to "
+                  "another file system; carrying on in a new history there, which takes the 1 "
+                  "write\\(s\\) since the last checkpoint \\(1 break")
+                  .size(),
+        1)
+        << qPrintable(m_log.lines().join('\n'));
 }
