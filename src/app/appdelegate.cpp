@@ -14,6 +14,7 @@
 #include "platform/continueon.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
+#include "shell/savebacklognotice.h"
 #include "shell/windowfactory.h"
 #include "store/farlookstore.h"
 #include "store/persistentidentifier.h"
@@ -64,6 +65,7 @@ AppDelegate::AppDelegate(
     , m_windowFactory(new WindowFactory(qmlEngine, this))
     , m_router(new AppRouter(this))
     , m_activeTask(new ActiveTask(m_store.get(), *m_engine, this))
+    , m_saveBacklog(new SaveBacklogNotice(m_store.get(), this))
     , m_overlays(new OverlayWindowController(
           *m_windowFactory,
           [this](QObject *window) { return new BreakOverlayModel(*m_engine, m_clock, window); },

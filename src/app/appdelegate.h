@@ -17,6 +17,7 @@
 class ActiveTask;
 class AppRouter;
 class AppScenes;
+class SaveBacklogNotice;
 class Clock;
 class Notifier;
 class OverlayWindowController;
@@ -25,9 +26,10 @@ class WindowFactory;
 
 // The root of ownership of the running program: main() builds the history
 // store, the break engine and the tracker once and hands them over; the
-// delegate owns them with the router, the active task, the overlay windows and
-// the tray icon for the whole run, wires them together, presents the windows
-// that follow the engine's state, and drives start-up and the bounded quit. Main thread.
+// delegate owns them with the router, the active task, the line about writes
+// waiting for the history, the overlay windows and the tray icon for the whole
+// run, wires them together, presents the windows that follow the engine's
+// state, and drives start-up and the bounded quit. Main thread.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,7 @@ public:
     ScreenTimeTracker &screenTime() const { return *m_tracker; }
     ActiveTask *activeTask() const { return m_activeTask; }
     AppRouter *router() const { return m_router; }
+    SaveBacklogNotice *saveBacklog() const { return m_saveBacklog; }
     OverlayWindowController &overlays() const { return *m_overlays; }
     StatusItem &statusItem() const { return *m_statusItem; }
     AppScenes &scenes() const { return *m_scenes; }
@@ -104,6 +107,7 @@ private:
     WindowFactory *m_windowFactory;
     AppRouter *m_router;
     ActiveTask *m_activeTask;
+    SaveBacklogNotice *m_saveBacklog;
     OverlayWindowController *m_overlays;
     StatusItem *m_statusItem;
     StatusItemToolTip m_statusToolTip;

@@ -43,7 +43,7 @@ inline void installSceneSingletons(AppScenes &scenes)
 inline void installQmlSingletons(AppDelegate &delegate)
 {
     installShellSingletons({&delegate.engine(), delegate.router(), &delegate.screenTime(),
-        delegate.activeTask(), delegate.store(), &delegate.clock()});
+        delegate.activeTask(), delegate.store(), &delegate.clock(), delegate.saveBacklog()});
     AppDelegateForeign::install(&delegate);
     installSceneSingletons(delegate.scenes());
 }

@@ -3,11 +3,13 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Farlook.Kit
+import Farlook.Shell
 import Farlook.Dashboards
 
 // The "Breaks" tab: the recorded breaks and pauses of the chosen range in a
 // five-column table, the row count with the retention kept, and where the
-// history is stored. Its model is made afresh each time the tab shows.
+// history is stored; above them the line shown while it cannot be saved. Its
+// model is made afresh each time the tab shows.
 Item {
     id: root
 
@@ -39,6 +41,14 @@ Item {
         // only the rows' card gives way.
         height: Math.min(implicitHeight, root.height - 22 - 26)
         spacing: 0
+
+        StoreBanner {
+            objectName: "saveBacklogLine"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 16
+            visible: SaveBacklogNotice.shown
+            text: SaveBacklogNotice.text
+        }
 
         RowLayout {
             Layout.fillWidth: true

@@ -68,14 +68,17 @@ Flickable {
         width: root.width - 48
         spacing: 14
 
-        Rectangle {
+        StoreBanner {
             objectName: "storeBanner"
             Layout.fillWidth: true
-            implicitHeight: banner.implicitHeight
-            radius: 10
-            color: Qt.rgba(Glass.amber.r, Glass.amber.g, Glass.amber.b, 0.12)
             visible: pageModel.showsStoreBanner
-            StoreBanner { id: banner; width: parent.width; text: pageModel.storeBanner }
+            text: pageModel.storeBanner
+        }
+        StoreBanner {
+            objectName: "saveBacklogLine"
+            Layout.fillWidth: true
+            visible: SaveBacklogNotice.shown
+            text: SaveBacklogNotice.text
         }
 
         RowLayout {

@@ -1,13 +1,20 @@
 import QtQuick
 import Farlook.Kit
 
-// The notice above the cards while the history could not be opened.
-Item {
+// A notice about the history above a view's content: an amber triangle and
+// the text, wrapped to the width given, on an amber tint. Read as one line of
+// text by a screen reader.
+Rectangle {
     id: root
 
     property string text
 
     implicitHeight: row.implicitHeight + 24
+    radius: 10
+    color: Qt.rgba(Glass.amber.r, Glass.amber.g, Glass.amber.b, 0.12)
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
 
     Row {
         id: row
@@ -22,6 +29,7 @@ Item {
             text: "\u26A0"
             font.pointSize: Glass.points(14)
             color: Glass.amber
+            Accessible.ignored: true
         }
         Text {
             objectName: "bannerText"
@@ -32,6 +40,7 @@ Item {
             wrapMode: Text.Wrap
             font.pointSize: Glass.points(12.5)
             color: Glass.ink
+            Accessible.ignored: true
         }
     }
 }

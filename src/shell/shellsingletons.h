@@ -11,6 +11,7 @@
 #include "engine/breakengine.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
+#include "shell/savebacklognotice.h"
 #include "shell/viewservices.h"
 #include "tracker/screentimetracker.h"
 
@@ -72,6 +73,14 @@ struct ActiveTaskForeign : SingletonInstance<ActiveTask> {
     QML_SINGLETON
 };
 
+// The line shown while writes wait for the history.
+struct SaveBacklogNoticeForeign : SingletonInstance<SaveBacklogNotice> {
+    Q_GADGET
+    QML_FOREIGN(SaveBacklogNotice)
+    QML_NAMED_ELEMENT(SaveBacklogNotice)
+    QML_SINGLETON
+};
+
 struct ShellSingletons {
     BreakEngine *engine = nullptr;
     AppRouter *router = nullptr;
@@ -79,6 +88,8 @@ struct ShellSingletons {
     ActiveTask *activeTask = nullptr;
     FarlookStore *store = nullptr; // none when the history failed to open
     const Clock *clock = nullptr;
+    // None: a line that never shows (views under test without a history).
+    SaveBacklogNotice *saveBacklog = nullptr;
 };
 
 // Installs every singleton above; call before any QML loads. The settings'
@@ -90,6 +101,8 @@ inline void installShellSingletons(const ShellSingletons &objects)
     SettingsForeign::install(new SettingsProperties(Settings::instance()));
     ScreenTimeTrackerForeign::install(objects.tracker);
     ActiveTaskForeign::install(objects.activeTask);
+    static SaveBacklogNotice neverShown(nullptr);
+    SaveBacklogNoticeForeign::install(objects.saveBacklog ? objects.saveBacklog : &neverShown);
     ViewServices::install({objects.engine, objects.store, objects.tracker, objects.clock,
         objects.router, objects.activeTask});
 }

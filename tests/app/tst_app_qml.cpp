@@ -22,6 +22,7 @@
 #include "settings/historyarchive.h"
 #include "shell/activetask.h"
 #include "shell/approuter.h"
+#include "shell/savebacklognotice.h"
 #include "shell/viewservices.h"
 #include "shell/windowfactory.h"
 #include "store/farlookstore.h"
@@ -163,6 +164,13 @@ public:
     }
     // The history archive's answers: failing makes both actions fail.
     Q_INVOKABLE void setHistoryFails(bool failing) { m_history.failing = failing; }
+    // The line about writes waiting for a full disk, as the store would
+    // report them; no writes hides it.
+    Q_INVOKABLE void showSaveBacklog(int waitingWrites, int waitingBreaks)
+    {
+        SaveBacklogNoticeForeign::instance()->show(
+            {SaveBacklog::Cause::DiskFull, waitingWrites, waitingBreaks});
+    }
     Q_INVOKABLE int historyDeletions() const { return m_history.deletions; }
     // A new folder inside one of this run's own, and what a file holds
     // (undefined when there is no such file).
@@ -239,6 +247,7 @@ public:
         }
         m_history.failing = false;
         m_history.deletions = 0;
+        showSaveBacklog(0, 0);
         useFullHistory(false);
         m_router.setMainTab(AppRouter::MainTab::screenTime);
         m_router.setSettingsPane(AppRouter::SettingsPane::timing);
@@ -542,7 +551,7 @@ public slots:
             AppScenes::Services {m_windowFactory.get(), m_engine.get(), m_router.get(),
                 m_activeTask.get(), m_tracker.get(), &m_clock, nullptr});
         installShellSingletons({m_engine.get(), m_router.get(), m_tracker.get(), m_activeTask.get(),
-            nullptr, &m_clock});
+            nullptr, &m_clock, &m_saveBacklog});
         installSceneSingletons(*m_scenes);
         // The settings panes' services (the running apps are the driver's).
         auto documents = std::make_unique<FakeBrowserDocumentSource>();
@@ -619,6 +628,7 @@ private:
     std::unique_ptr<BreakEngine> m_engine;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<ActiveTask> m_activeTask;
+    SaveBacklogNotice m_saveBacklog {nullptr};
     FakeScreenTimeStore m_screenTimeStore;
     QTemporaryDir m_dataDir;
     FakeWorkspace m_workspace;

@@ -34,6 +34,10 @@ ShellTestCase {
                 rows.push({ tag: "main-" + tab + "-" + names, window: "farlook.main", tab: tab,
                             names: names })
         }
+        // With the line about writes waiting for the history above the content.
+        for (const tab of ["screenTime", "breaks"])
+            rows.push({ tag: "main-" + tab + "-waiting", window: "farlook.main", tab: tab,
+                        waiting: true })
         for (const pane of ["timing", "enforcement", "smartPause", "pausing", "websiteStats",
                             "notifications", "appearance", "about"])
             rows.push({ tag: "settings-" + pane, window: "farlook.settings", pane: pane })
@@ -49,6 +53,8 @@ ShellTestCase {
             Driver.setSetting("hasCompletedOnboarding", true)
             Driver.setState("working")
             AppRouter.mainTab = data.tab
+            if (data.waiting)
+                Driver.showSaveBacklog(1200, 312)
         }
         Driver.openWindow(data.window)
         const window = Driver.window(data.window)

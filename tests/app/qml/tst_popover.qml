@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Farlook.App
+import Farlook.Kit
 import Farlook.Shell
 import ShellTest
 
@@ -282,6 +283,33 @@ ShellTestCase {
         mouseClick(child(popover, "footer.quit"))
         compare(Driver.quitRequests, 1)
         compare(Driver.windowNames(), [])
+    }
+
+    // While writes wait for the history the popover says so under its header,
+    // whole at the popover's width in both appearances and as one line for a
+    // screen reader; it goes when they land, and the popover shrinks back.
+    function test_saveBacklogLine() {
+        Driver.setState("working")
+        const popover = open()
+        const line = child(popover, "saveBacklogLine")
+        verify(!line.visible, "nothing waits")
+        const height = popover.height
+        Driver.showSaveBacklog(40, 2)
+        tryVerify(() => line.visible)
+        const text = "History can't be saved right now: the disk is full. 2 breaks are waiting "
+                     + "and will be saved."
+        compare(child(line, "bannerText").text, text)
+        compare(line.Accessible.name, text)
+        tryVerify(() => popover.height > height)
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            verifyLayout(popover, mode)
+            verify(Driver.screenshot(popover, "popover-waiting-" + mode))
+        }
+        Theme.appearance = "system"
+        Driver.showSaveBacklog(0, 0)
+        tryVerify(() => !line.visible)
+        tryCompare(popover, "height", height)
     }
 
     function test_screenshots_data() {

@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Farlook.Kit
+import Farlook.Shell
+import Farlook.Dashboards
 import Farlook.App
 
-// The tray icon's popover: the timer's state with a countdown ring, three
-// quick actions, today's figures, the active task and the way out to the other
-// windows. Every text and decision comes from PopoverModel; this file only
+// The tray icon's popover: the timer's state with a countdown ring, the line
+// shown while the history cannot be saved, three quick actions, today's
+// figures, the active task and the way out to the other windows. Every text
+// and decision comes from PopoverModel and SaveBacklogNotice; this file only
 // lays them out. PopoverController creates it for each opening and places it.
 Window {
     id: popover
@@ -46,6 +49,16 @@ Window {
             Layout.rightMargin: 20
             Layout.topMargin: 22
             Layout.bottomMargin: 18
+        }
+
+        StoreBanner {
+            objectName: "saveBacklogLine"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.bottomMargin: 18
+            visible: SaveBacklogNotice.shown
+            text: SaveBacklogNotice.text
         }
 
         RowLayout {
