@@ -13,6 +13,12 @@ lets it run again after the stall, and checks:
 The last row stops the daemon before the launch, for good: the timer, the
 quit, and the log saying once that the bus does not answer.
 
+How long a start takes depends on the machine as much as on the bus: on two
+loaded cores an undisturbed start alone can take most of 3 s. Control rows
+launch the app on a bus that never stalls, side by side with the others, and
+where they start late the bound on the timer grows by as much as the slowest
+of them took past 2 s, so what is measured is the wait on the bus.
+
 The rows run a few at a time, each with its own daemon and home.
 
 usage: stalled-bus.py FARLOOK_BINARY
@@ -33,11 +39,16 @@ WATCHER = os.path.join(HERE, "..", "support", "sni-watcher.py")
 PYTHON = "/usr/bin/python3"
 
 TIMER_BOUND = 3.0
+# What an undisturbed start may take before the bound on the timer grows.
+CONTROL_ALLOWANCE = 2.0
+# How long a row waits for the timer before it gives up on it.
+TIMER_PATIENCE = 20.0
 TRAY_BOUND = 5.0
 QUIT_BOUND = 2.0
 WORKING = re.compile(r"work .* → break at")
 SILENT = "does not answer within"
 FOR_GOOD = None  # a stall that never ends
+CONTROL = 0  # no stall at all
 
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -59,6 +70,9 @@ ROWS = [(f"stall {stall} s from {start} ms", stall, start, False)
         for stall in (0.5, 2.5, 10) for start in STARTS_MS]
 ROWS += [(f"SIGTERM while stopped from {start} ms", 10, start, True) for start in STARTS_MS]
 ROWS += [("stopped for good before the launch", FOR_GOOD, -1, True)]
+# Spread over the table, so they run beside rows of every kind.
+for position in (0, 12, 24, len(ROWS)):
+    ROWS.insert(position, (f"control {position}", CONTROL, 0, False))
 
 
 class Failure(Exception):
@@ -168,13 +182,16 @@ class Row:
     def run(self):
         address = self.start_bus()
         env = self.app_env(address)
+        control = self.stall is CONTROL
         if self.start_ms < 0:
             self.daemon.send_signal(signal.SIGSTOP)
         app = self.spawn([self.farlook], env)
         launched = time.monotonic()
         log = LineReader(app.stdout)
         stopped_at = None
-        if self.start_ms >= 0:
+        if control:
+            stopped_at = launched
+        elif self.start_ms >= 0:
             while time.monotonic() < launched + self.start_ms / 1000:
                 log.pump(max(0.0, launched + self.start_ms / 1000 - time.monotonic()))
             self.daemon.send_signal(signal.SIGSTOP)
@@ -182,10 +199,14 @@ class Row:
         else:
             stopped_at = launched
 
-        working = log.wait_for(WORKING.search, launched + TIMER_BOUND)
+        # The bound is checked once the control rows have told how long an
+        # undisturbed start takes; a start that waits on the bus shows as one
+        # that comes only after the stall.
+        working = log.wait_for(WORKING.search, launched + TIMER_PATIENCE)
         if working is None:
-            raise Failure(f"no work interval within {TIMER_BOUND} s of the launch", log.lines)
-        timer_after = working - launched
+            raise Failure(f"no work interval within {TIMER_PATIENCE} s of the launch", log.lines)
+        self.timer_after = working - launched
+        self.lines = log.lines
 
         tray_after = None
         if self.term_while_stopped:
@@ -195,7 +216,8 @@ class Row:
             resumed = stopped_at + self.stall
             while time.monotonic() < resumed:
                 log.pump(resumed - time.monotonic())
-            self.daemon.send_signal(signal.SIGCONT)
+            if not control:
+                self.daemon.send_signal(signal.SIGCONT)
             resumed = time.monotonic()
             registered = self.watcher.wait_for(lambda line: line.startswith("registered "),
                                                resumed + TRAY_BOUND)
@@ -226,7 +248,7 @@ class Row:
         if self.start_ms >= 1000 and said:
             raise Failure("a bus that answered at the start was called silent", log.lines)
         tray = "" if tray_after is None else f", tray {tray_after:.2f} s after the stall"
-        return f"timer after {timer_after:.2f} s{tray}, quit in {quit_after:.2f} s"
+        return f"timer after {self.timer_after:.2f} s{tray}, quit in {quit_after:.2f} s"
 
     def close(self):
         if self.daemon:
@@ -239,14 +261,20 @@ class Row:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
+def quoted(lines):
+    return "".join("\n    | " + line for line in lines[-30:])
+
+
 def run_row(farlook, row):
+    """(name, what it measured, its failure, the timer's delay in s, the log's lines)"""
     name = row[0]
     runner = Row(farlook, *row)
     try:
-        return name, runner.run(), None
+        result = runner.run()
+        return name, result, None, runner.timer_after, runner.lines
     except Failure as failure:
         lines = failure.args[1] if len(failure.args) > 1 else []
-        return name, None, failure.args[0] + "".join("\n    | " + line for line in lines[-30:])
+        return name, None, failure.args[0] + quoted(lines), None, []
     finally:
         runner.close()
 
@@ -257,12 +285,21 @@ def main():
     failures = 0
     # A few side by side: each spends most of its time waiting on a stall.
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        for name, result, error in pool.map(lambda row: run_row(farlook, row), ROWS):
-            if error:
-                failures += 1
-                print(f"FAIL {name}: {error}", flush=True)
-            else:
-                print(f"ok   {name}: {result}", flush=True)
+        results = list(pool.map(lambda row: run_row(farlook, row), ROWS))
+    controls = [timer for (name, _, _, timer, _), row in zip(results, ROWS)
+                if row[1] is CONTROL and timer is not None]
+    slowest = max(controls, default=0.0)
+    bound = TIMER_BOUND + max(0.0, slowest - CONTROL_ALLOWANCE)
+    print(f"undisturbed starts took up to {slowest:.2f} s: the timer's bound is {bound:.2f} s")
+    for name, result, error, timer, lines in results:
+        if not error and timer > bound:
+            error = f"no work interval within {bound:.2f} s of the launch ({timer:.2f} s)"
+            error += quoted(lines)
+        if error:
+            failures += 1
+            print(f"FAIL {name}: {error}", flush=True)
+        else:
+            print(f"ok   {name}: {result}", flush=True)
     print(f"{len(ROWS) - failures} of {len(ROWS)} rows passed in "
           f"{time.monotonic() - began:.0f} s")
     return 1 if failures else 0
