@@ -198,6 +198,9 @@ class Row:
             stopped_at = time.monotonic()
         else:
             stopped_at = launched
+        # The probe of the bus comes before anything else the app says: a line
+        # read before the stop shows it was done while the bus still answered.
+        probed_before_stop = any(SILENT not in line for line in log.lines)
 
         # The bound is checked once the control rows have told how long an
         # undisturbed start takes; a start that waits on the bus shows as one
@@ -244,8 +247,8 @@ class Row:
         said = sum(SILENT in line for line in log.lines)
         if self.stall is FOR_GOOD and said != 1:
             raise Failure(f"the silent bus was said {said} times, not once", log.lines)
-        # Long past the start the bus answered it: a stall then is no silent start.
-        if self.start_ms >= 1000 and said:
+        # The bus answered the probe: a stall after it is no silent start.
+        if probed_before_stop and not control and said:
             raise Failure("a bus that answered at the start was called silent", log.lines)
         tray = "" if tray_after is None else f", tray {tray_after:.2f} s after the stall"
         return f"timer after {self.timer_after:.2f} s{tray}, quit in {quit_after:.2f} s"
