@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QMutex>
 
+#include <algorithm>
+
 #include <pulse/pulseaudio.h>
 
 Q_LOGGING_CATEGORY(lcPulse, "org.farlook.Farlook.AudioActivity")
@@ -14,7 +16,12 @@ Q_LOGGING_CATEGORY(lcPulse, "org.farlook.Farlook.AudioActivity")
 namespace
 {
 
+// A server that restarts, or starts a little after the session, is found
+// within seconds; one that stays away is looked for less and less often, so a
+// session without sound costs next to no wakeups.
 constexpr pa_usec_t retryDelayUs = 5 * PA_USEC_PER_SEC;
+constexpr int quickRetries = 3;
+constexpr pa_usec_t longestRetryDelayUs = 60 * PA_USEC_PER_SEC;
 
 struct Stream {
     QString appId;
@@ -37,6 +44,7 @@ struct PulseAudioActivitySource::Impl {
     pa_threaded_mainloop *loop = nullptr;
     pa_context *context = nullptr;
     pa_time_event *retry = nullptr;
+    int failuresInARow = 0;
     bool loggedUnavailable = false;
 
     mutable QMutex mutex; // guards the three fields below
@@ -106,7 +114,16 @@ struct PulseAudioActivitySource::Impl {
             retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
         }
         timeval when;
-        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), retryDelayUs));
+        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), nextRetryDelay()));
+    }
+
+    pa_usec_t nextRetryDelay()
+    {
+        ++failuresInARow;
+        pa_usec_t delay = retryDelayUs;
+        for (int i = quickRetries; i < failuresInARow && delay < longestRetryDelayUs; ++i)
+            delay *= 2;
+        return std::min(delay, longestRetryDelayUs);
     }
 
     static void onRetry(pa_mainloop_api *, pa_time_event *event, const timeval *, void *userdata)
@@ -127,6 +144,7 @@ struct PulseAudioActivitySource::Impl {
                 self->ready = true;
             }
             self->loggedUnavailable = false;
+            self->failuresInARow = 0;
             pa_context_set_subscribe_callback(context, &Impl::onEvent, self);
             const auto mask = pa_subscription_mask_t(
                 PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
