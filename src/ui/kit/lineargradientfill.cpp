@@ -97,6 +97,14 @@ void LinearGradientFill::geometryChange(const QRectF &newGeometry, const QRectF 
     }
 }
 
+void LinearGradientFill::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // In software the picture is made at the device's pixels.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
 QImage LinearGradientFill::picture(QSizeF itemSize) const
 {
     const qreal longer = std::max(itemSize.width(), itemSize.height());
@@ -150,7 +158,9 @@ QSGNode *LinearGradientFill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
     if (m_pictureDirty) {
         // A GPU stretches the small picture for free. The software renderer
         // would stretch it, filtering every pixel, again for each region it
-        // repaints, each frame; stretched once here, each frame copies pixels.
+        // repaints, each frame; stretched once here, each frame copies pixels,
+        // for 4 bytes a device pixel (2.6 MiB for the main window, 7.9 MiB
+        // for a break's 1920x1080 screen).
         const bool software
             = window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
         node->setTexture(window()->createTextureFromImage(
