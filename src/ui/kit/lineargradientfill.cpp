@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 
 #include <algorithm>
@@ -96,6 +97,14 @@ void LinearGradientFill::geometryChange(const QRectF &newGeometry, const QRectF 
     }
 }
 
+void LinearGradientFill::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // In software the picture is made at the device's pixels.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
 QImage LinearGradientFill::picture(QSizeF itemSize) const
 {
     const qreal longer = std::max(itemSize.width(), itemSize.height());
@@ -117,6 +126,18 @@ QImage LinearGradientFill::picture(QSizeF itemSize) const
     return image;
 }
 
+QImage LinearGradientFill::stretchedPicture(QSizeF itemSize, qreal devicePixelRatio) const
+{
+    const QSize deviceSize = (itemSize * devicePixelRatio).toSize().expandedTo(QSize(1, 1));
+    QImage image(deviceSize, QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    // The same smooth stretch the renderer would make of the small picture.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), itemSize), picture(itemSize));
+    return image;
+}
+
 QSGNode *LinearGradientFill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(old);
@@ -131,8 +152,20 @@ QSGNode *LinearGradientFill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
         node->setFiltering(QSGTexture::Linear);
         m_pictureDirty = true;
     }
+    const qreal devicePixelRatio = window()->effectiveDevicePixelRatio();
+    if (devicePixelRatio != m_pictureDevicePixelRatio)
+        m_pictureDirty = true;
     if (m_pictureDirty) {
-        node->setTexture(window()->createTextureFromImage(picture(size())));
+        // A GPU stretches the small picture for free. The software renderer
+        // would stretch it, filtering every pixel, again for each region it
+        // repaints, each frame; stretched once here, each frame copies pixels,
+        // for 4 bytes a device pixel (2.6 MiB for the main window, 7.9 MiB
+        // for a break's 1920x1080 screen).
+        const bool software
+            = window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+        node->setTexture(window()->createTextureFromImage(
+            software ? stretchedPicture(size(), devicePixelRatio) : picture(size())));
+        m_pictureDevicePixelRatio = devicePixelRatio;
         m_pictureDirty = false;
     }
     node->setRect(boundingRect());

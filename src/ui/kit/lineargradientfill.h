@@ -42,6 +42,9 @@ public:
 
     // The picture that is stretched over an item of `itemSize`.
     QImage picture(QSizeF itemSize) const;
+    // That picture stretched once over an item of `itemSize` at the device's
+    // pixels, as the software renderer draws it without filtering again.
+    QImage stretchedPicture(QSizeF itemSize, qreal devicePixelRatio) const;
 
 Q_SIGNALS:
     void gradientChanged();
@@ -49,6 +52,7 @@ Q_SIGNALS:
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void changed();
@@ -59,4 +63,6 @@ private:
     QList<qreal> m_positions;
     // The picture is drawn again on the next frame.
     bool m_pictureDirty = true;
+    // The device pixel ratio the picture was made for.
+    qreal m_pictureDevicePixelRatio = 0;
 };
