@@ -23,5 +23,11 @@ TodayLive DashboardState::todayLive() const
 
 QList<WeekBar> DashboardState::lastSevenDays() const
 {
-    return WeekChart::lastSevenDays(history.storedDays, todayLive());
+    const TodayLive today = todayLive();
+    if (!m_sevenDays || m_sevenDays->today != today
+        || m_sevenDays->storedDays != history.storedDays) {
+        m_sevenDays = SevenDays {
+            history.storedDays, today, WeekChart::lastSevenDays(history.storedDays, today)};
+    }
+    return m_sevenDays->bars;
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class BreakEngine;
 class Clock;
 class DesktopEntryResolver;
@@ -41,11 +43,26 @@ struct LoadedHistory {
 // read by its cards on the main thread. "Today" is the local day of the
 // engine's last tick, never the wall clock.
 struct DashboardState {
+    explicit DashboardState(const DashboardServices &services)
+        : services(services)
+    {
+    }
+
     DashboardServices services;
     LoadedHistory history;
 
     QDateTime today() const;
     double todayActiveSeconds() const;
     TodayLive todayLive() const;
+    // Worked out once for the stored days and today's live figures, which
+    // the week and eye-score cards both read at each second's refresh.
     QList<WeekBar> lastSevenDays() const;
+
+private:
+    struct SevenDays {
+        QList<DaySummary> storedDays;
+        TodayLive today;
+        QList<WeekBar> bars;
+    };
+    mutable std::optional<SevenDays> m_sevenDays;
 };

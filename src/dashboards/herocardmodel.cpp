@@ -72,7 +72,7 @@ void HeroCardModel::refresh()
     buttons.postponeEnabled = engine.canPostpone();
 
     const LoadedHistory &history = m_state.history;
-    const qint64 streak = EyeScore::streak(history.storedDays, engine.now(), 0.8);
+    const qint64 streak = streakOf(history.storedDays);
     const QList<HeroStat> stats {
         stat(QStringLiteral("current stretch"), Formatters::activeTime(engine.currentStretch())),
         stat(QStringLiteral("longest today"), Formatters::activeTime(history.longestStretch)),
@@ -85,13 +85,35 @@ void HeroCardModel::refresh()
             streak >= 1 ? QStringLiteral("accent") : QStringLiteral("ink")),
     };
 
-    if (face == m_face && buttons == m_buttons && stats == m_stats)
-        return;
+    const bool ringMoved = face.ringRemaining != m_face.ringRemaining
+        || face.headlineSeconds != m_face.headlineSeconds || face.ringCaption != m_face.ringCaption
+        || face.ringSpokenLabel != m_face.ringSpokenLabel;
+    const bool wordsMoved = face.headline != m_face.headline || face.subhead != m_face.subhead;
+    const bool buttonsMoved = buttons != m_buttons;
+    const bool statsMoved = stats != m_stats;
     m_face = face;
     m_buttons = buttons;
     m_stats = stats;
-    m_streak = streak;
-    Q_EMIT changed();
+    if (ringMoved)
+        Q_EMIT ringChanged();
+    if (wordsMoved)
+        Q_EMIT wordsChanged();
+    if (buttonsMoved)
+        Q_EMIT buttonsChanged();
+    if (statsMoved)
+        Q_EMIT statsChanged();
+}
+
+qint64 HeroCardModel::streakOf(const QList<DaySummary> &storedDays)
+{
+    // Counted again only when a load brings other days or the day turns: a
+    // list assigned anew compares by its elements, a kept one at once.
+    const QDateTime today = m_state.today();
+    if (!m_streakKey || m_streakKey->days != storedDays || m_streakKey->today != today) {
+        m_streak = EyeScore::streak(storedDays, m_state.services.engine->now(), 0.8);
+        m_streakKey = StreakKey {storedDays, today};
+    }
+    return m_streak;
 }
 
 void HeroCardModel::triggerPrimaryAction()

@@ -2,39 +2,44 @@
 
 #include "dashboards/dashboardtiles.h"
 #include "dashboards/herotexts.h"
+#include "store/summaries.h"
 
 #include <QObject>
 #include <QVariantList>
+
+#include <optional>
 
 struct DashboardState;
 
 // The hero card: the countdown ring, headline and advice for the engine's
 // state, the three buttons and today's five figures. Recomputed by
-// refresh() from the live engine and tracker and the dashboard's last load;
-// `changed` is emitted only when something shown differs.
+// refresh() from the live engine and tracker and the dashboard's last load.
+// Each group of figures has a change signal of its own, emitted only when
+// something in it differs: a second's tick moves the ring alone, and what
+// is bound to the rest is not evaluated again for it.
 //
 // Owned by its ScreenTimeViewModel, whose state it reads. Main thread only.
 class HeroCardModel : public QObject
 {
     Q_OBJECT
     // The share of the phase still to run, 0 to 1.
-    Q_PROPERTY(double ringRemaining READ ringRemaining NOTIFY changed)
+    Q_PROPERTY(double ringRemaining READ ringRemaining NOTIFY ringChanged)
     // "MM:SS", minutes capped at 99.
-    Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY changed)
-    Q_PROPERTY(QString ringCaption READ ringCaption NOTIFY changed)
-    Q_PROPERTY(QString ringSpokenLabel READ ringSpokenLabel NOTIFY changed)
-    Q_PROPERTY(QString headline READ headline NOTIFY changed)
-    Q_PROPERTY(QString subhead READ subhead NOTIFY changed)
+    Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY ringChanged)
+    Q_PROPERTY(QString ringCaption READ ringCaption NOTIFY ringChanged)
+    Q_PROPERTY(QString ringSpokenLabel READ ringSpokenLabel NOTIFY ringChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY wordsChanged)
+    Q_PROPERTY(QString subhead READ subhead NOTIFY wordsChanged)
     // "End Break" during a break, else "Break Now".
-    Q_PROPERTY(QString primaryActionLabel READ primaryActionLabel NOTIFY changed)
+    Q_PROPERTY(QString primaryActionLabel READ primaryActionLabel NOTIFY buttonsChanged)
     // False only for "End Break" while the engine may not skip this break.
-    Q_PROPERTY(bool primaryActionEnabled READ primaryActionEnabled NOTIFY changed)
+    Q_PROPERTY(bool primaryActionEnabled READ primaryActionEnabled NOTIFY buttonsChanged)
     Q_PROPERTY(QString postponeLabel READ postponeLabel CONSTANT)
-    Q_PROPERTY(bool postponeEnabled READ postponeEnabled NOTIFY changed)
+    Q_PROPERTY(bool postponeEnabled READ postponeEnabled NOTIFY buttonsChanged)
     // "Resume" while paused, else "Pause 1h".
-    Q_PROPERTY(QString pauseActionLabel READ pauseActionLabel NOTIFY changed)
+    Q_PROPERTY(QString pauseActionLabel READ pauseActionLabel NOTIFY buttonsChanged)
     // HeroStat values: current stretch, longest today, screen time, paused away, streak.
-    Q_PROPERTY(QVariantList stats READ statsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList stats READ statsVariant NOTIFY statsChanged)
 
 public:
     static constexpr double postponeSeconds = 300;
@@ -67,7 +72,10 @@ public:
     void refresh();
 
 Q_SIGNALS:
-    void changed();
+    void ringChanged();
+    void wordsChanged();
+    void buttonsChanged();
+    void statsChanged();
 
 private:
     struct Buttons {
@@ -78,9 +86,17 @@ private:
         bool operator==(const Buttons &) const = default;
     };
 
+    struct StreakKey {
+        QList<DaySummary> days;
+        QDateTime today;
+    };
+
+    qint64 streakOf(const QList<DaySummary> &storedDays);
+
     const DashboardState &m_state;
     HeroFace m_face;
     Buttons m_buttons;
     QList<HeroStat> m_stats;
     qint64 m_streak = 0;
+    std::optional<StreakKey> m_streakKey;
 };

@@ -18,7 +18,7 @@ constexpr int storedDaysBeforeToday = 60;
 
 ScreenTimeViewModel::ScreenTimeViewModel(const DashboardServices &services, QObject *parent)
     : QObject(parent)
-    , m_state {services, {}}
+    , m_state(services)
     , m_hero(m_state, this)
     , m_week(m_state, this)
     , m_eyeScore(m_state, this)
@@ -33,7 +33,7 @@ ScreenTimeViewModel::ScreenTimeViewModel(const DashboardServices &services, QObj
         engine, &BreakEngine::breaksSkippedTodayChanged, this, &ScreenTimeViewModel::refreshLive);
     if (services.tracker) {
         connect(services.tracker, &ScreenTimeTracker::todayActiveSecondsChanged, this,
-            &ScreenTimeViewModel::refreshLive);
+            &ScreenTimeViewModel::refreshLiveSoon);
     }
     // The targets are read at each refresh; a write shows at once.
     connect(
@@ -125,8 +125,26 @@ void ScreenTimeViewModel::setFollowing(bool following)
     refreshLive();
 }
 
+// The tracker is sampled inside the engine's tick, which then says its own
+// values changed: the cards are worked out once for both, at the tick's end.
+// A credit outside a tick still shows, once control is back in the loop.
+void ScreenTimeViewModel::refreshLiveSoon()
+{
+    if (m_liveRefreshQueued)
+        return;
+    m_liveRefreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_liveRefreshQueued)
+                refreshLive();
+        },
+        Qt::QueuedConnection);
+}
+
 void ScreenTimeViewModel::refreshLive()
 {
+    m_liveRefreshQueued = false;
     if (!m_following)
         return;
     m_hero.refresh();

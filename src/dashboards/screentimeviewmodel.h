@@ -88,6 +88,7 @@ Q_SIGNALS:
 private:
     template<typename T> void await(QFuture<T> future, std::function<void(T)> assign);
     void refreshLive();
+    void refreshLiveSoon();
     void refreshCards();
     void reloadIfTokenMoved();
     void showDetail(UsageSource source);
@@ -99,6 +100,7 @@ private:
     UsageCardModel m_usage;
     qint64 m_lastLoadToken = -1;
     bool m_tokenCheckQueued = false;
+    bool m_liveRefreshQueued = false;
     bool m_showingDetail = false;
     bool m_following = true;
     UsageSource m_detailSource = UsageSource::apps;

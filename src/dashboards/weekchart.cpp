@@ -127,17 +127,13 @@ QString WeekChart::keptTint(std::optional<double> share, bool isToday)
     return QStringLiteral("danger");
 }
 
-QString WeekChart::weekdayLabel(const WeekBar &bar)
-{
-    if (bar.isToday)
-        return QStringLiteral("Today");
-    return QLocale::system().dayName(
-        LocalDay::dateOf(bar.summary.startOfDay).dayOfWeek(), QLocale::ShortFormat);
-}
-
 QString WeekChart::spokenDay(const DaySummary &day)
 {
-    const QString weekday = QLocale::system().dayName(LocalDay::dateOf(day.startOfDay).dayOfWeek());
+    return spokenDay(day, QLocale::system().dayName(LocalDay::dateOf(day.startOfDay).dayOfWeek()));
+}
+
+QString WeekChart::spokenDay(const DaySummary &day, const QString &weekday)
+{
     const QString time = day.activeSeconds > 0 ? Formatters::activeTime(day.activeSeconds)
                                                : QStringLiteral("no screen time");
     const QString breaks = day.breaksCompleted == 1

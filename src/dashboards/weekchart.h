@@ -21,6 +21,7 @@ struct TodayLive {
     qint64 breaksCompleted = 0;
     qint64 breaksSkipped = 0;
     double activeSeconds = 0;
+    friend bool operator==(const TodayLive &, const TodayLive &) = default;
 };
 
 // The week chart's data and texts: the last seven days from the stored
@@ -65,11 +66,11 @@ double barHeight(double activeSeconds, double scaleTop, double plotHeight);
 // Palette names ("accent", "slate", "amber", "danger", "faint") of a kept label.
 QString keptTint(std::optional<double> share, bool isToday);
 
-// "Mon" … or "Today".
-QString weekdayLabel(const WeekBar &bar);
 // A bar as a screen reader says it, the figures after the full weekday:
 // "Tuesday: 5 h 25 m, 16 breaks", "Sunday: no screen time, 1 break".
 QString spokenDay(const DaySummary &day);
+// The same with the day's full weekday name already looked up.
+QString spokenDay(const DaySummary &day, const QString &weekday);
 // The date under that: "May 4".
 QString accessibleDate(const QDateTime &dayStart);
 

@@ -3,6 +3,9 @@
 #include "dashboards/dashboardstate.h"
 #include "dashboards/dashboardtext.h"
 #include "engine/formatters.h"
+#include "platform/localday.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -38,6 +41,23 @@ void WeekChartModel::hoverLeft(const QDateTime &dayStart)
     refresh();
 }
 
+// The locale's names of a day are looked up once: the chart is worked out
+// every second while it shows, and they change only with the week.
+const WeekChartModel::DayNames &WeekChartModel::namesOf(const WeekBar &bar)
+{
+    const QDateTime &start = bar.summary.startOfDay;
+    auto found = m_dayNames.constFind(start);
+    if (found != m_dayNames.constEnd())
+        return *found;
+    if (m_dayNames.size() >= 14)
+        m_dayNames.clear();
+    const QLocale locale = QLocale::system();
+    const int weekday = LocalDay::dateOf(start).dayOfWeek();
+    return *m_dayNames.insert(start,
+        {locale.dayName(weekday, QLocale::ShortFormat), locale.dayName(weekday),
+            WeekChart::accessibleDate(start)});
+}
+
 void WeekChartModel::refresh()
 {
     const QList<WeekBar> bars = m_state.lastSevenDays();
@@ -60,9 +80,10 @@ void WeekChartModel::refresh()
         tile.barOpacity = bar.isToday ? 1.0 : tile.isHovered ? 0.75 : 0.45;
         tile.keptLabel = DashboardText::keptPercentLabel(kept);
         tile.keptTint = WeekChart::keptTint(kept, bar.isToday);
-        tile.weekdayLabel = WeekChart::weekdayLabel(bar);
-        tile.accessibleName = WeekChart::spokenDay(day);
-        tile.accessibleDate = WeekChart::accessibleDate(day.startOfDay);
+        const DayNames &names = namesOf(bar);
+        tile.weekdayLabel = bar.isToday ? QStringLiteral("Today") : names.shortWeekday;
+        tile.accessibleName = WeekChart::spokenDay(day, names.weekday);
+        tile.accessibleDate = names.date;
         face.bars.append(tile);
     }
     face.subtitle = WeekChart::chartSubtitle(bars, m_hoveredDay);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dashboards/dashboardtiles.h"
+#include "dashboards/weekchart.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -71,7 +73,16 @@ private:
         bool operator==(const Face &) const = default;
     };
 
+    struct DayNames {
+        QString shortWeekday; // "Mon"
+        QString weekday; // "Monday"
+        QString date; // "May 4"
+    };
+
+    const DayNames &namesOf(const WeekBar &bar);
+
     const DashboardState &m_state;
+    QHash<QDateTime, DayNames> m_dayNames;
     std::optional<QDateTime> m_hoveredDay;
     double m_plotHeight;
     Face m_face;

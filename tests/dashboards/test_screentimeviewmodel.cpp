@@ -264,6 +264,40 @@ TEST_F(ScreenTimeViewModelTest, HeroButtonsFollowTheEngine)
     EXPECT_TRUE(engine->state().isWorking());
 }
 
+// A view re-reads only the group of figures whose signal fired, so a second
+// that moves the countdown alone must say nothing of the words, the buttons
+// or today's figures, and say it once though the tracker was credited too.
+TEST_F(ScreenTimeViewModelTest, ASecondMovesTheRingAlone)
+{
+    makeModel();
+    settle();
+    engine->start();
+    step(600);
+    setScreenTime(600);
+    HeroCardModel &hero = *model->hero();
+    QSignalSpy ring(&hero, &HeroCardModel::ringChanged);
+    QSignalSpy words(&hero, &HeroCardModel::wordsChanged);
+    QSignalSpy buttons(&hero, &HeroCardModel::buttonsChanged);
+    QSignalSpy stats(&hero, &HeroCardModel::statsChanged);
+
+    step(1);
+    setScreenTime(601);
+    EXPECT_EQ(ring.count(), 1);
+    EXPECT_EQ(hero.ringLabel(), "09:59");
+    EXPECT_EQ(words.count() + buttons.count() + stats.count(), 0);
+
+    step(60);
+    setScreenTime(661);
+    EXPECT_GE(stats.count(), 1) << "a new minute of screen time is a new figure";
+    EXPECT_EQ(statValue(hero, "screen time"), "11 m");
+    EXPECT_EQ(words.count() + buttons.count(), 0);
+
+    hero.triggerPauseAction();
+    EXPECT_GE(words.count(), 1) << "the headline speaks of the pause";
+    EXPECT_GE(buttons.count(), 1);
+    EXPECT_EQ(hero.pauseActionLabel(), "Resume");
+}
+
 TEST_F(ScreenTimeViewModelTest, UsageDetailRequestsAndSeeAll)
 {
     makeModel();
