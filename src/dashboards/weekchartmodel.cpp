@@ -58,6 +58,29 @@ const WeekChartModel::DayNames &WeekChartModel::namesOf(const WeekBar &bar)
             WeekChart::accessibleDate(start)});
 }
 
+WeekBarTile WeekChartModel::tileOf(const TileInputs &inputs)
+{
+    const WeekBar &bar = inputs.bar;
+    const DaySummary &day = bar.summary;
+    const bool active = day.activeSeconds > 0;
+    const std::optional<double> kept = WeekChart::keptShare(day);
+    WeekBarTile tile;
+    tile.dayStart = day.startOfDay;
+    tile.isToday = bar.isToday;
+    tile.isHovered = inputs.hovered;
+    tile.timeLabel = active ? Formatters::activeTime(day.activeSeconds) : DashboardText::missing;
+    tile.timeTint = active ? QStringLiteral("slate") : QStringLiteral("faint");
+    tile.barHeight = WeekChart::barHeight(day.activeSeconds, inputs.scaleTop, inputs.plotHeight);
+    tile.barOpacity = bar.isToday ? 1.0 : tile.isHovered ? 0.75 : 0.45;
+    tile.keptLabel = DashboardText::keptPercentLabel(kept);
+    tile.keptTint = WeekChart::keptTint(kept, bar.isToday);
+    const DayNames &names = namesOf(bar);
+    tile.weekdayLabel = bar.isToday ? QStringLiteral("Today") : names.shortWeekday;
+    tile.accessibleName = WeekChart::spokenDay(day, names.weekday);
+    tile.accessibleDate = names.date;
+    return tile;
+}
+
 void WeekChartModel::refresh()
 {
     const QList<WeekBar> bars = m_state.lastSevenDays();
@@ -65,27 +88,16 @@ void WeekChartModel::refresh()
     const double top = WeekChart::scaleTop(bars, target);
 
     Face face;
-    for (const WeekBar &bar : bars) {
-        const DaySummary &day = bar.summary;
-        const bool active = day.activeSeconds > 0;
-        const std::optional<double> kept = WeekChart::keptShare(day);
-        WeekBarTile tile;
-        tile.dayStart = day.startOfDay;
-        tile.isToday = bar.isToday;
-        tile.isHovered = m_hoveredDay == day.startOfDay;
-        tile.timeLabel
-            = active ? Formatters::activeTime(day.activeSeconds) : DashboardText::missing;
-        tile.timeTint = active ? QStringLiteral("slate") : QStringLiteral("faint");
-        tile.barHeight = WeekChart::barHeight(day.activeSeconds, top, m_plotHeight);
-        tile.barOpacity = bar.isToday ? 1.0 : tile.isHovered ? 0.75 : 0.45;
-        tile.keptLabel = DashboardText::keptPercentLabel(kept);
-        tile.keptTint = WeekChart::keptTint(kept, bar.isToday);
-        const DayNames &names = namesOf(bar);
-        tile.weekdayLabel = bar.isToday ? QStringLiteral("Today") : names.shortWeekday;
-        tile.accessibleName = WeekChart::spokenDay(day, names.weekday);
-        tile.accessibleDate = names.date;
-        face.bars.append(tile);
+    QList<CachedTile> tiles;
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const TileInputs inputs {
+            bars.at(i), m_hoveredDay == bars.at(i).summary.startOfDay, top, m_plotHeight};
+        // Six of the seven columns stand still all day: their texts are kept.
+        const bool kept = i < m_tiles.size() && m_tiles.at(i).inputs == inputs;
+        tiles.append({inputs, kept ? m_tiles.at(i).tile : tileOf(inputs)});
+        face.bars.append(tiles.last().tile);
     }
+    m_tiles = tiles;
     face.subtitle = WeekChart::chartSubtitle(bars, m_hoveredDay);
     face.axisLabels = {DashboardText::axisLabel(top), DashboardText::axisLabel(0.5 * top),
         DashboardText::axisLabel(0)};

@@ -79,10 +79,25 @@ private:
         QString date; // "May 4"
     };
 
+    // What a column's tile is made from.
+    struct TileInputs {
+        WeekBar bar;
+        bool hovered = false;
+        double scaleTop = 0;
+        double plotHeight = 0;
+        bool operator==(const TileInputs &) const = default;
+    };
+    struct CachedTile {
+        TileInputs inputs;
+        WeekBarTile tile;
+    };
+
     const DayNames &namesOf(const WeekBar &bar);
+    WeekBarTile tileOf(const TileInputs &inputs);
 
     const DashboardState &m_state;
     QHash<QDateTime, DayNames> m_dayNames;
+    QList<CachedTile> m_tiles;
     std::optional<QDateTime> m_hoveredDay;
     double m_plotHeight;
     Face m_face;

@@ -12,7 +12,10 @@ Item {
     id: root
 
     property real remaining: 1
-    property string label
+    // The label's own text: a countdown writes it every second, and a
+    // property of the ring's own would copy each new text into the script
+    // heap first.
+    property alias label: labelText.text
     property real diameter: 88
     property real lineWidth: 6
     property real labelFont: 22
@@ -127,10 +130,10 @@ Item {
     }
 
     Text {
+        id: labelText
         objectName: "label"
         Accessible.ignored: true
         anchors.centerIn: parent
-        text: root.label
         textFormat: Text.PlainText
         font.family: Glass.monospaceFamily
         font.pointSize: Glass.points(root.labelFont)
