@@ -138,6 +138,9 @@ Item {
         font.family: Glass.monospaceFamily
         font.pointSize: Glass.points(root.labelFont)
         font.weight: Font.DemiBold
+        // Digits in a monospace face need no shaping, and this text is laid
+        // out again every second.
+        font.preferShaping: false
         color: Glass.ink
     }
 }

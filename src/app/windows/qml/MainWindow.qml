@@ -68,6 +68,9 @@ Window {
                 textFormat: Text.PlainText
                 font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10.5)
+                // Plain Latin words and digits in a monospace face need no
+                // shaping, and this line is laid out again every second.
+                font.preferShaping: false
                 color: Glass.slate
             }
             // The gear's place; the gear itself comes after the dashboard below.
