@@ -1,6 +1,7 @@
 #include "platform/linux/pulse/pulseaudioactivitysource.h"
 
 #include "platform/desktopentryresolver.h"
+#include "platform/linux/pulse/socketarrivalwatch.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -16,13 +17,6 @@ Q_LOGGING_CATEGORY(lcPulse, "org.farlook.Farlook.AudioActivity")
 namespace
 {
 
-// A server that restarts, or starts a little after the session, is found
-// within seconds; one that stays away is looked for less and less often, so a
-// session without sound costs next to no wakeups.
-constexpr pa_usec_t retryDelayUs = 5 * PA_USEC_PER_SEC;
-constexpr int quickRetries = 3;
-constexpr pa_usec_t longestRetryDelayUs = 60 * PA_USEC_PER_SEC;
-
 struct Stream {
     QString appId;
     bool corked = false;
@@ -34,16 +28,39 @@ QString property(const pa_proplist *list, const char *key)
     return value ? QString::fromUtf8(value) : QString();
 }
 
+// The socket a server at `server` (libpulse's form; empty for the default)
+// listens on, when it is one local path; empty otherwise (a network server,
+// a list of servers).
+QByteArray socketPath(const QByteArray &server)
+{
+    QByteArray address = server;
+    if (address.isEmpty())
+        address = qgetenv("PULSE_SERVER").trimmed();
+    if (address.isEmpty()) {
+        QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH");
+        if (runtime.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            runtime = qgetenv("XDG_RUNTIME_DIR") + "/pulse";
+        return runtime.isEmpty() ? QByteArray() : runtime + "/native";
+    }
+    if (address.startsWith("unix:"))
+        address = address.mid(5);
+    return address.startsWith('/') && !address.contains(' ') ? address : QByteArray();
+}
+
 } // namespace
 
 // Everything below runs on the libpulse thread with the main loop locked,
 // except the constructor, destructor and snapshot().
 struct PulseAudioActivitySource::Impl {
     const DesktopEntryResolver &resolver;
-    QByteArray server;
+    const QByteArray server;
+    const PulseRetrySchedule schedule;
+    const QByteArray socket;
     pa_threaded_mainloop *loop = nullptr;
     pa_context *context = nullptr;
     pa_time_event *retry = nullptr;
+    // While no server answers and its socket is a local path.
+    std::unique_ptr<SocketArrivalWatch> watch;
     int failuresInARow = 0;
     bool loggedUnavailable = false;
 
@@ -52,9 +69,11 @@ struct PulseAudioActivitySource::Impl {
     QHash<uint32_t, Stream> playback; // sink inputs by index
     QHash<uint32_t, Stream> recording; // source outputs by index
 
-    Impl(const DesktopEntryResolver &r, const QString &s)
+    Impl(const DesktopEntryResolver &r, const QString &s, const PulseRetrySchedule &retrySchedule)
         : resolver(r)
         , server(s.toUtf8())
+        , schedule(retrySchedule)
+        , socket(socketPath(server))
     {
     }
 
@@ -110,20 +129,41 @@ struct PulseAudioActivitySource::Impl {
         if (!loggedUnavailable)
             qCInfo(lcPulse) << "no sound server; per-application audio activity is unavailable";
         loggedUnavailable = true;
-        if (!retry) {
+        if (!retry)
             retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
-        }
-        timeval when;
-        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), nextRetryDelay()));
+        // Made again after each try while it watches nothing: the folders
+        // may have come since.
+        if (!socket.isEmpty() && (!watch || !watch->isWatching()))
+            watch = std::make_unique<SocketArrivalWatch>(
+                api(), socket, [this] { onSocketArrived(); });
+        retryAfter(nextRetryDelayMs());
     }
 
-    pa_usec_t nextRetryDelay()
+    void retryAfter(pa_usec_t ms)
+    {
+        timeval when;
+        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), ms * PA_USEC_PER_MSEC));
+    }
+
+    pa_usec_t nextRetryDelayMs()
     {
         ++failuresInARow;
-        pa_usec_t delay = retryDelayUs;
-        for (int i = quickRetries; i < failuresInARow && delay < longestRetryDelayUs; ++i)
+        const pa_usec_t longest = pa_usec_t(
+            watch && watch->isWatching() ? schedule.longestWatchedMs : schedule.longestMs);
+        pa_usec_t delay = pa_usec_t(schedule.firstMs);
+        for (int i = schedule.quickTries; i < failuresInARow && delay < longest; ++i)
             delay *= 2;
-        return std::min(delay, longestRetryDelayUs);
+        return std::min(delay, longest);
+    }
+
+    // A server starting binds its socket a moment before it listens: a try
+    // that comes too early is followed by the quick ones.
+    void onSocketArrived()
+    {
+        if (!retry || (context && pa_context_get_state(context) == PA_CONTEXT_READY))
+            return;
+        failuresInARow = 0;
+        retryAfter(0);
     }
 
     static void onRetry(pa_mainloop_api *, pa_time_event *event, const timeval *, void *userdata)
@@ -145,6 +185,7 @@ struct PulseAudioActivitySource::Impl {
             }
             self->loggedUnavailable = false;
             self->failuresInARow = 0;
+            self->watch.reset();
             pa_context_set_subscribe_callback(context, &Impl::onEvent, self);
             const auto mask = pa_subscription_mask_t(
                 PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
@@ -215,8 +256,8 @@ struct PulseAudioActivitySource::Impl {
 };
 
 PulseAudioActivitySource::PulseAudioActivitySource(
-    const DesktopEntryResolver &resolver, const QString &server)
-    : d(std::make_unique<Impl>(resolver, server))
+    const DesktopEntryResolver &resolver, const QString &server, const PulseRetrySchedule &retry)
+    : d(std::make_unique<Impl>(resolver, server, retry))
 {
     d->loop = pa_threaded_mainloop_new();
     if (!d->loop || pa_threaded_mainloop_start(d->loop) < 0) {
@@ -238,6 +279,7 @@ PulseAudioActivitySource::~PulseAudioActivitySource()
         return;
     pa_threaded_mainloop_stop(d->loop);
     // The loop's thread is gone: tear down without locking.
+    d->watch.reset();
     if (d->retry)
         d->api()->time_free(d->retry);
     d->disconnect();
