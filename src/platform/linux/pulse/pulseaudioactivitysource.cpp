@@ -17,6 +17,10 @@ Q_LOGGING_CATEGORY(lcPulse, "org.farlook.Farlook.AudioActivity")
 namespace
 {
 
+// After the server's socket appears: how many tries, how far apart.
+constexpr int triesAfterArrivalCount = 20;
+constexpr pa_usec_t arrivalStepMs = 100;
+
 struct Stream {
     QString appId;
     bool corked = false;
@@ -62,6 +66,10 @@ struct PulseAudioActivitySource::Impl {
     // While no server answers and its socket is a local path.
     std::unique_ptr<SocketArrivalWatch> watch;
     int failuresInARow = 0;
+    // Tries left a short step apart after the socket came (see onSocketArrived()).
+    int triesAfterArrival = 0;
+    // The try under way has failed (libpulse may say so twice).
+    bool tryFailed = false;
     bool loggedUnavailable = false;
 
     mutable QMutex mutex; // guards the three fields below
@@ -95,6 +103,13 @@ struct PulseAudioActivitySource::Impl {
 
     void connect()
     {
+        // Before the try, so a socket that comes after it is noticed; made
+        // again before each try while it watches nothing, as the folders may
+        // have come since.
+        if (!socket.isEmpty() && (!watch || !watch->isWatching()))
+            watch = std::make_unique<SocketArrivalWatch>(
+                api(), socket, [this] { onSocketArrived(); });
+        tryFailed = false;
         context = pa_context_new(api(), "Farlook");
         pa_context_set_state_callback(context, &Impl::onState, this);
         // Without a server the context fails and the retry below tries again
@@ -120,6 +135,9 @@ struct PulseAudioActivitySource::Impl {
 
     void failed()
     {
+        if (tryFailed)
+            return;
+        tryFailed = true;
         {
             QMutexLocker lock(&mutex);
             ready = false;
@@ -131,11 +149,11 @@ struct PulseAudioActivitySource::Impl {
         loggedUnavailable = true;
         if (!retry)
             retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
-        // Made again after each try while it watches nothing: the folders
-        // may have come since.
-        if (!socket.isEmpty() && (!watch || !watch->isWatching()))
-            watch = std::make_unique<SocketArrivalWatch>(
-                api(), socket, [this] { onSocketArrived(); });
+        if (triesAfterArrival > 0) {
+            --triesAfterArrival;
+            retryAfter(arrivalStepMs);
+            return;
+        }
         retryAfter(nextRetryDelayMs());
     }
 
@@ -156,13 +174,19 @@ struct PulseAudioActivitySource::Impl {
         return std::min(delay, longest);
     }
 
-    // A server starting binds its socket a moment before it listens: a try
-    // that comes too early is followed by the quick ones.
+    // A try under way looked before the socket came: it is dropped for a
+    // new one. A server binds its socket a moment before it listens, so a
+    // try refused then is made again a short step later, a few times, and
+    // then the quick ones follow.
     void onSocketArrived()
     {
-        if (!retry || (context && pa_context_get_state(context) == PA_CONTEXT_READY))
+        if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
             return;
         failuresInARow = 0;
+        triesAfterArrival = triesAfterArrivalCount;
+        disconnect();
+        if (!retry)
+            retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
         retryAfter(0);
     }
 
@@ -185,6 +209,7 @@ struct PulseAudioActivitySource::Impl {
             }
             self->loggedUnavailable = false;
             self->failuresInARow = 0;
+            self->triesAfterArrival = 0;
             self->watch.reset();
             pa_context_set_subscribe_callback(context, &Impl::onEvent, self);
             const auto mask = pa_subscription_mask_t(
