@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path, const OpenFiles *openFiles)
+std::unique_ptr<FarlookStore> FarlookStore::make(
+    const QString &path, const OpenFiles *openFiles, int checkpointMs)
 {
     HistoryDatabase::OpenResult opened = HistoryDatabase::open(path, openFiles);
     if (!opened.database) {
@@ -19,7 +20,8 @@ std::unique_ptr<FarlookStore> FarlookStore::make(const QString &path, const Open
             qUtf8Printable(opened.error));
     } else if (opened.database->isReadOnly())
         qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(opened.error));
-    return std::unique_ptr<FarlookStore>(new FarlookStore(std::move(opened.database)));
+    return std::unique_ptr<FarlookStore>(
+        new FarlookStore(std::move(opened.database), checkpointMs));
 }
 
 QString FarlookStore::defaultPath()
@@ -28,7 +30,7 @@ QString FarlookStore::defaultPath()
         + QStringLiteral("/farlook/Farlook.sqlite");
 }
 
-FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
+FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database, int checkpointMs)
     : m_database(std::move(database))
     , m_worker(std::make_unique<QObject>())
 {
@@ -40,9 +42,12 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
     m_retry->setSingleShot(true);
     QObject::connect(m_retry, &QTimer::timeout, m_worker.get(), [this] { retryWaitingWrites(); });
     m_checkpoint = new QTimer(m_worker.get());
+    m_checkpoint->setSingleShot(true);
     m_checkpoint->setInterval(checkpointMs);
-    QObject::connect(
-        m_checkpoint, &QTimer::timeout, m_worker.get(), [this] { m_database->checkpoint(true); });
+    QObject::connect(m_checkpoint, &QTimer::timeout, m_worker.get(), [this] {
+        m_database->checkpoint(true);
+        scheduleCheckpoint();
+    });
     m_journal = new QTimer(m_worker.get());
     m_journal->setSingleShot(true);
     m_journal->setInterval(journalSecondsMs);
@@ -51,10 +56,8 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database)
     m_worker->moveToThread(&m_thread);
     m_thread.start();
     // A history that could not be opened yet is tried again, and writes an
-    // earlier run kept are written; the checkpoints' timer starts on the
-    // worker thread, where it fires.
+    // earlier run kept are written.
     post([this] {
-        m_checkpoint->start();
         if (m_database->hasWaitingWrites())
             m_database->writeWaiting();
     });
@@ -119,9 +122,20 @@ void FarlookStore::afterWork()
         return;
     retryWaitingWritesLater();
     m_database->checkpoint(false);
+    scheduleCheckpoint();
     if (m_database->keepJournal(false) && !m_journal->isActive())
         m_journal->start();
     publishBacklog();
+}
+
+void FarlookStore::scheduleCheckpoint()
+{
+    // Started by the first write after a checkpoint and left running by the
+    // later ones, so writes that keep coming are checkpointed on its steps.
+    if (!m_database->hasUncheckpointedWrites())
+        m_checkpoint->stop();
+    else if (!m_checkpoint->isActive())
+        m_checkpoint->start();
 }
 
 SaveBacklog FarlookStore::backlog() const

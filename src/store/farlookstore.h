@@ -40,9 +40,9 @@ Q_SIGNALS:
 // that cannot be opened yet, for any reason but a file that is not a
 // history of ours, is tried again on the same steps. Before each operation
 // the store checks (one stat()) that the history's path still names the open
-// file, and follows it when not. After each break or pause, and every
-// `checkpointMs` while other writes came, the database file is brought up to
-// date with its log.
+// file, and follows it when not. After each break or pause, and at most
+// `checkpointMs` after any other write, the database file is brought up to
+// date with its log; while nothing is written the thread sleeps.
 //
 // Owned by the application for the whole run and shared by the engine, the
 // tracker and the views; destroying it runs every queued operation first,
@@ -60,8 +60,10 @@ public:
     // for it, logged as "history cannot be opened yet (<reason>): …".
     // `openFiles` tells where the history went when its file leaves its
     // path; without it, a file that left is taken as moved away whole.
-    static std::unique_ptr<FarlookStore> make(
-        const QString &path = defaultPath(), const OpenFiles *openFiles = nullptr);
+    // `checkpointMs` bounds how long a write stays in the log alone.
+    static constexpr int defaultCheckpointMs = 5 * 60 * 1000;
+    static std::unique_ptr<FarlookStore> make(const QString &path = defaultPath(),
+        const OpenFiles *openFiles = nullptr, int checkpointMs = defaultCheckpointMs);
     // $XDG_DATA_HOME/farlook/Farlook.sqlite (~/.local/share/farlook/ by default).
     static QString defaultPath();
 
@@ -118,7 +120,7 @@ public:
     QFuture<qint64> deleteCompletedTasks();
 
 private:
-    explicit FarlookStore(std::unique_ptr<HistoryDatabase> database);
+    FarlookStore(std::unique_ptr<HistoryDatabase> database, int checkpointMs);
 
     // Queues `operation(database)` on the worker thread behind everything
     // queued before it.
@@ -132,13 +134,15 @@ private:
     // On the worker thread after each job and each retry: checkpoints,
     // keeps the journal and tells the observers.
     void afterWork();
+    // On the worker thread: the next checkpoint is due while a landed write
+    // is in the log alone, and not at all otherwise.
+    void scheduleCheckpoint();
     // On the worker thread: takes the database's backlog and tells the
     // observer when it changed, and whoever waits for the history to be ready.
     void publishBacklog();
 
     static constexpr int firstRetryMs = 1000;
     static constexpr int longestRetryMs = 16000;
-    static constexpr int checkpointMs = 5 * 60 * 1000;
     // Changes of screen and website seconds alone reach the journal this
     // much later, so a flush of many does not rewrite it for each.
     static constexpr int journalSecondsMs = 2000;

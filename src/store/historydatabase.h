@@ -115,6 +115,8 @@ public:
     // never waits for a reader): when `due` is set, after any write; else
     // only after a break or a pause.
     void checkpoint(bool due);
+    // Writes landed that the database file does not hold yet.
+    bool hasUncheckpointedWrites() const { return !m_sinceCheckpoint.isEmpty(); }
 
     // Recording. A pause, app or website time of seconds <= 0 (or an empty
     // domain) is ignored without a write.

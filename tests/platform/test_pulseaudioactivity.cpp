@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,7 +89,61 @@ TEST_F(PulseAudioActivityTest, NoServerIsUnsupportedAndALostServerTooUntilItRetu
 
     ASSERT_TRUE(m_server.start());
     EXPECT_TRUE(
-        waitFor(source, [](const auto &s) { return s.isSupported; })); // retried after five seconds
+        waitFor(source, [](const auto &s) { return s.isSupported; })); // its socket is watched
+}
+
+// Without a server the source looks again only after an hour, so a server
+// found sooner was noticed arriving.
+class PulseServerArrivalTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    static constexpr PulseRetrySchedule hourly {3'600'000, 0, 3'600'000, 3'600'000};
+    DesktopEntryResolver m_noEntries {QStringList()};
+};
+
+// The default server, at the socket under $XDG_RUNTIME_DIR, in a folder the
+// server makes (false) or that an earlier server left (true).
+TEST_P(PulseServerArrivalTest, ALateServerAtTheDefaultSocketIsFoundAtOnce)
+{
+    PulseServer server(PulseServer::Listen::RuntimeFolder, PulseServer::Start::Later);
+    ASSERT_TRUE(server.isReady());
+    if (GetParam()) {
+        ASSERT_TRUE(server.start());
+        server.stop();
+        ASSERT_TRUE(QDir(server.runtimeDir()).exists("pulse"));
+    }
+    // libpulse reads these at each try.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray pulseServer = qgetenv("PULSE_SERVER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        if (!pulseServer.isNull())
+            qputenv("PULSE_SERVER", pulseServer);
+    });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(server.runtimeDir()));
+    qunsetenv("PULSE_SERVER");
+    qunsetenv("PULSE_RUNTIME_PATH");
+    PulseAudioActivitySource source(m_noEntries, QString(), hourly);
+    EXPECT_FALSE(source.snapshot().isSupported);
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.snapshot().isSupported; }, 15'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderMadeOrLeft, PulseServerArrivalTest, ::testing::Bool());
+
+// A server no folder tells of (here on a TCP port) is found by the tries
+// alone: this one starts only after the quick try, the doubled ones and some
+// at the longest delay.
+TEST(PulseServerRetryTest, ABackedOffRetryStillFindsAServer)
+{
+    PulseServer server(PulseServer::Listen::Loopback, PulseServer::Start::Later);
+    ASSERT_TRUE(server.isReady());
+    const DesktopEntryResolver noEntries {QStringList()};
+    PulseAudioActivitySource source(noEntries, server.address(), {20, 1, 100, 100});
+    QTest::qWait(600);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.snapshot().isSupported; }, 15'000));
 }
 
 } // namespace

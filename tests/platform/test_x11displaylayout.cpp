@@ -66,24 +66,27 @@ TEST_F(X11DisplayLayoutTest, ListsTheSplitMonitorsWithStableIds)
     EXPECT_EQ(secondRun[1].id, displays[1].id);
 }
 
-// The monitors are kept: asking again sends no request. `xrandr
-// --setmonitor` sends no RandR notice, so the list is read again once it has
-// been kept long enough (here at once).
+// The monitors are kept: asking again sends no request, however long after.
+// `xrandr --setmonitor` and `--delmonitor` send no RandR notice, only a
+// configure of the root window; once Qt's connection has read it, the list is
+// read again.
 TEST_F(X11DisplayLayoutTest, FollowsAMonitorChange)
 {
     ASSERT_EQ(layout.displays().size(), 2);
     EXPECT_EQ(X11QtEvents::requestsSentBy(x, [this] { layout.displays(); }), 0u);
-    X11DisplayLayout rereading(x, nullptr, 0);
     const auto xrandr = [](const QStringList &arguments) {
         return QProcess::execute(QStringLiteral("xrandr"), arguments) == 0;
     };
     ASSERT_TRUE(xrandr({"--delmonitor", "R"}));
-    const QList<DisplayInfo> one = rereading.displays();
+    const bool handled = X11QtEvents::handleEventsSentSoFar(x);
+    const QList<DisplayInfo> one = layout.displays();
     // Restored before checking: the other tests share this server.
     ASSERT_TRUE(xrandr({"--setmonitor", "R", "1920/508x1080/286+1920+0", "none"}));
+    ASSERT_TRUE(handled);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].name, "L");
-    const QList<DisplayInfo> two = rereading.displays();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x));
+    const QList<DisplayInfo> two = layout.displays();
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[1].name, "R");
 }

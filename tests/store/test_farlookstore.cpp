@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 namespace
@@ -123,4 +125,85 @@ TEST(FarlookStoreThread, TellsTheBacklogObserverWhenWritesWaitAndWhenTheyLand)
     for (QThread *thread : threads)
         EXPECT_EQ(thread, QThread::currentThread());
     EXPECT_EQ(resultOf(store->summary(march1)).breaksCompleted, 1);
+}
+
+namespace
+{
+
+// Voluntary context switches of this process's thread named `name`: each
+// time it slept and was woken.
+std::optional<qint64> switchesOf(const QByteArray &name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + "/comm"));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile status(tasks.filePath(task + "/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return std::nullopt;
+}
+
+void runEventsFor(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(deadline.remainingTime()));
+}
+
+// The count once the thread has gone back to sleep: it holds still for
+// `ms`.
+std::optional<qint64> settledSwitchesOf(const QByteArray &name, int ms)
+{
+    std::optional<qint64> last = switchesOf(name);
+    for (int i = 0; i < 50; ++i) {
+        runEventsFor(ms);
+        const std::optional<qint64> now = switchesOf(name);
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
+} // namespace
+
+// Screen time reaches the database file itself within the checkpoint's
+// bound of its write, with no later write to bring it; while nothing is
+// written, the store's thread is never woken for a checkpoint.
+TEST(FarlookStoreCheckpoints, ComeWithinTheBoundOfAWriteAndNeverWithoutOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Farlook.sqlite");
+    constexpr int checkpointMs = 100;
+    auto store = FarlookStore::make(path, nullptr, checkpointMs);
+    ASSERT_TRUE(store);
+    store->summary(march1).waitForFinished();
+    const std::optional<qint64> before = settledSwitchesOf("FarlookStore", checkpointMs / 2);
+    ASSERT_TRUE(before);
+    runEventsFor(6 * checkpointMs);
+    EXPECT_EQ(switchesOf("FarlookStore"), before) << "woken with nothing written";
+
+    store->addActiveTime(30, QStringLiteral("code"), QStringLiteral("Code"), 1, march1)
+        .waitForFinished();
+    const QDeadlineTimer bound(20 * checkpointMs);
+    qint64 inFile = 0;
+    while (inFile != 30 && !bound.hasExpired()) {
+        runEventsFor(10);
+        // The schema too may still be in the log alone.
+        SqliteConnection alone(path, SqliteConnection::Mode::Snapshot);
+        if (alone.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'DayRecord'") == 1)
+            inFile = alone.scalar("SELECT coalesce(sum(activeSeconds), 0) FROM DayRecord");
+    }
+    EXPECT_EQ(inFile, 30);
+
+    const std::optional<qint64> checkpointed = settledSwitchesOf("FarlookStore", checkpointMs / 2);
+    runEventsFor(6 * checkpointMs);
+    EXPECT_EQ(switchesOf("FarlookStore"), checkpointed) << "woken again after the checkpoint";
 }

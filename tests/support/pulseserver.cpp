@@ -3,9 +3,52 @@
 #include <QFile>
 #include <QTest>
 
-PulseServer::PulseServer()
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
 {
-    m_ready = start();
+
+// A port of the loopback nothing listens on now; 0 when none was found.
+quint16 freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+bool loopbackAccepts(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool accepted
+        = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return accepted;
+}
+
+} // namespace
+
+PulseServer::PulseServer(Listen listen, Start when)
+    : m_listen(listen)
+{
+    if (m_listen == Listen::Loopback)
+        m_port = freeLoopbackPort();
+    m_ready = when == Start::Now ? start() : m_dir.isValid();
 }
 
 bool PulseServer::start()
@@ -14,17 +57,39 @@ bool PulseServer::start()
     env.insert("XDG_RUNTIME_DIR", m_dir.path());
     env.insert("HOME", m_dir.path());
     env.remove("PULSE_SERVER");
+    env.remove("PULSE_RUNTIME_PATH");
+    QString protocol = "module-native-protocol-unix auth-anonymous=1";
+    if (m_listen == Listen::OwnSocket)
+        protocol += " socket=" + m_dir.filePath("native");
+    else if (m_listen == Listen::Loopback)
+        protocol = QString("module-native-protocol-tcp auth-anonymous=1 listen=127.0.0.1 port=%1")
+                       .arg(m_port);
     const QStringList args {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-        "--disable-shm", "-L", "module-null-sink", "-L",
-        "module-native-protocol-unix auth-anonymous=1 socket=" + m_dir.filePath("native")};
-    QFile::remove(m_dir.filePath("native"));
+        "--disable-shm", "-L", "module-null-sink", "-L", protocol};
+    if (m_listen != Listen::Loopback)
+        QFile::remove(address().mid(5));
     return m_server.start("pulseaudio", args, env)
-        && QTest::qWaitFor([this] { return QFile::exists(m_dir.filePath("native")); }, 15'000);
+        && QTest::qWaitFor([this] { return isListening(); }, 15'000);
+}
+
+bool PulseServer::isListening() const
+{
+    if (m_listen == Listen::Loopback)
+        return m_port != 0 && loopbackAccepts(m_port);
+    return QFile::exists(address().mid(5));
 }
 
 QString PulseServer::address() const
 {
-    return "unix:" + m_dir.filePath("native");
+    switch (m_listen) {
+    case Listen::OwnSocket:
+        return "unix:" + m_dir.filePath("native");
+    case Listen::RuntimeFolder:
+        return "unix:" + m_dir.filePath("pulse/native");
+    case Listen::Loopback:
+        return QString("tcp:127.0.0.1:%1").arg(m_port);
+    }
+    return QString();
 }
 
 std::unique_ptr<PeerProcess> PulseServer::client(const QString &appName, Direction direction)

@@ -1,6 +1,7 @@
 #include "platform/linux/pulse/pulseaudioactivitysource.h"
 
 #include "platform/desktopentryresolver.h"
+#include "platform/linux/pulse/socketarrivalwatch.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -16,12 +17,9 @@ Q_LOGGING_CATEGORY(lcPulse, "org.farlook.Farlook.AudioActivity")
 namespace
 {
 
-// A server that restarts, or starts a little after the session, is found
-// within seconds; one that stays away is looked for less and less often, so a
-// session without sound costs next to no wakeups.
-constexpr pa_usec_t retryDelayUs = 5 * PA_USEC_PER_SEC;
-constexpr int quickRetries = 3;
-constexpr pa_usec_t longestRetryDelayUs = 60 * PA_USEC_PER_SEC;
+// After the server's socket appears: how many tries, how far apart.
+constexpr int triesAfterArrivalCount = 20;
+constexpr pa_usec_t arrivalStepMs = 100;
 
 struct Stream {
     QString appId;
@@ -34,17 +32,44 @@ QString property(const pa_proplist *list, const char *key)
     return value ? QString::fromUtf8(value) : QString();
 }
 
+// The socket a server at `server` (libpulse's form; empty for the default)
+// listens on, when it is one local path; empty otherwise (a network server,
+// a list of servers).
+QByteArray socketPath(const QByteArray &server)
+{
+    QByteArray address = server;
+    if (address.isEmpty())
+        address = qgetenv("PULSE_SERVER").trimmed();
+    if (address.isEmpty()) {
+        QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH");
+        if (runtime.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            runtime = qgetenv("XDG_RUNTIME_DIR") + "/pulse";
+        return runtime.isEmpty() ? QByteArray() : runtime + "/native";
+    }
+    if (address.startsWith("unix:"))
+        address = address.mid(5);
+    return address.startsWith('/') && !address.contains(' ') ? address : QByteArray();
+}
+
 } // namespace
 
 // Everything below runs on the libpulse thread with the main loop locked,
 // except the constructor, destructor and snapshot().
 struct PulseAudioActivitySource::Impl {
     const DesktopEntryResolver &resolver;
-    QByteArray server;
+    const QByteArray server;
+    const PulseRetrySchedule schedule;
+    const QByteArray socket;
     pa_threaded_mainloop *loop = nullptr;
     pa_context *context = nullptr;
     pa_time_event *retry = nullptr;
+    // While no server answers and its socket is a local path.
+    std::unique_ptr<SocketArrivalWatch> watch;
     int failuresInARow = 0;
+    // Tries left a short step apart after the socket came (see onSocketArrived()).
+    int triesAfterArrival = 0;
+    // The try under way has failed (libpulse may say so twice).
+    bool tryFailed = false;
     bool loggedUnavailable = false;
 
     mutable QMutex mutex; // guards the three fields below
@@ -52,9 +77,11 @@ struct PulseAudioActivitySource::Impl {
     QHash<uint32_t, Stream> playback; // sink inputs by index
     QHash<uint32_t, Stream> recording; // source outputs by index
 
-    Impl(const DesktopEntryResolver &r, const QString &s)
+    Impl(const DesktopEntryResolver &r, const QString &s, const PulseRetrySchedule &retrySchedule)
         : resolver(r)
         , server(s.toUtf8())
+        , schedule(retrySchedule)
+        , socket(socketPath(server))
     {
     }
 
@@ -76,6 +103,13 @@ struct PulseAudioActivitySource::Impl {
 
     void connect()
     {
+        // Before the try, so a socket that comes after it is noticed; made
+        // again before each try while it watches nothing, as the folders may
+        // have come since.
+        if (!socket.isEmpty() && (!watch || !watch->isWatching()))
+            watch = std::make_unique<SocketArrivalWatch>(
+                api(), socket, [this] { onSocketArrived(); });
+        tryFailed = false;
         context = pa_context_new(api(), "Farlook");
         pa_context_set_state_callback(context, &Impl::onState, this);
         // Without a server the context fails and the retry below tries again
@@ -101,6 +135,9 @@ struct PulseAudioActivitySource::Impl {
 
     void failed()
     {
+        if (tryFailed)
+            return;
+        tryFailed = true;
         {
             QMutexLocker lock(&mutex);
             ready = false;
@@ -110,20 +147,47 @@ struct PulseAudioActivitySource::Impl {
         if (!loggedUnavailable)
             qCInfo(lcPulse) << "no sound server; per-application audio activity is unavailable";
         loggedUnavailable = true;
-        if (!retry) {
+        if (!retry)
             retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
+        if (triesAfterArrival > 0) {
+            --triesAfterArrival;
+            retryAfter(arrivalStepMs);
+            return;
         }
-        timeval when;
-        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), nextRetryDelay()));
+        retryAfter(nextRetryDelayMs());
     }
 
-    pa_usec_t nextRetryDelay()
+    void retryAfter(pa_usec_t ms)
+    {
+        timeval when;
+        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), ms * PA_USEC_PER_MSEC));
+    }
+
+    pa_usec_t nextRetryDelayMs()
     {
         ++failuresInARow;
-        pa_usec_t delay = retryDelayUs;
-        for (int i = quickRetries; i < failuresInARow && delay < longestRetryDelayUs; ++i)
+        const pa_usec_t longest = pa_usec_t(
+            watch && watch->isWatching() ? schedule.longestWatchedMs : schedule.longestMs);
+        pa_usec_t delay = pa_usec_t(schedule.firstMs);
+        for (int i = schedule.quickTries; i < failuresInARow && delay < longest; ++i)
             delay *= 2;
-        return std::min(delay, longestRetryDelayUs);
+        return std::min(delay, longest);
+    }
+
+    // A try under way looked before the socket came: it is dropped for a
+    // new one. A server binds its socket a moment before it listens, so a
+    // try refused then is made again a short step later, a few times, and
+    // then the quick ones follow.
+    void onSocketArrived()
+    {
+        if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
+            return;
+        failuresInARow = 0;
+        triesAfterArrival = triesAfterArrivalCount;
+        disconnect();
+        if (!retry)
+            retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
+        retryAfter(0);
     }
 
     static void onRetry(pa_mainloop_api *, pa_time_event *event, const timeval *, void *userdata)
@@ -145,6 +209,8 @@ struct PulseAudioActivitySource::Impl {
             }
             self->loggedUnavailable = false;
             self->failuresInARow = 0;
+            self->triesAfterArrival = 0;
+            self->watch.reset();
             pa_context_set_subscribe_callback(context, &Impl::onEvent, self);
             const auto mask = pa_subscription_mask_t(
                 PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
@@ -215,8 +281,8 @@ struct PulseAudioActivitySource::Impl {
 };
 
 PulseAudioActivitySource::PulseAudioActivitySource(
-    const DesktopEntryResolver &resolver, const QString &server)
-    : d(std::make_unique<Impl>(resolver, server))
+    const DesktopEntryResolver &resolver, const QString &server, const PulseRetrySchedule &retry)
+    : d(std::make_unique<Impl>(resolver, server, retry))
 {
     d->loop = pa_threaded_mainloop_new();
     if (!d->loop || pa_threaded_mainloop_start(d->loop) < 0) {
@@ -238,6 +304,7 @@ PulseAudioActivitySource::~PulseAudioActivitySource()
         return;
     pa_threaded_mainloop_stop(d->loop);
     // The loop's thread is gone: tear down without locking.
+    d->watch.reset();
     if (d->retry)
         d->api()->time_free(d->retry);
     d->disconnect();

@@ -59,11 +59,9 @@ struct WindowQuery {
 
 } // namespace
 
-X11DisplayLayout::X11DisplayLayout(
-    X11Connection &connection, QObject *parent, qint64 monitorsKeptMs)
+X11DisplayLayout::X11DisplayLayout(X11Connection &connection, QObject *parent)
     : DisplayLayout(parent)
     , m_x(connection)
-    , m_monitorsKeptMs(monitorsKeptMs)
 {
     if (!m_x.isConnected())
         return;
@@ -107,9 +105,8 @@ QList<DisplayInfo> X11DisplayLayout::displays()
     QList<DisplayInfo> result;
     if (!m_hasMonitors)
         return result;
-    if (m_displays && m_monitorsKeptMs > 0 && !m_displaysReadAt.hasExpired(m_monitorsKeptMs))
+    if (m_displays)
         return *m_displays;
-    m_displaysReadAt.start();
     xcb_connection_t *const c = m_x.handle();
     Reply<xcb_randr_get_monitors_reply_t> monitors(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, m_x.root(), 1), nullptr));

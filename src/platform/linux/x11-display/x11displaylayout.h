@@ -2,7 +2,6 @@
 
 #include "platform/displaylayout.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
@@ -16,8 +15,9 @@ class X11Connection;
 // _NET_CLIENT_LIST_STACKING top to bottom, matched by _NET_WM_PID).
 //
 // Works over the process's shared X11Connection, which must outlive it.
-// The monitors are kept until RandR reports a change (or half a minute,
-// see below); the root's window lists
+// The monitors are kept until the server reports a change (a RandR notice,
+// or a configure of the root window, which is all `xrandr --setmonitor`
+// brings); the root's window lists
 // and the windows' process, type and state come from the connection's caches,
 // and where a window shows is kept until the server reports it moved, changed
 // size, was mapped, unmapped or destroyed. Asking again while nothing changed
@@ -27,13 +27,7 @@ class X11DisplayLayout final : public DisplayLayout
 {
     Q_OBJECT
 public:
-    // `xrandr --setmonitor` changes the monitors without any RandR notice:
-    // the list is read again once `monitorsKeptMs` have passed since the last
-    // read, and at once after a notice.
-    static constexpr qint64 defaultMonitorsKeptMs = 30'000;
-
-    explicit X11DisplayLayout(X11Connection &connection, QObject *parent = nullptr,
-        qint64 monitorsKeptMs = defaultMonitorsKeptMs);
+    explicit X11DisplayLayout(X11Connection &connection, QObject *parent = nullptr);
 
     bool isConnected() const;
 
@@ -62,8 +56,6 @@ private:
     QHash<quint32, QString> m_monitorNames;
     QHash<quint32, QByteArray> m_edids;
     std::optional<QList<DisplayInfo>> m_displays;
-    QElapsedTimer m_displaysReadAt; // monotonic
-    qint64 m_monitorsKeptMs;
     // Where each candidate window shows on the root; empty: it does not show.
     QHash<quint32, std::optional<QRect>> m_bounds;
 };

@@ -188,6 +188,13 @@ bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message
         // These begin alike: the window the event is about follows the one
         // it was reported on.
         const auto *notify = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+        // The server reports a change of the screen's monitors (RandR's
+        // SetMonitor and DeleteMonitor, which send no RandR event) and of its
+        // size as a configure of the root, whose structure Qt follows.
+        if (type == XCB_CONFIGURE_NOTIFY && notify->window == m_root) {
+            emit monitorsChanged();
+            break;
+        }
         if (notify->event != notify->window || ownsWindow(notify->window))
             break;
         emit windowStructureChanged(notify->window);

@@ -82,6 +82,8 @@ signals:
     void windowStructureChanged(quint32 window);
     // `window` was destroyed (after windowStructureChanged for it).
     void windowDestroyed(quint32 window);
+    // RandR reported a change, or the root window was configured (which is
+    // how the server reports a monitor set or deleted).
     void monitorsChanged();
 
 private:
