@@ -27,7 +27,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             remaining: root.model.ringRemaining
             label: root.model.ringLabel
-            spokenLabel: root.model.ringSpokenLabel
+            Accessible.name: root.model.ringSpokenLabel
             diameter: 132
             lineWidth: 7
             labelFont: 26

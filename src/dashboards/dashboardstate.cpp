@@ -6,7 +6,12 @@
 
 QDateTime DashboardState::today() const
 {
-    return LocalDay::startOf(services.engine->now());
+    // Several cards ask at each second's refresh; the zone is read again at
+    // the next tick.
+    const QDateTime now = services.engine->now();
+    if (!m_today || m_today->now != now)
+        m_today = Today {now, LocalDay::startOf(now)};
+    return m_today->dayStart;
 }
 
 double DashboardState::todayActiveSeconds() const
@@ -23,11 +28,19 @@ TodayLive DashboardState::todayLive() const
 
 QList<WeekBar> DashboardState::lastSevenDays() const
 {
-    const TodayLive today = todayLive();
-    if (!m_sevenDays || m_sevenDays->today != today
-        || m_sevenDays->storedDays != history.storedDays) {
+    const QDateTime day = today();
+    const TodayLive live = todayLive();
+    if (!m_sevenDays || m_sevenDays->day != day || m_sevenDays->storedDays != history.storedDays) {
         m_sevenDays = SevenDays {
-            history.storedDays, today, WeekChart::lastSevenDays(history.storedDays, today)};
+            history.storedDays, day, WeekChart::lastSevenDays(history.storedDays, live)};
     }
-    return m_sevenDays->bars;
+    // Only today's figures move between loads: they are put in afresh.
+    QList<WeekBar> bars = m_sevenDays->bars;
+    if (!bars.isEmpty() && bars.last().isToday) {
+        DaySummary &summary = bars.last().summary;
+        summary.breaksCompleted = live.breaksCompleted;
+        summary.breaksSkipped = live.breaksSkipped;
+        summary.activeSeconds = live.activeSeconds;
+    }
+    return bars;
 }

@@ -54,15 +54,20 @@ struct DashboardState {
     QDateTime today() const;
     double todayActiveSeconds() const;
     TodayLive todayLive() const;
-    // Worked out once for the stored days and today's live figures, which
-    // the week and eye-score cards both read at each second's refresh.
+    // The days are worked out once for the stored days and today; the week
+    // and eye-score cards read them at each second's refresh.
     QList<WeekBar> lastSevenDays() const;
 
 private:
+    struct Today {
+        QDateTime now;
+        QDateTime dayStart;
+    };
     struct SevenDays {
         QList<DaySummary> storedDays;
-        TodayLive today;
+        QDateTime day;
         QList<WeekBar> bars;
     };
+    mutable std::optional<Today> m_today;
     mutable std::optional<SevenDays> m_sevenDays;
 };

@@ -21,7 +21,6 @@ struct TodayLive {
     qint64 breaksCompleted = 0;
     qint64 breaksSkipped = 0;
     double activeSeconds = 0;
-    friend bool operator==(const TodayLive &, const TodayLive &) = default;
 };
 
 // The week chart's data and texts: the last seven days from the stored

@@ -19,12 +19,12 @@ Item {
     property real diameter: 88
     property real lineWidth: 6
     property real labelFont: 22
-    // The time left in words for assistive technology ("18 minutes 42 seconds to the
-    // next break"); without it the label is read.
-    property string spokenLabel
-
+    // Assistive technology reads the label; a caller with the time left in words
+    // ("18 minutes 42 seconds to the next break") sets Accessible.name to them,
+    // straight from its model: a property of the ring's own would copy each
+    // second's words into the script heap first.
     Accessible.role: Accessible.StaticText
-    Accessible.name: spokenLabel.length > 0 ? spokenLabel : label
+    Accessible.name: label
 
     // Never below 0.0001: the round caps then leave a dot at the top, so a displayed
     // ring never shows an empty track.

@@ -96,7 +96,7 @@ Item {
                 anchors.centerIn: parent
                 remaining: overlay.model.ringShare
                 label: overlay.model.ringLabel
-                spokenLabel: overlay.model.ringSpokenLabel
+                Accessible.name: overlay.model.ringSpokenLabel
                 diameter: overlay.isLong ? 260 : 230
                 lineWidth: overlay.isLong ? 9 : 8
                 labelFont: overlay.isLong ? 60 : 58

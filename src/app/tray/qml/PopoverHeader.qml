@@ -12,7 +12,7 @@ RowLayout {
         objectName: "ring"
         remaining: PopoverModel.ringRemaining
         label: PopoverModel.ringLabel
-        spokenLabel: PopoverModel.ringSpokenLabel
+        Accessible.name: PopoverModel.ringSpokenLabel
         diameter: 88
         lineWidth: 6
         labelFont: 19

@@ -289,11 +289,20 @@ KitTestCase {
         id: ring
         CountdownRing { label: "18:42" }
     }
+    Component {
+        id: spokenRing
+        CountdownRing {
+            label: "18:42"
+            Accessible.name: "18 minutes 42 seconds to the next break"
+        }
+    }
 
+    // The label is read, unless the caller gives the time in words; a new
+    // label each second leaves the caller's words in place.
     function test_countdownRingReadsItsSpokenLabel() {
-        const item = createTemporaryObject(ring, this)
-        compare(item.Accessible.name, "18:42")
-        item.spokenLabel = "18 minutes 42 seconds to the next break"
+        compare(createTemporaryObject(ring, this).Accessible.name, "18:42")
+        const item = createTemporaryObject(spokenRing, this)
+        item.label = "18:41"
         compare(item.Accessible.name, "18 minutes 42 seconds to the next break")
     }
 }
