@@ -361,8 +361,8 @@ def main():
     header += "".join("  %-30s" % (p.name + ": CPU% wakeups/s") for p in peers)
     print(header)
     for label, result in table:
-        print("%-12s" % label + "".join("  %8.1f %8.2f %12.2f%2s" % (*result[r.name][:3], "") for r in runs)
-              + "".join("  %8s %8.2f %12.2f%2s" % ("", *result[p.name][1:3], "") for p in peers))
+        print("%-12s" % label + "".join("  %8.1f %8.3f %12.2f%2s" % (*result[r.name][:3], "") for r in runs)
+              + "".join("  %8s %8.3f %12.2f%2s" % ("", *result[p.name][1:3], "") for p in peers))
     print("\nwakeups/s by thread (threads above 0.5/s)")
     for label, result in table:
         for r in runs + peers:

@@ -62,7 +62,16 @@ void HeroCardModel::refresh()
     inputs.phaseProgress = engine.phaseProgress();
     inputs.timeUntilNextBreak = engine.timeUntilNextBreak();
     inputs.breakRemaining = engine.breakRemaining();
-    const HeroFace face = HeroFace::of(inputs);
+    // The words change with the phase, not with the second: made again only
+    // when what they are made from changed.
+    const HeroFace::WordsKey wordsKey = HeroFace::wordsKeyOf(inputs);
+    if (!m_wordsKey || *m_wordsKey != wordsKey) {
+        m_words = HeroFace::wordsOf(inputs);
+        m_wordsKey = wordsKey;
+    }
+    HeroFace face = HeroFace::ringOf(inputs);
+    face.headline = m_words.headline;
+    face.subhead = m_words.subhead;
 
     Buttons buttons;
     buttons.onBreak = inputs.state.isOnBreak();

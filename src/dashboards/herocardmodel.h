@@ -99,4 +99,6 @@ private:
     QList<HeroStat> m_stats;
     qint64 m_streak = 0;
     std::optional<StreakKey> m_streakKey;
+    HeroFace::Words m_words;
+    std::optional<HeroFace::WordsKey> m_wordsKey;
 };

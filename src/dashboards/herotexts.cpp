@@ -2,6 +2,7 @@
 
 #include "engine/breakenginetime.h"
 #include "engine/formatters.h"
+#include "platform/localday.h"
 
 #include <cmath>
 
@@ -37,6 +38,15 @@ QString pauseAdvice(const HeroFace::Inputs &in)
 
 HeroFace HeroFace::of(const Inputs &in)
 {
+    HeroFace face = ringOf(in);
+    const Words words = wordsOf(in);
+    face.headline = words.headline;
+    face.subhead = words.subhead;
+    return face;
+}
+
+HeroFace HeroFace::ringOf(const Inputs &in)
+{
     HeroFace face;
     switch (in.state.kind()) {
     case BreakState::Kind::working:
@@ -46,8 +56,6 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringCaption = QStringLiteral("to next break");
         face.ringSpokenLabel
             = Formatters::spoken(in.timeUntilNextBreak) + QStringLiteral(" to the next break");
-        face.headline = nextBreakLine(in);
-        face.subhead = breakLengthAdvice(in.breakDuration);
         break;
     case BreakState::Kind::onBreak:
         face.ringRemaining = 1 - in.phaseProgress;
@@ -55,9 +63,6 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringCaption = QStringLiteral("of this break");
         face.ringSpokenLabel
             = Formatters::spoken(in.breakRemaining) + QStringLiteral(" left in the break");
-        face.headline = in.currentBreakIsLong ? QStringLiteral("Long break in progress")
-                                              : QStringLiteral("Break in progress");
-        face.subhead = QStringLiteral("Look about twenty feet away until the ring runs out.");
         break;
     case BreakState::Kind::paused:
         face.ringRemaining = 1;
@@ -65,17 +70,38 @@ HeroFace HeroFace::of(const Inputs &in)
         face.ringCaption = QStringLiteral("paused");
         face.ringSpokenLabel = QStringLiteral("Paused, ")
             + Formatters::spoken(in.timeUntilNextBreak) + QStringLiteral(" to the next break");
-        face.headline = pauseMessage(in.state.reason());
-        face.subhead = pauseAdvice(in);
         break;
     case BreakState::Kind::idle:
         face.ringRemaining = 1;
         face.headlineSeconds = in.timeUntilNextBreak;
         face.ringCaption = QStringLiteral("not running");
         face.ringSpokenLabel = QStringLiteral("Timer is not running");
-        face.headline = QStringLiteral("Timer is not running");
-        face.subhead = QStringLiteral("Start the timer from the tray icon.");
         break;
     }
     return face;
+}
+
+HeroFace::Words HeroFace::wordsOf(const Inputs &in)
+{
+    switch (in.state.kind()) {
+    case BreakState::Kind::working:
+    case BreakState::Kind::preBreakWarning:
+        return {nextBreakLine(in), breakLengthAdvice(in.breakDuration)};
+    case BreakState::Kind::onBreak:
+        return {in.currentBreakIsLong ? QStringLiteral("Long break in progress")
+                                      : QStringLiteral("Break in progress"),
+            QStringLiteral("Look about twenty feet away until the ring runs out.")};
+    case BreakState::Kind::paused:
+        return {pauseMessage(in.state.reason()), pauseAdvice(in)};
+    case BreakState::Kind::idle:
+        break;
+    }
+    return {QStringLiteral("Timer is not running"),
+        QStringLiteral("Start the timer from the tray icon.")};
+}
+
+HeroFace::WordsKey HeroFace::wordsKeyOf(const Inputs &in)
+{
+    return {in.state, in.nextBreakAt, in.pausedUntil, in.isNextBreakLong, in.currentBreakIsLong,
+        in.breakDuration, LocalDay::systemZoneId()};
 }

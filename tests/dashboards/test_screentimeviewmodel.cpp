@@ -292,6 +292,11 @@ TEST_F(ScreenTimeViewModelTest, ASecondMovesTheRingAlone)
     EXPECT_EQ(statValue(hero, "screen time"), "11 m");
     EXPECT_EQ(words.count() + buttons.count(), 0);
 
+    hero.postpone();
+    EXPECT_EQ(words.count(), 1) << "kept words are made again for a new break time";
+    EXPECT_EQ(
+        hero.headline(), "Short break at " + BreakEngineTime::shortTime(engine->nextBreakAt()));
+
     hero.triggerPauseAction();
     EXPECT_GE(words.count(), 1) << "the headline speaks of the pause";
     EXPECT_GE(buttons.count(), 1);
