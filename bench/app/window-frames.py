@@ -27,7 +27,10 @@ default; 0 for none), so today's bar and figures grow every second as after a
 morning's work. The settings say onboarding is done and the cadence is the
 default, so no break falls in the run. Frames are the lines the scene graph's render loop
 logs (qt.scenegraph.time.renderloop); wakeups are the voluntary context
-switches of every thread (/proc/<pid>/task/*/status). Add
+switches of every thread (/proc/<pid>/task/*/status). Writing that log costs
+the app a few percent of its CPU, which Workrave does not pay, so each build
+runs twice, in step: the copy that logs its frames gives the frames, and a
+copy that logs nothing gives the CPU and the wakeups. Add
 QSG_RHI_BACKEND=opengl to the environment to draw with OpenGL instead of the
 software renderer the app picks where there is no GPU.
 """
@@ -68,8 +71,9 @@ def wait_for(what, predicate, timeout=30.0):
 class Run(Processes):
     """One build on its own X server, bus and tray host."""
 
-    def __init__(self, name, binary, screen_time_hours):
+    def __init__(self, name, binary, screen_time_hours, log_frames):
         self.name = name
+        self.log_frames = log_frames
         self.binary = os.path.realpath(binary)
         super().__init__()
         self.home = tempfile.mkdtemp(prefix="farlook-frames-")
@@ -82,7 +86,8 @@ class Run(Processes):
         # The caller's choice of renderer (QSG_RHI_BACKEND) is kept; nothing else.
         self.env = hermetic_environment(
             self.home, runtime, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
-            QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true",
+            QT_QPA_PLATFORM="xcb",
+            QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=%s" % str(log_frames).lower(),
             **{name: os.environ[name] for name in ("QSG_RHI_BACKEND",) if name in os.environ})
         os.makedirs(os.path.join(self.home, "config", "farlook"))
         with open(os.path.join(self.home, "config", "farlook", "settings.json"), "w") as f:
@@ -282,17 +287,20 @@ def main():
     if (args.workrave or args.install_workrave) and not shutil.which("workrave"):
         parser.error("no workrave here: install Debian's package, or pass --install-workrave")
     runs = []
+    # Per build, its copy that logs its frames.
+    counters = {}
     peers = []
     table = []
     try:
         for spec in args.builds:
             name, _, binary = spec.partition("=")
-            runs.append(Run(name, binary, args.screen_time))
+            runs.append(Run(name, binary, args.screen_time, log_frames=False))
+            counters[name] = Run(name + "-frames", binary, args.screen_time, log_frames=True)
         if args.workrave or args.install_workrave:
             peers.append(WorkraveRun())
 
         def situation(label, setup):
-            for r in runs:
+            for r in runs + list(counters.values()):
                 setup(r)
             time.sleep(args.settle)
             if args.shots:
@@ -301,7 +309,7 @@ def main():
                     subprocess.run(["import", "-display", r.display, "-window", "root",
                                     os.path.join(args.shots, "%s-%s.png" % (r.name, label.replace(" ", "-")))],
                                    check=True)
-            table.append((label, measure(runs + peers, args.window)))
+            table.append((label, measure(runs + list(counters.values()) + peers, args.window)))
             print("measured:", label, flush=True)
 
         def nothing(r):
@@ -352,7 +360,7 @@ def main():
     else:
         failed = False
     finally:
-        for r in runs + peers:
+        for r in runs + list(counters.values()) + peers:
             r.close()
 
     backend = os.environ.get("QSG_RHI_BACKEND", "software (no GPU)")
@@ -361,7 +369,9 @@ def main():
     header += "".join("  %-30s" % (p.name + ": CPU% wakeups/s") for p in peers)
     print(header)
     for label, result in table:
-        print("%-12s" % label + "".join("  %8.1f %8.3f %12.2f%2s" % (*result[r.name][:3], "") for r in runs)
+        print("%-12s" % label
+              + "".join("  %8.1f %8.3f %12.2f%2s" % (result[counters[r.name].name][0], *result[r.name][1:3], "")
+                        for r in runs)
               + "".join("  %8s %8.3f %12.2f%2s" % ("", *result[p.name][1:3], "") for p in peers))
     print("\nwakeups/s by thread (threads above 0.5/s)")
     for label, result in table:

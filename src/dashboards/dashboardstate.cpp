@@ -6,11 +6,14 @@
 
 QDateTime DashboardState::today() const
 {
-    // Several cards ask at each second's refresh; the zone is read again at
-    // the next tick.
+    // Several cards ask at each second's refresh: the day is worked out again
+    // when the clock leaves it, either way, or the time zone changes.
     const QDateTime now = services.engine->now();
-    if (!m_today || m_today->now != now)
-        m_today = Today {now, LocalDay::startOf(now)};
+    const QByteArray zoneId = LocalDay::systemZoneId();
+    if (!m_today || now < m_today->dayStart || now >= m_today->nextDayStart
+        || zoneId != m_today->zoneId) {
+        m_today = Today {LocalDay::startOf(now), LocalDay::startOfNext(now), zoneId};
+    }
     return m_today->dayStart;
 }
 

@@ -3,6 +3,8 @@
 #include "dashboards/weekchart.h"
 #include "store/summaries.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include <optional>
@@ -60,8 +62,9 @@ struct DashboardState {
 
 private:
     struct Today {
-        QDateTime now;
         QDateTime dayStart;
+        QDateTime nextDayStart;
+        QByteArray zoneId;
     };
     struct SevenDays {
         QList<DaySummary> storedDays;

@@ -99,14 +99,22 @@ void WeekChartModel::refresh()
     }
     m_tiles = tiles;
     face.subtitle = WeekChart::chartSubtitle(bars, m_hoveredDay);
-    face.axisLabels = {DashboardText::axisLabel(top), DashboardText::axisLabel(0.5 * top),
-        DashboardText::axisLabel(0)};
+    // The scale and the target seldom move: their words are kept until they do.
+    const std::pair<double, double> scale {top, target};
+    if (m_labelledScale == scale) {
+        face.axisLabels = m_face.axisLabels;
+        face.legendTargetLabel = m_face.legendTargetLabel;
+    } else {
+        face.axisLabels = {DashboardText::axisLabel(top), DashboardText::axisLabel(0.5 * top),
+            DashboardText::axisLabel(0)};
+        face.legendTargetLabel = QStringLiteral("Your ") + DashboardText::targetLabel(target)
+            + QStringLiteral(" target");
+    }
     face.showsTargetLine = WeekChart::showsTargetLine(target, top);
     face.targetLineHeight = face.showsTargetLine ? target / top * m_plotHeight : 0;
-    face.legendTargetLabel
-        = QStringLiteral("Your ") + DashboardText::targetLabel(target) + QStringLiteral(" target");
     face.highlighted = m_hoveredDay.has_value();
 
+    m_labelledScale = scale;
     if (face == m_face)
         return;
     m_face = face;

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
 
 struct DashboardState;
 
@@ -101,4 +102,6 @@ private:
     std::optional<QDateTime> m_hoveredDay;
     double m_plotHeight;
     Face m_face;
+    // The scale's top and the target m_face's axis and legend words are for.
+    std::optional<std::pair<double, double>> m_labelledScale;
 };

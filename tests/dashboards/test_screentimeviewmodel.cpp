@@ -211,6 +211,12 @@ TEST_F(ScreenTimeViewModelTest, TheDayRolloverLoadsTheNewDay)
     settle();
     EXPECT_EQ(rowNames(*model->usage()), QStringList({"Early"}));
     EXPECT_EQ(model->week()->bars().last().dayStart, dayOf(5, 5));
+
+    // A clock set back into Monday shows Monday's week again.
+    clock.set(QDateTime(QDate(2026, 5, 4), QTime(22, 0)).toUTC());
+    step(1);
+    settle();
+    EXPECT_EQ(model->week()->bars().last().dayStart, dayOf(5, 4));
 }
 
 TEST_F(ScreenTimeViewModelTest, AnAnswerAfterTheModelIsGoneIsDropped)

@@ -14,7 +14,7 @@ Item {
     property real remaining: 1
     // The label's own text: a countdown writes it every second, and a
     // property of the ring's own would copy each new text into the script
-    // heap first.
+    // heap first. A GlyphLine, as a Text would lay it out again each second.
     property alias label: labelText.text
     property real diameter: 88
     property real lineWidth: 6
@@ -129,18 +129,14 @@ Item {
         share: root.sweep
     }
 
-    Text {
+    GlyphLine {
         id: labelText
         objectName: "label"
         Accessible.ignored: true
         anchors.centerIn: parent
-        textFormat: Text.PlainText
         font.family: Glass.monospaceFamily
         font.pointSize: Glass.points(root.labelFont)
         font.weight: Font.DemiBold
-        // Digits in a monospace face need no shaping, and this text is laid
-        // out again every second.
-        font.preferShaping: false
         color: Glass.ink
     }
 }

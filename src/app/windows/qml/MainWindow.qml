@@ -62,15 +62,15 @@ Window {
                 onActivated: value => AppRouter.mainTab = value
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-            Text {
+            // The countdown changes this line every second: a GlyphLine
+            // draws it again without a Text's new layout and scene nodes.
+            GlyphLine {
                 objectName: "meta"
                 text: MainWindowModel.statusText
-                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10.5)
-                // Plain Latin words and digits in a monospace face need no
-                // shaping, and this line is laid out again every second.
-                font.preferShaping: false
                 color: Glass.slate
             }
             // The gear's place; the gear itself comes after the dashboard below.
