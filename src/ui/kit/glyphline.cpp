@@ -117,7 +117,13 @@ void GlyphLine::layOut()
         width = QFontMetricsF(m_font).horizontalAdvance(m_text);
         ink = QRectF(0, 0, width, m_lineHeight);
     }
-    // A pixel more each way for the edges' antialiasing.
+    // Across the whole advance, so a countdown's next digits, whose ink
+    // starts and ends a little elsewhere, keep the picture's size; and a pixel
+    // more each way for the edges' antialiasing.
+    if (!ink.isEmpty()) {
+        ink.setLeft(std::min(ink.left(), 0.0));
+        ink.setRight(std::max(ink.right(), width));
+    }
     m_ink = ink.isEmpty() ? QRectF() : ink.adjusted(-1, -1, 1, 1);
     setImplicitSize(std::ceil(width), std::ceil(m_lineHeight));
     placePicture();

@@ -114,15 +114,21 @@ TEST_F(GlyphLineWindowTest, LooksAndMeasuresAsATextDoes)
     }
 }
 
-TEST_F(GlyphLineWindowTest, APictureOfTheInkOnly)
+TEST_F(GlyphLineWindowTest, APictureOfTheInkThatKeepsItsSizeAsDigitsChange)
 {
-    // A change redraws the letters' ink, not the whole line box.
+    // A change redraws the letters' ink, not the whole line box, and the
+    // next second's digits fit the same picture, which is not made anew.
     GlyphLine line;
     line.setFont(countdownFont(22, QFont::DemiBold));
     line.setText(QStringLiteral("19:40"));
-    const QRectF picture = line.picture()->mapRectToItem(&line, line.picture()->boundingRect());
-    EXPECT_LT(picture.height(), line.implicitHeight());
-    EXPECT_TRUE(QRectF(0, 0, line.implicitWidth(), line.implicitHeight()).contains(picture));
+    const auto pictureRect
+        = [&line] { return line.picture()->mapRectToItem(&line, line.picture()->boundingRect()); };
+    const QRectF first = pictureRect();
+    EXPECT_LT(first.height(), line.implicitHeight());
+    for (const char *digits : {"19:39", "11:11", "00:00", "20:01", "07:47"}) {
+        line.setText(QString::fromLatin1(digits));
+        EXPECT_EQ(pictureRect(), first) << digits;
+    }
 }
 
 TEST_F(GlyphLineWindowTest, TooNarrowCutsAndSaysSo)
