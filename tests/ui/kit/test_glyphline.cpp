@@ -114,20 +114,18 @@ TEST_F(GlyphLineWindowTest, LooksAndMeasuresAsATextDoes)
     }
 }
 
-TEST_F(GlyphLineWindowTest, APictureOfTheInkThatKeepsItsSizeAsDigitsChange)
+TEST_F(GlyphLineWindowTest, RedrawsTheInkOnlyInOnePlaceAsDigitsChange)
 {
     // A change redraws the letters' ink, not the whole line box, and the
-    // next second's digits fit the same picture, which is not made anew.
+    // next second's digits are drawn over the same place.
     GlyphLine line;
     line.setFont(countdownFont(22, QFont::DemiBold));
     line.setText(QStringLiteral("19:40"));
-    const auto pictureRect
-        = [&line] { return line.picture()->mapRectToItem(&line, line.picture()->boundingRect()); };
-    const QRectF first = pictureRect();
+    const QRect first = line.drawnRect();
     EXPECT_LT(first.height(), line.implicitHeight());
     for (const char *digits : {"19:39", "11:11", "00:00", "20:01", "07:47"}) {
         line.setText(QString::fromLatin1(digits));
-        EXPECT_EQ(pictureRect(), first) << digits;
+        EXPECT_EQ(line.drawnRect(), first) << digits;
     }
 }
 
