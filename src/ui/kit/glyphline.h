@@ -106,9 +106,6 @@ public:
     // Where what it draws is redrawn, in its own coordinates: the ink, held
     // to its width when it cuts its text.
     QRect drawnRect() const;
-    // The picture it shows when a graphics card draws the window; none in
-    // software, or before it is in a window.
-    GlyphLinePicture *picture() const { return m_picture; }
 
 Q_SIGNALS:
     void textChanged();
