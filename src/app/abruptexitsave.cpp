@@ -3,12 +3,15 @@
 #include "engine/breakengine.h"
 #include "tracker/screentimetracker.h"
 
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QList>
 #include <QLoggingCategory>
-#include <QSemaphore>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcAbruptExit, "org.farlook.Farlook.AbruptExit")
 
@@ -16,6 +19,8 @@ namespace
 {
 std::atomic<AbruptExitSave *> armed {nullptr};
 std::atomic<bool> registered {false};
+// How often the save looks at the store's progress while it waits.
+constexpr int pollMs = 5;
 } // namespace
 
 AbruptExitSave::AbruptExitSave(BreakEngine &engine, ScreenTimeTracker &tracker)
@@ -41,11 +46,17 @@ void AbruptExitSave::onExit()
 void AbruptExitSave::save()
 {
     qCWarning(lcAbruptExit) << "the process ends without a quit; writing what it holds";
-    // The store writes on its own thread, which still runs; the semaphore
-    // outlives this frame should the bound pass first.
-    auto written = std::make_shared<QSemaphore>();
-    m_engine.recordBreakCutShort().then([written] { written->release(); });
-    m_tracker.flush().then([written] { written->release(); });
-    if (!written->tryAcquire(2, writeBoundMs))
+    // Both futures are the store's own and finish on its thread, which still
+    // runs; there is no event loop to take an answer here, so their ends are
+    // looked at until the bound passes.
+    const QList<QFuture<void>> writes {m_engine.recordBreakCutShort(), m_tracker.flush()};
+    const QDeadlineTimer bound(writeBoundMs);
+    const auto written = [&writes] {
+        return std::all_of(writes.cbegin(), writes.cend(),
+            [](const QFuture<void> &write) { return write.isFinished(); });
+    };
+    while (!written() && !bound.hasExpired())
+        QThread::msleep(pollMs);
+    if (!written())
         qCWarning(lcAbruptExit) << "the history was not written within" << writeBoundMs << "ms";
 }

@@ -140,11 +140,11 @@ QFuture<void> BreakEngine::recordBreakOutcome(bool completed, const QDateTime &e
         title = m_activeTaskTitle;
     m_currentBreakStartedAt = QDateTime();
     m_currentBreakPausedSeconds = 0;
-    return m_services.store
-        ->recordBreak(startedAt, m_currentPhaseTotal, actual, m_currentBreakIsLong,
-            completed ? BreakOutcome::completed : BreakOutcome::skipped, m_currentBreakDisplayCount,
-            title, currentDayStart())
-        .then([](const DaySummary &) {});
+    // The store's own future, finished on its thread: the abrupt-exit save
+    // waits for it without an event loop.
+    return QFuture<void>(m_services.store->recordBreak(startedAt, m_currentPhaseTotal, actual,
+        m_currentBreakIsLong, completed ? BreakOutcome::completed : BreakOutcome::skipped,
+        m_currentBreakDisplayCount, title, currentDayStart()));
 }
 
 // The stored counts arrive later; breaks completed or skipped meanwhile (in

@@ -12,9 +12,15 @@
 // Takes the answer of an asynchronous call (a store query, a look-up on a
 // worker thread) on `receiver`'s thread, for as long as `receiver` lives.
 //
-// `future.then(receiver, handler)` keeps only a weak pointer to its context:
-// when the answer arrives after the receiver is gone, Qt 6.4 asserts in
-// debug builds. Here a QFutureWatcher parented to `receiver` delivers the
+// Not `future.then(receiver, handler)`, for two faults of Qt 6.4's
+// continuations. QFutureInterfaceBase::setContinuation() runs a continuation
+// at once when it finds the future finished, then stores it all the same;
+// when another thread has just marked the future finished and not yet run
+// its continuations, that thread runs the stored one a second time, on a
+// promise the first run moved away (a SIGSEGV in reportStarted()). And a
+// context that is gone when the answer arrives asserts in debug builds.
+// A QFutureWatcher takes its events under the future's own lock and cannot
+// miss or repeat the end. Here one, parented to `receiver`, delivers the
 // answer instead; destroying `receiver` destroys the watcher, so a late answer
 // is dropped, `handler` never runs and the returned future finishes
 // cancelled. A cancelled `future` skips `handler` and cancels the returned

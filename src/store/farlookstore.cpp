@@ -220,6 +220,11 @@ QFuture<DaySummary> FarlookStore::summary(const QDateTime &day)
     return enqueue([=](HistoryDatabase &db) { return db.summary(day); });
 }
 
+QFuture<double> FarlookStore::activeSeconds(const QDateTime &day)
+{
+    return enqueue([=](HistoryDatabase &db) { return db.summary(day).activeSeconds; });
+}
+
 QFuture<QList<DaySummary>> FarlookStore::summaries(const QDateTime &since)
 {
     return enqueue([=](HistoryDatabase &db) { return db.summaries(since); });

@@ -30,8 +30,11 @@ Q_SIGNALS:
 // and runs whole, one at a time, in the order it was asked for. Each returns
 // a QFuture that is already running; take the result on your own thread with
 // continueOn(receiver, future, ...) (platform/continueon.h), which is safe when
-// the receiver goes before the answer. Failures never reach the caller: they are
-// logged and the neutral value is delivered (none for the export and the wipe).
+// the receiver goes before the answer. Never attach QFuture::then (with or
+// without a context) to these futures: in Qt 6.4 a continuation attached while
+// the worker finishes the future runs twice, once on each thread, and the
+// second run crashes on the promise the first one moved away. Failures never reach the caller: they
+// are logged and the neutral value is delivered (none for the export and the wipe).
 //
 // Record writes that find the history busy, locked by another program, on a
 // full disk or not writable now wait (see HistoryDatabase) and are retried
@@ -94,6 +97,8 @@ public:
     QFuture<void> addActiveTime(double seconds, const std::optional<QString> &bundleIdentifier,
         const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart);
     QFuture<DaySummary> summary(const QDateTime &day);
+    // The day's screen time alone (its summary's activeSeconds).
+    QFuture<double> activeSeconds(const QDateTime &day);
     QFuture<QList<DaySummary>> summaries(const QDateTime &since);
     QFuture<QList<AppUsageSummary>> appUsage(const QDateTime &day, qint64 limit);
     QFuture<QList<AppTotal>> appTotals(const QDateTime &since);

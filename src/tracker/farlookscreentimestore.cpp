@@ -22,8 +22,7 @@ QFuture<void> FarlookScreenTimeStore::addActiveTime(double seconds,
 
 QFuture<double> FarlookScreenTimeStore::activeSeconds(const QDateTime &dayStart)
 {
-    return m_store.summary(dayStart).then(
-        [](const DaySummary &summary) { return summary.activeSeconds; });
+    return m_store.activeSeconds(dayStart);
 }
 
 bool FarlookScreenTimeStore::acceptsWrites() const

@@ -236,8 +236,8 @@ QFuture<void> ScreenTimeTracker::flush()
 
     // Every write is asked for at once: the store carries them out one after
     // another in the order asked, so the last one's end is the flush's end.
-    // That end is taken on the store's thread, so a flush nobody waits for
-    // (the periodic one) never wakes this thread.
+    // The future handed back is the store's own, finished on its thread, so a
+    // caller without an event loop (the abrupt-exit save) can wait for it.
     QFuture<void> last = QtFuture::makeReadyFuture();
     for (auto it = websites.cbegin(); it != websites.cend(); ++it)
         last = m_store->addWebsiteTime(it.value(), it.key(), day);
@@ -254,7 +254,7 @@ QFuture<void> ScreenTimeTracker::flush()
 
     const qsizetype bucketCount = apps.size();
     const bool verbose = m_verboseLogging;
-    return last.then([bucketCount, appSeconds, verbose] {
+    continueOn(this, last, [bucketCount, appSeconds, verbose] {
         if (verbose) {
             std::printf("[Farlook] flushed %lld s across %lld bucket(s)\n",
                 static_cast<long long>(std::max(0.0, std::ceil(appSeconds))),
@@ -263,6 +263,7 @@ QFuture<void> ScreenTimeTracker::flush()
         }
         qCInfo(lcScreenTime, "flushed %lld bucket(s)", static_cast<long long>(bucketCount));
     });
+    return last;
 }
 
 QFuture<void> ScreenTimeTracker::handleRollover(const QDateTime &newDayStart)

@@ -2,6 +2,7 @@
 // through FarlookStore, keeping several in flight, and prints one line to
 // stdout for each write whose future has finished ("<kind> <round> <n>"), so
 // the parent knows which writes had returned when it kills this process.
+#include "platform/continueon.h"
 #include "store/farlookstore.h"
 
 #include <QCoreApplication>
@@ -40,10 +41,8 @@ public:
         switch (n % 4) {
         case 0:
             kind = "break";
-            done = m_store
-                       .recordBreak(startedAt, 20, 20, n % 8 == 0, BreakOutcome::completed, 1,
-                           QStringLiteral("task %1").arg(n), day)
-                       .then([](const DaySummary &) {});
+            done = QFuture<void>(m_store.recordBreak(startedAt, 20, 20, n % 8 == 0,
+                BreakOutcome::completed, 1, QStringLiteral("task %1").arg(n), day));
             break;
         case 1:
             kind = "pause";
@@ -56,13 +55,11 @@ public:
             break;
         default:
             kind = "task";
-            done = m_store
-                       .createTask(QStringLiteral("r%1-%2").arg(m_round).arg(n), QString(),
-                           std::nullopt, 0, startedAt)
-                       .then([](const std::optional<TaskSummary> &) {});
+            done = QFuture<void>(m_store.createTask(QStringLiteral("r%1-%2").arg(m_round).arg(n),
+                QString(), std::nullopt, 0, startedAt));
             break;
         }
-        done.then(qApp, [this, kind, n] {
+        continueOn(qApp, done, [this, kind, n] {
             std::printf("%s %d %d\n", kind, m_round, n);
             std::fflush(stdout);
             startNext();

@@ -1,5 +1,6 @@
 #include "storefixture.h"
 
+#include "platform/continueon.h"
 #include "store/farlookstore.h"
 
 #include <QCoreApplication>
@@ -18,24 +19,38 @@ template<typename T> T resultOf(QFuture<T> future)
 }
 } // namespace
 
-TEST(FarlookStoreThread, DeliversResultsOnTheCallersThreadAfterRunningOnItsOwn)
+// Each answer is taken while the worker may be finishing it: it arrives
+// once, on the caller's thread, in the order asked for. (Qt 6.4's
+// QFuture::then ran such a continuation twice now and then, and crashed.)
+TEST(FarlookStoreThread, DeliversEachResultOnceOnTheCallersThreadAfterRunningOnItsOwn)
 {
     QTemporaryDir dir;
     auto store = FarlookStore::make(dir.filePath("Farlook.sqlite"));
     ASSERT_TRUE(store);
 
+    constexpr int rounds = 400;
     QObject receiver;
-    QThread *deliveredOn = nullptr;
-    std::optional<DaySummary> delivered;
-    store->recordPause(march1.addSecs(60), 30, PauseKind::manual, march1);
-    store->summary(march1).then(&receiver, [&](const DaySummary &summary) {
-        deliveredOn = QThread::currentThread();
-        delivered = summary;
-    });
-    while (!delivered)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_EQ(deliveredOn, QThread::currentThread());
-    EXPECT_EQ(delivered->pausedSeconds, 30);
+    QList<int> pausedSecondsSeen;
+    bool allOnThisThread = true;
+    for (int i = 0; i < rounds; ++i) {
+        store->recordPause(march1.addSecs(60 + i), 1, PauseKind::manual, march1);
+        continueOn(&receiver, store->summary(march1), [&](const DaySummary &summary) {
+            allOnThisThread = allOnThisThread && QThread::currentThread() == receiver.thread();
+            pausedSecondsSeen << int(summary.pausedSeconds);
+        });
+        // Let the worker catch up now and then, so answers are also taken
+        // as it finishes them rather than long before.
+        if (i % 4 == 0)
+            QThread::yieldCurrentThread();
+    }
+    const QDeadlineTimer deadline(60000);
+    while (pausedSecondsSeen.size() < rounds && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pausedSecondsSeen.size(), rounds);
+    EXPECT_TRUE(allOnThisThread);
+    for (int i = 0; i < rounds; ++i)
+        EXPECT_EQ(pausedSecondsSeen[i], i + 1);
 }
 
 TEST(FarlookStoreThread, RunsOperationsInTheOrderTheyWereAskedFor)
