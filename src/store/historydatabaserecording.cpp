@@ -43,7 +43,7 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
 }
 
 void HistoryDatabase::recordPause(
-    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
+    const QDateTime &startedAt, double seconds, PauseReason kind, const QDateTime &dayStart)
 {
     if (!(seconds > 0))
         return;
