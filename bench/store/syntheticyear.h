@@ -70,7 +70,7 @@ inline void fillYear(HistoryDatabase &db, const Shape &shape = storeYear)
         }
         for (int p = 0; p < shape.pausesPerDay; ++p)
             db.recordPause(
-                workStart.addSecs(p * 2900 + 200), 60 + p, allPauseKinds[size_t(p % 9)], day);
+                workStart.addSecs(p * 2900 + 200), 60 + p, allPauseReasons[size_t(p % 9)], day);
         for (int i = 0; i < shape.appsPerDay; ++i) {
             const int a = (dayIndex * shape.appsPerDay + i) % shape.apps;
             for (int d = 1; d <= shape.displays; ++d) {

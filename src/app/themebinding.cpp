@@ -25,7 +25,7 @@ ThemeBinding::ThemeBinding(Theme &theme, ColorSchemeSource *systemScheme, QObjec
 
 void ThemeBinding::applyStoredAppearance()
 {
-    m_theme.setAppearance(AppAppearance::rawValue(AppAppearance::current()));
+    m_theme.setAppearance(caseName(AppAppearance::current()));
 }
 
 void ThemeBinding::applySystemScheme()

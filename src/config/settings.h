@@ -1,10 +1,10 @@
 #pragma once
 
+#include "config/casename.h"
 #include "config/settingkey.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QMetaEnum>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -135,17 +135,8 @@ private:
 
 template<typename T> std::optional<T> Settings::storedCase(const SettingKey<T> &key)
 {
-    static_assert(std::is_enum_v<T>, "storedCase reads enumeration keys");
     const std::optional<QString> text = readText(key.name);
-    if (!text)
-        return std::nullopt;
-    const QMetaEnum meta = QMetaEnum::fromType<T>();
-    bool ok = false;
-    const int number = meta.keyToValue(text->toLatin1().constData(), &ok);
-    // keyToValue also accepts scoped names ("Value::dark"): only the exact case name counts.
-    if (!ok || QLatin1String(meta.valueToKey(number)) != *text)
-        return std::nullopt;
-    return static_cast<T>(number);
+    return text ? caseNamed<T>(*text) : std::nullopt;
 }
 
 template<typename T> T Settings::value(const SettingKey<T> &key)
@@ -176,7 +167,7 @@ void Settings::setValue(const SettingKey<T> &key, const std::type_identity_t<T> 
     if constexpr (std::is_same_v<T, QDateTime>) {
         write(key.name, value.toUTC());
     } else if constexpr (std::is_enum_v<T>) {
-        write(key.name, QString::fromLatin1(QMetaEnum::fromType<T>().valueToKey(value)));
+        write(key.name, caseName(value));
     } else {
         write(key.name, QVariant::fromValue(value));
     }

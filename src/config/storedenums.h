@@ -1,17 +1,18 @@
 #pragma once
 
+#include "config/casename.h"
+
 #include <QObject>
 #include <QString>
 
 #include <array>
-#include <optional>
 
 // The settings choices stored as their case name under one key each (their
 // keys and defaults are in settingskeys.h). Each type is a gadget holding its
-// enum `Value` (registered with Q_ENUM so views can use the names), with
-// `current()` (the stored case, or the key's default when nothing or no case
-// name is stored; the key is never rewritten) and `store()`. Reads and writes
-// go through Settings; main thread.
+// enum `Value`, registered with Q_ENUM so views and caseName()/caseNamed()
+// use its names, with `current()` (the stored case, or the key's default when
+// nothing or no case name is stored; the key is never rewritten) and
+// `store()`. Reads and writes go through Settings; main thread.
 
 class EnforcementLevel
 {
@@ -21,8 +22,6 @@ public:
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {casual, balanced, hardcore};
 
-    static QString rawValue(Value value);
-    static std::optional<Value> fromRawValue(const QString &text);
     static Value current();
     static void store(Value value);
 };
@@ -35,8 +34,6 @@ public:
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {nothing, snooze, skip};
 
-    static QString rawValue(Value value);
-    static std::optional<Value> fromRawValue(const QString &text);
     static Value current();
     static void store(Value value);
 };
@@ -52,8 +49,6 @@ public:
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {off, automatic, custom};
 
-    static QString rawValue(Value value);
-    static std::optional<Value> fromRawValue(const QString &text);
     static Value current();
     static void store(Value value);
 };
@@ -66,8 +61,6 @@ public:
     Q_ENUM(Value)
     static constexpr std::array<Value, 3> allCases = {system, light, dark};
 
-    static QString rawValue(Value value);
-    static std::optional<Value> fromRawValue(const QString &text);
     static Value current();
     static void store(Value value);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/breakenginetime.h"
 #include "engine/formatters.h"
+#include "engine/pausemessage.h"
 #include "platform/localday.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/breakstate.h"
-#include "engine/pausereason.h"
+#include "store/pausereason.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "engine/clockstepdetector.h"
 #include "engine/dayrollover.h"
 #include "engine/idlemonitor.h"
-#include "engine/pausereason.h"
+#include "store/pausereason.h"
 
 #include <QDateTime>
 #include <QFuture>

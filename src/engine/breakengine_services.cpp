@@ -34,32 +34,6 @@ PauseReason reasonFor(SmartPauseKind::Value kind)
     return PauseReason::focusApp;
 }
 
-// Case by case, so a reason added without its history kind fails to compile.
-PauseKind pauseKindFor(PauseReason reason)
-{
-    switch (reason) {
-    case PauseReason::manual:
-        return PauseKind::manual;
-    case PauseReason::systemSleep:
-        return PauseKind::systemSleep;
-    case PauseReason::screenLocked:
-        return PauseKind::screenLocked;
-    case PauseReason::displaySleep:
-        return PauseKind::displaySleep;
-    case PauseReason::userIdle:
-        return PauseKind::userIdle;
-    case PauseReason::meeting:
-        return PauseKind::meeting;
-    case PauseReason::videoPlayback:
-        return PauseKind::videoPlayback;
-    case PauseReason::screenSharing:
-        return PauseKind::screenSharing;
-    case PauseReason::focusApp:
-        return PauseKind::focusApp;
-    }
-    return PauseKind::manual;
-}
-
 } // namespace
 
 void BreakEngine::makeServices()
@@ -116,7 +90,7 @@ void BreakEngine::recordPause(PauseReason reason, const QDateTime &endedAt)
     const double seconds = std::max(0.0, secondsBetween(startedAt, endedAt));
     if (seconds < 1)
         return;
-    m_services.store->recordPause(startedAt, seconds, pauseKindFor(reason), currentDayStart());
+    m_services.store->recordPause(startedAt, seconds, reason, currentDayStart());
 }
 
 QFuture<void> BreakEngine::recordBreakCutShort()

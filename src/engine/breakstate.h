@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/pausereason.h"
+#include "store/pausereason.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -12,7 +12,7 @@ QVariantList AppearancePaneModel::options()
 {
     QVariantList list;
     for (AppAppearance::Value mode : AppAppearance::allCases)
-        list << PaneOption::make(AppAppearance::rawValue(mode), label(mode), caption(mode));
+        list << PaneOption::make(caseName(mode), label(mode), caption(mode));
     return list;
 }
 
@@ -44,7 +44,7 @@ QString AppearancePaneModel::caption(AppAppearance::Value mode)
 
 void AppearancePaneModel::select(const QString &mode)
 {
-    const auto chosen = AppAppearance::fromRawValue(mode);
+    const auto chosen = caseNamed<AppAppearance::Value>(mode);
     if (!chosen)
         return;
     if (*chosen != m_appearance) {

@@ -25,7 +25,7 @@ public:
     static QString label(AppAppearance::Value mode);
     static QString caption(AppAppearance::Value mode);
 
-    QString appearance() const { return AppAppearance::rawValue(m_appearance); }
+    QString appearance() const { return caseName(m_appearance); }
     QString caption() const { return caption(m_appearance); }
 
     // A card or pill by case name: sets the view state, then stores the mode

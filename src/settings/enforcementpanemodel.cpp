@@ -9,8 +9,8 @@
 
 EnforcementPaneModel::EnforcementPaneModel(QObject *parent)
     : QObject(parent)
-    , m_level(EnforcementLevel::rawValue(EnforcementLevel::current()))
-    , m_escapeAction(DoubleEscapeAction::rawValue(DoubleEscapeAction::current()))
+    , m_level(caseName(EnforcementLevel::current()))
+    , m_escapeAction(caseName(DoubleEscapeAction::current()))
     , m_values(storedValues())
 {
     connect(Settings::instance(), &Settings::valueChanged, this, &EnforcementPaneModel::refresh);
@@ -20,8 +20,8 @@ QVariantList EnforcementPaneModel::levelCards()
 {
     QVariantList cards;
     for (EnforcementLevel::Value level : EnforcementLevel::allCases)
-        cards << PaneOption::make(EnforcementLevel::rawValue(level),
-            EnforcementChoices::levelTitle(level), EnforcementChoices::levelDescription(level));
+        cards << PaneOption::make(caseName(level), EnforcementChoices::levelTitle(level),
+            EnforcementChoices::levelDescription(level));
     return cards;
 }
 
@@ -47,7 +47,7 @@ QVariantList EnforcementPaneModel::escapeOptions()
     QVariantList options;
     for (DoubleEscapeAction::Value action : DoubleEscapeAction::allCases)
         options << PaneOption::make(
-            DoubleEscapeAction::rawValue(action), EnforcementChoices::escapeActionLabel(action));
+            caseName(action), EnforcementChoices::escapeActionLabel(action));
     return options;
 }
 
@@ -58,7 +58,7 @@ QString EnforcementPaneModel::lockRowTitle()
 
 bool EnforcementPaneModel::showsHardcoreNotice() const
 {
-    const auto level = EnforcementLevel::fromRawValue(m_level);
+    const auto level = caseNamed<EnforcementLevel::Value>(m_level);
     return level && EnforcementChoices::showsHardcoreNotice(*level);
 }
 
@@ -94,7 +94,7 @@ void EnforcementPaneModel::setLockOnBreakStart(bool on)
 
 void EnforcementPaneModel::chooseLevel(const QString &level)
 {
-    const auto chosen = EnforcementLevel::fromRawValue(level);
+    const auto chosen = caseNamed<EnforcementLevel::Value>(level);
     if (!chosen)
         return;
     if (m_level != level) {
@@ -106,7 +106,7 @@ void EnforcementPaneModel::chooseLevel(const QString &level)
 
 void EnforcementPaneModel::chooseEscapeAction(const QString &action)
 {
-    const auto chosen = DoubleEscapeAction::fromRawValue(action);
+    const auto chosen = caseNamed<DoubleEscapeAction::Value>(action);
     if (!chosen)
         return;
     if (m_escapeAction != action) {

@@ -28,7 +28,7 @@ QVariantList PausingPaneModel::idleOptions()
 {
     QVariantList options;
     for (IdleMode::Value mode : IdleMode::allCases)
-        options << PaneOption::make(IdleMode::rawValue(mode), PausingRules::idleModeLabel(mode));
+        options << PaneOption::make(caseName(mode), PausingRules::idleModeLabel(mode));
     return options;
 }
 
@@ -49,7 +49,7 @@ QVariantList PausingPaneModel::systemEventRows()
 
 QString PausingPaneModel::idleMode() const
 {
-    return IdleMode::rawValue(m_idleMode);
+    return caseName(m_idleMode);
 }
 
 bool PausingPaneModel::showsIdleThreshold() const
@@ -98,7 +98,7 @@ void PausingPaneModel::setResumeAutomatically(bool on)
 
 void PausingPaneModel::chooseIdleMode(const QString &mode)
 {
-    const auto chosen = IdleMode::fromRawValue(mode);
+    const auto chosen = caseNamed<IdleMode::Value>(mode);
     if (!chosen)
         return;
     if (*chosen != m_idleMode) {

@@ -4,7 +4,7 @@
 #include "store/breakoutcome.h"
 #include "store/guarded.h"
 #include "store/historyentry.h"
-#include "store/pausekind.h"
+#include "store/pausereason.h"
 #include "store/persistentidentifier.h"
 #include "store/savebacklog.h"
 #include "store/sqliteconnection.h"
@@ -127,7 +127,7 @@ public:
         const std::optional<QString> &displayName, qint64 displayID, const QDateTime &dayStart);
     void addWebsiteTime(double seconds, const QString &domain, const QDateTime &dayStart);
     void recordPause(
-        const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart);
+        const QDateTime &startedAt, double seconds, PauseReason kind, const QDateTime &dayStart);
 
     // Day and range queries.
     DaySummary summary(const QDateTime &day);

@@ -54,7 +54,7 @@ QList<HistoryEntry> HistoryDatabase::fetchHistory(const QDateTime &since, qint64
         } else {
             // A kind text naming no case reads as manual.
             entry.kind
-                = HistoryEntry::Paused {pauseKindFromRawValue(raw).value_or(PauseKind::manual)};
+                = HistoryEntry::Paused {pauseReasonFromRawValue(raw).value_or(PauseReason::manual)};
             entry.seconds = q.real(3);
         }
         entries.append(std::move(entry));

@@ -3,8 +3,53 @@
 #include "store/guarded.h"
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
 
 // The day and range queries.
+
+namespace
+{
+
+// The rows `sql` gives with `values` bound to ?1, ?2, …, each read by `read`.
+template<typename Read, typename... Values>
+auto rows(SqliteConnection &connection, const char *sql, Read read, const Values &...values)
+{
+    Query q = connection.query(sql);
+    int index = 0;
+    (q.bind(++index, values), ...);
+    QList<std::invoke_result_t<Read, const Query &>> result;
+    while (q.next())
+        result.append(read(q));
+    return result;
+}
+
+// A day's record and its long breaks taken, read by readDaySummary; the
+// callers add which days.
+std::string daySummarySql(const char *which)
+{
+    return std::string("SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds,"
+                       " pausedSeconds, (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id"
+                       " AND b.isLong AND b.outcomeRawValue <> 'skipped')"
+                       " FROM DayRecord d ")
+        + which;
+}
+
+DaySummary readDaySummary(const Query &q)
+{
+    return {q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)};
+}
+
+} // namespace
+
+DaySummary HistoryDatabase::daySummary(qint64 dayRow)
+{
+    static const std::string sql = daySummarySql("WHERE d.id = ?1");
+    const QList<DaySummary> found = rows(connection(), sql.c_str(), readDaySummary, dayRow);
+    if (found.isEmpty())
+        throw SqliteError("day record vanished");
+    return found.first();
+}
 
 DaySummary HistoryDatabase::summary(const QDateTime &day)
 {
@@ -17,17 +62,9 @@ DaySummary HistoryDatabase::summary(const QDateTime &day)
 QList<DaySummary> HistoryDatabase::summaries(const QDateTime &since)
 {
     return guarded("summaries", QList<DaySummary>(), [&] {
-        Query q = connection().query(
-            "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
-            " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
-            "  AND b.outcomeRawValue <> 'skipped')"
-            " FROM DayRecord d WHERE d.startOfDay >= ?1 ORDER BY d.startOfDay DESC LIMIT 366");
-        q.bind(1, since);
-        QList<DaySummary> result;
-        while (q.next())
-            result.append(
-                {q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)});
-        return result;
+        static const std::string sql
+            = daySummarySql("WHERE d.startOfDay >= ?1 ORDER BY d.startOfDay DESC LIMIT 366");
+        return rows(connection(), sql.c_str(), readDaySummary, since);
     });
 }
 
@@ -35,30 +72,30 @@ QList<AppUsageSummary> HistoryDatabase::appUsage(const QDateTime &day, qint64 li
 {
     return guarded("appUsage", QList<AppUsageSummary>(), [&] {
         // Equal seconds keep the order the rows were created in.
-        Query q = connection().query(
+        return rows(
+            connection(),
             "SELECT a.bundleIdentifier, a.displayName, a.displayID, a.activeSeconds"
             " FROM AppUsageRecord a JOIN DayRecord d ON a.day = d.id WHERE d.startOfDay = ?1"
-            " ORDER BY a.activeSeconds DESC, a.id LIMIT ?2");
-        q.bind(1, day).bind(2, std::max<qint64>(limit, 0));
-        QList<AppUsageSummary> result;
-        while (q.next())
-            result.append({q.text(0), q.text(1), q.integer(2), q.real(3)});
-        return result;
+            " ORDER BY a.activeSeconds DESC, a.id LIMIT ?2",
+            [](const Query &q) {
+                return AppUsageSummary {q.text(0), q.text(1), q.integer(2), q.real(3)};
+            },
+            day, std::max<qint64>(limit, 0));
     });
 }
 
 QList<WebsiteUsageSummary> HistoryDatabase::websiteUsage(const QDateTime &day, qint64 limit)
 {
     return guarded("websiteUsage", QList<WebsiteUsageSummary>(), [&] {
-        Query q = connection().query(
+        return rows(
+            connection(),
             "SELECT w.domain, w.activeSeconds"
             " FROM WebsiteUsageRecord w JOIN DayRecord d ON w.day = d.id WHERE d.startOfDay = ?1"
-            " ORDER BY w.activeSeconds DESC, w.id LIMIT ?2");
-        q.bind(1, day).bind(2, std::max<qint64>(limit, 0));
-        QList<WebsiteUsageSummary> result;
-        while (q.next())
-            result.append({q.text(0), q.real(1)});
-        return result;
+            " ORDER BY w.activeSeconds DESC, w.id LIMIT ?2",
+            [](const Query &q) {
+                return WebsiteUsageSummary {q.text(0), q.real(1)};
+            },
+            day, std::max<qint64>(limit, 0));
     });
 }
 
@@ -67,32 +104,31 @@ QList<AppTotal> HistoryDatabase::appTotals(const QDateTime &since)
     return guarded("appTotals", QList<AppTotal>(), [&] {
         // With max() as the only min/max aggregate, SQLite takes the bare
         // displayName from the row of the newest day: the latest name wins.
-        Query q = connection().query(
+        return rows(
+            connection(),
             "SELECT a.bundleIdentifier, a.displayName, sum(a.activeSeconds) AS seconds,"
             " count(DISTINCT a.displayID), max(d.startOfDay)"
             " FROM DayRecord d CROSS JOIN AppUsageRecord a ON a.day = d.id WHERE d.startOfDay >= ?1"
-            " GROUP BY a.bundleIdentifier ORDER BY seconds DESC");
-        q.bind(1, since);
-        QList<AppTotal> result;
-        while (q.next())
-            result.append({q.text(0), q.text(1), q.real(2), q.integer(3)});
-        return result;
+            " GROUP BY a.bundleIdentifier ORDER BY seconds DESC",
+            [](const Query &q) {
+                return AppTotal {q.text(0), q.text(1), q.real(2), q.integer(3)};
+            },
+            since);
     });
 }
 
 QList<WebsiteTotal> HistoryDatabase::websiteTotals(const QDateTime &since)
 {
     return guarded("websiteTotals", QList<WebsiteTotal>(), [&] {
-        Query q = connection().query(
+        return rows(
+            connection(),
             "SELECT w.domain, sum(w.activeSeconds) AS seconds, count(DISTINCT w.day)"
-            " FROM DayRecord d CROSS JOIN WebsiteUsageRecord w ON w.day = d.id WHERE d.startOfDay "
-            ">= ?1"
-            " GROUP BY w.domain ORDER BY seconds DESC");
-        q.bind(1, since);
-        QList<WebsiteTotal> result;
-        while (q.next())
-            result.append({q.text(0), q.real(1), q.integer(2)});
-        return result;
+            " FROM DayRecord d CROSS JOIN WebsiteUsageRecord w ON w.day = d.id"
+            " WHERE d.startOfDay >= ?1 GROUP BY w.domain ORDER BY seconds DESC",
+            [](const Query &q) {
+                return WebsiteTotal {q.text(0), q.real(1), q.integer(2)};
+            },
+            since);
     });
 }
 

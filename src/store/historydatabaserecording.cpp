@@ -19,20 +19,6 @@ qint64 HistoryDatabase::fetchOrCreateDay(const QDateTime &day)
     return connection().lastInsertRowId();
 }
 
-DaySummary HistoryDatabase::daySummary(qint64 dayRow)
-{
-    Query q = connection().query(
-        "SELECT startOfDay, breaksCompleted, breaksSkipped, activeSeconds, pausedSeconds,"
-        " (SELECT count(*) FROM BreakRecord b WHERE b.day = d.id AND b.isLong"
-        "  AND b.outcomeRawValue <> 'skipped')"
-        " FROM DayRecord d WHERE d.id = ?1");
-    q.bind(1, dayRow);
-    if (!q.next())
-        throw SqliteError("day record vanished");
-    return DaySummary {
-        q.instant(0), q.integer(1), q.integer(2), q.real(3), q.real(4), q.integer(5)};
-}
-
 DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plannedSeconds,
     double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
     const std::optional<QString> &creditedTaskTitle, const QDateTime &dayStart)
@@ -43,7 +29,7 @@ DaySummary HistoryDatabase::recordBreak(const QDateTime &startedAt, double plann
 }
 
 void HistoryDatabase::recordPause(
-    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
+    const QDateTime &startedAt, double seconds, PauseReason kind, const QDateTime &dayStart)
 {
     if (!(seconds > 0))
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/breakoutcome.h"
-#include "store/pausekind.h"
+#include "store/pausereason.h"
 #include "store/persistentidentifier.h"
 
 #include <QDateTime>
@@ -33,7 +33,7 @@ struct BreakWrite {
 struct PauseWrite {
     QDateTime startedAt;
     double seconds = 0;
-    PauseKind kind = PauseKind::manual;
+    PauseReason kind = PauseReason::manual;
     QDateTime dayStart;
     bool replayed = false; // as for BreakWrite
 

@@ -147,7 +147,7 @@ std::optional<RecordWrite> fromJson(const QJsonObject &line)
         PauseWrite w;
         w.startedAt = read.instant("startedAt");
         w.seconds = read.number("seconds");
-        w.kind = read.check(pauseKindFromRawValue(read.text("kind")));
+        w.kind = read.check(pauseReasonFromRawValue(read.text("kind")));
         w.dayStart = read.instant("dayStart");
         w.replayed = true;
         write = w;

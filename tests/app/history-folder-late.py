@@ -46,7 +46,8 @@ def run(binary):
         drive = os.path.join(session.home, "drive")
         target = os.path.join(drive, "farlook")
         os.makedirs(session.env["XDG_DATA_HOME"])
-        os.symlink(target, os.path.join(session.env["XDG_DATA_HOME"], "farlook"))
+        folder = os.path.join(session.env["XDG_DATA_HOME"], "farlook")
+        os.symlink(target, folder)
         database = os.path.join(target, "Farlook.sqlite")
 
         app = App(session, binary)
@@ -77,7 +78,10 @@ def run(binary):
         if stored != ended:
             raise Failure("%d breaks ended but the history holds %s:\n%s"
                           % (ended, stored, app.log()))
-        if not re.search(r"Store: ", app.log()):
+        # Said while the link led nowhere, naming the folder it stands for.
+        missing = (r"history cannot be opened yet \(cannot create the folder %s: "
+                   r"a folder above it is missing\): writes wait" % re.escape(folder))
+        if not re.search(missing, app.log()):
             raise Failure("the store said nothing about the missing folder:\n" + app.log())
     finally:
         session.close()

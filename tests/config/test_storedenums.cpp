@@ -57,3 +57,17 @@ TEST(StoredEnums, IdleModeLegacyRule)
         EXPECT_EQ(IdleMode::current(), row.expected);
     }
 }
+
+TEST(StoredEnums, CaseNamesBothWays)
+{
+    for (const auto level : EnforcementLevel::allCases)
+        EXPECT_EQ(caseNamed<EnforcementLevel::Value>(caseName(level)), level);
+    EXPECT_EQ(caseName(AppAppearance::dark), "dark");
+    EXPECT_EQ(caseName(DoubleEscapeAction::nothing), "nothing");
+
+    // Only the exact name: not another case, spacing, a scoped name or a number.
+    for (const char *text :
+        {"Dark", " dark", "dark ", "Value::dark", "AppAppearance::dark", "2", "", "d\u00e4rk"}) {
+        EXPECT_EQ(caseNamed<AppAppearance::Value>(QString::fromUtf8(text)), std::nullopt) << text;
+    }
+}

@@ -124,7 +124,7 @@ TEST_F(ScreenTimeViewModelTest, ALoadFillsTheCardsInSteps)
     // Last week: three days with every break kept, one with a pause.
     for (int d = 1; d <= 3; ++d)
         recordBreak(dayOf(5, d).addSecs(10 * 3600), BreakOutcome::completed, dayOf(5, d));
-    store->recordPause(dayOf(5, 4).addSecs(8 * 3600), 125, PauseKind::manual, dayOf(5, 4))
+    store->recordPause(dayOf(5, 4).addSecs(8 * 3600), 125, PauseReason::manual, dayOf(5, 4))
         .waitForFinished();
     recordBreak(dayOf(5, 4).addSecs(8 * 3600), BreakOutcome::completed, dayOf(5, 4));
     for (const auto &[name, seconds] : {std::pair {"Editor", 900.0}, {"Terminal", 600.0},

@@ -197,7 +197,7 @@ private:
             m_store->addWebsiteTime(total * 0.2, QStringLiteral("docs.qt.io"), day);
             m_store->addWebsiteTime(total * 0.1, QStringLiteral("kde.org"), day);
             m_store->recordPause(
-                day.addSecs(12 * 3600), 1800 + 300 * index, PauseKind::manual, day);
+                day.addSecs(12 * 3600), 1800 + 300 * index, PauseReason::manual, day);
             for (int b = 0; b < keptPerDay[index] + skippedPerDay[index]; ++b) {
                 const BreakOutcome outcome
                     = b < keptPerDay[index] ? BreakOutcome::completed : BreakOutcome::skipped;

@@ -207,7 +207,8 @@ private:
             ->recordBreak(early, 20, 20, false, BreakOutcome::completed, 2,
                 QStringLiteral("Write the release notes"), today)
             .waitForFinished();
-        m_store->recordPause(early.addSecs(600), 754, PauseKind::meeting, today).waitForFinished();
+        m_store->recordPause(early.addSecs(600), 754, PauseReason::meeting, today)
+            .waitForFinished();
         m_store
             ->recordBreak(early.addSecs(1800), 300, 300, true, BreakOutcome::completed, 1,
                 std::nullopt, today)
@@ -216,7 +217,7 @@ private:
             ->recordBreak(
                 early.addSecs(2400), 20, 0, false, BreakOutcome::skipped, 2, std::nullopt, today)
             .waitForFinished();
-        m_store->recordPause(early.addSecs(2700), 300, PauseKind::userIdle, today)
+        m_store->recordPause(early.addSecs(2700), 300, PauseReason::userIdle, today)
             .waitForFinished();
         m_store
             ->recordBreak(yesterday.addSecs(15 * 3600), 20, 20, false, BreakOutcome::completed, 1,

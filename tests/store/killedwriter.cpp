@@ -46,7 +46,7 @@ public:
             break;
         case 1:
             kind = "pause";
-            done = m_store.recordPause(startedAt, 1, PauseKind::manual, day);
+            done = m_store.recordPause(startedAt, 1, PauseReason::manual, day);
             break;
         case 2:
             kind = "active";

@@ -68,7 +68,7 @@ TEST(LateHistoryFolder, IsWaitedForAndTakesEveryWrite)
         store->whenReady(&receiver, [&] { ready = true; });
         store->recordBreak(
             march1.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
-        store->recordPause(march1.addSecs(90), 30, PauseKind::manual, march1);
+        store->recordPause(march1.addSecs(90), 30, PauseReason::manual, march1);
         EXPECT_EQ(store->summary(march1).result().breaksCompleted, 0) << row.name;
         EXPECT_EQ(store->backlog().cause, SaveBacklog::Cause::FolderMissing) << row.name;
         EXPECT_EQ(store->backlog().waitingBreaks, 1) << row.name;
@@ -228,7 +228,7 @@ TEST(CauseWords, AChangeOfCauseIsSaid)
     StoreLogCapture log;
     WaitingWrites waiting;
     waiting.add(
-        PauseWrite {march1, 30, PauseKind::manual, march1}, SqliteBusy("database is locked"));
+        PauseWrite {march1, 30, PauseReason::manual, march1}, SqliteBusy("database is locked"));
     const auto full = [](const RecordWrite &) { throw SqliteFull("database or disk is full"); };
     EXPECT_FALSE(waiting.writeAll(full));
     EXPECT_FALSE(waiting.writeAll(full));

@@ -30,7 +30,7 @@ TEST_F(Failures, EachOperationLogsItsMessageAndGivesItsNeutralResult)
             }},
         {"recordPause", "ALTER TABLE PauseRecord RENAME TO Hidden",
             [](HistoryDatabase &db, const TaskSummary &) {
-                db.recordPause(noon, 60, PauseKind::manual, march1);
+                db.recordPause(noon, 60, PauseReason::manual, march1);
                 return true;
             }},
         {"addActiveTime", "ALTER TABLE AppUsageRecord RENAME TO Hidden",
@@ -164,7 +164,7 @@ TEST_F(Failures, AFailedWriteLeavesNothingForTheNextWriteToSave)
         db().recordBreak(noon, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1),
         DaySummary::zero(march1));
     sql("DROP TRIGGER Sabotage");
-    db().recordPause(noon, 60, PauseKind::manual, localDay(2025, 3, 2));
+    db().recordPause(noon, 60, PauseReason::manual, localDay(2025, 3, 2));
 
     // The day the failed break had created in its transaction is gone with it.
     EXPECT_EQ(scalar("SELECT count(*) FROM DayRecord"), 1);
@@ -173,7 +173,7 @@ TEST_F(Failures, AFailedWriteLeavesNothingForTheNextWriteToSave)
 
 TEST_F(Failures, AFailedWipeDoesNotHappenLaterBySurprise)
 {
-    db().recordPause(noon, 60, PauseKind::manual, march1);
+    db().recordPause(noon, 60, PauseReason::manual, march1);
     sql("CREATE TRIGGER Sabotage AFTER DELETE ON BreakRecord BEGIN SELECT RAISE(ABORT, 'disk says "
         "no'); END");
     db().recordBreak(noon, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);

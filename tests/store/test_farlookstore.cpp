@@ -33,7 +33,7 @@ TEST(FarlookStoreThread, DeliversEachResultOnceOnTheCallersThreadAfterRunningOnI
     QList<int> pausedSecondsSeen;
     bool allOnThisThread = true;
     for (int i = 0; i < rounds; ++i) {
-        store->recordPause(march1.addSecs(60 + i), 1, PauseKind::manual, march1);
+        store->recordPause(march1.addSecs(60 + i), 1, PauseReason::manual, march1);
         continueOn(&receiver, store->summary(march1), [&](const DaySummary &summary) {
             allOnThisThread = allOnThisThread && QThread::currentThread() == receiver.thread();
             pausedSecondsSeen << int(summary.pausedSeconds);
@@ -93,7 +93,7 @@ TEST(FarlookStoreThread, TheExportAndTheWipeComeBackAsValues)
     QTemporaryDir dir;
     auto store = FarlookStore::make(dir.filePath("Farlook.sqlite"));
     ASSERT_TRUE(store);
-    store->recordPause(march1.addSecs(60), 30, PauseKind::userIdle, march1);
+    store->recordPause(march1.addSecs(60), 30, PauseReason::userIdle, march1);
     const std::optional<QString> csv = resultOf(store->historyCSV(march1));
     ASSERT_TRUE(csv);
     EXPECT_TRUE(csv->endsWith(u"Paused · idle,30,,\n"));
@@ -120,7 +120,7 @@ TEST(FarlookStoreThread, TellsTheBacklogObserverWhenWritesWaitAndWhenTheyLand)
     SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
     holder.execute("PRAGMA busy_timeout = 5000; BEGIN EXCLUSIVE");
     store->recordBreak(march1, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
-    store->recordPause(march1.addSecs(60), 30, PauseKind::manual, march1);
+    store->recordPause(march1.addSecs(60), 30, PauseReason::manual, march1);
     resultOf(store->summary(march1));
     QDeadlineTimer deadline(20000);
     while (seen.size() < 2 && !deadline.hasExpired())

@@ -289,7 +289,7 @@ TEST(FullHistory, AFullDatabaseIsTransientAndItsWritesWaitForRoom)
         ++written;
     };
     for (int i = 0; i < 2; ++i)
-        waiting.add(PauseWrite {march1.addSecs(i), 60, PauseKind::manual, march1}, noRoom);
+        waiting.add(PauseWrite {march1.addSecs(i), 60, PauseReason::manual, march1}, noRoom);
     EXPECT_FALSE(waiting.writeAll(apply));
     full = false;
     EXPECT_TRUE(waiting.writeAll(apply));

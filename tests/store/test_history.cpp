@@ -21,7 +21,7 @@ TEST_F(History, ListsBreaksAndPausesNewestFirst)
         at(10, 0), 20, 20, false, BreakOutcome::completed, 2, QStringLiteral("Essay"), march1);
     db().recordBreak(at(11, 0), 300, 290, true, BreakOutcome::completed, 2, std::nullopt, march1);
     db().recordBreak(at(12, 0), 20, 3, false, BreakOutcome::skipped, 2, std::nullopt, march1);
-    db().recordPause(at(10, 30), 120, PauseKind::meeting, march1);
+    db().recordPause(at(10, 30), 120, PauseReason::meeting, march1);
 
     const QList<HistoryEntry> entries = db().history(march1, 500);
     ASSERT_EQ(entries.size(), 4);
@@ -29,7 +29,7 @@ TEST_F(History, ListsBreaksAndPausesNewestFirst)
     EXPECT_EQ(entries[0].seconds, std::nullopt);
     EXPECT_EQ(entries[1].kind, HistoryEntry::Kind(HistoryEntry::Completed {true}));
     EXPECT_EQ(entries[1].seconds, 290);
-    EXPECT_EQ(entries[2].kind, HistoryEntry::Kind(HistoryEntry::Paused {PauseKind::meeting}));
+    EXPECT_EQ(entries[2].kind, HistoryEntry::Kind(HistoryEntry::Paused {PauseReason::meeting}));
     EXPECT_EQ(entries[2].seconds, 120);
     EXPECT_EQ(entries[2].taskTitle, std::nullopt);
     EXPECT_EQ(entries[2].displayCount, 0);
@@ -48,13 +48,13 @@ TEST_F(History, ListsBreaksAndPausesNewestFirst)
 TEST_F(History, UnknownStoredTextsReadAsCompletedAndManual)
 {
     db().recordBreak(at(9, 0), 20, 20, true, BreakOutcome::completed, 1, std::nullopt, march1);
-    db().recordPause(at(9, 30), 60, PauseKind::userIdle, march1);
+    db().recordPause(at(9, 30), 60, PauseReason::userIdle, march1);
     sql("UPDATE BreakRecord SET outcomeRawValue = 'Skipped'; UPDATE PauseRecord SET kindRawValue = "
         "'napping'");
 
     const QList<HistoryEntry> entries = db().history(march1, 10);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0].kind, HistoryEntry::Kind(HistoryEntry::Paused {PauseKind::manual}));
+    EXPECT_EQ(entries[0].kind, HistoryEntry::Kind(HistoryEntry::Paused {PauseReason::manual}));
     EXPECT_EQ(entries[1].kind, HistoryEntry::Kind(HistoryEntry::Completed {true}));
     EXPECT_EQ(entries[1].seconds, 20);
     EXPECT_TRUE(db().historyCSV(march1)->contains(u"Paused · manual"));
@@ -62,7 +62,7 @@ TEST_F(History, UnknownStoredTextsReadAsCompletedAndManual)
 
 TEST_F(History, EqualStartsKeepTheDaysBreaksBeforeItsPauses)
 {
-    db().recordPause(at(9, 0), 60, PauseKind::manual, march1);
+    db().recordPause(at(9, 0), 60, PauseReason::manual, march1);
     db().recordBreak(at(9, 0), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
     const QList<HistoryEntry> entries = db().history(march1, 10);
     ASSERT_EQ(entries.size(), 2);
@@ -73,8 +73,8 @@ TEST_F(History, EqualStartsKeepTheDaysBreaksBeforeItsPauses)
 TEST_F(History, TheLimitKeepsTheNewestEntriesAndTheFirstDayBoundsTheRange)
 {
     for (int i = 0; i < 600; ++i)
-        db().recordPause(march1.addSecs(60 * i), 10, PauseKind::manual, march1);
-    db().recordPause(march1.addSecs(-3600), 10, PauseKind::manual, localDay(2025, 2, 28));
+        db().recordPause(march1.addSecs(60 * i), 10, PauseReason::manual, march1);
+    db().recordPause(march1.addSecs(-3600), 10, PauseReason::manual, localDay(2025, 2, 28));
 
     const QList<HistoryEntry> newest = db().history(march1, 500);
     ASSERT_EQ(newest.size(), 500);
@@ -87,7 +87,7 @@ TEST_F(History, ExportCoversTheWholeHistoryHoweverLong)
 {
     // More entries than any list the views page through, on a day long past.
     const QDateTime longAgo = localDay(2001, 1, 1);
-    db().recordPause(longAgo, 10, PauseKind::manual, longAgo);
+    db().recordPause(longAgo, 10, PauseReason::manual, longAgo);
     sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100005)"
         " INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
         " SELECT p.startedAt + n.i, p.seconds, p.kindRawValue, p.day"
@@ -106,15 +106,15 @@ TEST_F(History, ExportMatchesTheGoldenFileByteForByte)
     breakAt(at(9, 0), 19.6, false, BreakOutcome::completed, QStringLiteral("Plain task"), 2);
     breakAt(at(10, 0), 300.5, true, BreakOutcome::completed, QStringLiteral("Budget, Q3"), 1);
     breakAt(at(11, 0), 4, true, BreakOutcome::skipped, QStringLiteral("Say \"hi\""), 1);
-    db().recordPause(at(11, 30), 90, PauseKind::manual, march1);
+    db().recordPause(at(11, 30), 90, PauseReason::manual, march1);
     breakAt(
         at(12, 0), 20.4, false, BreakOutcome::completed, QStringLiteral("Line one\nLine two"), 1);
     breakAt(at(13, 0), 21.5, false, BreakOutcome::completed,
         QStringLiteral("=HYPERLINK(\"http://x\")"), 1);
     breakAt(at(14, 0), 20, false, BreakOutcome::completed, QStringLiteral("-2+3"), 1);
-    db().recordPause(at(15, 0), 600.25, PauseKind::screenSharing, march1);
+    db().recordPause(at(15, 0), 600.25, PauseReason::screenSharing, march1);
     breakAt(at(16, 0), 20, false, BreakOutcome::completed, QStringLiteral("Windows\r\nline"), 0);
-    db().recordPause(at(17, 0), 30, PauseKind::focusApp, march1);
+    db().recordPause(at(17, 0), 30, PauseReason::focusApp, march1);
     sql("UPDATE PauseRecord SET kindRawValue = 'napping' WHERE kindRawValue = 'focusApp'");
     breakAt(at(17, 30, 0, 750), 20, false, BreakOutcome::completed, std::nullopt, 1);
     breakAt(at(18, 0), 20, false, BreakOutcome::completed, QStringLiteral("@SUM(A1)"), 1);
@@ -145,14 +145,14 @@ TEST(HistoryCsvText, DurationsRoundToTheNearestWholeHalvesToEven)
     }
 }
 
-TEST(HistoryCsvText, EveryPauseKindHasItsLabel)
+TEST(HistoryCsvText, EveryPauseReasonHasItsLabel)
 {
     const QStringList labels = {"Paused · manual", "Paused · sleep", "Paused · lock",
         "Paused · display", "Paused · idle", "Paused · call", "Paused · video", "Paused · sharing",
         "Paused · focus"};
-    for (size_t i = 0; i < allPauseKinds.size(); ++i)
+    for (size_t i = 0; i < allPauseReasons.size(); ++i)
         EXPECT_EQ(
-            HistoryCSV::typeLabel(HistoryEntry::Paused {allPauseKinds[i]}), labels[qsizetype(i)]);
+            HistoryCSV::typeLabel(HistoryEntry::Paused {allPauseReasons[i]}), labels[qsizetype(i)]);
 }
 
 TEST_F(History, PruneDeletesDaysBeforeTheCutoffWithAllTheirRows)
@@ -161,7 +161,7 @@ TEST_F(History, PruneDeletesDaysBeforeTheCutoffWithAllTheirRows)
     for (const QDateTime &day : {feb27, feb28, march1}) {
         db().recordBreak(
             day.addSecs(3600), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, day);
-        db().recordPause(day.addSecs(7200), 60, PauseKind::manual, day);
+        db().recordPause(day.addSecs(7200), 60, PauseReason::manual, day);
         db().addActiveTime(30, QStringLiteral("code"), QStringLiteral("Code"), 1, day);
         db().addWebsiteTime(30, QStringLiteral("example.org"), day);
     }

@@ -22,7 +22,7 @@ QList<RecordWrite> oneOfEach()
     return {
         BreakWrite {march1.addSecs(3600), 20, 18.5, true, BreakOutcome::skipped, 2,
             QStringLiteral("Write the « report »"), march1, true},
-        PauseWrite {march1.addSecs(4000), 61.25, PauseKind::screenSharing, march1, true},
+        PauseWrite {march1.addSecs(4000), 61.25, PauseReason::screenSharing, march1, true},
         ActiveTimeWrite {
             12.5, QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files"), -3, march1},
         ActiveTimeWrite {4, std::nullopt, std::nullopt, 0, march1},
@@ -104,7 +104,7 @@ TEST_F(KeepingTheJournal, HoldsWhatWaitsAndGoesWhenItLands)
     sql("BEGIN EXCLUSIVE");
     db().recordBreak(
         march1.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
-    db().recordPause(march1.addSecs(90), 30, PauseKind::manual, march1);
+    db().recordPause(march1.addSecs(90), 30, PauseReason::manual, march1);
     EXPECT_FALSE(db().keepJournal(false));
     WriteJournal reader(path(), journalFallback());
     EXPECT_EQ(reader.load().writes.size(), 2);
@@ -144,7 +144,7 @@ TEST_F(KeepingTheJournal, IsWrittenByTheNextStartOnceAndRemoved)
     closeStore();
     const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
     QList<RecordWrite> writes = {breakAt(60), breakAt(120), breakAt(180),
-        PauseWrite {march1.addSecs(200), 45, PauseKind::userIdle, march1},
+        PauseWrite {march1.addSecs(200), 45, PauseReason::userIdle, march1},
         WebsiteTimeWrite {9, QStringLiteral("example.org"), march1}};
     writeFile(journal, WriteJournal::encode(writes) + "{\"write\":\"break\",\"startedAt\":");
 
@@ -210,7 +210,7 @@ TEST_F(KeepingTheJournal, SaysWhatIsLostWhenNothingCanBeWritten)
         db().recordBreak(march1.addSecs(60 * minute), 20, 20, false, BreakOutcome::completed, 1,
             std::nullopt, march1);
     }
-    db().recordPause(march1.addSecs(200), 30, PauseKind::manual, march1);
+    db().recordPause(march1.addSecs(200), 30, PauseReason::manual, march1);
     db().keepJournal(false);
     db().finish(0);
     sql("COMMIT");

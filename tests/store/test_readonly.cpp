@@ -34,7 +34,7 @@ void makeHistory(const QString &path)
     HistoryDatabase &db = *opened.database;
     db.recordBreak(
         localTime(2025, 3, 1, 10, 0), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, day);
-    db.recordPause(localTime(2025, 3, 1, 11, 0), 60, PauseKind::manual, day);
+    db.recordPause(localTime(2025, 3, 1, 11, 0), 60, PauseReason::manual, day);
     db.addActiveTime(300, QStringLiteral("code"), QStringLiteral("Code"), 7, day);
     db.createTask(QStringLiteral("Report"), {}, std::nullopt, 2, localTime(2025, 3, 1, 9, 0));
 }
@@ -107,7 +107,7 @@ TEST_P(ReadOnlyHistory, IsReadAndNeverWritten)
         const PersistentIdentifier task = store->tasks().result().first().id;
         store->recordBreak(localTime(2025, 3, 1, 12, 0), 20, 20, false, BreakOutcome::skipped, 1,
             std::nullopt, day);
-        store->recordPause(localTime(2025, 3, 1, 13, 0), 30, PauseKind::userIdle, day);
+        store->recordPause(localTime(2025, 3, 1, 13, 0), 30, PauseReason::userIdle, day);
         store->addActiveTime(5, QStringLiteral("code"), QStringLiteral("Code"), 7, day);
         store->addWebsiteTime(5, QStringLiteral("example.org"), day);
         EXPECT_EQ(store->createTask(QStringLiteral("New"), {}, std::nullopt, 1, day).result(),

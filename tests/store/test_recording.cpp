@@ -76,11 +76,11 @@ TEST_F(Recording, LongBreaksCompletedReadsEveryOutcomeTextButSkippedAsCompleted)
 TEST_F(Recording, RecordPauseIgnoresNonPositiveLengthsAndAddsTheRest)
 {
     for (const double seconds : {0.0, -5.0, std::nan("")})
-        db().recordPause(march1.addSecs(100), seconds, PauseKind::manual, march1);
+        db().recordPause(march1.addSecs(100), seconds, PauseReason::manual, march1);
     EXPECT_EQ(scalar("SELECT count(*) FROM DayRecord"), 0);
 
-    db().recordPause(march1.addSecs(100), 90, PauseKind::screenSharing, march1);
-    db().recordPause(march1.addSecs(500), 30, PauseKind::userIdle, march1);
+    db().recordPause(march1.addSecs(100), 90, PauseReason::screenSharing, march1);
+    db().recordPause(march1.addSecs(500), 30, PauseReason::userIdle, march1);
     EXPECT_EQ(db().summary(march1).pausedSeconds, 120);
     Query kinds = m_raw->query("SELECT kindRawValue FROM PauseRecord ORDER BY id");
     ASSERT_TRUE(kinds.next());
@@ -134,8 +134,8 @@ TEST_F(Recording, TheSameCalendarDayAtAnotherMidnightIsAnotherDay)
     const QDateTime berlinMidnight = march1;
     const QDateTime newYorkMidnight
         = QDate(2025, 3, 1).startOfDay(QTimeZone("America/New_York")).toUTC();
-    db().recordPause(berlinMidnight.addSecs(60), 10, PauseKind::manual, berlinMidnight);
-    db().recordPause(newYorkMidnight.addSecs(60), 20, PauseKind::manual, newYorkMidnight);
+    db().recordPause(berlinMidnight.addSecs(60), 10, PauseReason::manual, berlinMidnight);
+    db().recordPause(newYorkMidnight.addSecs(60), 20, PauseReason::manual, newYorkMidnight);
     EXPECT_EQ(db().summary(berlinMidnight).pausedSeconds, 10);
     EXPECT_EQ(db().summary(newYorkMidnight).pausedSeconds, 20);
     // A day start that differs by a single millisecond is a different key too.
@@ -146,6 +146,6 @@ TEST_F(Recording, TheSameCalendarDayAtAnotherMidnightIsAnotherDay)
 TEST_F(Recording, ADayKeyGivenInLocalTimeMatchesTheSameInstantInUtc)
 {
     const QDateTime local = QDate(2025, 3, 1).startOfDay();
-    db().recordPause(local.addSecs(60), 10, PauseKind::manual, local);
+    db().recordPause(local.addSecs(60), 10, PauseReason::manual, local);
     EXPECT_EQ(db().summary(local.toUTC()).pausedSeconds, 10);
 }

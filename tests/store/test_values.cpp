@@ -1,26 +1,26 @@
 #include "store/breakoutcome.h"
 #include "store/historyentry.h"
-#include "store/pausekind.h"
+#include "store/pausereason.h"
 #include "store/persistentidentifier.h"
 #include "store/summaries.h"
 
 #include <gtest/gtest.h>
 
-TEST(PauseKind, EveryCaseRoundTripsByItsNameInDeclarationOrder)
+TEST(PauseReason, EveryCaseRoundTripsByItsNameInDeclarationOrder)
 {
     const QStringList names = {"manual", "systemSleep", "screenLocked", "displaySleep", "userIdle",
         "meeting", "videoPlayback", "screenSharing", "focusApp"};
-    ASSERT_EQ(allPauseKinds.size(), size_t(names.size()));
-    for (size_t i = 0; i < allPauseKinds.size(); ++i) {
-        EXPECT_EQ(rawValue(allPauseKinds[i]), names[qsizetype(i)]);
-        EXPECT_EQ(pauseKindFromRawValue(names[qsizetype(i)]), allPauseKinds[i]);
+    ASSERT_EQ(allPauseReasons.size(), size_t(names.size()));
+    for (size_t i = 0; i < allPauseReasons.size(); ++i) {
+        EXPECT_EQ(rawValue(allPauseReasons[i]), names[qsizetype(i)]);
+        EXPECT_EQ(pauseReasonFromRawValue(names[qsizetype(i)]), allPauseReasons[i]);
     }
 }
 
-TEST(PauseKind, TextThatIsNotExactlyACaseNameGivesNone)
+TEST(PauseReason, TextThatIsNotExactlyACaseNameGivesNone)
 {
     for (const char *text : {"SystemSleep", "system", "", "manual ", "MANUAL"})
-        EXPECT_EQ(pauseKindFromRawValue(QString::fromLatin1(text)), std::nullopt) << text;
+        EXPECT_EQ(pauseReasonFromRawValue(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
 TEST(BreakOutcome, ReadsOnlyTheExactCaseNames)
@@ -52,8 +52,8 @@ TEST(HistoryEntryValue, KindsAndMissingSecondsCompareByCaseAndPayload)
 {
     using Kind = HistoryEntry::Kind;
     EXPECT_NE(Kind(HistoryEntry::Completed {true}), Kind(HistoryEntry::Completed {false}));
-    EXPECT_NE(Kind(HistoryEntry::Paused {PauseKind::manual}),
-        Kind(HistoryEntry::Paused {PauseKind::userIdle}));
+    EXPECT_NE(Kind(HistoryEntry::Paused {PauseReason::manual}),
+        Kind(HistoryEntry::Paused {PauseReason::userIdle}));
     EXPECT_EQ(Kind(HistoryEntry::Skipped {}), Kind(HistoryEntry::Skipped {}));
 
     HistoryEntry withZero {

@@ -22,7 +22,7 @@ QStringList matching(const QStringList &lines, const char *pattern)
 void recordADay(HistoryDatabase &db, const QDateTime &day)
 {
     db.recordBreak(day.addSecs(3600), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, day);
-    db.recordPause(day.addSecs(3700), 60, PauseKind::manual, day);
+    db.recordPause(day.addSecs(3700), 60, PauseReason::manual, day);
     db.addActiveTime(30, QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 1, day);
     db.addWebsiteTime(12, QStringLiteral("example.org"), day);
     db.recordBreak(day.addSecs(4800), 20, 5, false, BreakOutcome::skipped, 1, std::nullopt, day);
@@ -111,7 +111,7 @@ TEST_F(WaitingForTheHistory, ANewSpellIsSaidAgain)
 {
     for (int spell = 0; spell < 2; ++spell) {
         sql("BEGIN EXCLUSIVE");
-        db().recordPause(march1.addSecs(spell), 60, PauseKind::manual, march1);
+        db().recordPause(march1.addSecs(spell), 60, PauseReason::manual, march1);
         sql("COMMIT");
         EXPECT_TRUE(db().writeWaiting());
     }
@@ -134,7 +134,7 @@ TEST(WaitingWrites, MergeSecondsOfTheSameKeyAndKeepEveryEvent)
     const QDateTime nextDay = localDay(2025, 3, 2);
     const BreakWrite aBreak {
         day.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, day};
-    const PauseWrite aPause {day.addSecs(60), 30, PauseKind::manual, day};
+    const PauseWrite aPause {day.addSecs(60), 30, PauseReason::manual, day};
     const TaskChangeWrite aCredit {TaskChangeWrite::Change::creditBreak, {7}, {}};
     struct Case {
         const char *name;
@@ -256,7 +256,7 @@ TEST_F(WaitingForTheHistory, TheStoreWritesThemByItselfOnceTheLockIsReleased)
             completions << store->recordBreak(march1.addSecs(600 * i), 20, 20, false,
                 BreakOutcome::completed, 1, std::nullopt, march1);
         }
-        store->recordPause(march1.addSecs(3000), 60, PauseKind::userIdle, march1);
+        store->recordPause(march1.addSecs(3000), 60, PauseReason::userIdle, march1);
         for (QFuture<DaySummary> &completion : completions)
             completion.waitForFinished();
         sql("COMMIT");

@@ -1,6 +1,7 @@
 #include "app/tray/popovercontent.h"
 
 #include "engine/formatters.h"
+#include "engine/pausemessage.h"
 
 #include <cmath>
 

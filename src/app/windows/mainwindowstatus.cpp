@@ -2,7 +2,6 @@
 
 #include "engine/formatters.h"
 #include "store/historycsv.h"
-#include "store/pausekind.h"
 
 QString MainWindowStatus::text(
     const BreakState &state, double breakRemaining, double timeUntilNextBreak)
@@ -12,9 +11,7 @@ QString MainWindowStatus::text(
         return QStringLiteral("on break ") + Formatters::countdown(breakRemaining);
     case BreakState::Kind::paused: {
         // The history's words for the pause ("Paused · idle"), in this line's lower case.
-        const PauseKind kind
-            = pauseKindFromRawValue(rawValue(state.reason())).value_or(PauseKind::manual);
-        QString words = HistoryCSV::typeLabel(HistoryEntry::Paused {kind});
+        QString words = HistoryCSV::typeLabel(HistoryEntry::Paused {state.reason()});
         words[0] = words[0].toLower();
         return words;
     }

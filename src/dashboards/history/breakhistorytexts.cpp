@@ -57,20 +57,20 @@ QString durationText(const std::optional<double> &seconds)
     return seconds ? Formatters::countdown(*seconds) : missing;
 }
 
-QString pauseNote(PauseKind kind)
+QString pauseNote(PauseReason kind)
 {
     switch (kind) {
-    case PauseKind::manual:
+    case PauseReason::manual:
         return QStringLiteral("counted as screen time while you're active");
-    case PauseKind::meeting:
-    case PauseKind::videoPlayback:
-    case PauseKind::screenSharing:
-    case PauseKind::focusApp:
+    case PauseReason::meeting:
+    case PauseReason::videoPlayback:
+    case PauseReason::screenSharing:
+    case PauseReason::focusApp:
         return QStringLiteral("counted as screen time while the display is on");
-    case PauseKind::systemSleep:
-    case PauseKind::screenLocked:
-    case PauseKind::displaySleep:
-    case PauseKind::userIdle:
+    case PauseReason::systemSleep:
+    case PauseReason::screenLocked:
+    case PauseReason::displaySleep:
+    case PauseReason::userIdle:
         break;
     }
     return QStringLiteral("not counted as screen time");

@@ -42,7 +42,7 @@ QString durationText(const std::optional<double> &seconds);
 // What the screen-time count did during a pause of `kind`, as the tracker
 // counts it: manual pauses count while the person is active, smart pauses
 // while the display is on, the others not at all.
-QString pauseNote(PauseKind kind);
+QString pauseNote(PauseReason kind);
 // The task column: the credited title; else a pause's note, or "—" for a break.
 QString taskText(const HistoryEntry &entry);
 // "1 screen", "3 screens"; "—" below 1.

@@ -68,7 +68,7 @@ TEST_F(BreakHistoryModelTest, ShowsTodaysEntriesNewestFirstWithTheirCells)
 {
     recordBreak(day(0).addSecs(7 * 3600 + 5 * 60), BreakOutcome::completed,
         QStringLiteral("Write report"), 1);
-    store->recordPause(day(0).addSecs(7 * 3600 + 30 * 60), 125, PauseKind::meeting, day(0))
+    store->recordPause(day(0).addSecs(7 * 3600 + 30 * 60), 125, PauseReason::meeting, day(0))
         .waitForFinished();
     recordBreak(day(0).addSecs(8 * 3600), BreakOutcome::skipped, std::nullopt, 3);
     recordBreak(day(-1).addSecs(8 * 3600), BreakOutcome::completed, std::nullopt, 1);
@@ -128,7 +128,7 @@ TEST_F(BreakHistoryModelTest, ACompletedBreakReloadsAndShowsFirstWhileAPauseAlon
 TEST_F(BreakHistoryModelTest, TodayFollowsTheDayRolloverWhenNoBreakChangesTheCounts)
 {
     // Only a pause today: the day's counts are 0 before midnight and after it.
-    store->recordPause(day(0).addSecs(8 * 3600), 60, PauseKind::manual, day(0)).waitForFinished();
+    store->recordPause(day(0).addSecs(8 * 3600), 60, PauseReason::manual, day(0)).waitForFinished();
     makeModel();
     settle();
     ASSERT_EQ(model->rows()->rowCount(), 1);

@@ -5,8 +5,10 @@
 #include <array>
 #include <optional>
 
-// Why the timer is paused. Stored and logged by case name; the history's
-// PauseKind mirrors these nine cases in the same order.
+// Why the timer is paused, and the cause a pause is kept under in the
+// history. The case names are stored (history rows, waiting writes) and
+// logged: a case keeps its name for good. Here rather than in the engine
+// because the store, below the engine, records it.
 enum class PauseReason {
     manual,
     systemSleep,
@@ -33,10 +35,8 @@ inline constexpr std::array<PauseReason, 9> allPauseReasons = {
 
 // The case name, e.g. "systemSleep".
 QString rawValue(PauseReason reason);
-// The case named by `text`, if any.
+// The case whose name equals `text` exactly (case-sensitive), if any.
 std::optional<PauseReason> pauseReasonFromRawValue(const QString &text);
-// What the views say of the pause: "You stepped away. Resumes on input."
-QString pauseMessage(PauseReason reason);
 // Every reason but manual is automatic: only automatic pauses end on a system resume signal.
 inline bool isAutomatic(PauseReason reason)
 {
