@@ -21,6 +21,10 @@ enum class PauseReason {
     focusApp,
 };
 
+// What the history records a pause as: its reason, under the same case name.
+// One type under both names, so the two can never drift apart.
+using PauseKind = PauseReason;
+
 inline constexpr std::array<PauseReason, 9> allPauseReasons = {
     PauseReason::manual,
     PauseReason::systemSleep,
