@@ -183,9 +183,44 @@ check_typed_text() {
 start_wayland_editor() {
     GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
     pids+=($!)
+    intruder_backend=wayland
     focus_owner() { active_window; }
     editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
     break_has_keyboard() { [[ "$(active_window)" =~ ^Farlook\ Break.*\|true$ ]]; }
+}
+
+# A window that opens during the break (another editor, at its own size),
+# which the window manager may give the focus while the break is on screen:
+# the person types into it at once, and no letter may reach it. Where the
+# compositor lets the break take the keyboard back only after the window has
+# it (intruder_waits_for_the_break=1), the typing waits for the break to have
+# it again. The window is closed while the break is still on, so the editor
+# is the one that gets the keyboard back. `works` is the count of work lines
+# before the break.
+intruder_file="$work/intruder.txt"
+intruder_backend=x11
+intruder_waits_for_the_break=0
+type_into_a_window_opened_in_the_break() {
+    local works="$1" intruder
+    : >"$intruder_file"
+    GDK_BACKEND=$intruder_backend /usr/bin/python3 "$desktops_dir/editor.py" "$intruder_file" \
+        farlook-intruder >"$work/intruder.log" 2>&1 &
+    intruder=$!
+    pids+=("$intruder")
+    wait_until 4 grep -q shown "$work/intruder.log" \
+        || fail "the window opened during the break did not show ($(cat "$work/intruder.log"))"
+    if [ "$intruder_waits_for_the_break" = 1 ]; then
+        wait_until 4 break_has_keyboard \
+            || fail "the break did not take the keyboard back from the new window ($(focus_owner))"
+    fi
+    input type intruder
+    screenshot "$shell_name-break-new-window"
+    kill "$intruder" 2>/dev/null || true
+    [ "$(log_count "$work_line")" -eq "$works" ] \
+        || fail "the break was over before the typing into the new window was; nothing to judge"
+    [ ! -s "$intruder_file" ] \
+        || fail "typing during the break reached a window opened in it: $(printf '%q' "$(cat "$intruder_file")")"
+    echo "ok: typing during the break stayed out of a window opened in it"
 }
 
 # With the editor in front, the person types a line before a break, one while
@@ -211,6 +246,7 @@ type_through_a_break() {
     echo "ok: the break's window has the keyboard ($(focus_owner))"
     # At once: the break lasts 5 s, and only what is typed while it is on
     # tells anything.
+    type_into_a_window_opened_in_the_break "$works"
     input type inbreak && input key Return
     [ "$(log_count "$work_line")" -eq "$works" ] \
         || fail "the break was over before the typing in it was; nothing to judge"
