@@ -49,6 +49,7 @@ Item {
             spacing: 14
 
             ColumnLayout {
+                id: texts
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
@@ -62,8 +63,12 @@ Item {
                     color: Glass.ink
                 }
                 Text {
+                    id: subhead
                     objectName: "subhead"
                     Layout.fillWidth: true
+                    // No wider than its lines need, so no word is left alone
+                    // on the last.
+                    Layout.maximumWidth: TextBalance.width(subhead.text, subhead.font, texts.width)
                     text: root.model.subhead
                     Accessible.name: text
                     wrapMode: Text.Wrap

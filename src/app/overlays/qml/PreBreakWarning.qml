@@ -76,6 +76,9 @@ Item {
                     id: counter
                     implicitWidth: 42
                     implicitHeight: 42
+                    // Never squeezed by the texts beside it: narrower than its
+                    // radius allows, the disc gets flat sides.
+                    Layout.minimumWidth: implicitWidth
                     radius: 21
                     color: Glass.accentFill
                     // The whole pulse moves the edge under a pixel: quarter-pixel
