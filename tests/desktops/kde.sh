@@ -102,6 +102,10 @@ run_hooks panel
 # The editor: a native Wayland window, full screen, that writes its text to a
 # file.
 start_wayland_editor
+# KWin activates a window that opens during the break, and the break's window
+# (an X client) hears of it only when XWayland loses the keyboard: letters
+# typed in between reach the new window.
+intruder_waits_for_the_break=1
 type_through_a_break
 
 check_idle_pause "$last_input"
