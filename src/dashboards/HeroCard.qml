@@ -49,7 +49,6 @@ Item {
             spacing: 14
 
             ColumnLayout {
-                id: texts
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
@@ -63,12 +62,13 @@ Item {
                     color: Glass.ink
                 }
                 Text {
-                    id: subhead
                     objectName: "subhead"
                     Layout.fillWidth: true
-                    // No wider than its lines need, so no word is left alone
-                    // on the last.
-                    Layout.maximumWidth: TextBalance.width(subhead.text, subhead.font, texts.width)
+                    // Within its width the lines come out even, no word alone
+                    // on the last; the padding that does it leaves the layout
+                    // the width it asked for before.
+                    Layout.preferredWidth: implicitWidth - rightPadding
+                    rightPadding: width - TextBalance.width(text, font, width)
                     text: root.model.subhead
                     Accessible.name: text
                     wrapMode: Text.Wrap
