@@ -76,11 +76,12 @@ Item {
                     id: counter
                     implicitWidth: 42
                     implicitHeight: 42
-                    // Never squeezed by the texts beside it: narrower than its
-                    // radius allows, the disc gets flat sides.
-                    Layout.minimumWidth: implicitWidth
                     radius: 21
                     color: Glass.accentFill
+                    // Swelled as a picture: drawn in software, a rounded
+                    // rectangle that is scaled gets steps where its corners meet.
+                    layer.enabled: true
+                    layer.smooth: true
                     // The whole pulse moves the edge under a pixel: quarter-pixel
                     // steps look as smooth as a frame each refresh.
                     Breathing {
