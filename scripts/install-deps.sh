@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-5compat-dev qt6-svg-dev
+  # lrelease and its CMake functions: the English plural forms
+  qt6-l10n-tools qt6-tools-dev
   libsqlite3-dev libsystemd-dev libx11-dev libxss-dev libxext-dev libxrandr-dev libpulse-dev
   libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev libxcb-dpms0-dev
   libwayland-dev wayland-protocols

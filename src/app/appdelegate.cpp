@@ -238,6 +238,8 @@ void AppDelegate::syncOverlayPresentation()
         m_overlays->discardPreparedWindows();
         break;
     }
+    m_statusItem->setToolTipWithheld(
+        StatusItem::ToolTipCover::warningCard, m_overlays->warningWindow() != nullptr);
 }
 
 void AppDelegate::prepareOverlaysAhead(const QDateTime &at)

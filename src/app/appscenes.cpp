@@ -32,12 +32,12 @@ AppScenes::AppScenes(const Services &services, QObject *parent)
     connect(m_popover, &PopoverController::aboutToOpen, this, [this, item = services.statusItem] {
         m_popoverModel->setShown(true);
         if (item)
-            item->setToolTipWithheld(true);
+            item->setToolTipWithheld(StatusItem::ToolTipCover::popover, true);
     });
     connect(m_popover, &PopoverController::openChanged, this, [this, item = services.statusItem] {
         m_popoverModel->setShown(m_popover->isOpen());
         if (item)
-            item->setToolTipWithheld(m_popover->isOpen());
+            item->setToolTipWithheld(StatusItem::ToolTipCover::popover, m_popover->isOpen());
     });
     connect(m_popoverModel, &PopoverModel::navigated, m_popover, &PopoverController::close);
     connect(m_popoverModel, &PopoverModel::closeRequested, m_popover, &PopoverController::dismiss);

@@ -3,6 +3,7 @@
 #include "app/abruptexitsave.h"
 #include "app/appdelegate.h"
 #include "app/appsingletons.h"
+#include "app/englishplurals.h"
 #include "app/environmentpaths.h"
 #include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
@@ -70,6 +71,7 @@ int run(int argc, char **argv)
     QApplication::setOrganizationDomain(QStringLiteral("farlook.org"));
     QApplication::setApplicationDisplayName(QStringLiteral("Farlook"));
     QApplication::setDesktopFileName(QStringLiteral("org.farlook.Farlook"));
+    EnglishPlurals::install(app);
     // The app lives in the tray; closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!EnvironmentPaths::usable())

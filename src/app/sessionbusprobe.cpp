@@ -1,5 +1,7 @@
 #include "app/sessionbusprobe.h"
 
+#include <QByteArrayList>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstring>

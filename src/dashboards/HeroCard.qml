@@ -64,6 +64,11 @@ Item {
                 Text {
                     objectName: "subhead"
                     Layout.fillWidth: true
+                    // Within its width the lines come out even, no word alone
+                    // on the last; the padding that does it leaves the layout
+                    // the width it asked for before.
+                    Layout.preferredWidth: implicitWidth - rightPadding
+                    rightPadding: width - TextBalance.width(text, font, width)
                     text: root.model.subhead
                     Accessible.name: text
                     wrapMode: Text.Wrap

@@ -24,6 +24,10 @@ public:
     // Asks for the keyboard to go to `window`, as a pager or taskbar would on
     // the person's behalf, so the window manager does not refuse it.
     virtual void focusWindow(WindowId window) = 0;
+    // Gives the keyboard to `window`, one of ours that no window manager
+    // manages (and so none activates), at once, also after another client
+    // focused a window since our last event.
+    virtual void focusUnmanagedWindow(WindowId window) = 0;
     // The top-level windows the window manager lists; empty when unknown.
     virtual QList<WindowId> managedWindows() = 0;
 };

@@ -183,9 +183,52 @@ check_typed_text() {
 start_wayland_editor() {
     GDK_BACKEND=wayland /usr/bin/python3 "$desktops_dir/editor.py" "$typed_file" >"$work/editor.log" 2>&1 &
     pids+=($!)
+    intruder_backend=wayland
     focus_owner() { active_window; }
     editor_active() { [ "$(active_window)" = "farlook-editor|true" ]; }
     break_has_keyboard() { [[ "$(active_window)" =~ ^Farlook\ Break.*\|true$ ]]; }
+}
+
+# At the next break, a window opens (another editor, at its own size), which
+# the window manager may give the focus while the break is on screen: the
+# person types into it at once, and no letter may reach it. Where the
+# compositor lets the break take the keyboard back only once the window has
+# it (intruder_waits_for_the_break=1), the person types once the break has it
+# again. The window is closed while the break is still on, and the editor
+# gets the keyboard back after it.
+intruder_file="$work/intruder.txt"
+intruder_backend=x11
+intruder_waits_for_the_break=0
+type_into_a_window_opened_in_a_break() {
+    local breaks works intruder
+    : >"$intruder_file"
+    breaks=$(log_count "$break_line")
+    works=$(log_count "$work_line")
+    wait_for_log "$break_line" "$breaks" 30
+    GDK_BACKEND=$intruder_backend /usr/bin/python3 "$desktops_dir/editor.py" "$intruder_file" \
+        farlook-intruder >"$work/intruder.log" 2>&1 &
+    intruder=$!
+    pids+=("$intruder")
+    wait_until 4 grep -q shown "$work/intruder.log" \
+        || fail "the window opened during the break did not show ($(cat "$work/intruder.log"))"
+    if [ "$intruder_waits_for_the_break" = 1 ]; then
+        # Its window manager activates the new window a moment after it shows.
+        sleep 0.5
+        wait_until 4 break_has_keyboard \
+            || fail "the break did not take the keyboard back from the new window ($(focus_owner))"
+    fi
+    input type intruder
+    screenshot "$shell_name-break-new-window"
+    kill "$intruder" 2>/dev/null || true
+    [ "$(log_count "$work_line")" -eq "$works" ] \
+        || fail "the break was over before the typing into the new window was; nothing to judge"
+    [ ! -s "$intruder_file" ] \
+        || fail "typing during the break reached a window opened in it: $(printf '%q' "$(cat "$intruder_file")")"
+    echo "ok: typing during the break stayed out of a window opened in it"
+    wait_for_log "$work_line" "$works" 30
+    wait_until 10 editor_active \
+        || fail "the editor did not get the keyboard back after the window opened in the break ($(focus_owner))"
+    echo "ok: the editor has the keyboard again after that break"
 }
 
 # With the editor in front, the person types a line before a break, one while
@@ -220,8 +263,9 @@ type_through_a_break() {
     echo "ok: the editor has the keyboard again after the break ($(focus_owner))"
     screenshot "$shell_name-after-break"
     input type afterbreak && input key Return
-    last_input=$(date +%s.%N)
     check_typed_text
+    type_into_a_window_opened_in_a_break
+    last_input=$(date +%s.%N)
 }
 
 # Checks an idle pause is logged within the threshold plus a few seconds of

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Farlook inside KWin 5.27 on Wayland (virtual output, XWayland for the app),
 # as on a Plasma desktop. A full-screen native Wayland editor (GTK) has the
-# keyboard when a break comes; checks that typing during the break does not
-# reach it, that it has the keyboard again afterwards, and that an idle pause
-# comes within the threshold (the compositor's idle-notify protocol). Bare
-# KWin has no panel: a tray double stands in for Plasma's, so there is no tray
-# picture here. Screenshots: a break, after a break.
+# keyboard when a break comes; checks that typing during the break reaches
+# neither it nor a window opened during the break, that it has the keyboard
+# again afterwards, and that an idle pause comes within the threshold (the
+# compositor's idle-notify protocol). Bare KWin has no panel: a tray double
+# stands in for Plasma's, so there is no tray picture here. Screenshots: a
+# break, a window opened during it, after a break.
 #
 #   tests/desktops/kde.sh            (after scripts/build.sh; installs its packages)
 set -euo pipefail
@@ -101,6 +102,10 @@ run_hooks panel
 # The editor: a native Wayland window, full screen, that writes its text to a
 # file.
 start_wayland_editor
+# KWin activates a window that opens during the break, and the break's window
+# (an X client) hears of it only when XWayland loses the keyboard: letters
+# typed in between reach the new window.
+intruder_waits_for_the_break=1
 type_through_a_break
 
 check_idle_pause "$last_input"

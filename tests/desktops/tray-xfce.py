@@ -8,8 +8,8 @@ two-minute cadence whose warning starts 20 s in, and checks:
     (rows of light ink inside the item, measured in a screenshot);
   - three single clicks on the item open, close and open the popover;
   - the popover opens within 50 px of the item;
-  - the tooltip in the pre-break warning and while paused, and that the open
-    tooltip counts down in the warning's last minute;
+  - the tooltip while paused, and none over the warning card with the
+    pointer resting on the item (the card says the time left);
   - opened during the warning, the popover is whole: the warning panel does
     not cover any of it (their boxes, and the X stacking order where they
     meet), and it is back in its place once the popover closes;
@@ -28,6 +28,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing left beside the scripts
 from traydesktop import Failure, Session, covering, describe_boxes, ensure_packages, \
@@ -233,22 +234,24 @@ def main():
         wait_for("the popover to close", lambda: not desktop.popover())
         wait_for("the resume", lambda: desktop.tooltip() and not desktop.tooltip().startswith("Paused"), 10)
         desktop.run("xdotool", "mousemove", str(cx), str(cy + 300))
-        wait_for("the pre-break warning", lambda: desktop.tooltip().startswith("Break starts in"),
-                 30, 0.05)
+        wait_for("the pre-break warning", lambda: desktop.window("Farlook Warning"), 30, 0.05)
+        # The warning card says the time left itself: with the pointer
+        # resting on the item the panel has no tooltip to lay over the card's
+        # headline with another count, while the countdown changes.
         desktop.run("xdotool", "mousemove", str(cx), str(cy))
-        wait_for("the warning's tooltip on screen", desktop.shown_tooltips, 10)
+        warning_tooltips = []
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            warning_tooltips.extend(desktop.shown_tooltips())
+            if desktop.tooltip():
+                warning_tooltips.append("ToolTip property: " + desktop.tooltip())
+            time.sleep(0.2)
         desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning.png"), (700, 140, 1220, 0))
         desktop.screenshot(os.path.join(shots, "xfce-panel-warning.png"), (420, 26, 1500, 0))
-        print("warning: %r, picture in xfce-tooltip-warning.png" % desktop.tooltip())
-        # The open tooltip follows the countdown: the panel is told of each
-        # change. Its second line, centred under the item, over the warning;
-        # like the icon it counts minutes, and seconds in the last one.
-        wait_for("the warning's last minute",
-                 lambda: re.fullmatch(r"Break starts in \d+ seconds?", desktop.tooltip()), 60, 0.2)
-        tip_area = (140, 18, cx - 70, 61)
-        shown = desktop.pixels(tip_area)
-        wait_for("the open tooltip to count down", lambda: desktop.pixels(tip_area) != shown, 5)
-        desktop.screenshot(os.path.join(shots, "xfce-tooltip-warning-later.png"), (700, 140, 1220, 0))
+        print("warning with the pointer on the item: tooltips %s, picture in xfce-tooltip-warning.png"
+              % (warning_tooltips or "none"))
+        if warning_tooltips:
+            raise Failure("the panel showed a tooltip over the warning card: %s" % warning_tooltips)
 
         # The popover opened during the warning is whole: the warning panel,
         # above every managed window, stands aside from it. A click with the

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Farlook inside XFCE 4.18 on X11 (xfwm4 with its compositor, xfce4-panel) on
 # a private Xvfb server. A full-screen terminal has the keyboard when a break
-# comes; checks that typing during the break does not reach it, that it has
-# the keyboard again afterwards and is still above the panel, and that an
-# idle pause comes within the threshold. Screenshots: the panel with the
-# item, a break, after a break.
+# comes; checks that typing during the break reaches neither it nor a window
+# opened during the break, that it has the keyboard again afterwards and is
+# still above the panel, and that an idle pause comes within the threshold.
+# Screenshots: the panel with the item, a break, a window opened during it,
+# after a break.
 #
 #   tests/desktops/xfce.sh            (after scripts/build.sh; installs its packages)
 set -euo pipefail
 shell_name=xfce
 source "$(dirname "$0")/common.sh"
 
-install_packages xvfb xfce4-panel xfwm4 xfconf wmctrl x11-utils xdotool xterm dbus \
+install_packages xvfb xfce4-panel xfwm4 xfconf wmctrl x11-utils xdotool xterm dbus gir1.2-gtk-3.0 python3-gi \
     fonts-dejavu-core imagemagick
 
 start_xvfb

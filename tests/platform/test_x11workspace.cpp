@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -169,6 +171,15 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
         = desktop.create({QByteArray("Navigator\0firefox-esr\0", 22), "", 4002});
     const xcb_window_t terminal = desktop.create({QByteArray("xterm\0XTerm\0", 12), "", 4003});
     const xcb_window_t nameless = desktop.create({});
+    // One of ours, with no desktop entry installed for it (a build tree).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.farlook.Farlook"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Farlook"));
+    const auto unnamed = qScopeGuard([] {
+        QGuiApplication::setDesktopFileName({});
+        QGuiApplication::setApplicationDisplayName({});
+    });
+    QWindow ours;
+    ours.create();
     const DesktopEntryResolver resolver {QStringList {m_data.path()}};
     X11Connection x;
     X11Workspace workspace(resolver, x);
@@ -187,6 +198,8 @@ TEST_F(X11WorkspaceTest, FrontmostAndRunningAppsFromWindowsAndProcesses)
         {"no entry: class lower-cased, class as name", terminal,
             RunningApp {"xterm", "XTerm", 4003}},
         {"a window naming nothing", nameless, std::nullopt},
+        {"ours: the application's own id and name", xcb_window_t(ours.winId()),
+            RunningApp {"org.farlook.Farlook", "Farlook", QCoreApplication::applicationPid()}},
     };
     for (const Case &c : cases) {
         desktop.setActive(c.active);

@@ -354,10 +354,22 @@ void OverlayWindowController::buildBreakWindows()
     }
     if (!focusWindow)
         return;
-    if (m_keyboardOverlayManaged && m_keyboard.desktop())
+    const bool managed = m_keyboardOverlayManaged && m_keyboard.desktop();
+    if (managed)
         m_keyboard.holdWith(focusWindow->winId());
     else
         focusWindow->requestActivate();
+    // A grab covers only X clients where a Wayland compositor runs the
+    // keyboard (the managed overlay), so there the overlay only takes the
+    // focus back.
+    m_keyboardHold.hold(focusWindow, !m_keyboardOverlayManaged, [this, managed](QWindow *window) {
+        if (managed)
+            m_keyboard.holdWith(window->winId());
+        else if (KeyboardFocus *desktop = m_keyboard.desktop())
+            desktop->focusUnmanagedWindow(window->winId());
+        else
+            window->requestActivate();
+    });
 }
 
 void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)
@@ -377,6 +389,7 @@ void OverlayWindowController::tearDownBreakWindows()
 
 void OverlayWindowController::removeBreakWindows()
 {
+    m_keyboardHold.release();
     m_keyboard.releaseOverlay();
     m_unexposedBreakWindows.clear();
     const QList<QQuickWindow *> windows = std::exchange(m_breakWindows, {});

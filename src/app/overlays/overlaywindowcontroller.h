@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/overlays/breakkeyboard.h"
+#include "app/overlays/breakkeyboardhold.h"
 #include "app/overlays/warningstepaside.h"
 
 #include <QList>
@@ -36,7 +37,9 @@ class WindowFactory;
 // out of the taskbar. The warning panel never takes keyboard focus; during a
 // break exactly one overlay (on the display under the pointer) takes it so the
 // double-Escape action can arrive, and when the break is over the window that
-// had the keyboard before gets it back (BreakKeyboard). Where the compositor
+// had the keyboard before gets it back (BreakKeyboard). That overlay keeps
+// the keyboard for the whole break, also from a window that opens during it
+// (BreakKeyboardHold). Where the compositor
 // gives the keyboard only to windows its window manager activated (X11
 // clients of a Wayland compositor), that one overlay is instead a managed
 // full-screen window, activated through the window manager, which gives the
@@ -102,6 +105,8 @@ public:
     // manager manages (full screen, kept above, activated through it).
     void setKeyboardOverlayManaged(bool managed) { m_keyboardOverlayManaged = managed; }
     bool isKeyboardOverlayManaged() const { return m_keyboardOverlayManaged; }
+    // Whether the overlay with the keyboard holds a keyboard grab.
+    bool isKeyboardGrabbed() const { return m_keyboardHold.isGrabbed(); }
 
     const QList<QQuickWindow *> &breakWindows() const { return m_breakWindows; }
     QQuickWindow *warningWindow() const { return m_warningWindow; }
@@ -153,6 +158,7 @@ private:
     bool m_observingScreens = false;
     bool m_keyboardOverlayManaged = false;
     BreakKeyboard m_keyboard;
+    BreakKeyboardHold m_keyboardHold;
     WarningStepAside m_stepAside;
     // Coalesces a burst of screen notifications (one hot-plug sends several)
     // into one rebuild.

@@ -23,7 +23,7 @@ int PreBreakWarningModel::secondsLeft() const
 
 QString PreBreakWarningModel::title() const
 {
-    return QStringLiteral("Break in %1 seconds").arg(secondsLeft());
+    return tr("Break in %n second(s)", nullptr, secondsLeft());
 }
 
 double PreBreakWarningModel::progress() const

@@ -178,8 +178,13 @@ void StatusItem::pushIcon()
     }
 }
 
-void StatusItem::setToolTipWithheld(bool withheld)
+void StatusItem::setToolTipWithheld(ToolTipCover cover, bool shown)
 {
+    if (shown)
+        m_toolTipCovers |= int(cover);
+    else
+        m_toolTipCovers &= ~int(cover);
+    const bool withheld = m_toolTipCovers != 0;
     if (withheld == m_toolTipWithheld)
         return;
     m_toolTipWithheld = withheld;

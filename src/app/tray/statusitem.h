@@ -59,10 +59,15 @@ public:
     void display(StatusItemIcon::Symbol symbol, const QString &countdown, double phaseTotal,
         const QString &toolTip = QString());
 
-    // While the popover is open the item gives the host no tooltip to lay
-    // over it (StatusNotifierItem::setToolTipWithheld; Qt's icon gets an
-    // empty one). The texts keep following display() meanwhile.
-    void setToolTipWithheld(bool withheld);
+    // What a host's tooltip, shown under a pointer resting on the item, would
+    // lie over: the open popover, or the pre-break warning card, whose own
+    // countdown it would contradict.
+    enum class ToolTipCover { popover = 0x1, warningCard = 0x2 };
+    // While any of them shows, the item gives the host no tooltip
+    // (StatusNotifierItem::setToolTipWithheld; Qt's icon gets an empty one).
+    // The texts keep following display() meanwhile.
+    void setToolTipWithheld(ToolTipCover cover, bool shown);
+    bool withholdsToolTip() const { return m_toolTipWithheld; }
 
     // Whether a tray host shows the item now.
     bool isShownByHost() const;
@@ -102,6 +107,7 @@ private:
     QString m_text;
     QString m_toolTip;
     bool m_toolTipWithheld = false;
+    int m_toolTipCovers = 0; // the ToolTipCover values now shown
     QString m_accessibleDescription;
     StatusItemPictures m_pictures;
     QList<QImage> m_images;

@@ -20,6 +20,7 @@ public:
         m_requests.append(window);
         m_focused = window;
     }
+    void focusUnmanagedWindow(WindowId window) override { focusWindow(window); }
     QList<WindowId> managedWindows() override { return m_managed; }
 
     void setFocused(WindowId window) { m_focused = window; }

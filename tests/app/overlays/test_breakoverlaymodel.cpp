@@ -7,6 +7,9 @@
 #include "platform/fake/faketicker.h"
 #include "tempsettings.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace
@@ -172,7 +175,6 @@ TEST(PreBreakWarningModel, CountsUpwardRoundedAndFillsOverTheLead)
     engine.tick(clock.now());
     ASSERT_EQ(engine.stateKind(), BreakState::Kind::preBreakWarning);
     EXPECT_EQ(model.secondsLeft(), 10);
-    EXPECT_EQ(model.title(), "Break in 10 seconds");
     EXPECT_NEAR(model.progress(), 0.08, 1e-9);
     EXPECT_EQ(model.snoozeOffers().size(), 3);
 
@@ -183,6 +185,37 @@ TEST(PreBreakWarningModel, CountsUpwardRoundedAndFillsOverTheLead)
     model.snooze(180);
     EXPECT_EQ(engine.stateKind(), BreakState::Kind::working);
     EXPECT_EQ(engine.nextBreakAt(), clock.now().addSecs(180));
+}
+
+// One second reads in the singular, through the English plural forms the app
+// installs; every other count as before.
+TEST(PreBreakWarningModel, TitleSaysOneSecondInTheSingular)
+{
+    QTranslator plurals;
+    ASSERT_TRUE(plurals.load(QStringLiteral(":/i18n/farlook_en.qm")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&plurals));
+    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&plurals); });
+    TempSettings settings;
+    FakeClock clock;
+    FakeTicker ticker;
+    BreakEngineServices services;
+    services.clock = &clock;
+    services.ticker = &ticker;
+    BreakEngine engine(services);
+    PreBreakWarningModel model(engine, clock);
+    engine.start();
+
+    struct Row {
+        double after; // seconds after the previous row; the break is due at 1200
+        const char *title;
+    };
+    for (const Row row : {Row {1190.8, "Break in 10 seconds"}, Row {7.7, "Break in 2 seconds"},
+             Row {0.7, "Break in 1 second"}}) {
+        clock.advance(row.after);
+        engine.tick(clock.now());
+        ASSERT_EQ(engine.stateKind(), BreakState::Kind::preBreakWarning);
+        EXPECT_EQ(model.title(), row.title) << row.title;
+    }
 }
 
 TEST(PreBreakWarningModel, StartNowBeginsTheBreak)

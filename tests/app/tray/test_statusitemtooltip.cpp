@@ -67,4 +67,31 @@ TEST(StatusItem, TheToolTipReachesAnXEmbedHostBesideTheCountdown)
         item.shownToolTip(), "Paused with 19 minutes left\nPaused by you. Resume when ready.");
 }
 
+// A click that closes the popover leaves the pointer resting on the item while
+// the warning card shows: the host's tooltip would lie over the card's headline
+// with another count, so it stays withheld until neither shows.
+TEST(StatusItem, WithholdsTheToolTipWhileThePopoverOrTheWarningCardShows)
+{
+    StatusItem item(QDBusConnection(QStringLiteral("farlook-no-bus")));
+    using Cover = StatusItem::ToolTipCover;
+    struct Step {
+        const char *name;
+        Cover cover;
+        bool shown;
+        bool withheld;
+    };
+    const Step steps[] = {
+        {"the popover opens", Cover::popover, true, true},
+        {"the warning card shows", Cover::warningCard, true, true},
+        {"a click closes the popover", Cover::popover, false, true},
+        {"the break begins: the card goes", Cover::warningCard, false, false},
+        {"the card alone", Cover::warningCard, true, true},
+        {"the card goes again", Cover::warningCard, false, false},
+    };
+    for (const Step &step : steps) {
+        item.setToolTipWithheld(step.cover, step.shown);
+        EXPECT_EQ(item.withholdsToolTip(), step.withheld) << step.name;
+    }
+}
+
 } // namespace

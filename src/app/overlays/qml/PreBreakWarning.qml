@@ -78,6 +78,10 @@ Item {
                     implicitHeight: 42
                     radius: 21
                     color: Glass.accentFill
+                    // Swelled as a picture: drawn in software, a rounded
+                    // rectangle that is scaled gets steps where its corners meet.
+                    layer.enabled: true
+                    layer.smooth: true
                     // The whole pulse moves the edge under a pixel: quarter-pixel
                     // steps look as smooth as a frame each refresh.
                     Breathing {

@@ -151,6 +151,18 @@ void X11KeyboardFocus::focusWindow(WindowId window)
     xcb_flush(c);
 }
 
+void X11KeyboardFocus::focusUnmanagedWindow(WindowId window)
+{
+    if (window == 0)
+        return;
+    xcb_connection_t *const c = m_x.handle();
+    // The server's time now: a focus set with the time of our last event (as
+    // Qt's activation does) is ignored when another client set it since.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    qCDebug(lcX11Focus) << "set the input focus to our" << Qt::hex << window;
+}
+
 QList<KeyboardFocus::WindowId> X11KeyboardFocus::managedWindows()
 {
     const QList<xcb_window_t> clients = m_x.rootWindows().clientList();

@@ -31,6 +31,7 @@ public:
     WindowId focusedWindow() override;
     bool isWindowShown(WindowId window) override;
     void focusWindow(WindowId window) override;
+    void focusUnmanagedWindow(WindowId window) override;
     QList<WindowId> managedWindows() override;
 
 private:

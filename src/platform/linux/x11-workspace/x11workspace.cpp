@@ -5,6 +5,7 @@
 #include "platform/linux/x11/x11rootwindows.h"
 #include "platform/linux/x11/x11windowproperties.h"
 
+#include <QGuiApplication>
 #include <QSet>
 
 #include <xcb/xcb.h>
@@ -73,7 +74,11 @@ void X11Workspace::nameWindows(const QList<xcb_window_t> &windows) const
         identity.wmClassInstance = QString::fromLocal8Bit(wmClass.value(0));
         identity.wmClassClass = QString::fromLocal8Bit(wmClass.value(1));
 
-        QString id = m_resolver.appIdForWindow(identity);
+        // Ours are named as the application names itself, also where no
+        // desktop entry is installed for it (run from a build tree).
+        const bool ours = m_x.ownsWindow(window) && !QGuiApplication::desktopFileName().isEmpty();
+        QString id
+            = ours ? QGuiApplication::desktopFileName() : m_resolver.appIdForWindow(identity);
         if (id.isEmpty() && pid > 0)
             id = m_resolver.appIdForExecutable(processExecutableName(pid));
         if (id.isEmpty()) {
@@ -81,6 +86,8 @@ void X11Workspace::nameWindows(const QList<xcb_window_t> &windows) const
             continue;
         }
         QString name = m_resolver.displayName(id);
+        if (name.isEmpty() && ours)
+            name = QGuiApplication::applicationDisplayName();
         if (name.isEmpty())
             name = identity.wmClassClass.isEmpty() ? id : identity.wmClassClass;
         m_windowApps.insert(window, RunningApp {id, name, pid});

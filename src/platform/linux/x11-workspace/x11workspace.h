@@ -20,7 +20,8 @@ class X11Connection;
 // processes that are installed apps (from /proc, looked at no more than every
 // five seconds, and then only at processes started since). Identity comes from
 // the desktop-entry resolver; a name is never empty (the entry's Name=, else
-// the WM_CLASS class, else the app id).
+// the WM_CLASS class, else the app id). This application's own windows are
+// its desktop file name and display name.
 //
 // Follows the root's lists and the windows' properties through the shared
 // X11Connection (which must outlive it): a window is named once, again only

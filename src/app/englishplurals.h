@@ -1,0 +1,16 @@
+#pragma once
+
+class QCoreApplication;
+
+// The English texts' plural forms ("1 second", "2 seconds"). Qt's translation
+// machinery picks the form for a count (tr() with %n) from a translation of
+// the English texts into English that holds only their plural forms
+// (translations/farlook_en.ts).
+namespace EnglishPlurals
+{
+
+// Installs that translation on `app` for its whole run; false, and the
+// texts read as written, when the build has none.
+bool install(QCoreApplication &app);
+
+} // namespace EnglishPlurals
