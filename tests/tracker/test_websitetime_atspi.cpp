@@ -155,7 +155,7 @@ TEST(WebsiteTimeOverAtspi, AConsentIsAnsweredOnceTheRunningBrowserRegisters)
     QStringList launched;
     BrowserScripting scripting(&workspace,
         std::make_unique<AtspiBrowserDocuments>(tree.busAddress()), &pollTicker,
-        [&launched](Browser browser) {
+        [&launched](Browser browser, quint32) {
             launched.append(browser.rawValue());
             return true;
         });

@@ -32,6 +32,7 @@ public:
     bool isWindowShown(WindowId window) override;
     void focusWindow(WindowId window) override;
     QList<WindowId> managedWindows() override;
+    quint32 lastInputTime() override;
 
 private:
     explicit X11KeyboardFocus(X11Connection &connection);
