@@ -29,8 +29,10 @@ packages=(
   pulseaudio pulseaudio-utils imagemagick sqlite3
   # the desktop portal a GNOME or KDE machine has: the tests must hold beside it
   xdg-desktop-portal xdg-desktop-portal-gtk
-  # a window manager, for starts where windows are placed and resized by one
-  openbox
+  # a window manager, for starts where windows are placed and resized by one;
+  # one whose focus-stealing prevention weighs input times, for a browser
+  # started in the background
+  openbox xfwm4 xfconf
   # desktop integration checks
   desktop-file-utils appstream
 )

@@ -15,6 +15,7 @@
 #include "app/themebinding.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/applicationactivity.h"
+#include "app/windows/taskbarpresence.h"
 #include "config/settings.h"
 #include "dashboards/history/appcategory.h"
 #include "engine/breakengine.h"
@@ -177,10 +178,10 @@ int run(int argc, char **argv)
         FocusedWindowLocator::fromDesktop(workspace, displayLayout));
     delegate.overlays().setKeyboardFocus(keyboardFocus);
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus);
-    // A browser started for the person's consent gives the keyboard back,
-    // where the window manager does as asked.
-    if (browserScripting
-        && PlatformChoice::activationRequestsHonoured(QProcessEnvironment::systemEnvironment()))
+    delegate.scenes().taskbarPresence()->setHint(platform->taskbarHint);
+    // A browser started for the person's consent carries their last input
+    // here, so the window manager keeps the keyboard with them.
+    if (browserScripting)
         browserScripting->setKeyboardFocus(keyboardFocus);
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));

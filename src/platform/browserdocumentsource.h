@@ -26,7 +26,8 @@ public:
     // Whether the session's accessibility layer is switched on; none when the
     // session has no accessibility bus.
     virtual std::optional<bool> accessibilityEnabled() = 0;
-    // Switches the session's accessibility layer on or off; false on failure.
+    // Asks for the session's accessibility layer to be switched on or off,
+    // without waiting for it; false when the request could not be sent.
     virtual bool setAccessibilityEnabled(bool on) = 0;
     // Whether the process exposes an accessible tree.
     virtual bool exposesTree(const BrowserProcess &browser) = 0;

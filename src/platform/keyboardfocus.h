@@ -30,4 +30,9 @@ public:
     virtual void focusUnmanagedWindow(WindowId window) = 0;
     // The top-level windows the window manager lists; empty when unknown.
     virtual QList<WindowId> managedWindows() = 0;
+    // The window system's time of the person's last key or button press in
+    // one of our windows, for a request made on their behalf (such as
+    // starting a program that must not take the keyboard from them); 0 when
+    // none is known.
+    virtual quint32 lastInputTime() = 0;
 };

@@ -13,12 +13,11 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QPromise>
-#include <QSet>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcBrowserScripting, "org.farlook.Farlook.BrowserScripting")
@@ -31,8 +30,6 @@ namespace
 // (a browser notices the switched-on bus only after a moment).
 constexpr int pollsWhileStarting = 20;
 constexpr int pollsWhileRegistering = 60;
-// How many polls after a window appears its activation counts as coming with it.
-constexpr int mapActivationPolls = 2;
 constexpr int pollIntervalMs = 250;
 
 template<typename T> QFuture<T> readyFuture(T value)
@@ -52,21 +49,6 @@ struct BrowserScripting::Waiting {
     int polls = 0;
     bool checking = false; // a registration check is on the worker
     std::shared_ptr<QPromise<AutomationPermission>> promise;
-};
-
-// A browser we started, until its first window took the keyboard from the
-// window that held it at the launch and was given back, or the person went
-// elsewhere, or it was followed long enough.
-struct BrowserScripting::FocusGuard {
-    Browser browser;
-    KeyboardFocus::WindowId heldAtLaunch = 0;
-    int polls = 0;
-    // The windows listed at the launch, and when each later one was first seen.
-    QSet<KeyboardFocus::WindowId> atLaunch;
-    QHash<KeyboardFocus::WindowId, int> firstSeen;
-    // Decided when the keyboard first left: whether it went to a window as
-    // that window appeared.
-    std::optional<bool> movedWithAMap;
 };
 
 // What the log last said of each browser's front tab, so each change is said
@@ -195,20 +177,12 @@ QFuture<AutomationPermission> BrowserScripting::openAndRequestPermission(
         return determinePermission(browser);
 
     const bool running = runningPid(browser).has_value();
-    if (!running && !m_launcher(browser)) {
+    if (!running && !m_launcher(browser, m_keyboard ? m_keyboard->lastInputTime() : 0)) {
         qCInfo(lcBrowserScripting) << "could not start" << browser.displayName();
         return readyFuture(AutomationPermission::couldNotStart);
     }
     if (m_waiting)
         finishWaiting();
-    m_focusGuard.reset();
-    if (!running && m_keyboard) {
-        if (const KeyboardFocus::WindowId held = m_keyboard->focusedWindow()) {
-            const QList<KeyboardFocus::WindowId> listed = m_keyboard->managedWindows();
-            m_focusGuard = std::make_unique<FocusGuard>(
-                FocusGuard {browser, held, 0, {listed.cbegin(), listed.cend()}, {}, {}});
-        }
-    }
     m_waiting = std::make_unique<Waiting>(
         Waiting {browser, !running, 0, false, std::make_shared<QPromise<AutomationPermission>>()});
     m_waiting->promise->start();
@@ -231,7 +205,6 @@ void BrowserScripting::switchAccessibilityOn()
 // its process, then its registration there, checked on the worker.
 void BrowserScripting::pollWaiting()
 {
-    guardFocus();
     if (!m_waiting || m_waiting->checking)
         return;
     ++m_waiting->polls;
@@ -266,7 +239,7 @@ void BrowserScripting::checkWaiting()
 void BrowserScripting::finishWaiting(std::optional<AutomationPermission> answer)
 {
     std::unique_ptr<Waiting> waiting = std::move(m_waiting);
-    stopPollingWhenDone();
+    m_pollTicker->stop();
     auto promise = waiting->promise;
     if (answer) {
         qCInfo(lcBrowserScripting) << waiting->browser.displayName() << "did not start";
@@ -279,63 +252,6 @@ void BrowserScripting::finishWaiting(std::optional<AutomationPermission> answer)
             promise->addResult(permission);
             promise->finish();
         });
-}
-
-// Only the activation that comes with a window's appearing (the browser
-// presenting its first window) is undone: the keyboard going to a window that
-// was there before (the person clicking into the browser) stays where it went,
-// and once a window has appeared and kept from the keyboard for a moment the
-// guard ends.
-void BrowserScripting::guardFocus()
-{
-    if (!m_focusGuard)
-        return;
-    FocusGuard &guard = *m_focusGuard;
-    const KeyboardFocus::WindowId now = m_keyboard->focusedWindow();
-    const int poll = ++guard.polls;
-    bool done = poll >= pollsWhileRegistering;
-    for (const KeyboardFocus::WindowId window : m_keyboard->managedWindows()) {
-        if (!guard.atLaunch.contains(window) && !guard.firstSeen.contains(window))
-            guard.firstSeen.insert(window, poll);
-    }
-    // None at all is the moment between two windows: wait for where it lands.
-    const bool moved = now != 0 && now != guard.heldAtLaunch;
-    if (moved && !guard.movedWithAMap) {
-        const int seen = guard.firstSeen.value(now, guard.atLaunch.contains(now) ? 0 : poll);
-        guard.movedWithAMap = seen > 0 && poll - seen <= mapActivationPolls;
-    }
-    if (!moved && !guard.movedWithAMap) {
-        const bool appearedWithoutTheKeyboard = std::any_of(guard.firstSeen.cbegin(),
-            guard.firstSeen.cend(), [poll](int seen) { return poll - seen > mapActivationPolls; });
-        done = done || appearedWithoutTheKeyboard;
-    }
-    if (moved) {
-        const std::optional<RunningApp> front
-            = m_workspace ? m_workspace->frontmostApplication() : std::nullopt;
-        // The desktop names the new front app a moment after the keyboard
-        // moved (later still on a busy machine): while it names none or still
-        // us, where the keyboard went is not known yet.
-        const bool frontKnown = front && front->pid != QCoreApplication::applicationPid();
-        if (frontKnown) {
-            if (*guard.movedWithAMap && Browser::matching(front->bundleIdentifier) == guard.browser
-                && m_keyboard->isWindowShown(guard.heldAtLaunch)) {
-                qCInfo(lcBrowserScripting).noquote()
-                    << guard.browser.displayName() << "took the keyboard on starting; handed back";
-                m_keyboard->focusWindow(guard.heldAtLaunch);
-            }
-            done = true;
-        }
-    }
-    if (done) {
-        m_focusGuard.reset();
-        stopPollingWhenDone();
-    }
-}
-
-void BrowserScripting::stopPollingWhenDone()
-{
-    if (!m_waiting && !m_focusGuard)
-        m_pollTicker->stop();
 }
 
 QFuture<std::optional<QString>> BrowserScripting::frontmostDomain(Browser browser, qint64 pid)
@@ -366,13 +282,19 @@ QFuture<std::optional<QString>> BrowserScripting::frontmostDomain(Browser browse
         });
 }
 
-QProcessEnvironment BrowserScripting::backgroundEnvironment()
+QProcessEnvironment BrowserScripting::backgroundEnvironment(quint32 userTime)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // "…_TIME0": the launch came from no user action, so the browser's first
-    // window is mapped without taking the focus.
+    // The toolkit stamps the browser's first window with the "_TIME" of its
+    // startup id (_NET_WM_USER_TIME). Just before the person's last input in
+    // our window: window managers let a window stamped as late as the
+    // focused one's last input take the keyboard, and refuse an earlier one.
+    const quint32 stamp = userTime > 1 ? userTime - 1 : userTime;
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
-        QStringLiteral("farlook-%1-background_TIME0").arg(QCoreApplication::applicationPid()));
+        QStringLiteral("farlook-%1-%2_TIME%3")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::global()->generate())
+            .arg(stamp));
     // A token handed to us at our own start would let the browser take the focus.
     environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     return environment;
@@ -381,12 +303,12 @@ QProcessEnvironment BrowserScripting::backgroundEnvironment()
 namespace
 {
 
-bool startInBackground(const QString &program, const QStringList &arguments)
+bool startInBackground(const QString &program, const QStringList &arguments, quint32 userTime)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    process.setProcessEnvironment(BrowserScripting::backgroundEnvironment());
+    process.setProcessEnvironment(BrowserScripting::backgroundEnvironment(userTime));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -395,12 +317,12 @@ bool startInBackground(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-bool BrowserScripting::launchInBackground(Browser browser)
+bool BrowserScripting::launchInBackground(Browser browser, quint32 userTime)
 {
     for (const QString &executable : browser.executables()) {
         const QString path = QStandardPaths::findExecutable(executable);
         if (!path.isEmpty())
-            return startInBackground(path, {});
+            return startInBackground(path, {}, userTime);
     }
     const QString flatpak = QStandardPaths::findExecutable(QStringLiteral("flatpak"));
     if (flatpak.isEmpty())
@@ -411,7 +333,7 @@ bool BrowserScripting::launchInBackground(Browser browser)
             continue;
         const QString entry = desktopId + QStringLiteral(".desktop");
         if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry).isEmpty())
-            return startInBackground(flatpak, {QStringLiteral("run"), desktopId});
+            return startInBackground(flatpak, {QStringLiteral("run"), desktopId}, userTime);
     }
     return false;
 }

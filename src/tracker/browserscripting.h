@@ -37,8 +37,10 @@ class BrowserScripting : public QObject, public FrontTabDomains
 {
     Q_OBJECT
 public:
-    // Starts `browser` in the background; false when it could not be started.
-    using Launcher = std::function<bool(Browser browser)>;
+    // Starts `browser` in the background for a person whose last input in
+    // our windows was at `userTime` (the window system's time, 0 when
+    // unknown); false when it could not be started.
+    using Launcher = std::function<bool(Browser browser, quint32 userTime)>;
 
     // `workspace` (not owned) tells which browsers run; `documents` is used
     // only on the worker thread; `pollTicker` (not owned) paces the wait for
@@ -64,35 +66,29 @@ public:
     QFuture<AutomationPermission> determinePermission(Browser browser);
     // Records the person's answer from our consent step. On yes: switches the
     // session's accessibility on, starts the browser when it is not running
-    // (in the background, see below), and follows it a quarter second
-    // apart: its process must appear within 20 polls and it must register on
-    // the accessibility bus within 60, then reports determinePermission. A
-    // browser we had to start that could not be launched or never appeared
-    // gives couldNotStart.
-    //
-    // In the background: the launch asks the window manager not to focus the
-    // browser (see launchInBackground), but browsers present their first
-    // window themselves and toolkits read a startup time of 0 as "now", so
-    // under many window managers it still comes to the front. So while the
-    // started browser is followed (up to 60 polls), the first time the
-    // keyboard leaves the window that held it at the launch (where the
-    // person said yes) for the browser's window, it is handed back there
-    // through `keyboard`, as a pager would ask, which also raises that window
-    // over the browser. Once only, and not when the person went elsewhere
-    // first.
-    void setKeyboardFocus(KeyboardFocus *keyboard) { m_keyboard = keyboard; }
+    // (in the background, see launchInBackground), and follows it a quarter
+    // second apart: its process must appear within 20 polls and it must
+    // register on the accessibility bus within 60, then reports
+    // determinePermission. A browser we had to start that could not be
+    // launched or never appeared gives couldNotStart.
     QFuture<AutomationPermission> openAndRequestPermission(Browser browser, bool consented);
+    // Where the time of the person's last input in our windows comes from,
+    // for a browser started in the background (not owned; may be null).
+    void setKeyboardFocus(KeyboardFocus *keyboard) { m_keyboard = keyboard; }
     // The front tab's domain, for the tracker; none without consent.
     QFuture<std::optional<QString>> frontmostDomain(Browser browser, qint64 pid) override;
 
-    // Starts the browser's executable (or its flatpak) detached, no shell. It
-    // carries a startup id with the timestamp 0, which asks the window manager
-    // not to focus the new window (EWMH _NET_WM_USER_TIME), and no Wayland
-    // activation token, without which a compositor gives it no focus.
-    static bool launchInBackground(Browser browser);
-    // The environment a started browser gets: ours, with that startup id and
-    // without an activation token we may have been started with.
-    static QProcessEnvironment backgroundEnvironment();
+    // Starts the browser's executable (or its flatpak) detached, no shell,
+    // as a desktop starts a program in the background: its startup id
+    // carries a time just before `userTime`, the person's last input in our
+    // windows, so the window manager's focus-stealing prevention keeps the
+    // keyboard in the window they work in when the browser's first window
+    // appears, however late. The decision is the window manager's.
+    static bool launchInBackground(Browser browser, quint32 userTime);
+    // The environment a started browser gets: ours, with that startup id
+    // and without an activation token we may have been started with (a
+    // compositor gives a window without one no focus).
+    static QProcessEnvironment backgroundEnvironment(quint32 userTime);
 
 private:
     std::optional<qint64> runningPid(Browser browser) const;
@@ -100,8 +96,6 @@ private:
     void pollWaiting();
     void checkWaiting();
     void finishWaiting(std::optional<AutomationPermission> answer = std::nullopt);
-    void guardFocus();
-    void stopPollingWhenDone();
 
     Workspace *m_workspace;
     std::shared_ptr<BrowserDocumentSource> m_documents;
@@ -112,8 +106,6 @@ private:
     struct Waiting;
     std::unique_ptr<Waiting> m_waiting;
     KeyboardFocus *m_keyboard = nullptr;
-    struct FocusGuard;
-    std::unique_ptr<FocusGuard> m_focusGuard;
     struct Readability;
     std::shared_ptr<Readability> m_readability;
 };

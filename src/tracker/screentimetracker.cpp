@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcScreenTime, "org.farlook.Farlook.ScreenTime")
 
@@ -132,12 +133,7 @@ void ScreenTimeTracker::sample(const QDateTime &now, const BreakState &state, do
     setTodayActiveSeconds(m_todayActiveSeconds + gap);
 
     // The same seconds count once more for the website, never for the day's total.
-    if (app) {
-        if (const std::optional<QString> domain
-            = currentDomain(app->bundleIdentifier, app->pid, now)) {
-            m_pendingWebsites[*domain] += gap;
-        }
-    }
+    creditWebsite(app, gap, now);
 
     // An app switch is written promptly; the new app's first seconds go with it.
     if (m_lastBundleIdentifier && *m_lastBundleIdentifier != bucket.bundleIdentifier)
@@ -185,35 +181,59 @@ qint64 ScreenTimeTracker::resolveDisplayID(qint64 pid)
     return 0;
 }
 
-std::optional<QString> ScreenTimeTracker::currentDomain(
-    const QString &bundleIdentifier, qint64 pid, const QDateTime &now)
+// A domain is credited only while it is known for the front tab now: read
+// by a look-up asked less than domainCacheLifetime ago, while its browser
+// stayed in front. Otherwise the seconds wait for the next look-up's answer
+// and go to the domain it reads, or nowhere when it reads none; a failed
+// look-up is not kept, so the next second asks again.
+void ScreenTimeTracker::creditWebsite(
+    const std::optional<RunningApp> &app, double seconds, const QDateTime &now)
 {
-    if (bundleIdentifier.isEmpty() || !m_sources.domains)
-        return std::nullopt;
-    const std::optional<Browser> browser = Browser::matching(bundleIdentifier);
+    std::optional<Browser> browser;
+    if (app && !app->bundleIdentifier.isEmpty() && m_sources.domains) {
+        browser = Browser::matching(app->bundleIdentifier);
+        if (browser && !Settings::value(browser->settingsKey()))
+            browser.reset();
+    }
+    // Away from the browser its tab may change (a link opened from another
+    // app): what was read before is not known for the front tab any more.
+    if (!browser || !m_knownDomain || m_knownDomain->browser != *browser
+        || m_knownDomain->pid != app->pid)
+        m_knownDomain.reset();
     if (!browser)
-        return std::nullopt;
-    if (!Settings::value(browser->settingsKey()))
-        return std::nullopt;
-
-    const bool cachedForThisBrowser = m_cachedDomain && m_cachedDomain->browser == *browser;
-    if (cachedForThisBrowser
-        && secondsBetween(m_cachedDomain->resolvedAt, now) < domainCacheLifetime) {
-        return m_cachedDomain->domain;
+        return;
+    if (m_knownDomain && secondsBetween(m_knownDomain->askedAt, now) < domainCacheLifetime) {
+        m_pendingWebsites[m_knownDomain->domain] += seconds;
+        return;
     }
+    m_knownDomain.reset();
+    // Dropped without an answer: no look-up is on its way any more.
+    if (m_domainLookup && m_domainLookup->answered.isCanceled())
+        m_domainLookup.reset();
+    // One look-up at a time: a browser that is slow to answer gets no second
+    // one queued behind the first.
+    if (!m_domainLookup)
+        lookUpDomain(*browser, app->pid, seconds, now);
+    else if (m_domainLookup->browser == *browser && m_domainLookup->pid == app->pid)
+        m_domainLookup->awaitingSeconds += seconds;
+}
 
-    // The look-up runs off this thread; until it answers, this browser's last
-    // known domain stands in (a browser just switched to has none yet).
-    if (!m_domainLookupInFlight) {
-        m_domainLookupInFlight = true;
-        const Browser asked = *browser;
-        continueOn(this, m_sources.domains->frontmostDomain(asked, pid),
-            [this, asked, now](const std::optional<QString> &domain) {
-                m_domainLookupInFlight = false;
-                m_cachedDomain = CachedDomain {asked, domain, now};
+void ScreenTimeTracker::lookUpDomain(
+    Browser browser, qint64 pid, double awaitingSeconds, const QDateTime &now)
+{
+    m_domainLookup = DomainLookup {browser, pid, now, awaitingSeconds, {}};
+    const QFuture<void> answered
+        = continueOn(this, m_sources.domains->frontmostDomain(browser, pid),
+            [this](const std::optional<QString> &domain) {
+                const DomainLookup lookup = *std::exchange(m_domainLookup, std::nullopt);
+                if (!domain)
+                    return;
+                m_pendingWebsites[*domain] += lookup.awaitingSeconds;
+                m_knownDomain = KnownDomain {lookup.browser, lookup.pid, *domain, lookup.askedAt};
             });
-    }
-    return cachedForThisBrowser ? m_cachedDomain->domain : std::nullopt;
+    // An answer already there was taken at once.
+    if (m_domainLookup)
+        m_domainLookup->answered = answered;
 }
 
 QFuture<void> ScreenTimeTracker::flush()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/workspace.h"
 #include "tracker/browser.h"
 
 #include <QDateTime>
@@ -46,6 +47,8 @@ public:
     static constexpr double maxCredibleGap = 5;
     static constexpr double flushInterval = 30;
     static constexpr double displayCacheLifetime = 5;
+    // How long a front tab's domain, once read, is credited without asking
+    // again while its browser stays in front.
     static constexpr double domainCacheLifetime = 5;
 
     ScreenTimeTracker(ScreenTimeStore *store, const QDateTime &dayStart, const QDateTime &now,
@@ -85,10 +88,21 @@ private:
         qint64 displayID = 0;
         QDateTime resolvedAt;
     };
-    struct CachedDomain {
+    // A front tab's domain as last read, for the look-up that read it.
+    struct KnownDomain {
         Browser browser;
-        std::optional<QString> domain;
-        QDateTime resolvedAt;
+        qint64 pid = 0;
+        QString domain;
+        QDateTime askedAt;
+    };
+    // A look-up on its way, and the browser's seconds counted since it was
+    // asked: they go to the domain it answers.
+    struct DomainLookup {
+        Browser browser;
+        qint64 pid = 0;
+        QDateTime askedAt;
+        double awaitingSeconds = 0;
+        QFuture<void> answered;
     };
 
     bool shouldAccrue(const BreakState &state, double idleThreshold) const;
@@ -96,8 +110,8 @@ private:
     void startFlush();
     qint64 displayID(qint64 pid, const QDateTime &now);
     qint64 resolveDisplayID(qint64 pid);
-    std::optional<QString> currentDomain(
-        const QString &bundleIdentifier, qint64 pid, const QDateTime &now);
+    void creditWebsite(const std::optional<RunningApp> &app, double seconds, const QDateTime &now);
+    void lookUpDomain(Browser browser, qint64 pid, double awaitingSeconds, const QDateTime &now);
     void setTodayActiveSeconds(double seconds);
 
     ScreenTimeStore *m_store;
@@ -112,6 +126,6 @@ private:
     QDateTime m_lastFlushAt;
     std::optional<QString> m_lastBundleIdentifier;
     std::optional<CachedDisplay> m_cachedDisplay;
-    std::optional<CachedDomain> m_cachedDomain;
-    bool m_domainLookupInFlight = false;
+    std::optional<KnownDomain> m_knownDomain;
+    std::optional<DomainLookup> m_domainLookup;
 };

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """A browser started for the person's consent opens behind the settings window.
 
-The real binary on its own X server under a window manager (openbox) that
-focuses every new window, with an accessibility bus: the person turns on
-Chromium in Settings › Website Stats and says yes in the consent step. Chromium
-is not running, so the app starts it: here a stand-in on PATH that maps a
-normal window of class "chromium" and takes the focus, as a browser presents
-its first window. The window manager's active window must be the settings
-window again, stacked above the browser's, and the row must say that the
+The real binary on its own X server under a window manager (xfwm4) with its
+focus-stealing prevention on, with an accessibility bus: the person turns on
+Chromium in Settings › Website Stats and clicks Allow in the consent step.
+Chromium is not running, so the app starts it: here a stand-in on PATH that
+maps a normal window of class "chromium" as a toolkit presents a program's
+first window, stamped with the time its startup id carries. That time must be
+the person's click, and the window manager must leave the keyboard in the
+settings window, stacked above the browser's; the row must say that the
 browser runs (it shows no tabs on the accessibility bus, so the app waits).
 
 usage: consent-focus.py FARLOOK_BINARY [SCREENSHOT_DIR]
@@ -20,9 +21,23 @@ import sys
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktopsession import (PYTHON, SUPPORT, Accessibility, App, Failure,  # noqa: E402
-                            Session, start_window_manager, wait_for)
+                            Keyboard, Session, wait_for)
 
 SETTINGS_TITLE = "Settings \u2014 Farlook"
+
+
+def start_xfwm4(session):
+    """xfwm4 weighs a new window's _NET_WM_USER_TIME against the focused
+    window's only with its prevention on (XFCE ships it off)."""
+    subprocess.run(["xfconf-query", "-c", "xfwm4", "-p", "/general/prevent_focus_stealing",
+                    "-n", "-t", "bool", "-s", "true"], env=session.env, check=True)
+    session.start(["xfwm4", "--compositor=off"], env=session.env, stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL)
+    wait_for("the window manager", lambda: root_property(session, "_NET_SUPPORTING_WM_CHECK"))
+
+
+def active_window(session):
+    return next(iter(root_property(session, "_NET_ACTIVE_WINDOW")), None)
 
 
 def root_property(session, name):
@@ -74,7 +89,7 @@ def main():
     shots = sys.argv[2] if len(sys.argv) > 2 else None
     session = Session(with_tray=False, accessibility=True)
     try:
-        start_window_manager(session)
+        start_xfwm4(session)
         # Chromium installed: an entry, and a stand-in program on PATH.
         bin_dir = os.path.join(session.home, "bin")
         apps = os.path.join(session.env["XDG_DATA_HOME"], "applications")
@@ -87,7 +102,7 @@ def main():
         stand_in = os.path.join(bin_dir, "chromium")
         with open(stand_in, "w") as script:
             script.write("#!/bin/sh\necho \"$$\" > '%s.pid'\necho \"$DESKTOP_STARTUP_ID\" > '%s'\n"
-                         "exec %s %s focus 200 150 900 600 $$ chromium\n"
+                         "exec %s %s present 200 150 900 600 $$ chromium\n"
                          % (started, started, PYTHON, os.path.join(SUPPORT, "x11-input.py")))
         os.chmod(stand_in, 0o755)
         session.env["PATH"] = bin_dir + ":" + session.env["PATH"]
@@ -99,17 +114,34 @@ def main():
         press(a11y, "page tab", "Website Stats")
         settings = wait_for("the settings window", lambda: window_named(session, SETTINGS_TITLE))
         press(a11y, "check box", "Chromium")
-        press(a11y, "push button", "Allow")
+        # Clicked as a person does: the click is the input the start carries.
+        session.click(a11y.wait_for("push button", "Allow"))
         try:
-            wait_for("the browser started", lambda: os.path.exists(started))
+            wait_for("the browser started", lambda: os.path.exists(started)
+                     and open(started).read().endswith("\n"))
         except Failure as failure:
             raise Failure("%s\n--- log:\n%s" % (failure, app.log()))
+        with open(started) as f:
+            startup_id = f.read().strip()
+        stamp = startup_id.rpartition("_TIME")[2]
+        if not stamp.isdigit() or int(stamp) == 0:
+            raise Failure("the startup id carries no input time: %r" % startup_id)
         browser = int(wait_for("the browser's window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
             env=session.env, capture_output=True, text=True).stdout.split())[0])
-        app.wait_log("the keyboard handed back", r"Chromium took the keyboard on starting")
-        wait_for("the settings window active again",
-                 lambda: root_property(session, "_NET_ACTIVE_WINDOW") == [settings])
+        # The window manager decides as it manages the window.
+        wait_for("the browser's window managed",
+                 lambda: browser in root_property(session, "_NET_CLIENT_LIST"))
+        if active_window(session) != settings:
+            raise Failure("the keyboard left the settings window: active %s, settings 0x%x"
+                          % (root_property(session, "_NET_ACTIVE_WINDOW"), settings))
+        # And what the person types next lands there.
+        keyboard = Keyboard(session)
+        before = keyboard.a11y.waiting("a focused control", keyboard.focused)
+        keyboard.press("Tab")
+        wait_for("Tab to move the focus in the settings window",
+                 lambda: (lambda n: n and (n["role"], n["name"], n["extents"]) !=
+                          (before["role"], before["name"], before["extents"]))(keyboard.focused()))
         stacking = root_property(session, "_NET_CLIENT_LIST_STACKING")
         if stacking.index(settings) < stacking.index(browser):
             raise Failure("the browser's window lies above the settings window: %s" % stacking)

@@ -556,8 +556,8 @@ public slots:
         // The settings panes' services (the running apps are the driver's).
         auto documents = std::make_unique<FakeBrowserDocumentSource>();
         documents->expose(51, QStringLiteral("https://example.org/"));
-        m_browsers = std::make_unique<BrowserScripting>(
-            &m_workspace, std::move(documents), &m_browserPoll, [](Browser) { return false; });
+        m_browsers = std::make_unique<BrowserScripting>(&m_workspace, std::move(documents),
+            &m_browserPoll, [](Browser, quint32) { return false; });
         ViewServices paneServices = ViewServices::current();
         paneServices.workspace = &m_workspace;
         paneServices.desktopEntries = &m_desktopEntries;

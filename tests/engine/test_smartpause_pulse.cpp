@@ -35,7 +35,8 @@ protected:
     TempSettings m_settings;
     PulseServer m_server;
     DesktopEntryResolver m_resolver {QStringList()};
-    PulseAudioActivitySource m_audio {m_resolver, m_server.address()};
+    PulseAudioActivitySource m_audio {
+        m_resolver, PulseAudioActivitySource::defaultRetryInterval, m_server.address()};
     FakeWorkspace m_workspace;
     SmartPauseMonitor m_monitor {m_workspace, &m_audio};
     QDateTime m_now = QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC);

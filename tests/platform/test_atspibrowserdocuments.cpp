@@ -1,7 +1,10 @@
 // Against a real peer: a private session bus serving a scripted AT-SPI tree.
+#include "logcapture.h"
 #include "platform/linux/atspi/atspibrowserdocuments.h"
 #include "scriptedatspitree.h"
 #include "tracker/browserscripting.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,14 +37,23 @@ TEST(AtspiBrowserDocuments, ReadsTheShowingDocumentOfTheActiveWindow)
     }
 }
 
+// However long the launcher takes to answer (it starts the accessibility bus
+// first), the switch is asked for without a failure said in the log.
 TEST(AtspiBrowserDocuments, SwitchesTheSessionAccessibilityOn)
 {
-    ScriptedAtspiTree tree({QStringLiteral("--attribute"), QStringLiteral("DocURL")});
-    ASSERT_TRUE(tree.isReady());
-    AtspiBrowserDocuments documents(tree.busAddress());
-    EXPECT_EQ(documents.accessibilityEnabled(), false);
-    EXPECT_TRUE(documents.setAccessibilityEnabled(true));
-    EXPECT_EQ(documents.accessibilityEnabled(), true);
+    for (const char *takes : {"0", "1.5"}) {
+        SCOPED_TRACE(takes);
+        ScriptedAtspiTree tree({QStringLiteral("--attribute"), QStringLiteral("DocURL"),
+            QStringLiteral("--enable-takes"), QString::fromLatin1(takes)});
+        ASSERT_TRUE(tree.isReady());
+        AtspiBrowserDocuments documents(tree.busAddress());
+        EXPECT_EQ(documents.accessibilityEnabled(), false);
+        LogCapture log("org.farlook.Farlook.BrowserScripting");
+        EXPECT_TRUE(documents.setAccessibilityEnabled(true));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return documents.accessibilityEnabled() == true; }, 15'000));
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    }
 }
 
 TEST(AtspiBrowserDocuments, AHungBrowserGivesNothingWithinTheBudget)

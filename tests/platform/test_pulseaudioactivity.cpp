@@ -6,13 +6,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace
 {
+
+using namespace std::chrono_literals;
+constexpr auto kDefault = PulseAudioActivitySource::defaultRetryInterval;
+// Short enough that a test waiting for a retry waits for the server, not the clock.
+constexpr auto kQuickRetry = 200ms;
 
 class PulseAudioActivityTest : public ::testing::Test
 {
@@ -31,7 +35,7 @@ protected:
 
 TEST_F(PulseAudioActivityTest, RunningStreamsReportTheirApps)
 {
-    PulseAudioActivitySource source(m_noEntries, m_server.address());
+    PulseAudioActivitySource source(m_noEntries, kDefault, m_server.address());
     ASSERT_TRUE(waitFor(source, [](const auto &s) { return s.isSupported; }));
     EXPECT_TRUE(source.snapshot().usingInput.isEmpty());
     EXPECT_TRUE(source.snapshot().usingOutput.isEmpty());
@@ -65,21 +69,21 @@ TEST_F(PulseAudioActivityTest, StreamsAlreadyRunningAndDesktopEntriesResolveIds)
 
     auto player = m_server.client("vlc", PulseServer::Direction::Playback);
     ASSERT_TRUE(player);
-    PulseAudioActivitySource observer(m_noEntries, m_server.address());
+    PulseAudioActivitySource observer(m_noEntries, kDefault, m_server.address());
     ASSERT_TRUE(waitFor(observer, [](const auto &s) { return s.usingOutput.contains("vlc"); }));
 
     // A source started after the stream sees it from the initial listing.
-    PulseAudioActivitySource source(resolver, m_server.address());
+    PulseAudioActivitySource source(resolver, kDefault, m_server.address());
     ASSERT_TRUE(
         waitFor(source, [](const auto &s) { return s.usingOutput.contains("org.videolan.VLC"); }));
 }
 
 TEST_F(PulseAudioActivityTest, NoServerIsUnsupportedAndALostServerTooUntilItReturns)
 {
-    PulseAudioActivitySource nowhere(m_noEntries, "unix:/nonexistent/farlook/native");
+    PulseAudioActivitySource nowhere(m_noEntries, kDefault, "unix:/nonexistent/farlook/native");
     EXPECT_FALSE(nowhere.snapshot().isSupported);
 
-    PulseAudioActivitySource source(m_noEntries, m_server.address());
+    PulseAudioActivitySource source(m_noEntries, kQuickRetry, m_server.address());
     ASSERT_TRUE(waitFor(source, [](const auto &s) { return s.isSupported; }));
     auto player = m_server.client("vlc", PulseServer::Direction::Playback);
     ASSERT_TRUE(waitFor(source, [](const auto &s) { return s.usingOutput.contains("vlc"); }));
@@ -88,62 +92,89 @@ TEST_F(PulseAudioActivityTest, NoServerIsUnsupportedAndALostServerTooUntilItRetu
     EXPECT_TRUE(source.snapshot().usingOutput.isEmpty());
 
     ASSERT_TRUE(m_server.start());
-    EXPECT_TRUE(
-        waitFor(source, [](const auto &s) { return s.isSupported; })); // its socket is watched
+    EXPECT_TRUE(waitFor(source, [](const auto &s) { return s.isSupported; }));
 }
 
-// Without a server the source looks again only after an hour, so a server
-// found sooner was noticed arriving.
-class PulseServerArrivalTest : public ::testing::TestWithParam<bool>
+// Where libpulse itself learns of the server, when none is named to the source.
+enum class Announced { RuntimeFolder, EnvironmentVariable, ClientConf };
+
+// A server that starts after the first tries failed, found at a later try:
+// libpulse looks for it again each time, where every client of the session
+// would look.
+class PulseServerLookupTest : public ::testing::TestWithParam<Announced>
 {
 protected:
-    static constexpr PulseRetrySchedule hourly {3'600'000, 0, 3'600'000, 3'600'000};
+    // libpulse reads these at each try.
+    static constexpr const char *variables[]
+        = {"XDG_RUNTIME_DIR", "PULSE_SERVER", "PULSE_RUNTIME_PATH", "PULSE_CLIENTCONFIG"};
+
+    void SetUp() override
+    {
+        for (const char *name : variables)
+            m_saved.append(qgetenv(name));
+        for (const char *name : variables)
+            qunsetenv(name);
+    }
+    void TearDown() override
+    {
+        for (qsizetype i = 0; i < m_saved.size(); ++i) {
+            if (m_saved[i].isNull())
+                qunsetenv(variables[i]);
+            else
+                qputenv(variables[i], m_saved[i]);
+        }
+    }
+
+    QByteArrayList m_saved;
     DesktopEntryResolver m_noEntries {QStringList()};
 };
 
-// The default server, at the socket under $XDG_RUNTIME_DIR, in a folder the
-// server makes (false) or that an earlier server left (true).
-TEST_P(PulseServerArrivalTest, ALateServerAtTheDefaultSocketIsFoundAtOnce)
+TEST_P(PulseServerLookupTest, ALateServerIsFoundAtTheNextTry)
 {
-    PulseServer server(PulseServer::Listen::RuntimeFolder, PulseServer::Start::Later);
+    const Announced announced = GetParam();
+    PulseServer server(announced == Announced::RuntimeFolder ? PulseServer::Listen::RuntimeFolder
+                                                             : PulseServer::Listen::Loopback,
+        PulseServer::Start::Later);
     ASSERT_TRUE(server.isReady());
-    if (GetParam()) {
-        ASSERT_TRUE(server.start());
-        server.stop();
-        ASSERT_TRUE(QDir(server.runtimeDir()).exists("pulse"));
+    QTemporaryDir elsewhere;
+    switch (announced) {
+    case Announced::RuntimeFolder:
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(server.runtimeDir()));
+        break;
+    case Announced::EnvironmentVariable:
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere.path()));
+        qputenv("PULSE_SERVER", server.address().toUtf8());
+        break;
+    case Announced::ClientConf: {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere.path()));
+        QFile conf(elsewhere.filePath("client.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("default-server = " + server.address().toUtf8() + "\n");
+        conf.close();
+        qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(conf.fileName()));
+        break;
     }
-    // libpulse reads these at each try.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray pulseServer = qgetenv("PULSE_SERVER");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_RUNTIME_DIR", runtime);
-        if (!pulseServer.isNull())
-            qputenv("PULSE_SERVER", pulseServer);
-    });
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(server.runtimeDir()));
-    qunsetenv("PULSE_SERVER");
-    qunsetenv("PULSE_RUNTIME_PATH");
-    PulseAudioActivitySource source(m_noEntries, QString(), hourly);
+    }
+    PulseAudioActivitySource source(m_noEntries, kQuickRetry);
     EXPECT_FALSE(source.snapshot().isSupported);
 
     ASSERT_TRUE(server.start());
     EXPECT_TRUE(QTest::qWaitFor([&] { return source.snapshot().isSupported; }, 15'000));
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderMadeOrLeft, PulseServerArrivalTest, ::testing::Bool());
-
-// A server no folder tells of (here on a TCP port) is found by the tries
-// alone: this one starts only after the quick try, the doubled ones and some
-// at the longest delay.
-TEST(PulseServerRetryTest, ABackedOffRetryStillFindsAServer)
-{
-    PulseServer server(PulseServer::Listen::Loopback, PulseServer::Start::Later);
-    ASSERT_TRUE(server.isReady());
-    const DesktopEntryResolver noEntries {QStringList()};
-    PulseAudioActivitySource source(noEntries, server.address(), {20, 1, 100, 100});
-    QTest::qWait(600);
-    ASSERT_TRUE(server.start());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return source.snapshot().isSupported; }, 15'000));
-}
+INSTANTIATE_TEST_SUITE_P(Announced, PulseServerLookupTest,
+    ::testing::Values(
+        Announced::RuntimeFolder, Announced::EnvironmentVariable, Announced::ClientConf),
+    [](const auto &info) {
+        switch (info.param) {
+        case Announced::RuntimeFolder:
+            return "RuntimeFolder";
+        case Announced::EnvironmentVariable:
+            return "EnvironmentVariable";
+        case Announced::ClientConf:
+            return "ClientConf";
+        }
+        return "";
+    });
 
 } // namespace

@@ -1,8 +1,10 @@
 // The X11 keyboard focus on a real X server (the test runs under Xvfb): once
 // bare, where the input focus is set directly, and once with a real EWMH
-// window manager (openbox), which is asked to activate windows.
+// window manager (openbox), which is asked to activate windows; and the
+// taskbar hint, which that window manager is asked to apply.
 #include "peerprocess.h"
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
+#include "platform/linux/x11-taskbar/x11taskbarhint.h"
 #include "platform/linux/x11/x11connection.h"
 #include "x11qtevents.h"
 
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -96,6 +99,21 @@ public:
         return windows;
     }
     xcb_window_t activeWindow() { return rootWindows("_NET_ACTIVE_WINDOW").value(0); }
+    // A window's list of atoms (such as its _NET_WM_STATE).
+    QList<xcb_atom_t> windowAtoms(xcb_window_t window, const char *property)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, window, internAtom(m_connection, property),
+                XCB_ATOM_ATOM, 0, 1024),
+            nullptr);
+        QList<xcb_atom_t> atoms;
+        if (reply && reply->format == 32) {
+            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            atoms = QList<xcb_atom_t>(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return atoms;
+    }
 
     // Plays an EWMH window manager's part that a client checks for: a live
     // check window and _NET_ACTIVE_WINDOW among the supported atoms; and
@@ -208,13 +226,13 @@ TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
     EXPECT_FALSE(focus->isWindowShown(0));
 }
 
-// A request to activate a window carries a real time without asking the
-// server for one: the latest Qt's connection has seen (here a root property's
-// change, as other programs make them all the time; a press in one of our
-// windows where there was one). Mutter takes one stamped 0 for a buggy
-// client's and logs it, at every break. Whether a window manager runs is
-// read once, and again only after the root window says it changed.
-TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheLatestTimeSeen)
+// A request to activate a window carries the time of the person's last
+// press in one of our windows, as focus-stealing prevention compares input
+// times, and CurrentTime before any: never the time of another event (a root
+// property's change, as other programs make them all the time). Whether a
+// window manager runs is read once, and again only after the root window
+// says it changed.
+TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheTimeOfTheLastPress)
 {
     auto runningWindowManager = std::make_unique<Client>();
     Client &windowManager = *runningWindowManager;
@@ -230,21 +248,27 @@ TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheLatestTimeSeen)
     ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
     focus->focusedWindow();
 
-    for (int request = 1; request <= 2; ++request) {
-        SCOPED_TRACE(request);
-        const xcb_timestamp_t changedAt = windowManager.serverTime();
-        ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
+    const auto stampOfNextRequest = [&](int request) {
+        windowManager.serverTime(); // a root property changes
+        EXPECT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
         // The message alone; no question to the server.
         EXPECT_EQ(X11QtEvents::requestsSentBy(x11, [&] { focus->focusWindow(editor); }), 1u);
-        ASSERT_TRUE(waitFor([&] { return windowManager.activationRequests().size() == request; }));
+        EXPECT_TRUE(waitFor([&] { return windowManager.activationRequests().size() == request; }));
         const xcb_client_message_event_t message = windowManager.activationRequests().last();
         EXPECT_EQ(message.window, editor);
         EXPECT_EQ(message.data.data32[0], 2u) << "sent as a pager, for the person";
-        const xcb_timestamp_t stamp = message.data.data32[1];
-        EXPECT_NE(stamp, xcb_timestamp_t(XCB_CURRENT_TIME));
-        EXPECT_GE(stamp, changedAt);
-        EXPECT_LE(stamp, windowManager.serverTime());
-    }
+        return message.data.data32[1];
+    };
+    EXPECT_EQ(stampOfNextRequest(1), xcb_timestamp_t(XCB_CURRENT_TIME));
+    EXPECT_EQ(focus->lastInputTime(), quint32(XCB_CURRENT_TIME));
+
+    // A key press as Qt's connection reads it.
+    xcb_key_press_event_t press {};
+    press.response_type = XCB_KEY_PRESS;
+    press.time = 424242;
+    x11.nativeEventFilter("xcb_generic_event_t", &press, nullptr);
+    EXPECT_EQ(stampOfNextRequest(2), press.time);
+    EXPECT_EQ(focus->lastInputTime(), press.time);
 
     // The window manager gone, its check window with it (the root still
     // names it): the input focus is set directly.
@@ -307,6 +331,43 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     focus->focusWindow(terminal);
     EXPECT_TRUE(waitFor([&] { return client.activeWindow() == terminal; }));
     EXPECT_TRUE(focus->isWindowShown(terminal));
+}
+
+// A window of ours that is shown, then hinted: the window manager (openbox)
+// manages it, then reads the request that followed its map on Qt's
+// connection, and marks it to skip the taskbar and pager.
+TEST(X11TaskbarHint, TheWindowManagerKeepsAShownWindowOutOfTheTaskbar)
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // A window of the person's, adopted once the window manager runs.
+    Client client;
+    client.createWindow(false, 500);
+    PeerProcess windowManager;
+    windowManager.process().setProcessChannelMode(QProcess::MergedChannels);
+    ASSERT_TRUE(windowManager.start(openbox, {QStringLiteral("--sm-disable")}, environment));
+    ASSERT_TRUE(waitFor([&] { return client.rootWindows("_NET_CLIENT_LIST").size() == 1; }))
+        << windowManager.process().readAll().toStdString();
+    X11Connection x11;
+    X11TaskbarHint hint(x11);
+
+    QWindow panel;
+    panel.setGeometry(100, 100, 300, 200);
+    panel.show();
+    hint.skipTaskbar(panel.winId());
+    const auto states
+        = [&] { return client.windowAtoms(xcb_window_t(panel.winId()), "_NET_WM_STATE"); };
+    const xcb_atom_t skipTaskbar = x11.atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = x11.atom("_NET_WM_STATE_SKIP_PAGER");
+    EXPECT_TRUE(waitFor([&] {
+        return states().contains(skipTaskbar) && states().contains(skipPager);
+    })) << "states: "
+        << states().size();
 }
 
 int main(int argc, char **argv)

@@ -358,6 +358,7 @@ public:
         const char *exe;
         const char *comm;
         int started;
+        const char *environment = ""; // entries each ended by '|' (a NUL in /proc)
     };
 
     QString path() const { return m_dir.path(); }
@@ -391,6 +392,7 @@ private:
             stat += " 0";
         stat += " " + QByteArray::number(p.started) + " 0 0\n";
         writeFile(dir + "/stat", stat);
+        writeFile(dir + "/environ", QByteArray(p.environment).replace('|', '\0'));
     }
 
     QTemporaryDir m_dir;
@@ -434,6 +436,31 @@ TEST_F(ProcAppsTest, OwnAppsOncePerIdOldestFirst)
     ProcApps scanner(resolver, m_proc.path());
     const QList<RunningApp> apps = scanner.look();
     EXPECT_EQ(apps, (QList<RunningApp> {{"org.example.Tool", "Tool", 400}, {"vlc", "VLC", 300}}));
+}
+
+// A process that shows another login session of ours runs there: no app
+// here. One that shows no session (started by the user's service manager)
+// counts, and without a session of our own every process does.
+TEST_F(ProcAppsTest, AppsOfAnotherLoginSessionDoNotRunHere)
+{
+    const DesktopEntryResolver resolver {QStringList {m_data.path()}};
+    m_proc.add({300, "/usr/bin/vlc", "vlc", 50, "HOME=/home/a|XDG_SESSION_ID=7|"});
+    m_proc.add({400, "/usr/bin/python3.11", "tool.py", 10, "XDG_SESSION_ID=2|LANG=C|"});
+    m_proc.add({500, "/usr/bin/vlc", "vlc", 90, "HOME=/home/a|"});
+    struct Row {
+        const char *scenario;
+        QByteArray ours;
+        QList<RunningApp> apps;
+    };
+    const Row rows[] = {
+        {"in session 2", "2", {{"org.example.Tool", "Tool", 400}, {"vlc", "VLC", 500}}},
+        {"in session 7", "7", {{"vlc", "VLC", 300}}},
+        {"no session known", {}, {{"org.example.Tool", "Tool", 400}, {"vlc", "VLC", 300}}},
+    };
+    for (const Row &row : rows) {
+        ProcApps scanner(resolver, m_proc.path(), row.ours);
+        EXPECT_EQ(scanner.look(), row.apps) << row.scenario;
+    }
 }
 
 // Only what started since the last look is read; a pid taken by another

@@ -82,7 +82,7 @@ protected:
         auto documents = std::make_unique<FakeBrowserDocumentSource>();
         source = documents.get();
         scripting = std::make_unique<BrowserScripting>(
-            &counted, std::move(documents), &ticker, [this](Browser b) {
+            &counted, std::move(documents), &ticker, [this](Browser b, quint32) {
                 launched.append(b.rawValue());
                 return launchWorks;
             });

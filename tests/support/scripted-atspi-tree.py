@@ -9,12 +9,15 @@ inactive window shows one page and whose active window holds a hidden tab
 (first) and a showing tab.
 
   scripted-atspi-tree.py --attribute DocURL|URI [--hang] [--register-after-enable S]
+                         [--enable-takes S]
 
 --attribute names the document attribute that carries the address (Gecko:
 DocURL, Chromium: URI). --hang makes the active window's children take 5 s to
 answer. --register-after-enable lists the browser in the registry only S
 seconds after IsEnabled was set true, as a real browser registers a moment
-after it notices the switched-on bus. Prints "ready <pid>" once every name is
+after it notices the switched-on bus. --enable-takes answers the setting of
+IsEnabled true only after S seconds, as the bus launcher does while it starts
+the accessibility bus. Prints "ready <pid>" once every name is
 owned; runs until killed.
 """
 import argparse
@@ -101,9 +104,10 @@ class Registry(dbus.service.Object):
 
 
 class A11yBus(dbus.service.Object):
-    def __init__(self, bus, address):
+    def __init__(self, bus, address, enable_takes=0):
         super().__init__(bus, "/org/a11y/bus")
         self.address = address
+        self.enable_takes = enable_takes
         self.enabled = False
         self.enabled_at = None
 
@@ -121,6 +125,8 @@ class A11yBus(dbus.service.Object):
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ssv")
     def Set(self, interface, name, value):
         if interface == "org.a11y.Status" and name == "IsEnabled":
+            if value and self.enable_takes:
+                time.sleep(self.enable_takes)  # as the launcher starts the bus
             self.enabled = bool(value)
             if self.enabled and self.enabled_at is None:
                 self.enabled_at = time.monotonic()
@@ -166,6 +172,7 @@ def main():
     parser.add_argument("--attribute", required=True)
     parser.add_argument("--hang", action="store_true")
     parser.add_argument("--register-after-enable", type=float, default=None)
+    parser.add_argument("--enable-takes", type=float, default=0)
     args = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
@@ -173,7 +180,7 @@ def main():
     service_bus = dbus.bus.BusConnection(address)
     browser_bus = dbus.bus.BusConnection(address)
 
-    a11y_bus = A11yBus(service_bus, address)
+    a11y_bus = A11yBus(service_bus, address, args.enable_takes)
     keep = [a11y_bus]
     app = build_browser(browser_bus, args.attribute, args.hang)
     keep.append(Registry(service_bus, [app], a11y_bus, args.register_after_enable))

@@ -10,6 +10,11 @@
                                 the active one (_NET_ACTIVE_WINDOW, as a window manager would);
                                 prints "focused", then keeps it until terminated. PID and CLASS
                                 make it pose as another program's window (_NET_WM_PID, WM_CLASS)
+  x11-input.py present X Y W H PID CLASS
+                                show a normal window as a toolkit presents a program's first
+                                window: stamped with the time of $DESKTOP_STARTUP_ID
+                                (_NET_WM_USER_TIME, none for a time of 0) and leaving the focus to
+                                the window manager; prints "shown", then keeps it until terminated
 
 Uses DISPLAY; talks to libX11 and the XTEST extension through ctypes.
 """
@@ -55,7 +60,7 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def focus_window(display, x, y, width, height, owner_pid=None, class_name="editor"):
+def show_window(display, x, y, width, height, owner_pid, class_name, take_focus):
     import os
     import signal
     signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM, signal.SIGINT])
@@ -68,12 +73,22 @@ def focus_window(display, x, y, width, height, owner_pid=None, class_name="edito
                         ctypes.byref(pid), 1)
     wm_class = (class_name + "\0" + class_name.capitalize() + "\0").encode()
     x11.XChangeProperty(display, window, 67, string, 8, 0, wm_class, len(wm_class))  # WM_CLASS
+    startup_id = os.environ.get("DESKTOP_STARTUP_ID", "")
+    if not take_focus and startup_id:
+        x11.XChangeProperty(display, window, atom(b"_NET_STARTUP_ID"), atom(b"UTF8_STRING"), 8,
+                            0, startup_id.encode(), len(startup_id))
+        stamp = startup_id.rpartition("_TIME")[2]
+        if stamp.isdigit() and int(stamp) != 0:
+            user_time = ctypes.c_long(int(stamp))
+            x11.XChangeProperty(display, window, atom(b"_NET_WM_USER_TIME"), cardinal, 32, 0,
+                                ctypes.byref(user_time), 1)
     x11.XMapWindow(display, window)
-    active = ctypes.c_long(window)
-    x11.XChangeProperty(display, root, atom(b"_NET_ACTIVE_WINDOW"), window_type, 32, 0,
-                        ctypes.byref(active), 1)
+    if take_focus:
+        active = ctypes.c_long(window)
+        x11.XChangeProperty(display, root, atom(b"_NET_ACTIVE_WINDOW"), window_type, 32, 0,
+                            ctypes.byref(active), 1)
     x11.XSync(display, 0)
-    print("focused", flush=True)
+    print("focused" if take_focus else "shown", flush=True)
     signal.sigwait([signal.SIGTERM, signal.SIGINT])
     x11.XCloseDisplay(display)
     return 0
@@ -106,8 +121,10 @@ def main(argv):
         event.xclient.data[1] = 0  # CurrentTime
         x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     elif command == "focus":
-        owner = (int(argv[6]), argv[7]) if len(argv) >= 8 else ()
-        return focus_window(display, *[int(a) for a in argv[2:6]], *owner)
+        owner = (int(argv[6]), argv[7]) if len(argv) >= 8 else (None, "editor")
+        return show_window(display, *[int(a) for a in argv[2:6]], *owner, True)
+    elif command == "present":
+        return show_window(display, *[int(a) for a in argv[2:6]], int(argv[6]), argv[7], False)
     else:
         print(__doc__, file=sys.stderr)
         return 2

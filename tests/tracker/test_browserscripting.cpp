@@ -45,8 +45,9 @@ protected:
         auto documents = std::make_unique<FakeBrowserDocumentSource>();
         source = documents.get();
         scripting = std::make_unique<BrowserScripting>(
-            &workspace, std::move(documents), &ticker, [this](Browser b) {
+            &workspace, std::move(documents), &ticker, [this](Browser b, quint32 userTime) {
                 launched.append(b.rawValue());
+                launchedAt.append(userTime);
                 return launchWorks;
             });
     }
@@ -64,6 +65,7 @@ protected:
     FakeTicker ticker;
     FakeBrowserDocumentSource *source = nullptr;
     QStringList launched;
+    QList<quint32> launchedAt;
     bool launchWorks = true;
     std::unique_ptr<BrowserScripting> scripting;
 };
@@ -139,81 +141,28 @@ TEST_F(BrowserScriptingTest, ConsentSwitchesAccessibilityOnAndStartsTheBrowser)
     EXPECT_EQ(source->enableCalls(), 1);
 }
 
-// A browser started for the person comes up behind the window where they said
-// yes: when its first window takes the keyboard as it appears, the keyboard
-// is handed back there, once. When the person went elsewhere first, the
-// browser ran already, or its window appeared without the keyboard and the
-// person clicked into it later, nothing is handed anywhere. The desktop may
-// name the new front app a poll after the keyboard moved; until then where it
-// went is not known.
-TEST_F(BrowserScriptingTest, AStartedBrowserDoesNotKeepTheKeyboard)
+// The browser is started with the time of the person's last input in our
+// windows, for the window manager to weigh against later input; nothing
+// polls the keyboard afterwards.
+TEST_F(BrowserScriptingTest, AStartCarriesThePersonsLastInputTime)
 {
-    using WindowId = KeyboardFocus::WindowId;
-    constexpr WindowId settingsWindow = 0x100, browserWindow = 0x200, editorWindow = 0x300;
-    const RunningApp chromium {"chromium", "Chromium", chromiumPid};
-    const RunningApp editor {"org.gnome.TextEditor", "Text Editor", 4242};
-    const RunningApp us {"org.farlook.Farlook", "Farlook", QCoreApplication::applicationPid()};
-    struct Case {
-        const char *scenario;
-        bool runningBefore;
-        WindowId personMovesTo; // before the browser shows; 0: stays put
-        bool frontNamedLate;
-        int listedPollsBefore; // its window listed while the keyboard stays put
-        QList<WindowId> handedTo;
-    };
-    const Case cases[] = {
-        {"started: its window takes the keyboard", false, 0, false, 0, {settingsWindow}},
-        {"started: the desktop names it front a poll late", false, 0, true, 0, {settingsWindow}},
-        {"started: the keyboard follows its window a poll later", false, 0, false, 1,
-            {settingsWindow}},
-        {"started: its window showed behind, the person clicked into it", false, 0, false, 5, {}},
-        {"the person went to another window first", false, editorWindow, false, 0, {}},
-        {"it ran already", true, 0, false, 0, {}},
-    };
-    for (const Case &c : cases) {
+    for (const quint32 time : {0u, 987654u}) {
+        SCOPED_TRACE(time);
         FakeKeyboardFocus keyboard;
-        keyboard.setShown(settingsWindow, true);
-        keyboard.setFocused(settingsWindow);
-        keyboard.setManaged({editorWindow, settingsWindow});
+        keyboard.setLastInputTime(time);
         scripting->setKeyboardFocus(&keyboard);
-        workspace.setFrontmost(us);
-        workspace.setRunning({});
-        if (c.runningBefore)
-            runChromium();
+        launchedAt.clear();
         QFuture<AutomationPermission> answer
             = scripting->openAndRequestPermission(Browser::chromium, true);
-        ticker.fire();
-        if (c.personMovesTo) {
-            keyboard.setFocused(c.personMovesTo);
-            workspace.setFrontmost(editor);
-            ticker.fire();
-        }
+        EXPECT_EQ(launchedAt, QList<quint32> {time});
         runChromium();
-        keyboard.setManaged({editorWindow, settingsWindow, browserWindow});
-        for (int poll = 0; poll < c.listedPollsBefore; ++poll)
-            ticker.fire();
-        // Between two windows for a moment, then the browser's has it.
-        keyboard.setFocused(0);
-        ticker.fire();
-        keyboard.setFocused(browserWindow);
-        if (c.frontNamedLate) {
-            ticker.fire();
-            EXPECT_TRUE(keyboard.requests().isEmpty()) << c.scenario;
-        }
-        workspace.setFrontmost(chromium);
-        ticker.fire();
-        EXPECT_EQ(keyboard.requests(), c.handedTo) << c.scenario;
-
-        // Once only: the person clicking into the browser afterwards keeps it there.
-        keyboard.setFocused(browserWindow);
         source->expose(chromiumPid, std::nullopt);
-        while (!answer.isFinished() || ticker.isActive()) {
+        while (!answer.isFinished()) {
             ticker.fire();
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(keyboard.requests(), c.handedTo) << c.scenario;
-        EXPECT_EQ(answer.result(), AutomationPermission::granted) << c.scenario;
-        source->expose(chromiumPid, std::nullopt);
+        EXPECT_TRUE(keyboard.requests().isEmpty());
+        workspace.setRunning({});
         scripting->setKeyboardFocus(nullptr);
     }
 }
@@ -322,10 +271,10 @@ TEST_F(BrowserScriptingTest, EachChangeOfReadabilityIsLoggedOnce)
             "Chromium is readable: its front tab's address is read"}));
 }
 
-// A browser started for the person asks the window manager not to focus its
-// first window: the launch carries a startup id stamped with time 0 and no
-// activation token.
-TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
+// A browser started for the person carries a startup id stamped just before
+// their last input in our windows, and no activation token; our own
+// environment is left as it was.
+TEST(BrowserScriptingLaunch, ABackgroundStartCarriesTheInputTimeInItsStartupId)
 {
     QTemporaryDir bin;
     const QString seen = bin.filePath("startup-id");
@@ -343,7 +292,9 @@ TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
     qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
     // A token we were started with is not passed on.
     qputenv("XDG_ACTIVATION_TOKEN", "ours");
-    const bool started = BrowserScripting::launchInBackground(Browser::chromium);
+    const bool started = BrowserScripting::launchInBackground(Browser::chromium, 123456);
+    EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), "ours");
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
     qunsetenv("XDG_ACTIVATION_TOKEN");
     qputenv("PATH", oldPath);
     ASSERT_TRUE(started);
@@ -353,5 +304,7 @@ TEST(BrowserScriptingLaunch, ABackgroundStartAsksNotToTakeTheFocus)
         QThread::msleep(10);
     QFile id(seen);
     ASSERT_TRUE(id.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(id.readAll().endsWith("_TIME0|none"));
+    const QByteArray passed = id.readAll();
+    EXPECT_TRUE(passed.startsWith("farlook-")) << passed.toStdString();
+    EXPECT_TRUE(passed.endsWith("_TIME123455|none")) << passed.toStdString();
 }

@@ -289,7 +289,8 @@ TEST_F(ScreenTimeTrackerTest, WebsiteTimeFromEnabledBrowsersOnly)
     settle();
     tracker->flush();
     settle();
-    EXPECT_EQ(store.websiteSeconds.value("example.com"), 5);
+    // The seconds each read took go to the domain it read.
+    EXPECT_EQ(store.websiteSeconds.value("example.com"), 6);
     EXPECT_EQ(appSecondsWritten(firefox.bundleIdentifier), 7);
     EXPECT_EQ(tracker->todayActiveSeconds(), 7) << "website seconds never add to the day";
 }
@@ -303,8 +304,8 @@ TEST_F(ScreenTimeTrackerTest, AHungBrowserNeitherBlocksNorStacksLookups)
     domains.answer(QStringLiteral("docs.example.org"));
     settle();
 
-    // The next look-up never answers: ticks go on with the last known domain,
-    // and no second look-up is queued behind the hung one.
+    // The next look-up (from 6) never answers: no second one is queued
+    // behind it, and the domain read at 1 is not credited past its time.
     sampleAt({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     EXPECT_EQ(domains.requests.size(), 2);
     EXPECT_EQ(tracker->todayActiveSeconds(), 12);
@@ -314,9 +315,53 @@ TEST_F(ScreenTimeTrackerTest, AHungBrowserNeitherBlocksNorStacksLookups)
     sampleAt({13, 14});
     tracker->flush();
     settle();
-    EXPECT_EQ(store.websiteSeconds.value("docs.example.org"), 11);
+    EXPECT_EQ(store.websiteSeconds.value("docs.example.org"), 5);
     EXPECT_EQ(appSecondsWritten(chromium.bundleIdentifier), 2);
     EXPECT_EQ(store.websiteSeconds.size(), 1);
+}
+
+// A domain is credited only once it is known for the front tab now: the
+// seconds a look-up takes go to the domain it reads, never to one read
+// before it; a failed read is not kept, so the next second asks again; and
+// one read before the person left the browser is not the front tab's when
+// they come back, however recent.
+TEST_F(ScreenTimeTrackerTest, ADomainIsCreditedOnlyOnceKnownForTheFrontTabNow)
+{
+    Settings::setRawValue(Browser(Browser::firefox).settingsKey(), true);
+    workspace.setFrontmost(firefox);
+    sampleAt({0, 1, 2}); // asked at 1; no answer by 2
+    domains.answer(QStringLiteral("news.example.com"));
+    settle();
+    sampleAt({3}); // known since 1
+
+    // Away for a moment, back on another page.
+    workspace.setFrontmost(editor);
+    sampleAt({4});
+    workspace.setFrontmost(firefox);
+    sampleAt({5, 6});
+    ASSERT_EQ(domains.requests.size(), 2) << "asked again on coming back";
+    domains.answer(QStringLiteral("mail.example.org"));
+    settle();
+
+    sampleAt({7, 8, 9}); // known since 5
+
+    // A page still loading reads nothing: asked again at the next second.
+    sampleAt({10});
+    ASSERT_EQ(domains.requests.size(), 3);
+    domains.answer(std::nullopt);
+    settle();
+    sampleAt({11});
+    ASSERT_EQ(domains.requests.size(), 4);
+    domains.answer(QStringLiteral("shop.example.net"));
+    settle();
+    sampleAt({12});
+
+    tracker->flush();
+    settle();
+    EXPECT_EQ(store.websiteSeconds.value("news.example.com"), 3);
+    EXPECT_EQ(store.websiteSeconds.value("mail.example.org"), 5);
+    EXPECT_EQ(store.websiteSeconds.value("shop.example.net"), 2);
+    EXPECT_EQ(store.websiteSeconds.size(), 3);
 }
 
 // All of a flush's writes are asked for at once, websites first; the store
@@ -333,12 +378,15 @@ TEST_F(ScreenTimeTrackerTest, FlushAsksForEveryWriteAtOnceAndEndsWithTheLast)
     sampleAt({2});
     workspace.setFrontmost(editor);
     sampleAt({3});
-    settle(); // the switch flush: not held yet
+    workspace.setFrontmost(firefox);
+    sampleAt({4}); // back: the website's second waits for the read of the tab
+    domains.answer(QStringLiteral("example.com"));
+    settle();
+    sampleAt({5});
     store.started.clear();
 
     store.holdWrites = true;
-    workspace.setFrontmost(firefox);
-    sampleAt({4}); // switch: flush of the editor's second and the website's
+    tracker->flush();
     settle();
     ASSERT_EQ(store.started.size(), 2);
     EXPECT_TRUE(store.started[0].isWebsite);
@@ -350,22 +398,22 @@ TEST_F(ScreenTimeTrackerTest, FlushAsksForEveryWriteAtOnceAndEndsWithTheLast)
     EXPECT_TRUE(second.isFinished());
 
     // Seconds credited while the flush writes go to the next flush, never twice.
-    sampleAt({5});
+    sampleAt({6});
     while (store.releaseOne())
         settle();
     EXPECT_EQ(store.started.size(), 2);
     store.holdWrites = false;
     tracker->flush();
     settle();
-    EXPECT_EQ(store.dayTotals.value(day1), 5);
+    EXPECT_EQ(store.dayTotals.value(day1), 6);
 
     // Ends with its last write, without an event loop pass in between.
-    sampleAt({6});
-    workspace.setFrontmost(editor);
     sampleAt({7});
+    workspace.setFrontmost(editor);
+    sampleAt({8});
     settle();
     store.holdWrites = true;
-    sampleAt({8});
+    sampleAt({9});
     QFuture<void> flushed = tracker->flush();
     ASSERT_EQ(store.heldCount(), 1);
     EXPECT_FALSE(flushed.isFinished());

@@ -75,7 +75,7 @@ struct Scenario {
 
 TEST(WebsiteTimeOverAtspi, ConsentedBrowserInFrontCreditsItsFrontTabDomain)
 {
-    for (const Scenario &row : {Scenario {"consent granted", "granted", 4.0},
+    for (const Scenario &row : {Scenario {"consent granted", "granted", 5.0},
              Scenario {"consent denied", "denied", std::nullopt},
              Scenario {"never asked", "", std::nullopt}}) {
         SCOPED_TRACE(row.name);
@@ -111,7 +111,8 @@ TEST(WebsiteTimeOverAtspi, ConsentedBrowserInFrontCreditsItsFrontTabDomain)
         ScreenTimeTracker tracker(&screenTimeStore, dayStart, t0, sources);
 
         const BreakState working = BreakState::working(t0.addSecs(1200));
-        // The first sample starts the clock; the second credits and asks.
+        // The first sample starts the clock; the second asks, and its second
+        // goes to the domain read.
         tracker.sample(t0, working, 60);
         tracker.sample(t0.addSecs(1), working, 60);
         ASSERT_EQ(domains.asked, 1);
@@ -155,7 +156,7 @@ TEST(WebsiteTimeOverAtspi, AConsentIsAnsweredOnceTheRunningBrowserRegisters)
     QStringList launched;
     BrowserScripting scripting(&workspace,
         std::make_unique<AtspiBrowserDocuments>(tree.busAddress()), &pollTicker,
-        [&launched](Browser browser) {
+        [&launched](Browser browser, quint32) {
             launched.append(browser.rawValue());
             return true;
         });

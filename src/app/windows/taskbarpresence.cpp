@@ -1,12 +1,11 @@
 #include "app/windows/taskbarpresence.h"
 
-#ifdef HAVE_FARLOOK_X11_TASKBAR
-#include "platform/linux/x11-taskbar/x11taskbarhint.h"
-#endif
+#include "platform/taskbarhint.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QWindow>
 
 Q_LOGGING_CATEGORY(lcTaskbar, "org.farlook.Farlook.Taskbar")
@@ -109,19 +108,23 @@ bool TaskbarPresence::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *window = static_cast<QWindow *>(watched);
     switch (event->type()) {
-    case QEvent::Show:
-#ifdef HAVE_FARLOOK_X11_TASKBAR
-        // Sent before the native window is mapped: the last moment its taskbar
-        // state can be set without asking the window manager.
-        {
-            WindowTraits traits = traitsOf(*window);
-            traits.visible = true;
-            if (!countsForTaskbar(traits))
-                X11TaskbarHint::skipTaskbar(*window);
+    case QEvent::Show: {
+        WindowTraits traits = traitsOf(*window);
+        traits.visible = true;
+        // Sent before the window is mapped: the window manager is asked once
+        // it is, after Qt has shown it.
+        if (m_hint && !countsForTaskbar(traits)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, shown = QPointer<QWindow>(window)] {
+                    if (m_hint && shown && shown->isVisible() && shown->handle())
+                        m_hint->skipTaskbar(shown->winId());
+                },
+                Qt::QueuedConnection);
         }
-#endif
         scheduleTaskbarPresenceUpdate();
         break;
+    }
     case QEvent::Close:
     case QEvent::Hide:
         scheduleTaskbarPresenceUpdate();

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QWindow;
+class TaskbarHint;
 
 // What the taskbar should make of the application, the Linux stand-in for a
 // dock policy: `regular` while one of its ordinary windows (titled, not a
@@ -23,7 +24,7 @@ struct WindowTraits {
 // Linux has no dock icon to add or remove, so the policy is applied per
 // window: ordinary windows show in the taskbar as usual, and every window that
 // does not count (break overlays, the warning panel, the popover) is marked to
-// skip the taskbar and pager before it is first mapped. When the policy turns
+// skip the taskbar and pager through the TaskbarHint once it is shown. When the policy turns
 // `regular` the first ordinary window is activated.
 class TaskbarPresence : public QObject
 {
@@ -48,6 +49,9 @@ public:
     // once now.
     void observeWindowVisibility();
     void scheduleTaskbarPresenceUpdate();
+    // Where windows that do not count are kept out of the taskbar (not
+    // owned; null: nowhere).
+    void setHint(TaskbarHint *hint) { m_hint = hint; }
 
 signals:
     void policyChanged(ActivationPolicy policy);
@@ -59,4 +63,5 @@ private:
     ActivationPolicy m_policy = ActivationPolicy::accessory;
     bool m_observing = false;
     bool m_updateQueued = false;
+    TaskbarHint *m_hint = nullptr;
 };

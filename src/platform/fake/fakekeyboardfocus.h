@@ -22,6 +22,7 @@ public:
     }
     void focusUnmanagedWindow(WindowId window) override { focusWindow(window); }
     QList<WindowId> managedWindows() override { return m_managed; }
+    quint32 lastInputTime() override { return m_lastInputTime; }
 
     void setFocused(WindowId window) { m_focused = window; }
     void setShown(WindowId window, bool shown)
@@ -32,6 +33,7 @@ public:
             m_shown.remove(window);
     }
     void setManaged(const QList<WindowId> &windows) { m_managed = windows; }
+    void setLastInputTime(quint32 time) { m_lastInputTime = time; }
     const QList<WindowId> &requests() const { return m_requests; }
 
 private:
@@ -39,4 +41,5 @@ private:
     QSet<WindowId> m_shown;
     QList<WindowId> m_managed;
     QList<WindowId> m_requests;
+    quint32 m_lastInputTime = 0;
 };

@@ -25,7 +25,7 @@
 #endif
 #if defined(HAVE_FARLOOK_PLATFORM_X11WORKSPACE) || defined(HAVE_FARLOOK_X11_DISPLAY)               \
     || defined(HAVE_FARLOOK_IDLE_XSS) || defined(HAVE_FARLOOK_PLATFORM_DPMS)                       \
-    || defined(HAVE_FARLOOK_X11_FOCUS)
+    || defined(HAVE_FARLOOK_X11_FOCUS) || defined(HAVE_FARLOOK_X11_TASKBAR)
 #define FARLOOK_USES_X11
 #include "platform/linux/x11/x11connection.h"
 #endif
@@ -37,6 +37,9 @@
 #endif
 #ifdef HAVE_FARLOOK_X11_FOCUS
 #include "platform/linux/x11-focus/x11keyboardfocus.h"
+#endif
+#ifdef HAVE_FARLOOK_X11_TASKBAR
+#include "platform/linux/x11-taskbar/x11taskbarhint.h"
 #endif
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
 #include "platform/linux/portal-appearance/portalcolorscheme.h"
@@ -102,6 +105,9 @@ struct LinuxPlatform::Backends {
     std::unique_ptr<PulseAudioActivitySource> pulse;
 #endif
     std::unique_ptr<KeyboardFocus> keyboardFocus;
+#ifdef HAVE_FARLOOK_X11_TASKBAR
+    std::unique_ptr<X11TaskbarHint> taskbarHint;
+#endif
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
     std::unique_ptr<PortalColorScheme> colorScheme;
 #endif
@@ -202,6 +208,12 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
 #ifdef HAVE_FARLOOK_X11_FOCUS
     b.keyboardFocus = X11KeyboardFocus::create(*b.x11);
     platform->keyboardFocus = b.keyboardFocus.get();
+#endif
+#ifdef HAVE_FARLOOK_X11_TASKBAR
+    if (b.x11->isConnected()) {
+        b.taskbarHint = std::make_unique<X11TaskbarHint>(*b.x11);
+        platform->taskbarHint = b.taskbarHint.get();
+    }
 #endif
 #ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
     b.colorScheme = std::make_unique<PortalColorScheme>(options.sessionBus);

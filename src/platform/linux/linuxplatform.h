@@ -17,6 +17,7 @@ class Notifier;
 class OpenFiles;
 class ScreenLocker;
 class SessionEvents;
+class TaskbarHint;
 class Ticker;
 class Workspace;
 
@@ -66,6 +67,8 @@ public:
     DisplayLayout *displayLayout = nullptr;
     // Who holds the keyboard.
     KeyboardFocus *keyboardFocus = nullptr;
+    // Keeps our auxiliary windows out of the taskbar.
+    TaskbarHint *taskbarHint = nullptr;
     AudioActivitySource *audio = nullptr;
     ColorSchemeSource *colorScheme = nullptr;
     // Always there: desktop notifications go out, or are lost unseen.

@@ -1,4 +1,5 @@
 #include "app/windows/taskbarpresence.h"
+#include "platform/fake/faketaskbarhint.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -69,6 +70,8 @@ TEST(TaskbarPresenceTraits, ReadFromTheWindowFlags)
 TEST(TaskbarPresenceObservation, FollowsWindowsShownAndClosed)
 {
     TaskbarPresence dock;
+    FakeTaskbarHint hint;
+    dock.setHint(&hint);
     QList<ActivationPolicy> changes;
     QObject::connect(&dock, &TaskbarPresence::policyChanged,
         [&](ActivationPolicy policy) { changes.append(policy); });
@@ -78,8 +81,10 @@ TEST(TaskbarPresenceObservation, FollowsWindowsShownAndClosed)
     auto panelWindow = std::make_unique<QWindow>();
     panelWindow->setFlags(Qt::Tool | Qt::FramelessWindowHint);
     panelWindow->show();
+    EXPECT_TRUE(hint.skipped.isEmpty()) << "asked once it is shown, not inside the show";
     QCoreApplication::processEvents();
     EXPECT_EQ(dock.policy(), ActivationPolicy::accessory);
+    EXPECT_EQ(hint.skipped, QList<quint64> {panelWindow->winId()});
 
     auto mainWindow = std::make_unique<QWindow>();
     mainWindow->resize(200, 100);
@@ -99,6 +104,7 @@ TEST(TaskbarPresenceObservation, FollowsWindowsShownAndClosed)
     mainWindow->requestActivate();
     QCoreApplication::processEvents();
 
+    EXPECT_EQ(hint.skipped.size(), 1) << "ordinary windows stay in the taskbar";
     // One change per transition, none for a key change between two titled windows.
     EXPECT_EQ(changes,
         (QList<ActivationPolicy> {

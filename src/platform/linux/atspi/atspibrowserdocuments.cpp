@@ -175,10 +175,13 @@ bool AtspiBrowserDocuments::setAccessibilityEnabled(bool on)
     QDBusMessage set = QDBusMessage::createMethodCall(
         a11yBusService, a11yBusPath, propertiesInterface, QStringLiteral("Set"));
     set << statusInterface << QStringLiteral("IsEnabled") << QVariant::fromValue(QDBusVariant(on));
-    const QDBusMessage reply = sessionBus().call(set, QDBus::Block, m_callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        qCInfo(lcAtspi) << "could not switch accessibility" << (on ? "on:" : "off:")
-                        << reply.errorMessage();
+    // The bus launcher answers once it has started the accessibility bus
+    // and told the desktop's settings, which takes longer than any short
+    // bound; nothing waits for it. Whether it worked shows when the browser
+    // registers there.
+    if (!sessionBus().send(set)) {
+        qCInfo(lcAtspi) << "could not ask to switch accessibility" << (on ? "on:" : "off:")
+                        << sessionBus().lastError().message();
         return false;
     }
     return true;

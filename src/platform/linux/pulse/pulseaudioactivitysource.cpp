@@ -1,14 +1,11 @@
 #include "platform/linux/pulse/pulseaudioactivitysource.h"
 
 #include "platform/desktopentryresolver.h"
-#include "platform/linux/pulse/socketarrivalwatch.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
-
-#include <algorithm>
 
 #include <pulse/pulseaudio.h>
 
@@ -16,10 +13,6 @@ Q_LOGGING_CATEGORY(lcPulse, "org.farlook.Farlook.AudioActivity")
 
 namespace
 {
-
-// After the server's socket appears: how many tries, how far apart.
-constexpr int triesAfterArrivalCount = 20;
-constexpr pa_usec_t arrivalStepMs = 100;
 
 struct Stream {
     QString appId;
@@ -32,25 +25,6 @@ QString property(const pa_proplist *list, const char *key)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-// The socket a server at `server` (libpulse's form; empty for the default)
-// listens on, when it is one local path; empty otherwise (a network server,
-// a list of servers).
-QByteArray socketPath(const QByteArray &server)
-{
-    QByteArray address = server;
-    if (address.isEmpty())
-        address = qgetenv("PULSE_SERVER").trimmed();
-    if (address.isEmpty()) {
-        QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH");
-        if (runtime.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-            runtime = qgetenv("XDG_RUNTIME_DIR") + "/pulse";
-        return runtime.isEmpty() ? QByteArray() : runtime + "/native";
-    }
-    if (address.startsWith("unix:"))
-        address = address.mid(5);
-    return address.startsWith('/') && !address.contains(' ') ? address : QByteArray();
-}
-
 } // namespace
 
 // Everything below runs on the libpulse thread with the main loop locked,
@@ -58,16 +32,10 @@ QByteArray socketPath(const QByteArray &server)
 struct PulseAudioActivitySource::Impl {
     const DesktopEntryResolver &resolver;
     const QByteArray server;
-    const PulseRetrySchedule schedule;
-    const QByteArray socket;
+    const pa_usec_t retryInterval;
     pa_threaded_mainloop *loop = nullptr;
     pa_context *context = nullptr;
     pa_time_event *retry = nullptr;
-    // While no server answers and its socket is a local path.
-    std::unique_ptr<SocketArrivalWatch> watch;
-    int failuresInARow = 0;
-    // Tries left a short step apart after the socket came (see onSocketArrived()).
-    int triesAfterArrival = 0;
     // The try under way has failed (libpulse may say so twice).
     bool tryFailed = false;
     bool loggedUnavailable = false;
@@ -77,11 +45,10 @@ struct PulseAudioActivitySource::Impl {
     QHash<uint32_t, Stream> playback; // sink inputs by index
     QHash<uint32_t, Stream> recording; // source outputs by index
 
-    Impl(const DesktopEntryResolver &r, const QString &s, const PulseRetrySchedule &retrySchedule)
+    Impl(const DesktopEntryResolver &r, const QString &s, std::chrono::milliseconds interval)
         : resolver(r)
         , server(s.toUtf8())
-        , schedule(retrySchedule)
-        , socket(socketPath(server))
+        , retryInterval(pa_usec_t(interval.count()) * PA_USEC_PER_MSEC)
     {
     }
 
@@ -103,19 +70,16 @@ struct PulseAudioActivitySource::Impl {
 
     void connect()
     {
-        // Before the try, so a socket that comes after it is noticed; made
-        // again before each try while it watches nothing, as the folders may
-        // have come since.
-        if (!socket.isEmpty() && (!watch || !watch->isWatching()))
-            watch = std::make_unique<SocketArrivalWatch>(
-                api(), socket, [this] { onSocketArrived(); });
         tryFailed = false;
         context = pa_context_new(api(), "Farlook");
         pa_context_set_state_callback(context, &Impl::onState, this);
-        // Without a server the context fails and the retry below tries again
-        // a few seconds later. (Asked to wait for one instead, libpulse
-        // follows the session bus on a connection of its own, whose blocking
-        // calls hold the loop's lock for as long as the bus does not answer.)
+        // No server named: libpulse finds it as every client does
+        // ($PULSE_SERVER, the X11 root window's PULSE_SERVER, client.conf's
+        // default-server, then the local sockets). Without one the context
+        // fails and the retry below tries again. (Asked to wait for one
+        // instead, libpulse follows the session bus on a connection of its
+        // own, whose blocking calls hold the loop's lock for as long as the
+        // bus does not answer.)
         if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
                 PA_CONTEXT_NOAUTOSPAWN, nullptr)
             < 0)
@@ -149,45 +113,8 @@ struct PulseAudioActivitySource::Impl {
         loggedUnavailable = true;
         if (!retry)
             retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
-        if (triesAfterArrival > 0) {
-            --triesAfterArrival;
-            retryAfter(arrivalStepMs);
-            return;
-        }
-        retryAfter(nextRetryDelayMs());
-    }
-
-    void retryAfter(pa_usec_t ms)
-    {
         timeval when;
-        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), ms * PA_USEC_PER_MSEC));
-    }
-
-    pa_usec_t nextRetryDelayMs()
-    {
-        ++failuresInARow;
-        const pa_usec_t longest = pa_usec_t(
-            watch && watch->isWatching() ? schedule.longestWatchedMs : schedule.longestMs);
-        pa_usec_t delay = pa_usec_t(schedule.firstMs);
-        for (int i = schedule.quickTries; i < failuresInARow && delay < longest; ++i)
-            delay *= 2;
-        return std::min(delay, longest);
-    }
-
-    // A try under way looked before the socket came: it is dropped for a
-    // new one. A server binds its socket a moment before it listens, so a
-    // try refused then is made again a short step later, a few times, and
-    // then the quick ones follow.
-    void onSocketArrived()
-    {
-        if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
-            return;
-        failuresInARow = 0;
-        triesAfterArrival = triesAfterArrivalCount;
-        disconnect();
-        if (!retry)
-            retry = api()->time_new(api(), nullptr, &Impl::onRetry, this);
-        retryAfter(0);
+        api()->time_restart(retry, pa_timeval_add(pa_gettimeofday(&when), retryInterval));
     }
 
     static void onRetry(pa_mainloop_api *, pa_time_event *event, const timeval *, void *userdata)
@@ -208,9 +135,6 @@ struct PulseAudioActivitySource::Impl {
                 self->ready = true;
             }
             self->loggedUnavailable = false;
-            self->failuresInARow = 0;
-            self->triesAfterArrival = 0;
-            self->watch.reset();
             pa_context_set_subscribe_callback(context, &Impl::onEvent, self);
             const auto mask = pa_subscription_mask_t(
                 PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
@@ -280,9 +204,9 @@ struct PulseAudioActivitySource::Impl {
     }
 };
 
-PulseAudioActivitySource::PulseAudioActivitySource(
-    const DesktopEntryResolver &resolver, const QString &server, const PulseRetrySchedule &retry)
-    : d(std::make_unique<Impl>(resolver, server, retry))
+PulseAudioActivitySource::PulseAudioActivitySource(const DesktopEntryResolver &resolver,
+    std::chrono::milliseconds retryInterval, const QString &server)
+    : d(std::make_unique<Impl>(resolver, server, retryInterval))
 {
     d->loop = pa_threaded_mainloop_new();
     if (!d->loop || pa_threaded_mainloop_start(d->loop) < 0) {
@@ -304,7 +228,6 @@ PulseAudioActivitySource::~PulseAudioActivitySource()
         return;
     pa_threaded_mainloop_stop(d->loop);
     // The loop's thread is gone: tear down without locking.
-    d->watch.reset();
     if (d->retry)
         d->api()->time_free(d->retry);
     d->disconnect();

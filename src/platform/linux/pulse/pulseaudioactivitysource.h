@@ -4,20 +4,10 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class DesktopEntryResolver;
-
-// When to look for a sound server that did not answer: `quickTries` tries
-// `firstMs` apart (a server that restarts, or starts a little after the
-// session), then twice as long each time up to `longestMs`, or up to
-// `longestWatchedMs` while the socket's folder is watched.
-struct PulseRetrySchedule {
-    int firstMs = 5'000;
-    int quickTries = 3;
-    int longestMs = 60'000;
-    int longestWatchedMs = 10 * 60'000;
-};
 
 // Which applications record or play sound, from the sound server through
 // libpulse: an uncorked recording stream (source output) means the app uses
@@ -26,10 +16,9 @@ struct PulseRetrySchedule {
 // A libpulse threaded main loop keeps a live copy of the streams through the
 // server's change subscription; snapshot() only copies that state under a
 // mutex, so the GUI thread never waits on the server. Without a server the
-// snapshot is unsupported and the server is looked for again on the
-// PulseRetrySchedule; when its socket is a local path, a watch on the
-// socket's folder finds a server that starts there at once, so the tries can
-// be far apart.
+// snapshot is unsupported and the server is looked for again once every
+// retry interval: a sound server that restarts or starts late is noticed
+// within it, at one wakeup per interval while there is none.
 //
 // A stream's app id is, in order: the Flatpak app id the PipeWire portal
 // attached (a desktop-entry id already), its application.process.binary, or
@@ -38,13 +27,15 @@ struct PulseRetrySchedule {
 class PulseAudioActivitySource final : public AudioActivitySource
 {
 public:
-    // `server` as libpulse takes it ("unix:/path"); empty for the user's
-    // default server ($PULSE_SERVER, else the socket under
-    // $PULSE_RUNTIME_PATH or $XDG_RUNTIME_DIR/pulse). `resolver` must outlive
-    // this object; it is read from the libpulse thread, which its
-    // immutability allows.
+    static constexpr std::chrono::milliseconds defaultRetryInterval = std::chrono::seconds(30);
+
+    // `server` as libpulse takes it ("unix:/path"); empty for the one
+    // libpulse finds itself, as every client of the session does.
+    // `resolver` must outlive this object; it is read from the libpulse
+    // thread, which its immutability allows.
     explicit PulseAudioActivitySource(const DesktopEntryResolver &resolver,
-        const QString &server = QString(), const PulseRetrySchedule &retry = PulseRetrySchedule());
+        std::chrono::milliseconds retryInterval = defaultRetryInterval,
+        const QString &server = QString());
     ~PulseAudioActivitySource() override;
     PulseAudioActivitySource(const PulseAudioActivitySource &) = delete;
     PulseAudioActivitySource &operator=(const PulseAudioActivitySource &) = delete;

@@ -137,7 +137,6 @@ void X11KeyboardFocus::focusWindow(WindowId window)
         message.window = id;
         message.type = m_active;
         message.data.data32[0] = kSourcePager;
-        // A real time: Mutter logs a request stamped 0 as a buggy client's.
         message.data.data32[1] = m_x.userTime();
         message.data.data32[2] = XCB_WINDOW_NONE;
         xcb_send_event(c, 0, m_x.root(),
@@ -167,4 +166,9 @@ QList<KeyboardFocus::WindowId> X11KeyboardFocus::managedWindows()
 {
     const QList<xcb_window_t> clients = m_x.rootWindows().clientList();
     return QList<WindowId>(clients.cbegin(), clients.cend());
+}
+
+quint32 X11KeyboardFocus::lastInputTime()
+{
+    return m_x.userTime();
 }

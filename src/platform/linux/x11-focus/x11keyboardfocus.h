@@ -13,8 +13,8 @@ class X11Connection;
 // focused window is its _NET_ACTIVE_WINDOW and focus is handed over by asking
 // it to activate a window (a _NET_ACTIVE_WINDOW message that says a pager
 // sends it, which focus-stealing prevention lets through, stamped with the
-// time of the person's last press in our windows); without one, the server's
-// input focus is read and set directly.
+// time of the person's last press in our windows, or CurrentTime before
+// any); without one, the server's input focus is read and set directly.
 //
 // Works on Qt's own X connection (through the shared X11Connection, which
 // must outlive it), so a request follows the unmapping of a window hidden
@@ -33,6 +33,7 @@ public:
     void focusWindow(WindowId window) override;
     void focusUnmanagedWindow(WindowId window) override;
     QList<WindowId> managedWindows() override;
+    quint32 lastInputTime() override;
 
 private:
     explicit X11KeyboardFocus(X11Connection &connection);

@@ -1,47 +1,41 @@
 #include "platform/linux/x11-taskbar/x11taskbarhint.h"
 
-#include "platform/linux/x11/x11atoms.h"
-
-#include <QGuiApplication>
-#include <QWindow>
+#include "platform/linux/x11/x11connection.h"
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <vector>
-
-void X11TaskbarHint::skipTaskbar(QWindow &window)
+namespace
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t *connection = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window.winId());
 
-    // Interned once: the process has one X server for its life.
-    static const QList<xcb_atom_t> atoms = internAtoms(
-        connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
-    if (atoms.contains(xcb_atom_t(XCB_ATOM_NONE)))
+constexpr uint32_t kAddState = 1; // _NET_WM_STATE_ADD
+constexpr uint32_t kSourceApplication = 1;
+
+} // namespace
+
+X11TaskbarHint::X11TaskbarHint(X11Connection &connection)
+    : m_x(connection)
+{
+    m_x.preloadAtoms({"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    m_state = m_x.atom("_NET_WM_STATE");
+    m_skipTaskbar = m_x.atom("_NET_WM_STATE_SKIP_TASKBAR");
+    m_skipPager = m_x.atom("_NET_WM_STATE_SKIP_PAGER");
+}
+
+void X11TaskbarHint::skipTaskbar(quint64 window)
+{
+    if (!m_x.isConnected() || window == 0 || m_state == XCB_ATOM_NONE)
         return;
-    const xcb_atom_t state = atoms[0];
-    // Keep whatever states are there already; a window shown again must not
-    // collect duplicates.
-    std::vector<xcb_atom_t> states;
-    const xcb_get_property_cookie_t cookie
-        = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
-        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            states.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-    }
-    for (const xcb_atom_t wanted : {atoms[1], atoms[2]}) {
-        if (std::find(states.begin(), states.end(), wanted) == states.end())
-            states.push_back(wanted);
-    }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-        static_cast<uint32_t>(states.size()), states.data());
-    xcb_flush(connection);
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = m_state;
+    message.data.data32[0] = kAddState;
+    message.data.data32[1] = m_skipTaskbar;
+    message.data.data32[2] = m_skipPager;
+    message.data.data32[3] = kSourceApplication;
+    xcb_send_event(m_x.handle(), 0, m_x.root(),
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
+    xcb_flush(m_x.handle());
 }

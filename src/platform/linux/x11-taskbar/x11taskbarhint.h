@@ -1,13 +1,26 @@
 #pragma once
 
-class QWindow;
+#include "platform/taskbarhint.h"
 
-// Marks a native window to stay out of the taskbar and the pager
-// (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER) on X11, through the connection
-// Qt's own X11 platform uses for the window. Must be called while the window
-// is not mapped yet: Qt merges the states it finds there into its own on
-// mapping. Does nothing when Qt does not run on X11.
-namespace X11TaskbarHint
+#include <xcb/xproto.h>
+
+class X11Connection;
+
+// TaskbarHint for an EWMH window manager: a _NET_WM_STATE request to add
+// _SKIP_TASKBAR and _SKIP_PAGER, sent to the root window on Qt's own
+// connection (the shared X11Connection, which must outlive it). The request
+// follows the window's map request on that connection, so the window manager
+// manages the window before it reads the request. Main thread.
+class X11TaskbarHint final : public TaskbarHint
 {
-void skipTaskbar(QWindow &window);
-}
+public:
+    explicit X11TaskbarHint(X11Connection &connection);
+
+    void skipTaskbar(quint64 window) override;
+
+private:
+    X11Connection &m_x;
+    xcb_atom_t m_state = XCB_ATOM_NONE;
+    xcb_atom_t m_skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t m_skipPager = XCB_ATOM_NONE;
+};

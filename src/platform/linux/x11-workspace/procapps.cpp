@@ -47,6 +47,21 @@ std::optional<quint64> startTime(const QByteArray &dir)
     return fields[19].toULongLong();
 }
 
+// The value of `name` in the environment the process started with; empty
+// when it has none or the file is unreadable.
+QByteArray environmentValue(const QByteArray &dir, const QByteArray &name)
+{
+    QFile file(QFile::decodeName(dir + "/environ"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray prefix = name + '=';
+    for (const QByteArray &entry : file.readAll().split('\0')) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
 QString commandName(const QByteArray &dir)
 {
     return QString::fromUtf8(readSmallFile(dir + "/comm")).trimmed();
@@ -109,10 +124,11 @@ QString processExecutableName(qint64 pid, const QString &procRoot)
     return executableName(pid, QFile::encodeName(procRoot));
 }
 
-ProcApps::ProcApps(const DesktopEntryResolver &resolver, QString procRoot)
+ProcApps::ProcApps(const DesktopEntryResolver &resolver, QString procRoot, QByteArray session)
     : m_resolver(resolver)
     , m_procRoot(std::move(procRoot))
     , m_encodedRoot(QFile::encodeName(m_procRoot))
+    , m_session(std::move(session))
     , m_uid(getuid())
 {
 }
@@ -134,6 +150,13 @@ std::optional<ProcApps::Process> ProcApps::read(qint64 pid, quint64 inode) const
         id = m_resolver.appIdForExecutable(commandName(dir));
     if (id.isEmpty())
         return process;
+    if (!m_session.isEmpty()) {
+        const QByteArray session = environmentValue(dir, "XDG_SESSION_ID");
+        if (!session.isEmpty() && session != m_session) {
+            process.settled = true; // another session's: never an app here
+            return process;
+        }
+    }
     // Only an app needs its start time, to be ordered among the others.
     const std::optional<quint64> started = startTime(dir);
     if (!started)

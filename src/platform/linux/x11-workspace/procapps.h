@@ -16,7 +16,10 @@ class DesktopEntryResolver;
 // The user's processes that are installed applications: every process of the
 // current user in `procRoot` (normally /proc) whose executable (or, for
 // scripts run by an interpreter, its command name) resolves to a desktop
-// entry. One entry per app id, oldest process first.
+// entry. One entry per app id, oldest process first. A process that shows
+// another login session of the same user (an XDG_SESSION_ID in its
+// environment other than ours) runs elsewhere and is no app here; one that
+// shows none (started by the user's service manager, or unreadable) counts.
 //
 // A look lists `procRoot` and reads only the processes it has not seen. A
 // process is known by its pid and the inode of its directory entry, which
@@ -35,8 +38,10 @@ class DesktopEntryResolver;
 class ProcApps
 {
 public:
-    explicit ProcApps(
-        const DesktopEntryResolver &resolver, QString procRoot = QStringLiteral("/proc"));
+    // `session`: our login session's id (XDG_SESSION_ID), empty when unknown:
+    // then every process of the user counts.
+    explicit ProcApps(const DesktopEntryResolver &resolver,
+        QString procRoot = QStringLiteral("/proc"), QByteArray session = {});
 
     // `knownByPid`: processes already identified by a window; they are
     // neither read nor listed here.
@@ -72,6 +77,7 @@ private:
     const DesktopEntryResolver &m_resolver;
     QString m_procRoot;
     QByteArray m_encodedRoot; // m_procRoot in the file system's encoding
+    QByteArray m_session;
     uid_t m_uid; // read once: every look compares each new process's owner with it
     QHash<qint64, Process> m_processes;
     // What the last look was told windows named, so a pid whose window has

@@ -25,7 +25,7 @@ X11Workspace::X11Workspace(
     : Workspace(parent)
     , m_resolver(resolver)
     , m_x(connection)
-    , m_procApps(resolver)
+    , m_procApps(resolver, QStringLiteral("/proc"), qgetenv("XDG_SESSION_ID"))
 {
     if (!m_x.isConnected())
         return;

@@ -144,11 +144,6 @@ bool X11Connection::followMonitors()
     return true;
 }
 
-xcb_timestamp_t X11Connection::userTime() const
-{
-    return m_lastInputTime != XCB_CURRENT_TIME ? m_lastInputTime : m_lastEventTime;
-}
-
 bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != QByteArrayLiteral("xcb_generic_event_t"))
@@ -160,20 +155,17 @@ bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message
     case XCB_BUTTON_PRESS:
         // Both begin alike: the time follows the detail, sequence and nothing else.
         m_lastInputTime = reinterpret_cast<const xcb_key_press_event_t *>(event)->time;
-        m_lastEventTime = m_lastInputTime;
         break;
     case XCB_GE_GENERIC: {
         const auto *device = reinterpret_cast<const XiDeviceEventHead *>(event);
         if (m_xinputOpcode != 0 && device->extension == m_xinputOpcode
             && (device->eventType == xiButtonPress || device->eventType == xiKeyPress)) {
             m_lastInputTime = device->time;
-            m_lastEventTime = device->time;
         }
         break;
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        m_lastEventTime = notify->time;
         if (notify->window == m_root)
             emit rootPropertyChanged(notify->atom);
         else

@@ -64,10 +64,10 @@ public:
 
     // The time to stamp a request made for the person, such as asking the
     // window manager to activate a window: the time of the last key or button
-    // press in one of our windows, else the latest server time an event
-    // brought (the root window's property changes bring it often);
-    // XCB_CURRENT_TIME before any.
-    xcb_timestamp_t userTime() const;
+    // press in one of our windows; XCB_CURRENT_TIME before any. (Only input
+    // counts: a window manager's focus-stealing prevention compares it with
+    // other windows' input times.)
+    xcb_timestamp_t userTime() const { return m_lastInputTime; }
 
     // Created on first use; they live as long as this connection.
     X11RootWindows &rootWindows();
@@ -97,7 +97,6 @@ private:
     quint8 m_randrEventBase = 0;
     quint8 m_xinputOpcode = 0;
     xcb_timestamp_t m_lastInputTime = XCB_CURRENT_TIME;
-    xcb_timestamp_t m_lastEventTime = XCB_CURRENT_TIME;
     QHash<QByteArray, xcb_atom_t> m_atoms;
     std::unique_ptr<X11RootWindows> m_rootWindows;
     std::unique_ptr<X11WindowProperties> m_windowProperties;
