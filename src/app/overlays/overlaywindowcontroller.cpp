@@ -2,6 +2,8 @@
 
 #include "app/overlays/breakoverlaymodel.h"
 #include "app/overlays/prebreakwarningmodel.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "shell/windowfactory.h"
 
 #include <QCursor>
@@ -361,8 +363,10 @@ void OverlayWindowController::buildBreakWindows()
         focusWindow->requestActivate();
     // A grab covers only X clients where a Wayland compositor runs the
     // keyboard (the managed overlay), so there the overlay only takes the
-    // focus back.
-    m_keyboardHold.hold(focusWindow, !m_keyboardOverlayManaged, [this, managed](QWindow *window) {
+    // focus back. A break that locks the screen leaves the keyboard to the
+    // screen locker, which must grab it and cannot lock while we hold it.
+    const bool grab = !m_keyboardOverlayManaged && !Settings::value(SettingsKeys::lockOnBreakStart);
+    m_keyboardHold.hold(focusWindow, grab, [this, managed](QWindow *window) {
         if (managed)
             m_keyboard.holdWith(window->winId());
         else if (KeyboardFocus *desktop = m_keyboard.desktop())

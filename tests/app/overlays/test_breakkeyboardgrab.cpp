@@ -4,6 +4,8 @@
 #include "app/overlays/breakoverlaymodel.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/prebreakwarningmodel.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -99,6 +101,7 @@ bool within(int ms, const std::function<bool()> &condition)
 struct GrabCase {
     const char *name;
     bool keyboardGrabbedElsewhere; // another client holds a grab as the break starts
+    bool locksScreen = false; // the break locks the screen, whose locker must grab
 };
 
 class BreakKeyboardOnX11 : public ::testing::TestWithParam<GrabCase>
@@ -118,6 +121,7 @@ TEST_P(BreakKeyboardOnX11, KeepsTheKeyboardFromAWindowOpenedDuringTheBreak)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through with-xvfb.sh";
     TempSettings settings;
+    Settings::setValue(SettingsKeys::lockOnBreakStart, GetParam().locksScreen);
     FakeClock clock;
     FakeTicker ticker;
     BreakEngine engine {grabtest::servicesOf(clock, ticker)};
@@ -142,6 +146,10 @@ TEST_P(BreakKeyboardOnX11, KeepsTheKeyboardFromAWindowOpenedDuringTheBreak)
     if (GetParam().keyboardGrabbedElsewhere) {
         EXPECT_FALSE(controller.isKeyboardGrabbed());
         other.ungrabKeyboard();
+    } else if (GetParam().locksScreen) {
+        EXPECT_FALSE(controller.isKeyboardGrabbed());
+        EXPECT_EQ(other.grabKeyboard(), XCB_GRAB_STATUS_SUCCESS) << "a locker could not lock";
+        other.ungrabKeyboard();
     } else {
         ASSERT_TRUE(grabtest::within(10000, [&] { return controller.isKeyboardGrabbed(); }));
         EXPECT_EQ(other.grabKeyboard(), XCB_GRAB_STATUS_ALREADY_GRABBED);
@@ -161,6 +169,7 @@ TEST_P(BreakKeyboardOnX11, KeepsTheKeyboardFromAWindowOpenedDuringTheBreak)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BreakKeyboardOnX11,
-    ::testing::Values(
-        GrabCase {"Grabbed", false}, GrabCase {"RefusedAsAnotherClientHoldsOne", true}),
+    ::testing::Values(GrabCase {"Grabbed", false},
+        GrabCase {"RefusedAsAnotherClientHoldsOne", true},
+        GrabCase {"LeftToTheScreenLockerWhenTheBreakLocks", false, true}),
     [](const auto &info) { return std::string(info.param.name); });
