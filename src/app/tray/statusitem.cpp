@@ -113,8 +113,6 @@ void StatusItem::useQtTray()
     // XEmbed hosts forward the click itself; the pointer is where it was.
     connect(m_tray, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { Q_EMIT activated(reason, QPoint()); });
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
     if (m_hasFace) {
         pushIcon();
         pushText();
