@@ -25,8 +25,9 @@ class QuitDeadline
 {
 public:
     static constexpr std::chrono::milliseconds bound {3000};
-    // For the store to keep what waits, or to finish closing.
-    static constexpr std::chrono::milliseconds storeBound {1000};
+    // For the store to keep what waits, or to finish closing: its thread may
+    // be inside a write that waits out a lock another program holds (2 s).
+    static constexpr std::chrono::milliseconds storeBound {2000};
 
     QuitDeadline();
     ~QuitDeadline();
