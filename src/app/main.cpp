@@ -110,6 +110,7 @@ int run(int argc, char **argv)
 
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make(FarlookStore::defaultPath(), platform->openFiles);
+    quitDeadline.watchStore(parts.store.get());
     parts.sessionBus = sessionBus;
     BreakEngineServices services;
     services.clock = &clock;
@@ -153,8 +154,8 @@ int run(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, *platform->notifier, &qmlEngine);
     installQmlSingletons(delegate);
-    quitDeadline.watchStore(delegate.store());
-    // Declared after the delegate, so it runs before the delegate closes the store.
+    // Declared after the delegate, which owns the store from here: runs
+    // before the delegate closes it.
     const auto storeClosing = qScopeGuard([&quitDeadline] { quitDeadline.storeClosing(); });
     // What the settings panes read beyond the shell's own services.
     std::unique_ptr<StoreHistoryArchive> historyArchive;
