@@ -71,7 +71,7 @@ AppDelegate::AppDelegate(
           [this](QObject *window) { return new BreakOverlayModel(*m_engine, m_clock, window); },
           [this](QObject *window) { return new PreBreakWarningModel(*m_engine, m_clock, window); },
           this))
-    , m_statusItem(new StatusItem(parts.sessionBus, parts.qtTray, this))
+    , m_statusItem(new StatusItem(parts.sessionBus, this))
     , m_scenes(new AppScenes({m_windowFactory, m_engine.get(), m_router, m_activeTask,
                                  m_tracker.get(), &m_clock, m_statusItem},
           this))

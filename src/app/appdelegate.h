@@ -40,9 +40,8 @@ public:
         std::unique_ptr<BreakEngine> engine;
         std::unique_ptr<ScreenTimeTracker> tracker;
         // Where the tray item looks for a watcher: not connected where there
-        // is no session bus (yet); see StatusItem.
+        // is no session bus; see StatusItem.
         QDBusConnection sessionBus {QString()};
-        StatusItem::QtTray qtTray = StatusItem::QtTray::allowed;
     };
 
     AppDelegate(Parts parts, const Clock &clock, Notifier &notifier, QQmlEngine *qmlEngine,

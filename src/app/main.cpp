@@ -8,7 +8,7 @@
 #include "app/overlays/focusedwindowlocator.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/platformchoice.h"
-#include "app/sessionbusconnector.h"
+#include "app/quitdeadline.h"
 #include "app/singleinstance.h"
 #include "app/symboltheme.h"
 #include "app/terminationsignals.h"
@@ -35,12 +35,11 @@
 #include <QDBusConnection>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Farlook_AppPlugin)
@@ -54,13 +53,13 @@ namespace
 
 int run(int argc, char **argv)
 {
-    // First of all: a SIGTERM during the start quits cleanly once the event
-    // loop runs, rather than killing the process.
-    TerminationSignals::installEarly();
+    // The environment is set before any thread runs.
     PlatformChoice::apply();
-    // Before Qt touches the bus: a daemon that does not answer is kept from
-    // Qt's own users of it, which would each wait on it for 25 s.
-    const SessionBusConnector::Probe busProbe = SessionBusConnector::probeBeforeStart();
+    // Then at once: a SIGTERM during the start quits cleanly once the event
+    // loop runs, rather than killing the process, and ends it by the
+    // deadline when the event loop does not run.
+    QuitDeadline quitDeadline;
+    TerminationSignals::installEarly();
     QApplication app(argc, argv);
     // Qt's painter splits each larger fill across the global thread pool and
     // waits for it. For the small regions our windows redraw, the hand-over
@@ -82,17 +81,14 @@ int run(int argc, char **argv)
     for (const AppCategory::Value category : AppCategory::allCases)
         categorySymbols.append(AppCategory::symbolName(category));
     SymbolTheme::choose(categorySymbols);
-    // The system bus first: opening the session bus holds QtDBus's own thread
-    // (and Qt's lock on its default connections) for as long as a daemon that
-    // stopped mid-way does not answer, and the rest of the start then needs
-    // neither. The session bus is connected without the GUI thread waiting on
-    // it; what uses it takes it from here, now or when it comes up later.
+    // As every Qt application does: a session bus that stalls holds the start
+    // for as long as it stalls. The calls made on it later are asynchronous
+    // or bounded.
+    const QDBusConnection sessionBus = QDBusConnection::sessionBus();
     const QDBusConnection systemBus = QDBusConnection::systemBus();
-    SessionBusConnector sessionBus(busProbe);
-    sessionBus.start();
     // Before anything reads or writes settings or history: a second launch
     // hands over to the running one and leaves without a trace.
-    SingleInstance singleInstance(sessionBus.connection(), SingleInstance::standardLockFilePath());
+    SingleInstance singleInstance(sessionBus, SingleInstance::standardLockFilePath());
     if (singleInstance.claim() == SingleInstance::Outcome::alreadyRunning)
         return 0;
     PlatformChoice::applySceneGraph();
@@ -105,7 +101,7 @@ int run(int argc, char **argv)
     platformOptions.idleOrder
         = PlatformChoice::idleBackends(QProcessEnvironment::systemEnvironment());
     platformOptions.ticker = &ticker;
-    platformOptions.sessionBus = sessionBus.connection();
+    platformOptions.sessionBus = sessionBus;
     platformOptions.systemBus = systemBus;
     const std::unique_ptr<LinuxPlatform> platform = LinuxPlatform::make(platformOptions);
     Workspace *const workspace = platform->workspace;
@@ -117,9 +113,8 @@ int run(int argc, char **argv)
 
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make(FarlookStore::defaultPath(), platform->openFiles);
-    parts.sessionBus = sessionBus.connection();
-    parts.qtTray = sessionBus.isQtConnectionSettled() ? StatusItem::QtTray::allowed
-                                                      : StatusItem::QtTray::notYet;
+    quitDeadline.watchStore(parts.store.get());
+    parts.sessionBus = sessionBus;
     BreakEngineServices services;
     services.clock = &clock;
     services.ticker = &ticker;
@@ -162,6 +157,9 @@ int run(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, *platform->notifier, &qmlEngine);
     installQmlSingletons(delegate);
+    // Declared after the delegate, which owns the store from here: runs
+    // before the delegate closes it.
+    const auto storeClosing = qScopeGuard([&quitDeadline] { quitDeadline.storeClosing(); });
     // What the settings panes read beyond the shell's own services.
     std::unique_ptr<StoreHistoryArchive> historyArchive;
     if (delegate.store())
@@ -185,16 +183,6 @@ int run(int argc, char **argv)
         browserScripting->setKeyboardFocus(keyboardFocus);
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
-    // A session bus that comes up after the start: the single-instance name,
-    // the platform's services and the tray item come back on it.
-    QObject::connect(&sessionBus, &SessionBusConnector::connected, &delegate,
-        [&singleInstance, &platform, &delegate](const QDBusConnection &bus) {
-            singleInstance.setBus(bus);
-            platform->setSessionBus(bus);
-            delegate.statusItem().setBus(bus);
-        });
-    QObject::connect(&sessionBus, &SessionBusConnector::qtConnectionSettled, &delegate,
-        [&sessionBus, &delegate] { delegate.statusItem().setBus(sessionBus.connection()); });
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,
         &AppDelegate::requestQuit);
     // Qt ends the process by itself when the X connection breaks.
@@ -212,14 +200,5 @@ int run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const int status = run(argc, argv);
-    // Everything of ours is written and closed. A handshake with a session bus
-    // daemon that stopped mid-way holds QtDBus's thread, which Qt waits for as
-    // the process ends, until libdbus gives up (25 s): the process ends
-    // without that wait.
-    if (SessionBusConnector::leftAHandshakeBehind()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return run(argc, argv);
 }

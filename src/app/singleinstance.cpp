@@ -131,15 +131,6 @@ bool SingleInstance::claimBusName()
     return true;
 }
 
-void SingleInstance::setBus(const QDBusConnection &bus)
-{
-    if (m_outcome != Outcome::primary || m_ownsName || !bus.isConnected())
-        return;
-    m_bus = bus;
-    m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
-    claimBusNameLater();
-}
-
 // Without waiting for the answer; asked again while the bus does not answer.
 void SingleInstance::claimBusNameLater()
 {

@@ -23,8 +23,7 @@ class QLockFile;
 // lock. Nothing here waits long on the bus: the name is asked for with a
 // short timeout (no answer: the lock file decides, and the name is asked for
 // again, without waiting, until the bus answers) and released without
-// waiting. A session bus that comes up only after the start gets the name
-// then (setBus). GUI thread.
+// waiting. GUI thread.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -46,10 +45,6 @@ public:
 
     // Decides once; later calls return the first answer.
     Outcome claim();
-
-    // A session bus that came up after the start: the one Farlook of the
-    // session takes its name there.
-    void setBus(const QDBusConnection &bus);
 
     // The standard place of the lock file: $XDG_RUNTIME_DIR (Qt's fallback
     // when unset) / org.farlook.Farlook.lock.

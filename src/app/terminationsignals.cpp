@@ -1,5 +1,7 @@
 #include "app/terminationsignals.h"
 
+#include "app/quitdeadline.h"
+
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
@@ -20,6 +22,7 @@ extern "C" void forwardSignal(int signalNumber)
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    QuitDeadline::signalReceived();
     errno = savedErrno;
 }
 

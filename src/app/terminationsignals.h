@@ -7,8 +7,8 @@ class QSocketNotifier;
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main thread, so a
 // session logout or Ctrl-C quits through the same path as the Quit action
 // (tracker flush first). The C handler only writes the signal number into a
-// pipe; everything else happens in the event loop. One instance per process,
-// owned by main().
+// pipe, and starts the QuitDeadline; everything else happens in the event
+// loop. One instance per process, owned by main().
 class TerminationSignals : public QObject
 {
     Q_OBJECT

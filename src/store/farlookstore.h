@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -90,6 +91,18 @@ public:
     // Runs `writable` once on `context`'s thread when the history first takes
     // writes: open, nothing waiting, and no other program holding it.
     void whenWritable(QObject *context, std::function<void()> writable);
+
+    // What keepWaitingWritesNow() left for the next start.
+    struct KeptWrites {
+        SaveBacklog backlog;
+        bool inJournal = false; // all of it is on disk (or nothing waits)
+    };
+    // From any thread, for a process about to end without its quit (which
+    // did not finish in time): the store's thread keeps what waits in the
+    // journal, after the operations asked for before, without trying the
+    // history again; this waits up to `bound` for it. None when the thread
+    // did not answer by then (inside a write that waits for a lock).
+    std::optional<KeptWrites> keepWaitingWritesNow(std::chrono::milliseconds bound);
 
     QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
         double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,

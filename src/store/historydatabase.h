@@ -107,6 +107,12 @@ public:
     // set and only seconds changed; removes it once nothing waits. True
     // when changes of seconds alone are still to be kept.
     bool keepJournal(bool all);
+    // Nothing waits, or the journal on disk holds all of it.
+    bool journalHoldsWaiting() const
+    {
+        return m_waiting.isEmpty()
+            || (m_journalPath && !m_journalSecondsBehind && !m_journalEventsBehind);
+    }
     // At quit: tries the waiting writes until `boundMs` has passed, then
     // keeps what still waits in the journal, saying how many and where.
     void finish(int boundMs);

@@ -97,7 +97,7 @@ TEST_F(WaitingForTheHistory, OtherWritesComeAfterTheWaitingOnes)
     recordADay(db(), march1);
     EXPECT_EQ(db().deleteAllHistory(), std::nullopt);
     EXPECT_FALSE(matching(m_log.lines(),
-        "^error: deleteAllHistory failed: the history is locked; earlier writes still wait$")
+        "^warning: deleteAllHistory failed: the history is locked; earlier writes still wait$")
                      .isEmpty())
         << qPrintable(m_log.lines().join('\n'));
     sql("COMMIT");

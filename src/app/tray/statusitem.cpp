@@ -26,29 +26,16 @@ constexpr int kFirstWatcherTimeoutMs = 1000;
 constexpr int kLongestWatcherTimeoutMs = 16000;
 } // namespace
 
-StatusItem::StatusItem(const QDBusConnection &bus, QtTray qtTray, QObject *parent)
+StatusItem::StatusItem(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
 {
     if (m_bus.isConnected()) {
         watchForWatcher();
-    } else if (qtTray == QtTray::allowed) {
+    } else {
         qCInfo(lcStatusIcon) << "no session bus; using the XEmbed tray";
         useQtTray();
     }
-}
-
-void StatusItem::setBus(const QDBusConnection &bus)
-{
-    if (m_watcher)
-        return;
-    if (!bus.isConnected()) {
-        if (!m_tray && !m_sni)
-            useQtTray();
-        return;
-    }
-    m_bus = bus;
-    watchForWatcher();
 }
 
 void StatusItem::watchForWatcher()
@@ -126,8 +113,6 @@ void StatusItem::useQtTray()
     // XEmbed hosts forward the click itself; the pointer is where it was.
     connect(m_tray, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { Q_EMIT activated(reason, QPoint()); });
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusIcon) << "no system tray host yet; the icon appears when one starts";
     if (m_hasFace) {
         pushIcon();
         pushText();

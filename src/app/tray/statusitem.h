@@ -37,22 +37,11 @@ class StatusItem : public QObject
     Q_OBJECT
 
 public:
-    enum class QtTray {
-        allowed, // Qt's own session connection is settled: its tray may be made
-        notYet, // Qt's own connection is still being opened: wait for setBus()
-    };
-
     // `bus` is where a watcher is looked for: the session bus, or a
     // disconnected one where there is none (Qt's XEmbed tray then). The
     // StatusNotifierItem opens its own connection to the session bus.
-    explicit StatusItem(
-        const QDBusConnection &bus, QtTray qtTray = QtTray::allowed, QObject *parent = nullptr);
+    explicit StatusItem(const QDBusConnection &bus, QObject *parent = nullptr);
     ~StatusItem() override;
-
-    // The session bus as it is now known, after the start went on without
-    // it: a connected one is looked at for a watcher; a disconnected one
-    // means there is none for now, and Qt's tray serves meanwhile.
-    void setBus(const QDBusConnection &bus);
 
     // Shows the state's badge for the "MM:SS" `countdown` of a phase
     // `phaseTotal` seconds long, the countdown text itself, and `toolTip`.

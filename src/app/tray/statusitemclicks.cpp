@@ -39,7 +39,7 @@ void StatusItemClicks::enableRightClick(int retries, double delay)
         });
         return;
     }
-    qCCritical(lcStatusItemClicks, "status bar button never appeared; right click stays inert");
+    qCWarning(lcStatusItemClicks, "status bar button never appeared; right click stays inert");
     emit trayNeverAppeared();
 }
 

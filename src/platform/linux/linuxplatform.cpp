@@ -150,17 +150,6 @@ LinuxPlatform::LinuxPlatform()
 
 LinuxPlatform::~LinuxPlatform() = default;
 
-void LinuxPlatform::setSessionBus([[maybe_unused]] const QDBusConnection &bus)
-{
-    m_backends->notifier->setBus(bus);
-#ifdef HAVE_FARLOOK_PLATFORM_SCREENSAVER
-    m_backends->screenSaver->setBus(bus);
-#endif
-#ifdef HAVE_FARLOOK_PORTAL_APPEARANCE
-    m_backends->colorScheme->setBus(bus);
-#endif
-}
-
 std::unique_ptr<LinuxPlatform> LinuxPlatform::make(const Options &options)
 {
     std::unique_ptr<LinuxPlatform> platform(new LinuxPlatform);

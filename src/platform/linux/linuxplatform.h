@@ -39,8 +39,7 @@ public:
         // Paces the backends that poll (display power); must outlive the
         // platform.
         Ticker *ticker = nullptr;
-        // The session bus as far as it is up at the start: not connected
-        // when it is not (yet); see setSessionBus().
+        // Not connected when there is none.
         QDBusConnection sessionBus {QString()};
         // Not connected when there is none.
         QDBusConnection systemBus {QString()};
@@ -50,11 +49,6 @@ public:
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform &) = delete;
     LinuxPlatform &operator=(const LinuxPlatform &) = delete;
-
-    // A session bus that came up after the start: the notifications, the
-    // screen saver's lock events and the colour scheme go through it from
-    // now on. (The idle source was chosen at the start and stays.)
-    void setSessionBus(const QDBusConnection &bus);
 
     IdleSource *idleSource = nullptr;
     // Sleep, lock, session switches and display sleep, each from its own

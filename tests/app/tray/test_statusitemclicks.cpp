@@ -27,7 +27,7 @@ struct ManualScheduler {
 
 const QString enabledLine
     = QStringLiteral("org.farlook.Farlook.StatusItem|info|right click enabled on the status item");
-const QString neverLine = QStringLiteral("org.farlook.Farlook.StatusItem|critical|status bar "
+const QString neverLine = QStringLiteral("org.farlook.Farlook.StatusItem|warning|status bar "
                                          "button never appeared; right click stays inert");
 
 TEST(StatusItemClicks, TriesUntilTheTrayHostAppears)

@@ -17,9 +17,6 @@ public:
     void requestAuthorization() override { m_authorizationRequested = true; }
     bool wasAuthorizationRequested() const override { return m_authorizationRequested; }
 
-    // A session bus that came up after the start: notifications go there.
-    void setBus(const QDBusConnection &sessionBus) { m_bus = sessionBus; }
-
 private:
     QDBusConnection m_bus;
     bool m_authorizationRequested = false;

@@ -39,14 +39,6 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection &bus, QObject *parent
     follow();
 }
 
-void PortalColorScheme::setBus(const QDBusConnection &bus)
-{
-    if (m_bus.isConnected() || !bus.isConnected())
-        return;
-    m_bus = bus;
-    follow();
-}
-
 void PortalColorScheme::follow()
 {
     // QtDBus (6.4) refuses to connect a slot taking a QDBusVariant until that type is

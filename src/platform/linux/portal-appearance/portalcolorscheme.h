@@ -23,10 +23,6 @@ public:
 
     Scheme scheme() const override { return m_scheme; }
 
-    // A session bus that came up after the start: read and followed from
-    // now on.
-    void setBus(const QDBusConnection &bus);
-
 private slots:
     void onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value,
         const QDBusMessage &message);

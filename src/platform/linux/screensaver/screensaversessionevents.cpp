@@ -60,18 +60,6 @@ void ScreenSaverSessionEvents::stop()
         connectSignals(false);
 }
 
-void ScreenSaverSessionEvents::setBus(const QDBusConnection &sessionBus)
-{
-    const bool running = m_running;
-    stop();
-    delete m_freedesktopOwner;
-    delete m_gnomeOwner;
-    m_freedesktopOwner = m_gnomeOwner = nullptr;
-    m_bus = sessionBus;
-    if (running)
-        start();
-}
-
 void ScreenSaverSessionEvents::connectSignals(bool connect)
 {
     if (connect && !m_freedesktopOwner) {

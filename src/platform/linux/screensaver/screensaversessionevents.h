@@ -22,9 +22,6 @@ public:
     void start() override;
     void stop() override;
 
-    // A session bus that came up after the start: followed from now on.
-    void setBus(const QDBusConnection &sessionBus);
-
 private Q_SLOTS:
     void onActiveChanged(bool active, const QDBusMessage &message);
 
