@@ -59,7 +59,7 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database, int checkp
     // earlier run kept are written.
     post([this] {
         if (m_database->hasWaitingWrites())
-            m_database->writeWaiting();
+            writeWaitingStep();
     });
 }
 
@@ -111,15 +111,28 @@ void FarlookStore::retryWaitingWrites()
 {
     // Each try waits out the connection's busy timeout before it gives up,
     // so a long lock is tried less and less often.
-    if (!m_database->writeWaiting())
+    if (!m_database->writeWaiting(QDeadlineTimer(writeStepMs))
+        && !m_database->waitingStoppedAtBound())
         m_retryMs = std::min(m_retryMs * 2, longestRetryMs);
     afterWork();
+}
+
+void FarlookStore::writeWaitingStep()
+{
+    m_database->writeWaiting(QDeadlineTimer(writeStepMs));
 }
 
 void FarlookStore::afterWork()
 {
     if (!m_retry)
         return;
+    if (m_database->waitingStoppedAtBound() && m_database->hasWaitingWrites() && !m_stepQueued) {
+        m_stepQueued = true;
+        post([this] {
+            m_stepQueued = false;
+            writeWaitingStep();
+        });
+    }
     retryWaitingWritesLater();
     m_database->checkpoint(false);
     scheduleCheckpoint();

@@ -13,6 +13,7 @@
 #include "store/writejournal.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 
@@ -97,8 +98,12 @@ public:
     // What waits, and why.
     SaveBacklog backlog() const;
     // Opens the history when it is not open yet, then writes the waiting
-    // record writes in order; true when none is left.
-    bool writeWaiting();
+    // record writes in order until `bound` has passed; true when none is
+    // left.
+    bool writeWaiting(QDeadlineTimer bound = QDeadlineTimer(QDeadlineTimer::Forever));
+    // The last writeWaiting() stopped at its bound with writes left that
+    // the history takes: the caller goes on with them after other work.
+    bool waitingStoppedAtBound() const { return m_waiting.stoppedAtBound(); }
     // Gives up on the writes still waiting, saying how many and `why`.
     void abandonWaitingWrites(const char *why) { m_waiting.abandon(why); }
 
@@ -107,9 +112,11 @@ public:
     // set and only seconds changed; removes it once nothing waits. True
     // when changes of seconds alone are still to be kept.
     bool keepJournal(bool all);
-    // At quit: tries the waiting writes until `boundMs` has passed, then
-    // keeps what still waits in the journal, saying how many and where.
+    // At quit: tries the waiting writes until `boundMs` has passed (writing
+    // them for at most quitWritingMs of it), then keeps what still waits in
+    // the journal, saying how many and where.
     void finish(int boundMs);
+    static constexpr int quitWritingMs = 500;
 
     // Copies the write-ahead log into the database file, passively (it
     // never waits for a reader): when `due` is set, after any write; else
@@ -172,6 +179,12 @@ private:
     void writeWebsiteTime(const WebsiteTimeWrite &write);
     void writeTaskChange(const TaskChangeWrite &write);
     void apply(const RecordWrite &write);
+    // Within a write's transaction: whether the history took it already.
+    // A write with a journalID marks it taken, with the write; a line of an
+    // older journal without one is matched by `heldQuery` (a count of
+    // records of `day` started at `startedAt`), when given.
+    bool alreadyRecorded(qint64 journalID, const char *heldQuery = nullptr, qint64 day = 0,
+        const QDateTime &startedAt = {});
     // After a record write landed.
     void landed(const RecordWrite &write);
 
@@ -191,6 +204,8 @@ private:
         const QString &path, const OpenFiles *openFiles, const QString &journalFallback);
     // Takes up the writes an earlier run kept in the journal.
     void replayJournal();
+    // Empties JournalLineTaken once no journal is left.
+    void forgetTakenLines();
     // Takes the connection of a successful attempt.
     void adopt(Attempt attempt);
     // Tries to open the history while it is not open; says when it opens.
@@ -295,4 +310,6 @@ private:
     // Writes given up on (a history that can only be read): their journal
     // stays for a later run.
     bool m_keepJournalFile = false;
+    // JournalLineTaken holds numbers, to be emptied once no journal is left.
+    bool m_journalLinesTaken = false;
 };

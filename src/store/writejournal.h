@@ -2,6 +2,8 @@
 
 #include "store/recordwrite.h"
 
+#include <QByteArrayList>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,20 +39,29 @@ public:
         QList<RecordWrite> writes;
         // The files read.
         QStringList paths;
-        // Lines that could not be read (a damaged file, a partial line).
+        // Lines not taken (a damaged file, a partial line, impossible values).
         qsizetype unreadable = 0;
     };
-    // Reads both places, the older file's writes first. A file with lines it
-    // cannot read is kept beside as "<name>.damaged" for a person to look at;
-    // one of a newer format is set aside as "<name>.newer", unread.
-    Loaded load();
+    // Reads both places, the older file's writes first. The lines of a file
+    // that cannot be read, or hold what no write holds (seconds negative,
+    // endless or longer than two days, instants days after `now`), are kept
+    // beside as "<name>.damaged" for a person to look at; a file of a newer
+    // format is set aside as "<name>.newer", and anything else than a file
+    // (a folder, a FIFO, a link to a device) as "<name>.set-aside", unread.
+    Loaded load(const QDateTime &now);
     // Removes the journal from both places.
     void remove();
 
     static QByteArray encode(const QList<RecordWrite> &writes);
-    // Every write it can read; `unreadable` counts the lines it cannot, and
-    // `newer` says the file is of a later format (then nothing is read).
-    static QList<RecordWrite> decode(const QByteArray &bytes, qsizetype *unreadable, bool *newer);
+    struct Decoded {
+        QList<RecordWrite> writes;
+        // The lines not taken: unreadable, or of impossible values.
+        QByteArrayList rejected;
+        // The file is of a later format: then nothing is read.
+        bool newer = false;
+    };
+    // Every write it can read, as of `now` (invalid: any instant is taken).
+    static Decoded decode(const QByteArray &bytes, const QDateTime &now = {});
 
 private:
     QString m_beside;
