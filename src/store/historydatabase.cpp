@@ -252,8 +252,8 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     return attempt;
 }
 
-HistoryDatabase::OpenResult HistoryDatabase::open(
-    const QString &path, const OpenFiles *openFiles, const QString &journalFallback)
+HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path, const OpenFiles *openFiles,
+    const QString &journalFallback, bool takeUpJournal)
 {
     Attempt attempt = attemptOpen(path);
     if (!attempt.connection && !attempt.transient)
@@ -267,15 +267,24 @@ HistoryDatabase::OpenResult HistoryDatabase::open(
         database->m_notOpenReason = reason;
         database->m_notOpenCause = attempt.cause;
     }
-    // A history that can only be read cannot take them: they stay on disk
-    // for a run that can.
-    if (!database->m_readOnly)
-        database->replayJournal();
+    if (takeUpJournal)
+        database->takeUpJournal();
     return {std::move(database), reason};
 }
 
-void HistoryDatabase::replayJournal()
+bool HistoryDatabase::hasJournalToTakeUp() const
 {
+    if (m_readOnly || m_journalTakenUp)
+        return false;
+    const QStringList places = m_journal.places();
+    return std::any_of(places.begin(), places.end(),
+        [](const QString &place) { return QFileInfo(place).exists(); });
+}
+
+void HistoryDatabase::takeUpJournal()
+{
+    if (m_readOnly || std::exchange(m_journalTakenUp, true))
+        return;
     const WriteJournal::Loaded loaded = m_journal.load(QDateTime::currentDateTimeUtc());
     if (loaded.paths.isEmpty())
         return;

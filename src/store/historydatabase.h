@@ -73,8 +73,11 @@ public:
     // `openFiles` tells where an open file went after it left its path (none:
     // it cannot be told). `journalFallback` is the folder for the journal
     // when the history's own cannot take it (empty: the XDG state folder).
+    // A journal of an earlier run is taken up at once, or, without
+    // `takeUpJournal`, by the owner's call to takeUpJournal() (a large one
+    // takes seconds to read).
     static OpenResult open(const QString &path, const OpenFiles *openFiles = nullptr,
-        const QString &journalFallback = {});
+        const QString &journalFallback = {}, bool takeUpJournal = true);
     ~HistoryDatabase();
 
     // Every write is then skipped without an attempt and gives its neutral
@@ -92,6 +95,12 @@ public:
     void followPath();
 
     bool hasWaitingWrites() const { return !m_waiting.isEmpty(); }
+    // Puts the writes an earlier run kept in the journal ahead of those
+    // waiting; nothing on a history that can only be read, which cannot
+    // take them (they stay on disk for a run that can).
+    void takeUpJournal();
+    // A journal is on disk that takeUpJournal() has not read yet.
+    bool hasJournalToTakeUp() const;
     // Open, nothing waits, and no other program holds the write lock (a
     // history that can only be read counts: nothing will be written).
     bool takesWritesNow();
@@ -202,8 +211,6 @@ private:
 
     HistoryDatabase(
         const QString &path, const OpenFiles *openFiles, const QString &journalFallback);
-    // Takes up the writes an earlier run kept in the journal.
-    void replayJournal();
     // Empties JournalLineTaken once no journal is left.
     void forgetTakenLines();
     // Takes the connection of a successful attempt.
@@ -310,6 +317,7 @@ private:
     // Writes given up on (a history that can only be read): their journal
     // stays for a later run.
     bool m_keepJournalFile = false;
+    bool m_journalTakenUp = false;
     // JournalLineTaken holds numbers, to be emptied once no journal is left.
     bool m_journalLinesTaken = false;
 };

@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -234,6 +236,41 @@ TEST_F(KeepingTheJournal, GoesToTheStateFolderWhenTheHistorysCannotTakeIt)
     db().keepJournal(false);
     EXPECT_EQ(db().summary(march1).breaksCompleted, 1);
     EXPECT_FALSE(QFileInfo::exists(fallback));
+}
+
+// A disk that takes only part of the file (here a limit on file sizes,
+// which fails a write past it as a full disk does): the journal already
+// there is never replaced by a shorter one, and the failure is told.
+TEST_F(KeepingTheJournal, AShortWriteNeverReplacesAGoodJournal)
+{
+    WriteJournal journal(path(), journalFallback());
+    QString error;
+    ASSERT_TRUE(journal.save({breakAt(60)}, &error)) << qPrintable(error);
+    const QString kept = journal.places().constFirst();
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray good = contents(kept);
+
+    rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = rlim_t(good.size() + 40);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> saved
+        = journal.save({breakAt(60), breakAt(120), breakAt(180)}, &error);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved) << "said kept in " << qPrintable(saved.value_or(QString()));
+    EXPECT_EQ(contents(kept), good);
+    EXPECT_FALSE(QFileInfo::exists(journal.places().constLast()));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("*.jsonl*")}, QDir::Files),
+        QStringList({QStringLiteral("Farlook-waiting.jsonl")}))
+        << "no temporary file left";
 }
 
 // Neither the history nor any place for the journal can take the waiting
