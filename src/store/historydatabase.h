@@ -36,6 +36,9 @@
 // The owner calls writeWaiting() until they are written, and keepJournal()
 // after each operation, which keeps what waits in a WriteJournal on disk; a
 // history opened with a journal of an earlier run writes its writes first.
+// Each waiting write's journal line is marked taken in the write's own
+// transaction, so a journal read again (after a kill in the middle of its
+// replay) adds nothing twice.
 // Any other write first writes those waiting, and fails while it cannot.
 //
 // Committed writes reach the database file itself, not only its write-ahead

@@ -96,7 +96,8 @@ bool HistoryDatabase::keepJournal(bool all)
 
 void HistoryDatabase::forgetTakenLines()
 {
-    if (!m_journalLinesTaken || m_readOnly || !isOpen())
+    // Never waits for another program's lock: tried again after a later job.
+    if (!m_journalLinesTaken || m_readOnly || !isOpen() || !m_connection->writeLockFree())
         return;
     // Only once no journal is left that could be read again.
     for (const QString &place : m_journal.places()) {

@@ -14,10 +14,11 @@
 // the next start reads back and writes. Used on the store's thread only.
 //
 // The file is line-based JSON: a first line {"farlookWaitingWrites":1} (the
-// format's version), then one write per line. It is replaced whole (a
-// temporary file, synced, renamed over it, and the folder synced), so it
-// holds either the old set or the new one, never a mix, and is removed once
-// nothing waits.
+// format's version), then one write per line, with its journalID. It is
+// replaced whole (a temporary file written without a buffer and checked to
+// its last byte, synced, renamed over it, and the folder synced), so it
+// holds either the old set or the new one, never a mix or a shorter file,
+// and is removed once nothing waits.
 class WriteJournal
 {
 public:
