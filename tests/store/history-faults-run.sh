@@ -23,6 +23,8 @@
 #   kill-during-replay  SIGKILL while the next start writes a journal of
 #                       many app and website seconds: the start after adds
 #                       each of them once
+#   term-during-replay  the same with SIGTERM: the app quits without
+#                       writing the rest, which stays in the journal
 #   kill-while-full     held while its disk (and the state folder's, the
 #                       same disk) is full, so the waiting breaks cannot be
 #                       kept, then room for the journal alone, then SIGKILL:
@@ -437,7 +439,7 @@ connection.close()
     nothing_lost
     ;;
 
-kill-during-replay)
+kill-during-replay | term-during-replay)
     # A first run makes the history.
     start_app
     wait_for_completed 1
@@ -466,10 +468,17 @@ with open(sys.argv[1], "w") as out:
         kill -0 "$pid" 2>/dev/null || fail "the app left"
         sleep 0.05
     done
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=""
-    echo "killed with $(app_seconds) app and $(site_seconds) website second(s) written"
+    if [ "$fault" = term-during-replay ]; then
+        asked=$(date +%s%N)
+        quit_app
+        echo "quit in $((($(date +%s%N) - asked) / 1000000)) ms"
+        said_once "[0-9]+ write\(s\) still wait at quit, 0 break\(s\) among them: kept in $journal, the next start writes them$"
+    else
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=""
+    fi
+    echo "stopped with $(app_seconds) app and $(site_seconds) website second(s) written"
     [ -e "$journal" ] || fail "the journal went before all of it was written"
     mv "$work/stderr" "$work/stderr.second"
     start_app
