@@ -146,9 +146,8 @@ void WaitingWrites::prepend(const QList<RecordWrite> &earlier)
         bool mergeable;
     };
     QList<Later> later;
-    for (auto it = m_writes.begin(); it != m_writes.end(); ++it) {
+    for (auto it = m_writes.begin(); it != m_writes.end(); ++it)
         later.append({*it, isSumOf(it)});
-    }
     m_writes.clear();
     m_sums.clear();
     m_breaks = 0;

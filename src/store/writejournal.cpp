@@ -86,9 +86,9 @@ constexpr qint64 mostAheadMs = 2 * 24 * 3600 * 1000LL;
 constexpr double largestExactInteger = 9007199254740992.0;
 
 // Reads one line; none when any field is missing, of the wrong kind, or
-// holds a value no write of the running app has (seconds that are negative,
-// not finite or longer than two days, an instant before 1970 or days ahead
-// of now), which the live writes refuse as well.
+// holds a value no run of the app writes (seconds that are negative, not
+// finite or longer than two days, an instant before 1970 or days ahead of
+// now): a hand or a fault made it, and it must not reach the history.
 class LineReader
 {
 public:
