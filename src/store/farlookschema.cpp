@@ -77,8 +77,14 @@ struct Migration {
     const char *sql;
 };
 
-// Ordered upgrade steps; version 4.0.0 is the first schema on disk, so none yet.
-constexpr std::array<Migration, 0> migrations {};
+// Ordered upgrade steps from version 4.0.0, the first schema on disk. A new
+// history is made as 4.0.0 and taken through them.
+constexpr std::array migrations {
+    // The journalID of each waiting write the history took, written in the
+    // write's own transaction, so a journal read again adds nothing twice.
+    // Emptied once no journal is left.
+    Migration {firstVersion, 4001000, "CREATE TABLE JournalLineTaken (id INTEGER PRIMARY KEY);"},
+};
 
 void setUserVersion(SqliteConnection &connection, int version)
 {
@@ -98,12 +104,11 @@ QString versionText(int userVersion)
 
 void upgrade(SqliteConnection &connection, int storedVersion)
 {
-    if (storedVersion == 0) {
-        connection.execute(createVersion4);
-        setUserVersion(connection, currentVersion);
-        return;
-    }
     int version = storedVersion;
+    if (version == 0) {
+        connection.execute(createVersion4);
+        version = firstVersion;
+    }
     for (const Migration &step : migrations) {
         if (step.fromVersion != version)
             continue;

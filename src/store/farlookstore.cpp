@@ -11,7 +11,8 @@
 std::unique_ptr<FarlookStore> FarlookStore::make(
     const QString &path, const OpenFiles *openFiles, int checkpointMs)
 {
-    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path, openFiles);
+    // The journal is read on the store's thread: a large one takes seconds.
+    HistoryDatabase::OpenResult opened = HistoryDatabase::open(path, openFiles, {}, false);
     if (!opened.database) {
         qCCritical(lcStore, "store unavailable: %s", qUtf8Printable(opened.error));
         return nullptr;
@@ -38,7 +39,8 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database, int checkp
     m_thread.setObjectName(QStringLiteral("FarlookStore"));
     // Writes an earlier run left in the journal land before the first read
     // that waits for readiness.
-    m_ready = m_database->isOpen() && !m_database->hasWaitingWrites();
+    m_ready = m_database->isOpen() && !m_database->hasWaitingWrites()
+        && !m_database->hasJournalToTakeUp();
     m_retry = new QTimer(m_worker.get());
     m_retry->setSingleShot(true);
     QObject::connect(m_retry, &QTimer::timeout, m_worker.get(), [this] { retryWaitingWrites(); });
@@ -59,8 +61,9 @@ FarlookStore::FarlookStore(std::unique_ptr<HistoryDatabase> database, int checkp
     // A history that could not be opened yet is tried again, and writes an
     // earlier run kept are written.
     post([this] {
+        m_database->takeUpJournal();
         if (m_database->hasWaitingWrites())
-            m_database->writeWaiting();
+            writeWaitingStep();
     });
 }
 
@@ -112,15 +115,28 @@ void FarlookStore::retryWaitingWrites()
 {
     // Each try waits out the connection's busy timeout before it gives up,
     // so a long lock is tried less and less often.
-    if (!m_database->writeWaiting())
+    if (!m_database->writeWaiting(QDeadlineTimer(writeStepMs))
+        && !m_database->waitingStoppedAtBound())
         m_retryMs = std::min(m_retryMs * 2, longestRetryMs);
     afterWork();
+}
+
+void FarlookStore::writeWaitingStep()
+{
+    m_database->writeWaiting(QDeadlineTimer(writeStepMs));
 }
 
 void FarlookStore::afterWork()
 {
     if (!m_retry)
         return;
+    if (m_database->waitingStoppedAtBound() && m_database->hasWaitingWrites() && !m_stepQueued) {
+        m_stepQueued = true;
+        post([this] {
+            m_stepQueued = false;
+            writeWaitingStep();
+        });
+    }
     retryWaitingWritesLater();
     m_database->checkpoint(false);
     scheduleCheckpoint();

@@ -149,6 +149,10 @@ private:
     // On the worker thread, after each job and each retry.
     void retryWaitingWritesLater();
     void retryWaitingWrites();
+    // On the worker thread: writes what waits for up to writeStepMs; while
+    // more is left that the history takes (a large journal), the next step
+    // is queued behind the jobs that came meanwhile, so they are not held.
+    void writeWaitingStep();
     // On the worker thread after each job and each retry: checkpoints,
     // keeps the journal and tells the observers.
     void afterWork();
@@ -165,6 +169,7 @@ private:
     // much later, so a flush of many does not rewrite it for each.
     static constexpr int journalSecondsMs = 2000;
     static constexpr int quitBoundMs = 2000;
+    static constexpr int writeStepMs = 50;
 
     std::unique_ptr<HistoryDatabase> m_database;
     QThread m_thread;
@@ -175,6 +180,7 @@ private:
     QTimer *m_checkpoint = nullptr;
     QTimer *m_journal = nullptr;
     int m_retryMs = firstRetryMs;
+    bool m_stepQueued = false;
 
     mutable QMutex m_backlogMutex;
     SaveBacklog m_backlog;

@@ -98,7 +98,7 @@ std::unique_ptr<SqliteConnection> openReadOnly(const QString &path)
     auto connection = std::make_unique<SqliteConnection>(
         path, logPending ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::Snapshot);
     const int version = int(connection->scalar("PRAGMA user_version"));
-    if (version != FarlookSchema::currentVersion) {
+    if (version < FarlookSchema::firstVersion || version > FarlookSchema::currentVersion) {
         throw SqliteError(QStringLiteral("%1 is read-only and has schema version %2, not %3")
                               .arg(path, FarlookSchema::versionText(version),
                                   FarlookSchema::versionText(FarlookSchema::currentVersion))
@@ -252,8 +252,8 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
     return attempt;
 }
 
-HistoryDatabase::OpenResult HistoryDatabase::open(
-    const QString &path, const OpenFiles *openFiles, const QString &journalFallback)
+HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path, const OpenFiles *openFiles,
+    const QString &journalFallback, bool takeUpJournal)
 {
     Attempt attempt = attemptOpen(path);
     if (!attempt.connection && !attempt.transient)
@@ -267,20 +267,33 @@ HistoryDatabase::OpenResult HistoryDatabase::open(
         database->m_notOpenReason = reason;
         database->m_notOpenCause = attempt.cause;
     }
-    // A history that can only be read cannot take them: they stay on disk
-    // for a run that can.
-    if (!database->m_readOnly)
-        database->replayJournal();
+    if (takeUpJournal)
+        database->takeUpJournal();
     return {std::move(database), reason};
 }
 
-void HistoryDatabase::replayJournal()
+bool HistoryDatabase::hasJournalToTakeUp() const
 {
-    const WriteJournal::Loaded loaded = m_journal.load();
+    if (m_readOnly || m_journalTakenUp)
+        return false;
+    const QStringList places = m_journal.places();
+    return std::any_of(places.begin(), places.end(),
+        [](const QString &place) { return QFileInfo(place).exists(); });
+}
+
+void HistoryDatabase::takeUpJournal()
+{
+    if (m_readOnly || std::exchange(m_journalTakenUp, true))
+        return;
+    const WriteJournal::Loaded loaded = m_journal.load(QDateTime::currentDateTimeUtc());
     if (loaded.paths.isEmpty())
         return;
     m_journalPath = loaded.paths.last();
-    m_journalEventsBehind = loaded.paths.size() > 1 || loaded.unreadable > 0;
+    // The history may hold numbers of its lines from a run that stopped
+    // in the middle.
+    m_journalLinesTaken = true;
+    const bool numbered = std::all_of(loaded.writes.begin(), loaded.writes.end(),
+        [](const RecordWrite &write) { return journalID(write) != 0; });
     m_waiting.prepend(loaded.writes);
     m_waiting.takeChanged();
     qsizetype breaks = 0;
@@ -290,6 +303,12 @@ void HistoryDatabase::replayJournal()
         "%lld write(s) kept by an earlier run in %s, %lld break(s) among them, are written first",
         static_cast<long long>(loaded.writes.size()),
         qUtf8Printable(loaded.paths.join(QStringLiteral(", "))), static_cast<long long>(breaks));
+    // Two files become one, damaged lines leave it, and lines of an older
+    // format get the numbers they are written with, before any is written.
+    if (loaded.paths.size() > 1 || loaded.unreadable > 0 || !numbered) {
+        m_journalEventsBehind = true;
+        keepJournal(true);
+    }
 }
 
 void HistoryDatabase::adopt(Attempt attempt)

@@ -13,6 +13,7 @@
 #include "store/writejournal.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,9 @@
 // The owner calls writeWaiting() until they are written, and keepJournal()
 // after each operation, which keeps what waits in a WriteJournal on disk; a
 // history opened with a journal of an earlier run writes its writes first.
+// Each waiting write's journal line is marked taken in the write's own
+// transaction, so a journal read again (after a kill in the middle of its
+// replay) adds nothing twice.
 // Any other write first writes those waiting, and fails while it cannot.
 //
 // Committed writes reach the database file itself, not only its write-ahead
@@ -72,8 +76,11 @@ public:
     // `openFiles` tells where an open file went after it left its path (none:
     // it cannot be told). `journalFallback` is the folder for the journal
     // when the history's own cannot take it (empty: the XDG state folder).
+    // A journal of an earlier run is taken up at once, or, without
+    // `takeUpJournal`, by the owner's call to takeUpJournal() (a large one
+    // takes seconds to read).
     static OpenResult open(const QString &path, const OpenFiles *openFiles = nullptr,
-        const QString &journalFallback = {});
+        const QString &journalFallback = {}, bool takeUpJournal = true);
     ~HistoryDatabase();
 
     // Every write is then skipped without an attempt and gives its neutral
@@ -91,14 +98,24 @@ public:
     void followPath();
 
     bool hasWaitingWrites() const { return !m_waiting.isEmpty(); }
+    // Puts the writes an earlier run kept in the journal ahead of those
+    // waiting; nothing on a history that can only be read, which cannot
+    // take them (they stay on disk for a run that can).
+    void takeUpJournal();
+    // A journal is on disk that takeUpJournal() has not read yet.
+    bool hasJournalToTakeUp() const;
     // Open, nothing waits, and no other program holds the write lock (a
     // history that can only be read counts: nothing will be written).
     bool takesWritesNow();
     // What waits, and why.
     SaveBacklog backlog() const;
     // Opens the history when it is not open yet, then writes the waiting
-    // record writes in order; true when none is left.
-    bool writeWaiting();
+    // record writes in order until `bound` has passed; true when none is
+    // left.
+    bool writeWaiting(QDeadlineTimer bound = QDeadlineTimer(QDeadlineTimer::Forever));
+    // The last writeWaiting() stopped at its bound with writes left that
+    // the history takes: the caller goes on with them after other work.
+    bool waitingStoppedAtBound() const { return m_waiting.stoppedAtBound(); }
     // Gives up on the writes still waiting, saying how many and `why`.
     void abandonWaitingWrites(const char *why) { m_waiting.abandon(why); }
 
@@ -113,9 +130,11 @@ public:
         return m_waiting.isEmpty()
             || (m_journalPath && !m_journalSecondsBehind && !m_journalEventsBehind);
     }
-    // At quit: tries the waiting writes until `boundMs` has passed, then
-    // keeps what still waits in the journal, saying how many and where.
+    // At quit: tries the waiting writes until `boundMs` has passed (writing
+    // them for at most quitWritingMs of it), then keeps what still waits in
+    // the journal, saying how many and where.
     void finish(int boundMs);
+    static constexpr int quitWritingMs = 500;
 
     // Copies the write-ahead log into the database file, passively (it
     // never waits for a reader): when `due` is set, after any write; else
@@ -178,6 +197,12 @@ private:
     void writeWebsiteTime(const WebsiteTimeWrite &write);
     void writeTaskChange(const TaskChangeWrite &write);
     void apply(const RecordWrite &write);
+    // Within a write's transaction: whether the history took it already.
+    // A write with a journalID marks it taken, with the write; a line of an
+    // older journal without one is matched by `heldQuery` (a count of
+    // records of `day` started at `startedAt`), when given.
+    bool alreadyRecorded(qint64 journalID, const char *heldQuery = nullptr, qint64 day = 0,
+        const QDateTime &startedAt = {});
     // After a record write landed.
     void landed(const RecordWrite &write);
 
@@ -195,8 +220,8 @@ private:
 
     HistoryDatabase(
         const QString &path, const OpenFiles *openFiles, const QString &journalFallback);
-    // Takes up the writes an earlier run kept in the journal.
-    void replayJournal();
+    // Empties JournalLineTaken once no journal is left.
+    void forgetTakenLines();
     // Takes the connection of a successful attempt.
     void adopt(Attempt attempt);
     // Tries to open the history while it is not open; says when it opens.
@@ -301,4 +326,7 @@ private:
     // Writes given up on (a history that can only be read): their journal
     // stays for a later run.
     bool m_keepJournalFile = false;
+    bool m_journalTakenUp = false;
+    // JournalLineTaken holds numbers, to be emptied once no journal is left.
+    bool m_journalLinesTaken = false;
 };

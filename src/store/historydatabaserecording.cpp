@@ -2,6 +2,37 @@
 
 // The record writes and the day records they share.
 
+namespace
+{
+
+// A break or a pause of a journal line without a journalID is taken as
+// written when one of the same start is held on its day.
+constexpr const char *heldBreak
+    = "SELECT count(*) FROM BreakRecord WHERE day = ?1 AND startedAt = ?2";
+constexpr const char *heldPause
+    = "SELECT count(*) FROM PauseRecord WHERE day = ?1 AND startedAt = ?2";
+
+} // namespace
+
+bool HistoryDatabase::alreadyRecorded(
+    qint64 journalID, const char *heldQuery, qint64 day, const QDateTime &startedAt)
+{
+    if (journalID != 0) {
+        connection()
+            .query("INSERT OR IGNORE INTO JournalLineTaken (id) VALUES (?1)")
+            .bind(1, journalID)
+            .run();
+        if (connection().changes() == 0)
+            return true;
+        m_journalLinesTaken = true;
+    }
+    if (!heldQuery)
+        return false;
+    Query held = connection().query(heldQuery);
+    held.bind(1, day).bind(2, startedAt);
+    return held.next() && held.integer(0) > 0;
+}
+
 std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)
 {
     Query q = connection().query("SELECT id FROM DayRecord WHERE startOfDay = ?1");
@@ -56,15 +87,9 @@ DaySummary HistoryDatabase::writeBreak(const BreakWrite &write)
 {
     Transaction transaction(connection());
     const qint64 day = fetchOrCreateDay(write.dayStart);
-    if (write.replayed) {
-        // Already written by the run that kept it, which ended before it
-        // could remove its journal.
-        Query held = connection().query(
-            "SELECT count(*) FROM BreakRecord WHERE day = ?1 AND startedAt = ?2");
-        held.bind(1, day).bind(2, write.startedAt);
-        if (held.next() && held.integer(0) > 0)
-            return daySummary(day);
-    }
+    if (alreadyRecorded(
+            write.journalID, write.replayed ? heldBreak : nullptr, day, write.startedAt))
+        return daySummary(day);
     connection()
         .query("INSERT INTO BreakRecord (startedAt, plannedSeconds, actualSeconds, isLong,"
                " outcomeRawValue, displayCount, creditedTaskTitle, day)"
@@ -91,13 +116,9 @@ void HistoryDatabase::writePause(const PauseWrite &write)
 {
     Transaction transaction(connection());
     const qint64 day = fetchOrCreateDay(write.dayStart);
-    if (write.replayed) {
-        Query held = connection().query(
-            "SELECT count(*) FROM PauseRecord WHERE day = ?1 AND startedAt = ?2");
-        held.bind(1, day).bind(2, write.startedAt);
-        if (held.next() && held.integer(0) > 0)
-            return;
-    }
+    if (alreadyRecorded(
+            write.journalID, write.replayed ? heldPause : nullptr, day, write.startedAt))
+        return;
     connection()
         .query("INSERT INTO PauseRecord (startedAt, seconds, kindRawValue, day)"
                " VALUES (?1, ?2, ?3, ?4)")
@@ -117,6 +138,8 @@ void HistoryDatabase::writePause(const PauseWrite &write)
 void HistoryDatabase::writeActiveTime(const ActiveTimeWrite &write)
 {
     Transaction transaction(connection());
+    if (alreadyRecorded(write.journalID))
+        return;
     const qint64 day = fetchOrCreateDay(write.dayStart);
     connection()
         .query("UPDATE DayRecord SET activeSeconds = activeSeconds + ?2 WHERE id = ?1")
@@ -144,6 +167,8 @@ void HistoryDatabase::writeActiveTime(const ActiveTimeWrite &write)
 void HistoryDatabase::writeWebsiteTime(const WebsiteTimeWrite &write)
 {
     Transaction transaction(connection());
+    if (alreadyRecorded(write.journalID))
+        return;
     const qint64 day = fetchOrCreateDay(write.dayStart);
     connection()
         .query("INSERT INTO WebsiteUsageRecord (domain, activeSeconds, day) VALUES (?1, ?2, ?3)"

@@ -107,6 +107,8 @@ void HistoryDatabase::deleteTask(PersistentIdentifier task)
 void HistoryDatabase::writeTaskChange(const TaskChangeWrite &write)
 {
     Transaction transaction(connection());
+    if (alreadyRecorded(write.journalID))
+        return;
     switch (write.change) {
     case TaskChangeWrite::Change::complete:
     case TaskChangeWrite::Change::reopen:

@@ -3,6 +3,7 @@
 #include "store/storelog.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -23,15 +24,17 @@ SaveBacklog HistoryDatabase::backlog() const
     return backlog;
 }
 
-bool HistoryDatabase::writeWaiting()
+bool HistoryDatabase::writeWaiting(QDeadlineTimer bound)
 {
     followPath();
     if (!tryOpen())
         return false;
-    return m_waiting.writeAll([this](const RecordWrite &write) {
-        apply(write);
-        landed(write);
-    });
+    return m_waiting.writeAll(
+        [this](const RecordWrite &write) {
+            apply(write);
+            landed(write);
+        },
+        bound);
 }
 
 void HistoryDatabase::writeWaitingOrThrow()
@@ -60,6 +63,7 @@ bool HistoryDatabase::keepJournal(bool all)
     if (m_waiting.isEmpty()) {
         if (m_journalPath && !m_keepJournalFile)
             m_journal.remove();
+        forgetTakenLines();
         m_journalPath.reset();
         m_journalEventsBehind = m_journalSecondsBehind = false;
         m_saidJournalFailed = false;
@@ -90,14 +94,36 @@ bool HistoryDatabase::keepJournal(bool all)
     return false;
 }
 
+void HistoryDatabase::forgetTakenLines()
+{
+    // Never waits for another program's lock: tried again after a later job.
+    if (!m_journalLinesTaken || m_readOnly || !isOpen() || !m_connection->writeLockFree())
+        return;
+    // Only once no journal is left that could be read again.
+    for (const QString &place : m_journal.places()) {
+        if (QFileInfo(place).exists() || QFileInfo(place).isSymLink())
+            return;
+    }
+    try {
+        m_connection->execute("DELETE FROM JournalLineTaken");
+        m_journalLinesTaken = false;
+    } catch (const std::exception &error) {
+        qCDebug(lcStore, "forgetting the journal's lines put off: %s", error.what());
+    }
+}
+
 void HistoryDatabase::finish(int boundMs)
 {
     if (m_waiting.isEmpty()) {
         keepJournal(true);
         return;
     }
+    // Writing itself stops sooner than waiting for a lock: a long backlog
+    // (a large journal) stays in its journal for the next start rather
+    // than hold the quit.
     const QDeadlineTimer deadline(boundMs);
-    while (!writeWaiting() && !deadline.hasExpired())
+    const QDeadlineTimer writing(std::min(boundMs, quitWritingMs));
+    while (!writeWaiting(writing) && !m_waiting.stoppedAtBound() && !deadline.hasExpired())
         QThread::msleep(std::min<qint64>(250, deadline.remainingTime()));
     if (m_waiting.isEmpty()) {
         keepJournal(true);

@@ -1,5 +1,7 @@
 #include "store/recordwrite.h"
 
+#include <QRandomGenerator>
+
 namespace
 {
 template<typename... Ts> struct Overloaded : Ts... {
@@ -27,4 +29,19 @@ bool isEvent(const RecordWrite &write)
 {
     return !std::holds_alternative<ActiveTimeWrite>(write)
         && !std::holds_alternative<WebsiteTimeWrite>(write);
+}
+
+qint64 journalID(const RecordWrite &write)
+{
+    return std::visit([](const auto &w) { return w.journalID; }, write);
+}
+
+void setJournalID(RecordWrite &write, qint64 id)
+{
+    std::visit([id](auto &w) { w.journalID = id; }, write);
+}
+
+qint64 newJournalID()
+{
+    return qint64(QRandomGenerator::global()->generate64() >> 11) + 1;
 }

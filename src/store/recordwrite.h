@@ -23,9 +23,10 @@ struct BreakWrite {
     std::optional<QString> creditedTaskTitle;
     QDateTime dayStart;
     // Read back from a journal: written only when the history does not hold
-    // it already (a run that ended between writing it and removing the
-    // journal).
+    // a break of the same start already (a journal of an earlier format,
+    // whose lines carry no journalID).
     bool replayed = false;
+    qint64 journalID = 0; // see journalID() below
 
     friend bool operator==(const BreakWrite &, const BreakWrite &) = default;
 };
@@ -36,6 +37,7 @@ struct PauseWrite {
     PauseReason kind = PauseReason::manual;
     QDateTime dayStart;
     bool replayed = false; // as for BreakWrite
+    qint64 journalID = 0;
 
     friend bool operator==(const PauseWrite &, const PauseWrite &) = default;
 };
@@ -46,6 +48,7 @@ struct ActiveTimeWrite {
     std::optional<QString> displayName;
     qint64 displayID = 0;
     QDateTime dayStart;
+    qint64 journalID = 0;
 
     friend bool operator==(const ActiveTimeWrite &, const ActiveTimeWrite &) = default;
 };
@@ -54,6 +57,7 @@ struct WebsiteTimeWrite {
     double seconds = 0;
     QString domain;
     QDateTime dayStart;
+    qint64 journalID = 0;
 
     friend bool operator==(const WebsiteTimeWrite &, const WebsiteTimeWrite &) = default;
 };
@@ -64,12 +68,23 @@ struct TaskChangeWrite {
     PersistentIdentifier task;
     // When a task was completed; unused by the other changes.
     QDateTime at;
+    qint64 journalID = 0;
 
     friend bool operator==(const TaskChangeWrite &, const TaskChangeWrite &) = default;
 };
 
 using RecordWrite
     = std::variant<BreakWrite, PauseWrite, ActiveTimeWrite, WebsiteTimeWrite, TaskChangeWrite>;
+
+// The write's line in the journal: a random number given when the write
+// first waits, 0 until then. The history keeps the numbers of the lines it
+// took in the same transaction as the write, so a journal read again (after
+// a kill during its replay, or while it was written a part at a time) adds
+// nothing twice.
+qint64 journalID(const RecordWrite &write);
+void setJournalID(RecordWrite &write, qint64 id);
+// A new number for a line: within JSON's exact integers, never 0.
+qint64 newJournalID();
 
 // The operation's name, as the failure lines say it ("recordBreak").
 const char *operationName(const RecordWrite &write);

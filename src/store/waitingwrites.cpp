@@ -69,11 +69,12 @@ void WaitingWrites::countIn(const RecordWrite &write, int sign)
 {
     if (std::holds_alternative<BreakWrite>(write))
         m_breaks += sign;
-    if (isEvent(write)) {
+    if (isEvent(write))
         m_events += sign;
-        m_changed.events = true;
+    if (sign > 0) {
+        m_changed.any = true;
+        m_changed.events = m_changed.events || isEvent(write);
     }
-    m_changed.any = true;
 }
 
 void WaitingWrites::startSpell(const RecordWrite &write, const SqliteTransient *cause)
@@ -112,9 +113,11 @@ void WaitingWrites::add(const RecordWrite &write, const SqliteTransient *cause)
     append(write);
 }
 
-void WaitingWrites::append(const RecordWrite &write)
+void WaitingWrites::append(RecordWrite write, bool mergeable)
 {
-    const QString key = sumKey(write);
+    if (journalID(write) == 0)
+        setJournalID(write, newJournalID());
+    const QString key = mergeable ? sumKey(write) : QString();
     if (!key.isEmpty()) {
         if (const auto found = m_sums.constFind(key); found != m_sums.cend()) {
             addSeconds(**found, write);
@@ -128,24 +131,41 @@ void WaitingWrites::append(const RecordWrite &write)
     countIn(write, 1);
 }
 
+bool WaitingWrites::isSumOf(std::list<RecordWrite>::iterator write) const
+{
+    const auto found = m_sums.constFind(sumKey(*write));
+    return found != m_sums.cend() && *found == write;
+}
+
 void WaitingWrites::prepend(const QList<RecordWrite> &earlier)
 {
     if (earlier.isEmpty())
         return;
-    std::list<RecordWrite> later;
-    later.swap(m_writes);
+    struct Later {
+        RecordWrite write;
+        bool mergeable;
+    };
+    QList<Later> later;
+    for (auto it = m_writes.begin(); it != m_writes.end(); ++it)
+        later.append({*it, isSumOf(it)});
+    m_writes.clear();
     m_sums.clear();
     m_breaks = 0;
     m_events = 0;
     for (const RecordWrite &write : earlier)
-        append(write);
-    for (const RecordWrite &write : later)
-        append(write);
+        append(write, false);
+    for (const Later &write : later)
+        append(write.write, write.mergeable);
 }
 
-bool WaitingWrites::writeAll(const Apply &apply)
+bool WaitingWrites::writeAll(const Apply &apply, QDeadlineTimer bound)
 {
-    while (!m_writes.empty()) {
+    m_stoppedAtBound = false;
+    for (qint64 tried = 0; !m_writes.empty(); ++tried) {
+        if (tried > 0 && bound.hasExpired()) {
+            m_stoppedAtBound = true;
+            return false;
+        }
         const RecordWrite &next = m_writes.front();
         try {
             apply(next);
@@ -162,7 +182,8 @@ bool WaitingWrites::writeAll(const Apply &apply)
         } catch (const std::exception &error) {
             qCCritical(lcStore, "%s failed: %s", operationName(next), error.what());
         }
-        m_sums.remove(sumKey(next));
+        if (isSumOf(m_writes.begin()))
+            m_sums.remove(sumKey(next));
         countIn(next, -1);
         m_writes.pop_front();
         if (m_writes.empty() && !m_quiet) {

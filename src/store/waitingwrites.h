@@ -3,6 +3,7 @@
 #include "store/recordwrite.h"
 #include "store/savebacklog.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QtGlobal>
@@ -44,8 +45,10 @@ public:
     qsizetype events() const { return m_events; }
     // Why the writes wait: the cause of the last failure; None when none waits.
     SaveBacklog::Cause cause() const { return isEmpty() ? SaveBacklog::Cause::None : m_cause; }
-    // A change since the last call to takeChanged(): whether any happened,
-    // and whether an event came or went.
+    // A change since the last call to takeChanged(): whether any write came
+    // or grew, and whether an event came. A write that leaves is no change:
+    // a journal that still holds it adds nothing when read again, since the
+    // history keeps the journalID of every write it took.
     struct Change {
         bool any = false;
         bool events = false;
@@ -54,15 +57,22 @@ public:
 
     // Queues `write` behind the others, or adds its seconds to the one that
     // waits for the same key. `cause` is the failure that made it wait; a
-    // write queued behind others has none.
+    // write queued behind others has none. A write without a journalID gets
+    // one.
     void add(const RecordWrite &write, const SqliteTransient *cause = nullptr);
     void add(const RecordWrite &write, const SqliteTransient &cause) { add(write, &cause); }
-    // Puts `earlier` (older writes) ahead of those waiting, merged as add() would.
+    // Puts `earlier` (older writes: a journal's, or those a lost file took)
+    // ahead of those waiting, each as it is: a history may hold some of them
+    // already, so no later seconds are added into them.
     void prepend(const QList<RecordWrite> &earlier);
     // Writes them in order until one finds the history still unable to take
-    // it. A write that fails for another reason is dropped and said. True
-    // when none waits.
-    bool writeAll(const Apply &apply);
+    // it, or `bound` has passed (at least one is tried). A write that fails
+    // for another reason is dropped and said. True when none waits.
+    bool writeAll(
+        const Apply &apply, QDeadlineTimer bound = QDeadlineTimer(QDeadlineTimer::Forever));
+    // The last writeAll() stopped at its bound, not at a failure: the
+    // history takes them, there are just many.
+    bool stoppedAtBound() const { return m_stoppedAtBound; }
     // Every waiting write, in order.
     QList<RecordWrite> all() const;
     // Empties it and returns what waited, in order, without a word.
@@ -71,7 +81,9 @@ public:
     void abandon(const char *why);
 
 private:
-    void append(const RecordWrite &write);
+    void append(RecordWrite write, bool mergeable = true);
+    // The write later seconds of its key are added into.
+    bool isSumOf(std::list<RecordWrite>::iterator write) const;
     void countIn(const RecordWrite &write, int sign);
     void startSpell(const RecordWrite &write, const SqliteTransient *cause);
 
@@ -83,6 +95,7 @@ private:
     qsizetype m_events = 0;
     Change m_changed;
     qint64 m_writtenThisSpell = 0;
+    bool m_stoppedAtBound = false;
     SaveBacklog::Cause m_cause = SaveBacklog::Cause::None;
 };
 

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,35 +71,65 @@ QJsonObject toJson(const RecordWrite &write)
             {"task", double(w->task.rowID)},
             {"at", w->at.isValid() ? instant(w->at) : QJsonValue(QJsonValue::Null)}};
     }
+    if (const qint64 id = journalID(write))
+        line.insert(QLatin1String("id"), double(id));
     return line;
 }
 
-// Reads one line; none when any field is missing or of the wrong kind.
+// The largest seconds one write can hold: the sum of a key over its day,
+// with room for a day of 25 hours. Larger is a damaged line.
+constexpr double mostSeconds = 2 * 24 * 3600;
+// How far past now a day or an instant may lie: a zone's midnight ahead of
+// UTC, and a clock a little fast. Further is a damaged line.
+constexpr qint64 mostAheadMs = 2 * 24 * 3600 * 1000LL;
+// JSON numbers are doubles: integers beyond this are not held exactly.
+constexpr double largestExactInteger = 9007199254740992.0;
+
+// Reads one line; none when any field is missing, of the wrong kind, or
+// holds a value no run of the app writes (seconds that are negative, not
+// finite or longer than two days, an instant before 1970 or days ahead of
+// now): a hand or a fault made it, and it must not reach the history.
 class LineReader
 {
 public:
-    explicit LineReader(const QJsonObject &line)
+    LineReader(const QJsonObject &line, const QDateTime &now)
         : m_line(line)
+        , m_now(now)
     {
     }
     bool ok() const { return m_ok; }
+    const QJsonObject &line() const { return m_line; }
+    void require(bool holds) { m_ok = m_ok && holds; }
 
     double number(const char *key)
     {
         const QJsonValue value = m_line.value(QLatin1String(key));
-        m_ok = m_ok && value.isDouble();
-        return value.toDouble();
+        require(value.isDouble() && std::isfinite(value.toDouble()));
+        return m_ok ? value.toDouble() : 0;
     }
-    qint64 integer(const char *key) { return qint64(number(key)); }
+    // Seconds of time spent: more than none; `orNone`: none is allowed.
+    double seconds(const char *key, bool orNone = false)
+    {
+        const double value = number(key);
+        require((value > 0 || (orNone && value == 0)) && value <= mostSeconds);
+        return value;
+    }
+    qint64 integer(const char *key)
+    {
+        const double value = number(key);
+        require(std::abs(value) < largestExactInteger && value == std::trunc(value));
+        return m_ok ? qint64(value) : 0;
+    }
     QDateTime instant(const char *key)
     {
-        const double ms = number(key);
-        return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+        const qint64 ms = integer(key);
+        require(ms >= 0 && (!m_now.isValid() || ms <= m_now.toMSecsSinceEpoch() + mostAheadMs));
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     }
     QString text(const char *key)
     {
         const QJsonValue value = m_line.value(QLatin1String(key));
-        m_ok = m_ok && value.isString();
+        require(value.isString());
         return value.toString();
     }
     std::optional<QString> optionalText(const char *key)
@@ -106,82 +137,124 @@ public:
         const QJsonValue value = m_line.value(QLatin1String(key));
         if (value.isNull())
             return std::nullopt;
-        m_ok = m_ok && value.isString();
+        require(value.isString());
         return value.toString();
     }
     bool boolean(const char *key)
     {
         const QJsonValue value = m_line.value(QLatin1String(key));
-        m_ok = m_ok && value.isBool();
+        require(value.isBool());
         return value.toBool();
     }
     template<typename T> T check(std::optional<T> value)
     {
-        m_ok = m_ok && value.has_value();
+        require(value.has_value());
         return value.value_or(T());
     }
 
 private:
     const QJsonObject &m_line;
+    const QDateTime m_now;
     bool m_ok = true;
 };
 
-std::optional<RecordWrite> fromJson(const QJsonObject &line)
+RecordWrite readBreak(LineReader &read)
 {
-    LineReader read(line);
-    const QString kind = read.text("write");
-    RecordWrite write;
-    if (kind == QLatin1String("break")) {
-        BreakWrite w;
-        w.startedAt = read.instant("startedAt");
-        w.plannedSeconds = read.number("plannedSeconds");
-        w.actualSeconds = read.number("actualSeconds");
-        w.isLong = read.boolean("isLong");
-        w.outcome = read.check(breakOutcomeFromRawValue(read.text("outcome")));
-        w.displayCount = read.integer("displayCount");
-        w.creditedTaskTitle = read.optionalText("creditedTaskTitle");
-        w.dayStart = read.instant("dayStart");
-        w.replayed = true;
-        write = w;
-    } else if (kind == QLatin1String("pause")) {
-        PauseWrite w;
-        w.startedAt = read.instant("startedAt");
-        w.seconds = read.number("seconds");
-        w.kind = read.check(pauseReasonFromRawValue(read.text("kind")));
-        w.dayStart = read.instant("dayStart");
-        w.replayed = true;
-        write = w;
-    } else if (kind == QLatin1String("appTime")) {
-        ActiveTimeWrite w;
-        w.seconds = read.number("seconds");
-        w.bundleIdentifier = read.optionalText("bundleIdentifier");
-        w.displayName = read.optionalText("displayName");
-        w.displayID = read.integer("displayID");
-        w.dayStart = read.instant("dayStart");
-        write = w;
-    } else if (kind == QLatin1String("websiteTime")) {
-        WebsiteTimeWrite w;
-        w.seconds = read.number("seconds");
-        w.domain = read.text("domain");
-        w.dayStart = read.instant("dayStart");
-        write = w;
-    } else if (kind == QLatin1String("task")) {
-        TaskChangeWrite w;
-        const QString change = read.text("change");
-        const std::array names
-            = {TaskChangeWrite::Change::creditBreak, TaskChangeWrite::Change::complete,
-                TaskChangeWrite::Change::reopen, TaskChangeWrite::Change::remove};
-        const auto *found = std::find_if(names.begin(), names.end(),
-            [&](TaskChangeWrite::Change name) { return taskChangeName(name) == change; });
-        read.check(found != names.end() ? std::optional<bool>(true) : std::nullopt);
-        if (found != names.end())
-            w.change = *found;
-        w.task = PersistentIdentifier {read.integer("task")};
-        if (!line.value(QLatin1String("at")).isNull())
-            w.at = read.instant("at");
-        write = w;
-    } else {
+    BreakWrite w;
+    w.startedAt = read.instant("startedAt");
+    w.plannedSeconds = read.seconds("plannedSeconds", true);
+    w.actualSeconds = read.seconds("actualSeconds", true);
+    w.isLong = read.boolean("isLong");
+    w.outcome = read.check(breakOutcomeFromRawValue(read.text("outcome")));
+    w.displayCount = read.integer("displayCount");
+    read.require(w.displayCount >= 0);
+    w.creditedTaskTitle = read.optionalText("creditedTaskTitle");
+    w.dayStart = read.instant("dayStart");
+    return w;
+}
+
+RecordWrite readPause(LineReader &read)
+{
+    PauseWrite w;
+    w.startedAt = read.instant("startedAt");
+    w.seconds = read.seconds("seconds");
+    w.kind = read.check(pauseReasonFromRawValue(read.text("kind")));
+    w.dayStart = read.instant("dayStart");
+    return w;
+}
+
+RecordWrite readAppTime(LineReader &read)
+{
+    ActiveTimeWrite w;
+    w.seconds = read.seconds("seconds");
+    w.bundleIdentifier = read.optionalText("bundleIdentifier");
+    w.displayName = read.optionalText("displayName");
+    w.displayID = read.integer("displayID");
+    w.dayStart = read.instant("dayStart");
+    return w;
+}
+
+RecordWrite readWebsiteTime(LineReader &read)
+{
+    WebsiteTimeWrite w;
+    w.seconds = read.seconds("seconds");
+    w.domain = read.text("domain");
+    read.require(!w.domain.isEmpty());
+    w.dayStart = read.instant("dayStart");
+    return w;
+}
+
+RecordWrite readTaskChange(LineReader &read)
+{
+    TaskChangeWrite w;
+    const QString change = read.text("change");
+    const std::array names
+        = {TaskChangeWrite::Change::creditBreak, TaskChangeWrite::Change::complete,
+            TaskChangeWrite::Change::reopen, TaskChangeWrite::Change::remove};
+    const auto *found = std::find_if(names.begin(), names.end(),
+        [&](TaskChangeWrite::Change name) { return taskChangeName(name) == change; });
+    read.require(found != names.end());
+    if (found != names.end())
+        w.change = *found;
+    w.task = PersistentIdentifier {read.integer("task")};
+    read.require(w.task.rowID > 0);
+    if (!read.line().value(QLatin1String("at")).isNull())
+        w.at = read.instant("at");
+    return w;
+}
+
+// Each kind of line, by the name its "write" field gives.
+struct LineKind {
+    QLatin1String name;
+    RecordWrite (*read)(LineReader &);
+};
+const std::array<LineKind, 5> lineKinds = {{
+    {QLatin1String("break"), readBreak},
+    {QLatin1String("pause"), readPause},
+    {QLatin1String("appTime"), readAppTime},
+    {QLatin1String("websiteTime"), readWebsiteTime},
+    {QLatin1String("task"), readTaskChange},
+}};
+
+std::optional<RecordWrite> fromJson(const QJsonObject &line, const QDateTime &now)
+{
+    LineReader read(line, now);
+    const QString name = read.text("write");
+    const auto *kind = std::find_if(lineKinds.begin(), lineKinds.end(),
+        [&](const LineKind &known) { return known.name == name; });
+    if (kind == lineKinds.end())
         return std::nullopt;
+    RecordWrite write = kind->read(read);
+    // A line of an earlier format carries no journalID: its break or pause
+    // is matched by its start instead.
+    if (line.contains(QLatin1String("id"))) {
+        const qint64 id = read.integer("id");
+        read.require(id > 0);
+        setJournalID(write, id);
+    } else if (auto *w = std::get_if<BreakWrite>(&write)) {
+        w->replayed = true;
+    } else if (auto *w = std::get_if<PauseWrite>(&write)) {
+        w->replayed = true;
     }
     if (!read.ok())
         return std::nullopt;
@@ -227,14 +300,16 @@ QByteArray WriteJournal::encode(const QList<RecordWrite> &writes)
     return bytes;
 }
 
-QList<RecordWrite> WriteJournal::decode(const QByteArray &bytes, qsizetype *unreadable, bool *newer)
+WriteJournal::Decoded WriteJournal::decode(const QByteArray &bytes, const QDateTime &now)
 {
-    QList<RecordWrite> writes;
-    *unreadable = 0;
-    *newer = false;
-    const QList<QByteArray> lines = bytes.split('\n');
+    Decoded decoded;
     bool first = true;
-    for (const QByteArray &text : lines) {
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray text = bytes.mid(from, end - from);
+        from = end + 1;
         if (text.trimmed().isEmpty())
             continue;
         const QJsonDocument line = QJsonDocument::fromJson(text);
@@ -244,20 +319,21 @@ QList<RecordWrite> WriteJournal::decode(const QByteArray &bytes, qsizetype *unre
             // same: what it holds is worth more than its form.
             if (line.isObject() && line.object().contains(headerKey)) {
                 if (line.object().value(headerKey).toInt() > formatVersion) {
-                    *newer = true;
-                    return {};
+                    decoded.newer = true;
+                    decoded.writes.clear();
+                    return decoded;
                 }
                 continue;
             }
         }
         const std::optional<RecordWrite> write
-            = line.isObject() ? fromJson(line.object()) : std::nullopt;
+            = line.isObject() ? fromJson(line.object(), now) : std::nullopt;
         if (write)
-            writes.append(*write);
+            decoded.writes.append(*write);
         else
-            ++*unreadable;
+            decoded.rejected.append(text);
     }
-    return writes;
+    return decoded;
 }
 
 std::optional<QString> WriteJournal::save(const QList<RecordWrite> &writes, QString *error)
@@ -271,7 +347,12 @@ std::optional<QString> WriteJournal::save(const QList<RecordWrite> &writes, QStr
         if (place == m_fallback)
             QDir().mkpath(folder);
         QSaveFile file(place);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        // Unbuffered, so a full disk fails the write itself: Qt 6.4's
+        // commit() reports success when the flush of its buffer failed,
+        // and would put a short or empty file in place of a good one.
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            && file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size()
+            && file.commit()) {
             syncFolder(folder);
             for (const QString &other : places()) {
                 if (other != place)
@@ -287,13 +368,27 @@ std::optional<QString> WriteJournal::save(const QList<RecordWrite> &writes, QStr
     return std::nullopt;
 }
 
-WriteJournal::Loaded WriteJournal::load()
+WriteJournal::Loaded WriteJournal::load(const QDateTime &now)
 {
     Loaded loaded;
     QStringList found;
     for (const QString &place : places()) {
-        if (QFileInfo(place).isFile())
+        const QFileInfo info(place);
+        if (info.isFile()) {
             found << place;
+        } else if (info.exists() || info.isSymLink()) {
+            // Never opened: a FIFO would hold the start, a device would
+            // give bytes without end.
+            const char *what = info.isDir() ? "a folder"
+                : info.isSymLink()          ? "a link to something else than a file"
+                                            : "a device, FIFO or socket";
+            const QString aside = place + QStringLiteral(".set-aside");
+            const bool moved = !QFileInfo::exists(aside) && QDir().rename(place, aside);
+            qCWarning(lcStore, "%s is not a file of waiting writes (%s); %s", qUtf8Printable(place),
+                what,
+                moved ? qUtf8Printable(QStringLiteral("set aside as %1, unread").arg(aside))
+                      : "left unread");
+        }
     }
     // The older file first: its writes were asked for before.
     std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
@@ -306,11 +401,9 @@ WriteJournal::Loaded WriteJournal::load()
                 qUtf8Printable(path), qUtf8Printable(file.errorString()));
             continue;
         }
-        qsizetype unreadable = 0;
-        bool newer = false;
-        const QList<RecordWrite> writes = decode(file.readAll(), &unreadable, &newer);
+        const Decoded decoded = decode(file.readAll(), now);
         file.close();
-        if (newer) {
+        if (decoded.newer) {
             qCWarning(lcStore,
                 "%s holds waiting writes of a newer Farlook; set aside as %s.newer, unread",
                 qUtf8Printable(path), qUtf8Printable(path));
@@ -318,18 +411,21 @@ WriteJournal::Loaded WriteJournal::load()
             QFile::rename(path, path + QStringLiteral(".newer"));
             continue;
         }
-        if (unreadable > 0) {
+        if (!decoded.rejected.isEmpty()) {
+            const QString damaged = path + QStringLiteral(".damaged");
             qCWarning(lcStore,
-                "%lld line(s) of %s could not be read; kept as %s.damaged, the other %lld "
-                "write(s) are written",
-                static_cast<long long>(unreadable), qUtf8Printable(path), qUtf8Printable(path),
-                static_cast<long long>(writes.size()));
-            QFile::remove(path + QStringLiteral(".damaged"));
-            QFile::copy(path, path + QStringLiteral(".damaged"));
+                "%lld line(s) of %s could not be read or hold impossible values (negative, "
+                "endless or far-future); kept in %s, the other %lld write(s) are written",
+                static_cast<long long>(decoded.rejected.size()), qUtf8Printable(path),
+                qUtf8Printable(damaged), static_cast<long long>(decoded.writes.size()));
+            QSaveFile out(damaged);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                out.write(decoded.rejected.join('\n') + '\n');
+            out.commit();
         }
-        loaded.writes += writes;
+        loaded.writes += decoded.writes;
         loaded.paths << path;
-        loaded.unreadable += unreadable;
+        loaded.unreadable += decoded.rejected.size();
     }
     return loaded;
 }

@@ -2,6 +2,8 @@
 
 #include "store/recordwrite.h"
 
+#include <QByteArrayList>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,11 @@
 // the next start reads back and writes. Used on the store's thread only.
 //
 // The file is line-based JSON: a first line {"farlookWaitingWrites":1} (the
-// format's version), then one write per line. It is replaced whole (a
-// temporary file, synced, renamed over it, and the folder synced), so it
-// holds either the old set or the new one, never a mix, and is removed once
-// nothing waits.
+// format's version), then one write per line, with its journalID. It is
+// replaced whole (a temporary file written without a buffer and checked to
+// its last byte, synced, renamed over it, and the folder synced), so it
+// holds either the old set or the new one, never a mix or a shorter file,
+// and is removed once nothing waits.
 class WriteJournal
 {
 public:
@@ -37,20 +40,29 @@ public:
         QList<RecordWrite> writes;
         // The files read.
         QStringList paths;
-        // Lines that could not be read (a damaged file, a partial line).
+        // Lines not taken (a damaged file, a partial line, impossible values).
         qsizetype unreadable = 0;
     };
-    // Reads both places, the older file's writes first. A file with lines it
-    // cannot read is kept beside as "<name>.damaged" for a person to look at;
-    // one of a newer format is set aside as "<name>.newer", unread.
-    Loaded load();
+    // Reads both places, the older file's writes first. The lines of a file
+    // that cannot be read, or hold what no write holds (seconds negative,
+    // endless or longer than two days, instants days after `now`), are kept
+    // beside as "<name>.damaged" for a person to look at; a file of a newer
+    // format is set aside as "<name>.newer", and anything else than a file
+    // (a folder, a FIFO, a link to a device) as "<name>.set-aside", unread.
+    Loaded load(const QDateTime &now);
     // Removes the journal from both places.
     void remove();
 
     static QByteArray encode(const QList<RecordWrite> &writes);
-    // Every write it can read; `unreadable` counts the lines it cannot, and
-    // `newer` says the file is of a later format (then nothing is read).
-    static QList<RecordWrite> decode(const QByteArray &bytes, qsizetype *unreadable, bool *newer);
+    struct Decoded {
+        QList<RecordWrite> writes;
+        // The lines not taken: unreadable, or of impossible values.
+        QByteArrayList rejected;
+        // The file is of a later format: then nothing is read.
+        bool newer = false;
+    };
+    // Every write it can read, as of `now` (invalid: any instant is taken).
+    static Decoded decode(const QByteArray &bytes, const QDateTime &now = {});
 
 private:
     QString m_beside;

@@ -20,6 +20,16 @@
 #                       wait; the next start writes them
 #   kill-while-locked   the same with SIGKILL once the waiting breaks are
 #                       kept on disk
+#   kill-during-replay  SIGKILL while the next start writes a journal of
+#                       many app and website seconds: the start after adds
+#                       each of them once
+#   term-during-replay  the same with SIGTERM: the app quits without
+#                       writing the rest, which stays in the journal
+#   kill-while-full     held while its disk (and the state folder's, the
+#                       same disk) is full, so the waiting breaks cannot be
+#                       kept, then room for the journal alone, then SIGKILL:
+#                       "kept" is said only of breaks on disk, and the next
+#                       start writes every one of them
 #
 # Hermetic: its own runtime folder (0700), settings, data, no session or
 # system bus of the caller. Each step waits for a line the app writes or a
@@ -32,7 +42,7 @@ fault="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 case "$fault" in
-full-*)
+full-* | kill-while-full)
     if [ -z "${FARLOOK_IN_MOUNT_NAMESPACE:-}" ]; then
         if [ "$(id -u)" -ne 0 ] || ! unshare --mount --propagation private true 2>/dev/null; then
             echo "history-faults-run: SKIPPED: a full disk needs root and a mount namespace"
@@ -76,6 +86,7 @@ fail() {
 start_app() {
     env -i PATH="$PATH" HOME="$work/home" TZ="${TZ:-UTC}" LC_ALL="${LC_ALL:-C.UTF-8}" \
         XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+        XDG_STATE_HOME="${state_home:-$work/home/.local/state}" \
         XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_ID="$session_id" \
         QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
         DBUS_SYSTEM_BUS_ADDRESS="$system_bus" \
@@ -426,6 +437,114 @@ connection.close()
     [ "$(rows "$database")" -eq "$total" ] || fail "$(rows "$database") breaks stored of $total"
     [ ! -e "$work/data/farlook/Farlook-waiting.jsonl" ] || fail "the journal is still there"
     nothing_lost
+    ;;
+
+kill-during-replay | term-during-replay)
+    # A first run makes the history.
+    start_app
+    wait_for_completed 1
+    quit_app
+    mv "$work/stderr" "$work/stderr.first"
+    journal="$work/data/farlook/Farlook-waiting.jsonl"
+    # 20,000 writes of app seconds and as many of website seconds, a second
+    # each, on a day long past, as a long spell of a held history leaves them.
+    python3 -c '
+import json, sys
+day = 1740783600000  # 2025-03-01 00:00 in Berlin
+with open(sys.argv[1], "w") as out:
+    out.write(json.dumps({"farlookWaitingWrites": 1}) + "\n")
+    for n in range(20000):
+        out.write(json.dumps({"write": "appTime", "seconds": 1, "bundleIdentifier": "app%d" % n,
+            "displayName": "App", "displayID": 1, "dayStart": day, "id": 2 * n + 1}) + "\n")
+        out.write(json.dumps({"write": "websiteTime", "seconds": 1,
+            "domain": "site%d.example" % n, "dayStart": day, "id": 2 * n + 2}) + "\n")
+' "$journal"
+    that_day="(SELECT id FROM DayRecord WHERE startOfDay = 1740783600000)"
+    app_seconds() { sqlite3 -readonly "$database" "SELECT coalesce(sum(activeSeconds), 0) FROM AppUsageRecord WHERE day = $that_day;"; }
+    site_seconds() { sqlite3 -readonly "$database" "SELECT coalesce(sum(activeSeconds), 0) FROM WebsiteUsageRecord WHERE day = $that_day;"; }
+    start_app
+    wait_for "$work/stderr" "40000 write\(s\) kept by an earlier run in $journal"
+    until [ "$(sqlite3 -readonly "$database" "SELECT count(*) FROM JournalLineTaken;" 2>/dev/null || echo 0)" -ge 2000 ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the app left"
+        sleep 0.05
+    done
+    if [ "$fault" = term-during-replay ]; then
+        asked=$(date +%s%N)
+        quit_app
+        echo "quit in $((($(date +%s%N) - asked) / 1000000)) ms"
+        said_once "[0-9]+ write\(s\) still wait at quit, 0 break\(s\) among them: kept in $journal, the next start writes them$"
+    else
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=""
+    fi
+    echo "stopped with $(app_seconds) app and $(site_seconds) website second(s) written"
+    [ -e "$journal" ] || fail "the journal went before all of it was written"
+    mv "$work/stderr" "$work/stderr.second"
+    start_app
+    wait_for "$work/stderr" "40000 write\(s\) kept by an earlier run in $journal"
+    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    quit_app
+    [ "$(app_seconds)" = 20000.0 ] || fail "$(app_seconds) app seconds of 20000"
+    [ "$(site_seconds)" = 20000.0 ] || fail "$(site_seconds) website seconds of 20000"
+    [ ! -e "$journal" ] || fail "the journal is still there"
+    nothing_lost
+    ;;
+
+kill-while-full)
+    small_disk
+    state_home="$work/data/state"
+    journal="$work/data/farlook/Farlook-waiting.jsonl"
+    start_app
+    wait_for_completed 1
+    until [ "$(rows "$database" 2>/dev/null || echo 0)" -ge 1 ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the app left"
+        sleep 0.2
+    done
+    # Full first, so no journal can be kept from the moment writes wait.
+    fill_disk
+    mkfifo "$work/release"
+    python3 -c '
+import sqlite3, sys
+connection = sqlite3.connect(sys.argv[1], isolation_level=None)
+connection.execute("BEGIN EXCLUSIVE")
+print("held", flush=True)
+open(sys.argv[2]).read()
+connection.execute("COMMIT")
+connection.close()
+' "$database" "$work/release" >"$work/holder" &
+    helpers+=($!)
+    holder=$!
+    wait_for "$work/holder" "^held$"
+    first=$(rows "$database")
+    wait_for "$work/stderr" "cannot keep the [0-9]+ waiting write\(s\) on disk .*: they are lost if Farlook stops before the history takes them"
+    if grep -E "kept [0-9]+ waiting write" "$work/stderr"; then
+        fail "said kept while nothing could be written"
+    fi
+    # Room for the journal, not for the history, which is still held.
+    truncate -s -256K "$work/data/filler"
+    wait_for "$work/stderr" "kept [0-9]+ waiting write\(s\), [0-9]+ break\(s\) among them, in $journal$"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    kept=$(grep -oE "kept [0-9]+ waiting write\(s\), [0-9]+ break" "$work/stderr" | tail -1 | grep -oE "[0-9]+ break" | grep -oE "[0-9]+")
+    [ "$kept" -ge 1 ] || fail "no break said kept"
+    on_disk=$(grep -c '"write":"break"' "$journal" || true)
+    [ "$on_disk" -ge "$kept" ] || fail "$kept break(s) said kept, $on_disk in $journal"
+    echo >"$work/release"
+    wait "$holder"
+    free_disk
+    mv "$work/stdout" "$work/stdout.second"
+    mv "$work/stderr" "$work/stderr.second"
+    start_app
+    wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in $journal, [0-9]+ break\(s\) among them, are written first"
+    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    quit_app
+    stored=$(rows "$database")
+    [ "$stored" -ge $((first + kept)) ] ||
+        fail "$stored breaks stored; $first before the disk filled and $kept said kept"
+    [ ! -e "$journal" ] || fail "the journal is still there"
+    echo "$first break(s) before the disk filled, $kept said kept and written after the kill, $stored stored"
     ;;
 
 *)

@@ -1,11 +1,23 @@
 #include "storefixture.h"
 
+#include "store/farlookstore.h"
 #include "store/writejournal.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -49,13 +61,24 @@ BreakWrite breakAt(qint64 seconds)
 
 TEST(WriteJournalFormat, ReadsBackEveryKindOfWriteAsItWasWritten)
 {
-    qsizetype unreadable = -1;
-    bool newer = true;
     const QByteArray bytes = WriteJournal::encode(oneOfEach());
     EXPECT_TRUE(bytes.startsWith("{\"farlookWaitingWrites\":1}\n")) << bytes.constData();
-    EXPECT_EQ(WriteJournal::decode(bytes, &unreadable, &newer), oneOfEach());
-    EXPECT_EQ(unreadable, 0);
-    EXPECT_FALSE(newer);
+    const WriteJournal::Decoded decoded = WriteJournal::decode(bytes);
+    EXPECT_EQ(decoded.writes, oneOfEach());
+    EXPECT_TRUE(decoded.rejected.isEmpty());
+    EXPECT_FALSE(decoded.newer);
+
+    // Numbered lines, as the running app writes them, are matched by their
+    // number, not their start.
+    QList<RecordWrite> numbered = oneOfEach();
+    for (qsizetype i = 0; i < numbered.size(); ++i) {
+        setJournalID(numbered[i], (qint64(1) << 52) + i);
+        if (auto *w = std::get_if<BreakWrite>(&numbered[i]))
+            w->replayed = false;
+        if (auto *w = std::get_if<PauseWrite>(&numbered[i]))
+            w->replayed = false;
+    }
+    EXPECT_EQ(WriteJournal::decode(WriteJournal::encode(numbered)).writes, numbered);
 }
 
 // Whatever a crash, a full disk or a hand left in the file, every line that
@@ -71,6 +94,14 @@ TEST(WriteJournalFormat, TakesEveryReadableLineOfADamagedFile)
         qsizetype unreadable;
         bool newer;
     };
+    const auto withSeconds = [&](const char *seconds) {
+        return "{\"write\":\"websiteTime\",\"seconds\":" + QByteArray(seconds)
+            + ",\"domain\":\"example.org\",\"dayStart\":"
+            + QByteArray::number(march1.toMSecsSinceEpoch()) + "}\n";
+    };
+    const QByteArray farFuture
+        = QByteArray(good).replace(QByteArray::number(march1.toMSecsSinceEpoch()),
+            QByteArray::number(march1.addYears(30).toMSecsSinceEpoch()));
     const QList<Case> cases = {
         {"cut in the middle of its last line", whole.left(whole.size() - 20), 1, 1, false},
         {"no header line", good + good, 2, 0, false},
@@ -82,14 +113,21 @@ TEST(WriteJournalFormat, TakesEveryReadableLineOfADamagedFile)
             1, 1, false},
         {"empty", "", 0, 0, false},
         {"a newer format", "{\"farlookWaitingWrites\":2}\n" + good, 0, 0, true},
+        {"seconds of a day", good + withSeconds("86400"), 2, 0, false},
+        {"negative seconds", good + withSeconds("-999999999"), 1, 1, false},
+        {"huge seconds", good + withSeconds("1e308"), 1, 1, false},
+        {"endless seconds", good + withSeconds("1e999"), 1, 1, false},
+        {"NaN seconds", good + withSeconds("NaN"), 1, 1, false},
+        {"a far-future day", good + farFuture, 1, 1, false},
+        {"a number past JSON's integers", good + QByteArray(good).chopped(2) + ",\"id\":1e300}\n",
+            1, 1, false},
     };
     for (const Case &row : cases) {
-        qsizetype unreadable = 0;
-        bool newer = false;
-        const QList<RecordWrite> writes = WriteJournal::decode(row.bytes, &unreadable, &newer);
-        EXPECT_EQ(writes.size(), row.writes) << row.name;
-        EXPECT_EQ(unreadable, row.unreadable) << row.name;
-        EXPECT_EQ(newer, row.newer) << row.name;
+        const WriteJournal::Decoded decoded
+            = WriteJournal::decode(row.bytes, QDateTime::currentDateTimeUtc());
+        EXPECT_EQ(decoded.writes.size(), row.writes) << row.name;
+        EXPECT_EQ(decoded.rejected.size(), row.unreadable) << row.name;
+        EXPECT_EQ(decoded.newer, row.newer) << row.name;
     }
 }
 
@@ -107,14 +145,14 @@ TEST_F(KeepingTheJournal, HoldsWhatWaitsAndGoesWhenItLands)
     db().recordPause(march1.addSecs(90), 30, PauseReason::manual, march1);
     EXPECT_FALSE(db().keepJournal(false));
     WriteJournal reader(path(), journalFallback());
-    EXPECT_EQ(reader.load().writes.size(), 2);
+    EXPECT_EQ(reader.load(QDateTime::currentDateTimeUtc()).writes.size(), 2);
 
     db().addActiveTime(5, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
     db().addActiveTime(5, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
     EXPECT_TRUE(db().keepJournal(false)) << "seconds alone wait for a later keep";
-    EXPECT_EQ(reader.load().writes.size(), 2);
+    EXPECT_EQ(reader.load(QDateTime::currentDateTimeUtc()).writes.size(), 2);
     EXPECT_FALSE(db().keepJournal(true));
-    const QList<RecordWrite> kept = reader.load().writes;
+    const QList<RecordWrite> kept = reader.load(QDateTime::currentDateTimeUtc()).writes;
     ASSERT_EQ(kept.size(), 3);
     EXPECT_EQ(std::get<ActiveTimeWrite>(kept[2]).seconds, 10);
     EXPECT_FALSE(QFileInfo::exists(journal + ".damaged"));
@@ -161,7 +199,8 @@ TEST_F(KeepingTheJournal, IsWrittenByTheNextStartOnceAndRemoved)
     const QStringList lines = m_log.lines();
     EXPECT_EQ(journalLines(lines,
                   "^warning: 1 line\\(s\\) of .*Farlook-waiting.jsonl could not be "
-                  "read; kept as .*.damaged, the other 5 write\\(s\\) are written$")
+                  "read or hold impossible values \\(negative, endless or far-future\\); kept "
+                  "in .*.damaged, the other 5 write\\(s\\) are written$")
                   .size(),
         1)
         << qPrintable(lines.join('\n'));
@@ -199,6 +238,41 @@ TEST_F(KeepingTheJournal, GoesToTheStateFolderWhenTheHistorysCannotTakeIt)
     EXPECT_FALSE(QFileInfo::exists(fallback));
 }
 
+// A disk that takes only part of the file (here a limit on file sizes,
+// which fails a write past it as a full disk does): the journal already
+// there is never replaced by a shorter one, and the failure is told.
+TEST_F(KeepingTheJournal, AShortWriteNeverReplacesAGoodJournal)
+{
+    WriteJournal journal(path(), journalFallback());
+    QString error;
+    ASSERT_TRUE(journal.save({breakAt(60)}, &error)) << qPrintable(error);
+    const QString kept = journal.places().constFirst();
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray good = contents(kept);
+
+    rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = rlim_t(good.size() + 40);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> saved
+        = journal.save({breakAt(60), breakAt(120), breakAt(180)}, &error);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved) << "said kept in " << qPrintable(saved.value_or(QString()));
+    EXPECT_EQ(contents(kept), good);
+    EXPECT_FALSE(QFileInfo::exists(journal.places().constLast()));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("*.jsonl*")}, QDir::Files),
+        QStringList({QStringLiteral("Farlook-waiting.jsonl")}))
+        << "no temporary file left";
+}
+
 // Neither the history nor any place for the journal can take the waiting
 // writes at quit (one disk, full): the loss is said with its count.
 TEST_F(KeepingTheJournal, SaysWhatIsLostWhenNothingCanBeWritten)
@@ -224,4 +298,202 @@ TEST_F(KeepingTheJournal, SaysWhatIsLostWhenNothingCanBeWritten)
                   .size(),
         1)
         << qPrintable(lines.join('\n'));
+}
+
+// A replay stopped after any number of its writes (a kill, a quit in the
+// middle) and taken up again by the next start adds each write once,
+// whatever its kind: a journal line's number lands with its write. The
+// journal is the one the app kept while another program held the history.
+TEST_F(KeepingTheJournal, AReplayStoppedAnywhereAddsEachWriteOnce)
+{
+    const std::optional<TaskSummary> task
+        = db().createTask(QStringLiteral("Report"), QString(), std::nullopt, 3, march1);
+    ASSERT_TRUE(task);
+    const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    sql("BEGIN EXCLUSIVE");
+    db().recordBreak(
+        march1.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    db().addActiveTime(100, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
+    db().addWebsiteTime(100, QStringLiteral("example.org"), march1);
+    db().creditBreak(task->id);
+    db().recordPause(march1.addSecs(90), 30, PauseKind::manual, march1);
+    db().addActiveTime(50, std::nullopt, std::nullopt, 0, march1);
+    db().keepJournal(true);
+    closeStore();
+    sql("COMMIT");
+    m_raw.reset();
+    const QString pristine = m_dir.filePath(QStringLiteral("pristine"));
+    ASSERT_TRUE(QDir().mkdir(pristine));
+    for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(m_dir.filePath(name), pristine + '/' + name));
+
+    constexpr int writes = 6;
+    for (int stopAfter = 0; stopAfter <= writes; ++stopAfter) {
+        SCOPED_TRACE(stopAfter);
+        closeStore();
+        m_raw.reset();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+        for (const QString &name : QDir(pristine).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(pristine + '/' + name, m_dir.filePath(name)));
+        reopen();
+        ASSERT_EQ(db().backlog().waitingWrites, writes);
+        for (int written = 0; written < stopAfter; ++written)
+            db().writeWaiting(QDeadlineTimer(0));
+        // Gone without a word, as a kill leaves it: the journal stays.
+        closeStore();
+        ASSERT_TRUE(QFileInfo::exists(journal));
+
+        reopen();
+        m_raw = std::make_unique<SqliteConnection>(path(), SqliteConnection::Mode::ReadWrite);
+        EXPECT_TRUE(db().writeWaiting());
+        db().keepJournal(false);
+        const DaySummary day = db().summary(march1);
+        EXPECT_EQ(day.breaksCompleted, 1);
+        EXPECT_EQ(day.pausedSeconds, 30);
+        EXPECT_EQ(day.activeSeconds, 150);
+        EXPECT_EQ(db().appUsage(march1, 5).value(0).activeSeconds, 100);
+        EXPECT_EQ(db().websiteUsage(march1, 5).value(0).activeSeconds, 100);
+        EXPECT_EQ(db().tasks().value(0).completedBreaks, 1);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(scalar("SELECT count(*) FROM JournalLineTaken"), 0)
+            << "the numbers go with the journal";
+    }
+}
+
+// A journal an earlier run could not have written: lines of impossible
+// values go to the .damaged file, said, and the others are written; what
+// is not a file at all is set aside unopened, so a FIFO cannot hold the
+// start and a device cannot fill the memory.
+TEST_F(KeepingTheJournal, AHostileJournalCostsOnlyItself)
+{
+    const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    const QByteArray day = QByteArray::number(march1.toMSecsSinceEpoch());
+    const auto websiteLine = [&](const QByteArray &seconds, const QByteArray &dayStart) {
+        return "{\"write\":\"websiteTime\",\"seconds\":" + seconds
+            + ",\"domain\":\"example.org\",\"dayStart\":" + dayStart + "}\n";
+    };
+    const QByteArray farDay = QByteArray::number(march1.addYears(40).toMSecsSinceEpoch());
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        const char *aside;
+        const char *said;
+    };
+    const char *damagedLine = "^warning: 1 line\\(s\\) of .*Farlook-waiting.jsonl could not be "
+                              "read or hold impossible values";
+    int row = 0;
+    const auto lines = [&](const QByteArray &bad) {
+        return [&, bad] { writeFile(journal, WriteJournal::encode({breakAt(60 * ++row)}) + bad); };
+    };
+    const QList<Case> cases = {
+        {"negative seconds", lines(websiteLine("-999999999", day)), ".damaged", damagedLine},
+        {"huge seconds", lines(websiteLine("1e308", day)), ".damaged", damagedLine},
+        {"NaN seconds", lines(websiteLine("NaN", day)), ".damaged", damagedLine},
+        {"a far-future day", lines(websiteLine("5", farDay)), ".damaged", damagedLine},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); },
+            ".set-aside",
+            "^warning: .*Farlook-waiting.jsonl is not a file of waiting writes \\(a device, FIFO "
+            "or socket\\); set aside as .*Farlook-waiting.jsonl.set-aside, unread$"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(journal)); }, ".set-aside",
+            "is not a file of waiting writes \\(a folder\\); set aside as"},
+        {"a link to a device",
+            [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), journal)); }, ".set-aside",
+            "is not a file of waiting writes \\(a link to something else than a file\\); set "
+            "aside as"},
+    };
+    qint64 breaks = 0;
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        closeStore();
+        m_log.clear();
+        row.make();
+        const bool holdsABreak = QByteArray(row.aside) == ".damaged";
+        reopen();
+        EXPECT_TRUE(db().writeWaiting());
+        db().keepJournal(false);
+        breaks += holdsABreak ? 1 : 0;
+        const DaySummary summary = db().summary(march1);
+        EXPECT_EQ(summary.breaksCompleted, breaks);
+        EXPECT_EQ(db().websiteUsage(march1, 5).size(), 0);
+        EXPECT_EQ(scalar("SELECT count(*) FROM DayRecord"), 1) << "no far-future day";
+        const QString aside = journal + QLatin1String(row.aside);
+        EXPECT_TRUE(QFileInfo(aside).exists() || QFileInfo(aside).isSymLink());
+        EXPECT_FALSE(QFileInfo(journal).exists() || QFileInfo(journal).isSymLink());
+        if (holdsABreak) {
+            QFile damaged(aside);
+            ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+            EXPECT_EQ(damaged.readAll().count('\n'), 1) << "the bad line alone";
+        }
+        EXPECT_EQ(journalLines(m_log.lines(), row.said).size(), 1)
+            << qPrintable(m_log.lines().join('\n'));
+        QDir(aside).removeRecursively();
+        QFile::remove(aside);
+    }
+}
+
+// The journal of a very long full disk: some 50 MB, 257,000 breaks. The
+// store writes it a step at a time, so other questions are answered while
+// it does, and a store destroyed in the middle stops there and keeps the
+// rest for the next start, which adds each break once.
+TEST(LargeJournal, IsWrittenInStepsAndAStopKeepsTheRest)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const StateHomeIn state(dir.filePath(QStringLiteral("state")));
+    const QString history = dir.filePath(QStringLiteral("Farlook.sqlite"));
+    const QString journal = dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    constexpr qsizetype breaks = 257000;
+    {
+        QList<RecordWrite> writes;
+        writes.reserve(breaks);
+        // A hundred a day, over seven years up to March 1.
+        for (qsizetype i = 0; i < breaks; ++i) {
+            BreakWrite write = breakAt(3600 + i % 100 * 60);
+            write.dayStart = march1.addDays(-(i / 100));
+            write.startedAt = write.dayStart.addSecs(3600 + i % 100 * 60);
+            write.creditedTaskTitle = QStringLiteral("Write the quarterly report, part %1").arg(i);
+            write.journalID = i + 1;
+            writes.append(write);
+        }
+        writeFile(journal, WriteJournal::encode(writes));
+    }
+    std::printf("journal: %.1f MB\n", double(QFileInfo(journal).size()) / 1e6);
+    ASSERT_GT(QFileInfo(journal).size(), 50'000'000);
+
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<FarlookStore> store = FarlookStore::make(history);
+    ASSERT_NE(store, nullptr);
+    std::printf(
+        "opened with the journal read in %lld ms\n", static_cast<long long>(clock.restart()));
+    SqliteConnection raw(history, SqliteConnection::Mode::ReadOnly);
+    const QDateTime firstDay = march1.addDays(-(breaks / 100));
+    qint64 landed = 0;
+    for (int question = 0; question < 3; ++question) {
+        QFuture<QList<DaySummary>> answer = store->summaries(firstDay);
+        const QDeadlineTimer bound(60000);
+        while (!answer.isFinished() && !bound.hasExpired())
+            QThread::msleep(1);
+        ASSERT_TRUE(answer.isFinished());
+        const qint64 now = raw.scalar("SELECT count(*) FROM BreakRecord");
+        std::printf("a question answered in %lld ms: %lld break(s) in\n",
+            static_cast<long long>(clock.restart()), static_cast<long long>(now));
+        EXPECT_LT(now, breaks) << "answered only after the whole replay";
+        EXPECT_GE(now, landed);
+        landed = now;
+    }
+    store.reset();
+    std::printf("destroyed mid-replay in %lld ms\n", static_cast<long long>(clock.restart()));
+
+    // Every line is still in the journal, and each written one is marked
+    // taken: the next start adds the others, each once.
+    const qint64 written = raw.scalar("SELECT count(*) FROM BreakRecord");
+    EXPECT_GE(written, landed);
+    EXPECT_LT(written, breaks);
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM JournalLineTaken"), written);
+    EXPECT_EQ(raw.scalar("SELECT sum(breaksCompleted) FROM DayRecord"), written);
+    QFile kept(journal);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(WriteJournal::decode(kept.readAll()).writes.size(), breaks);
 }

@@ -48,16 +48,16 @@ TEST(StoreOpening, CreatesAMissingFileAndFolderWithTheCurrentSchema)
         localTime(2025, 3, 1, 9, 0), 60, PauseReason::manual, localDay(2025, 3, 1));
 
     SqliteConnection raw(path, SqliteConnection::Mode::ReadOnly);
-    EXPECT_EQ(raw.scalar("PRAGMA user_version"), 4000000);
-    EXPECT_EQ(FarlookSchema::versionText(int(raw.scalar("PRAGMA user_version"))), "4.0.0");
+    EXPECT_EQ(raw.scalar("PRAGMA user_version"), 4001000);
+    EXPECT_EQ(FarlookSchema::versionText(int(raw.scalar("PRAGMA user_version"))), "4.1.0");
     EXPECT_EQ(raw.scalar("PRAGMA application_id"), FarlookSchema::applicationID);
     Query mode = raw.query("PRAGMA journal_mode");
     ASSERT_TRUE(mode.next());
     EXPECT_EQ(mode.text(0), "wal");
     EXPECT_EQ(raw.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN"
                          " ('DayRecord','BreakRecord','AppUsageRecord','TaskRecord','PauseRecord',"
-                         "'WebsiteUsageRecord')"),
-        6);
+                         "'WebsiteUsageRecord','JournalLineTaken')"),
+        7);
 }
 
 TEST(StoreOpening, ReopeningKeepsTheHistory)
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StoreRefusal,
                 SqliteConnection raw(path, SqliteConnection::Mode::ReadWrite);
                 raw.execute("PRAGMA user_version = 5000000");
             },
-            "newer than 4.0.0"},
+            "newer than 4.1.0"},
         RefusedFile {"OlderSchemaWithoutUpgrade",
             [](const QString &path) {
                 makeOurs(path);
@@ -169,6 +169,30 @@ INSTANTIATE_TEST_SUITE_P(Files, StoreRefusal,
             },
             "is damaged"}),
     [](const ::testing::TestParamInfo<RefusedFile> &info) { return std::string(info.param.name); });
+
+// A history of the first schema on disk is brought up to date in place,
+// with everything it held.
+TEST(StoreOpening, UpgradesTheFirstSchemaKeepingItsRecords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Farlook.sqlite");
+    {
+        auto opened = HistoryDatabase::open(path);
+        ASSERT_TRUE(opened.database) << qPrintable(opened.error);
+        opened.database->recordPause(
+            localTime(2025, 3, 1, 9, 0), 60, PauseKind::manual, localDay(2025, 3, 1));
+    }
+    {
+        SqliteConnection raw(path, SqliteConnection::Mode::ReadWrite);
+        raw.execute("DROP TABLE JournalLineTaken; PRAGMA user_version = 4000000;");
+    }
+    auto opened = HistoryDatabase::open(path);
+    ASSERT_TRUE(opened.database) << qPrintable(opened.error);
+    EXPECT_EQ(opened.database->summary(localDay(2025, 3, 1)).pausedSeconds, 60);
+    SqliteConnection raw(path, SqliteConnection::Mode::ReadOnly);
+    EXPECT_EQ(raw.scalar("PRAGMA user_version"), FarlookSchema::currentVersion);
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM JournalLineTaken"), 0);
+}
 
 TEST(StoreOpening, TheDefaultFileLivesInTheUsersDataFolder)
 {
