@@ -160,9 +160,13 @@ PaneFrame {
     }
 
     // The wipe's confirmation; nothing is deleted but by its destructive button.
-    Controls.Popup {
+    Controls.Dialog {
         id: deleteDialog
         objectName: "deleteDialog"
+        // A dialog, so its title names it to a screen reader; the content shows it.
+        title: deleteQuestion.text
+        header: null
+        footer: null
         parent: Controls.Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -182,6 +186,7 @@ PaneFrame {
         contentItem: ColumnLayout {
             spacing: 8
             Text {
+                id: deleteQuestion
                 Layout.fillWidth: true
                 text: "Delete all screen-time and break history?"
                 wrapMode: Text.Wrap

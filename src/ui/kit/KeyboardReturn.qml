@@ -8,6 +8,10 @@ import QtQuick.Templates as T
 // keyboard stays where it is when something else has taken it meanwhile, or when the
 // opener has gone or is hidden. A keyboard user gets the focus ring back too: when the
 // keyboard had reached what held it at opening, it returns as if by Tab.
+// While a modal popup is open nothing behind it keeps the keyboard: a window
+// made for the popup gives its first control the keyboard after the popup has
+// opened, and that control, unseen, would take Tab and Return. The keyboard
+// comes back to the popup, and that control is where it returns at closing.
 QtObject {
     id: root
 
@@ -62,6 +66,22 @@ QtObject {
     // As if Tab had brought the keyboard: the control then draws its ring.
     function takenByKeyboard(control: T.Control) {
         control.focusReason = Qt.TabFocusReason
+    }
+
+    readonly property Item holder: root.popup.opened && root.popup.modal ? focusedItem() : null
+    // Taken back once the change that moved it is over.
+    onHolderChanged: if (holder !== null) Qt.callLater(root.holdKeyboard)
+
+    function holdKeyboard() {
+        // Every open popup's item lies on the window's overlay: a menu opened from
+        // the popup holds the keyboard rightly.
+        const overlay = (root.popup.parent as Item)?.T.Overlay.overlay ?? null
+        const now = root.holder
+        if (now === null || overlay === null || contains(overlay, now))
+            return
+        if (!root.opener)
+            root.opener = now
+        root.popup.forceActiveFocus(Qt.PopupFocusReason)
     }
 
     readonly property Connections popupEvents: Connections {

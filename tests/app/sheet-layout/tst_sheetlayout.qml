@@ -269,4 +269,84 @@ ShellTestCase {
             console.log(fault)
         verify(faults.length === 0, faults.join("\n"))
     }
+
+    function holds(outer, item) {
+        for (let inside = item; inside; inside = inside.parent) {
+            if (inside === outer)
+                return true
+        }
+        return false
+    }
+
+    // Opened from the popover over a main window made for it, the sheet holds
+    // the keyboard: Tab stays in it and Return never reaches the dashboard
+    // hidden behind it (its "Postpone 5m"). Escape gives the keyboard back to
+    // the window.
+    function test_sheetFromPopoverHoldsKeyboard() {
+        Driver.useHistory("ordinary")
+        Driver.setSetting("hasCompletedOnboarding", true)
+        Driver.setState("working")
+        const untilBreak = Driver.timeUntilNextBreak()
+        mouseClick(child(Driver.openPopover(), "footer.usageDetail"))
+        const window = Driver.window("farlook.main")
+        verify(window, "the main window opened")
+        tryVerify(() => window.active)
+        const sheet = child(window, "ScreenTimeView").detailSheet
+        tryVerify(() => sheet.opened && sheet.model !== null && sheet.model.hasLoaded)
+        tryVerify(() => holds(sheet.contentItem.parent, window.activeFocusItem), 5000,
+                  "the sheet has the keyboard, not " + window.activeFocusItem)
+        for (let i = 0; i < 12; ++i) {
+            keyClick(Qt.Key_Tab)
+            verify(holds(sheet.contentItem.parent, window.activeFocusItem),
+                   "Tab " + (i + 1) + " left the sheet for " + window.activeFocusItem)
+            // Return on the sheet's pills acts there and leaves it open.
+            if (window.activeFocusItem.objectName.startsWith("pill_")) {
+                keyClick(Qt.Key_Return)
+                verify(sheet.visible, "Return on a pill closed the sheet")
+            }
+        }
+        compare(Driver.timeUntilNextBreak(), untilBreak, "the break was not postponed")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        tryVerify(() => window.activeFocusItem !== null
+                  && !holds(sheet.contentItem.parent, window.activeFocusItem))
+        verify(window.activeFocusItem.visible, "the keyboard is back on the window")
+    }
+
+    // Tab through every settings pane at the window's minimum size: each
+    // control the keyboard reaches is scrolled whole into the pane's view.
+    function test_focusedControlInView_data() {
+        return ["timing", "enforcement", "smartPause", "pausing", "websiteStats",
+                "notifications", "appearance", "about"].map(pane => ({ tag: pane }))
+    }
+
+    function test_focusedControlInView(data) {
+        AppRouter.settingsPane = data.tag
+        Driver.openWindow("farlook.settings")
+        const window = Driver.window("farlook.settings")
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const loader = child(window, "paneLoader")
+        tryVerify(() => loader.status === Loader.Ready)
+        const pane = loader.item
+        settle(window)
+        const faults = []
+        let reached = 0
+        for (let i = 0; i < 60; ++i) {
+            keyClick(Qt.Key_Tab)
+            const item = window.activeFocusItem
+            if (!holds(pane, item))
+                continue
+            ++reached
+            const box = item.mapToItem(pane, 0, 0, item.width, item.height)
+            if (box.y < 0 || box.y + box.height > pane.height || box.x < 0
+                    || box.x + box.width > pane.width)
+                faults.push((item.objectName || item.Accessible.name || String(item))
+                            + " at " + JSON.stringify(box) + " in a pane of " + pane.height)
+        }
+        verify(reached > 0 || data.tag === "about", "Tab never reached the pane")
+        verify(faults.length === 0, faults.join("\n"))
+    }
 }
