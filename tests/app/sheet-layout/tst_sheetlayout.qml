@@ -349,4 +349,54 @@ ShellTestCase {
         verify(reached > 0 || data.tag === "about", "Tab never reached the pane")
         verify(faults.length === 0, faults.join("\n"))
     }
+
+    // The item holding the keyboard, or the nearest around it, named with `prefix`.
+    function focusedNamed(window, prefix) {
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item.objectName.startsWith(prefix))
+                return item
+        }
+        return null
+    }
+
+    function tabTo(window, prefix) {
+        for (let i = 0; i < 40 && !focusedNamed(window, prefix); ++i)
+            keyClick(Qt.Key_Tab)
+        verify(focusedNamed(window, prefix), "Tab never reached " + prefix)
+    }
+
+    // Closed with Done from the keyboard, the app-list editor gives the keyboard
+    // back to the "Configure" that opened it, whether the list changed or not.
+    function test_appListEditorGivesKeyboardBack_data() {
+        return [{ tag: "unchanged", act: "" }, { tag: "removed", act: "remove-" },
+                { tag: "added", act: "add-" }]
+    }
+
+    function test_appListEditorGivesKeyboardBack(data) {
+        Driver.setRunningApps(["org.gnome.Calculator"])
+        AppRouter.settingsPane = "smartPause"
+        Driver.openWindow("farlook.settings")
+        const window = Driver.window("farlook.settings")
+        window.requestActivate()
+        tryVerify(() => window.active)
+        settle(window)
+        child(window, "configure-video").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const sheet = popup(window, "appListEditor")
+        tryVerify(() => sheet.opened)
+        settle(window)
+        if (data.act !== "") {
+            const listed = sheet.editor.listed.count
+            tabTo(window, data.act)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => sheet.editor.listed.count !== listed, 5000, "the list changed")
+            settle(window)
+        }
+        tabTo(window, "done")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !sheet.visible)
+        tryVerify(() => child(window, "configure-video").activeFocus, 5000,
+                  "the keyboard is on " + window.activeFocusItem)
+        verify(child(window, "configure-video").visualFocus, "with its ring")
+    }
 }
