@@ -76,6 +76,16 @@ Item {
             compare(rowNames(model), ["Code", "Firefox", "Slack", "Files", "VLC media player"])
             verify(child(sheet.contentItem, "chipRow").visible)
             compare(child(sheet.contentItem, "chip_all").count, 5)
+            // The chips are checked as chosen, which is what a screen reader reads;
+            // the chosen one stays checked when clicked again.
+            const all = child(sheet.contentItem, "chip_all")
+            const media = child(sheet.contentItem, "chip_media")
+            verify(all.checked && !media.checked)
+            for (let i = 0; i < 2; ++i) {
+                mouseClick(media)
+                compare(model.category, "media")
+                verify(media.checked && !all.checked, "the chosen chip alone is checked")
+            }
         }
 
         function test_websites_show_domains_without_chips() {
