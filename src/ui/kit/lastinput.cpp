@@ -2,17 +2,44 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QJSEngine>
+#include <QPointer>
+
+namespace
+{
+QPointer<LastInput> s_instance;
+
+void watchFromStart()
+{
+    LastInput::instance();
+}
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFromStart)
 
 LastInput::LastInput(QObject *parent)
     : QObject(parent)
 {
-    if (QCoreApplication *application = QCoreApplication::instance())
-        application->installEventFilter(this);
+    parent->installEventFilter(this);
+}
+
+LastInput *LastInput::instance()
+{
+    if (!s_instance)
+        s_instance = new LastInput(QCoreApplication::instance());
+    return s_instance;
+}
+
+LastInput *LastInput::create(QQmlEngine *, QJSEngine *)
+{
+    LastInput *shared = instance();
+    QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+    return shared;
 }
 
 bool LastInput::eventFilter(QObject *watched, QEvent *event)
 {
-    // Presses only: a pointer moving over a window says nothing of how the
+    // Presses only: a pointer passing over a window says nothing of how the
     // person is working, and a key's release follows its press.
     bool fromKeyboard = m_fromKeyboard;
     switch (event->type()) {

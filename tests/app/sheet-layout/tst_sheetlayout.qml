@@ -399,4 +399,45 @@ ShellTestCase {
                   "the keyboard is on " + window.activeFocusItem)
         verify(child(window, "configure-video").visualFocus, "with its ring")
     }
+
+    // Opened from a key, Settings and the cadence page show the ring on the
+    // control they give the keyboard to; opened by a click, none until a key.
+    function test_openedByKeyShowsRing_data() {
+        const rows = []
+        for (const view of ["settings", "cadence"]) {
+            for (const byKey of [true, false])
+                rows.push({ tag: view + (byKey ? " from a key" : " by a click"), view, byKey })
+        }
+        return rows
+    }
+
+    function test_openedByKeyShowsRing(data) {
+        Driver.setSetting("hasCompletedOnboarding", data.view === "settings")
+        AppRouter.settingsPane = "timing"
+        Driver.openWindow("farlook.main")
+        const main = Driver.window("farlook.main")
+        main.requestActivate()
+        tryVerify(() => main.active)
+        settle(main)
+        const opener = child(main, data.view === "settings" ? "settingsButton" : "setUpButton")
+        if (data.byKey) {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+        } else {
+            mouseClick(opener)
+        }
+        let area = null
+        if (data.view === "settings") {
+            tryVerify(() => Driver.window("farlook.settings") !== null)
+            const settings = Driver.window("farlook.settings")
+            tryVerify(() => settings.active)
+            area = child(child(settings, "railRow-timing"), "railAction")
+        } else {
+            tryVerify(() => findChild(main.contentItem, "presetAction") !== null
+                      && main.activeFocusItem?.objectName === "presetAction")
+            area = main.activeFocusItem
+        }
+        tryVerify(() => area.activeFocus)
+        compare(child(area, "focusRing").visible, data.byKey)
+    }
 }
