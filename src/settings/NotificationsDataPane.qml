@@ -164,7 +164,7 @@ PaneFrame {
         id: deleteDialog
         objectName: "deleteDialog"
         // A dialog, so its title names it to a screen reader; the content shows it.
-        title: deleteQuestion.text
+        title: "Delete all screen-time and break history?"
         header: null
         footer: null
         parent: Controls.Overlay.overlay
@@ -186,9 +186,8 @@ PaneFrame {
         contentItem: ColumnLayout {
             spacing: 8
             Text {
-                id: deleteQuestion
                 Layout.fillWidth: true
-                text: "Delete all screen-time and break history?"
+                text: deleteDialog.title
                 wrapMode: Text.Wrap
                 font.pointSize: Glass.points(13.5)
                 font.weight: Font.DemiBold

@@ -68,16 +68,20 @@ QtObject {
         control.focusReason = Qt.TabFocusReason
     }
 
-    readonly property Item holder: root.popup.opened && root.popup.modal ? focusedItem() : null
-    // Taken back once the change that moved it is over.
-    onHolderChanged: if (holder !== null) Qt.callLater(root.holdKeyboard)
+    // Watched while a modal popup is open: the window's keyboard moving anywhere.
+    readonly property Connections keyboardWatch: Connections {
+        target: root.popup.opened && root.popup.modal
+                ? (root.popup.parent as Item)?.Window.window ?? null : null
+        function onActiveFocusItemChanged() { root.holdKeyboard() }
+    }
 
     function holdKeyboard() {
         // Every open popup's item lies on the window's overlay: a menu opened from
         // the popup holds the keyboard rightly.
         const overlay = (root.popup.parent as Item)?.T.Overlay.overlay ?? null
-        const now = root.holder
-        if (now === null || overlay === null || contains(overlay, now))
+        const now = focusedItem()
+        if (!root.popup.opened || !root.popup.modal || now === null || overlay === null
+                || contains(overlay, now))
             return
         if (!root.opener)
             root.opener = now
@@ -91,6 +95,9 @@ QtObject {
             root.byKeyboard = root.showsKeyboardFocus(focused)
             if (!root.opener)
                 root.opener = focused
+        }
+        function onOpened() {
+            root.holdKeyboard()
         }
         function onClosed() {
             root.giveBack()

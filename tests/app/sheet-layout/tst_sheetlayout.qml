@@ -341,6 +341,11 @@ ShellTestCase {
                 continue
             ++reached
             const box = item.mapToItem(pane, 0, 0, item.width, item.height)
+            // The controls that were below the fold, photographed with their ring.
+            if (item.objectName === ({ enforcement: "pill_0", notifications: "exportButton" })[data.tag]) {
+                settle(window)
+                verify(Driver.screenshot(window, "focus-in-view-" + data.tag))
+            }
             if (box.y < 0 || box.y + box.height > pane.height || box.x < 0
                     || box.x + box.width > pane.width)
                 faults.push((item.objectName || item.Accessible.name || String(item))
