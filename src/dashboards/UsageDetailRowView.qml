@@ -68,11 +68,13 @@ Item {
 
         // The name takes the room the fixed columns leave, so the share,
         // time and menu of every row line up; the bar stays at most 260 wide.
-        // It asks for no width of its own: a long name's width would make the
-        // layout shrink every column to fit, the fixed ones too.
+        // It asks for no width of its own and takes any room: a long name's
+        // width made the layout shrink every column to fit, the fixed ones too,
+        // and a short name's (its column's limit) left room the fixed ones took.
         ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
+            Layout.maximumWidth: Number.POSITIVE_INFINITY
             spacing: 5
             // A long name gives way to its mark: both stay in the column.
             RowLayout {
@@ -118,6 +120,7 @@ Item {
         }
         Item { implicitWidth: 8 }
         Text {
+            objectName: "share"
             Layout.preferredWidth: 44
             horizontalAlignment: Text.AlignRight
             text: root.shareText
@@ -127,6 +130,7 @@ Item {
             color: Glass.faint
         }
         Text {
+            objectName: "time"
             Layout.preferredWidth: 72
             horizontalAlignment: Text.AlignRight
             text: root.timeText
