@@ -74,7 +74,7 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
-            Layout.maximumWidth: Number.POSITIVE_INFINITY
+            Layout.maximumWidth: Infinity
             spacing: 5
             // A long name gives way to its mark: both stay in the column.
             RowLayout {
