@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -84,15 +85,19 @@ double residentMiB()
 }
 
 // The whole app over the year's store on a fake clock at the year's last
-// afternoon, with its main window open; built once per run.
+// afternoon, with its main window open; built once per run, on first use,
+// and torn down by main() while the QApplication its windows, QML engine and
+// store thread need is still there.
 class App
 {
 public:
     static App &instance()
     {
-        static App app;
-        return app;
+        if (!s_app)
+            s_app.reset(new App);
+        return *s_app;
     }
+    static void tearDown() { s_app.reset(); }
 
     AppRouter &router() { return *m_delegate->router(); }
     QQuickWindow *mainWindow() const { return m_main; }
@@ -177,6 +182,7 @@ private:
     QQuickWindow *m_main = nullptr;
     QQuickWindow *m_settings = nullptr;
     std::atomic<int> m_frames {0};
+    static inline std::unique_ptr<App> s_app;
 };
 
 // What one benchmark does: put the window in its starting state, ask for the
@@ -375,5 +381,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    App::tearDown();
     return 0;
 }

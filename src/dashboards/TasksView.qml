@@ -510,9 +510,11 @@ Item {
     }
 
     // A centred confirmation with a destructive "Delete" and "Cancel".
-    component ConfirmDialog: Controls.Popup {
+    // A dialog, so its title names it to a screen reader; the content shows it.
+    component ConfirmDialog: Controls.Dialog {
         id: dialog
-        property string title
+        header: null
+        footer: null
         signal confirmed()
         signal dismissed()
 

@@ -97,7 +97,9 @@ Item {
                 spacing: 6
                 Repeater {
                     model: root.model ? root.model.chips : null
-                    delegate: T.AbstractButton {
+                    // Radio buttons, so a screen reader hears which one is chosen: the
+                    // button's own checked state is what it reports.
+                    delegate: T.RadioButton {
                         id: chip
                         required property string category
                         required property string label
@@ -114,10 +116,8 @@ Item {
                         implicitWidth: implicitContentWidth + leftPadding + rightPadding
                         implicitHeight: implicitContentHeight + topPadding + bottomPadding
                         focusPolicy: Qt.TabFocus
-                        Accessible.role: Accessible.RadioButton
+                        checked: chip.chosen
                         Accessible.name: chip.label + ", " + chip.count
-                        Accessible.checkable: true
-                        Accessible.checked: chip.chosen
                         Keys.onReturnPressed: clicked()
                         // A screen reader's press acts like a click.
                         Accessible.onPressAction: clicked()

@@ -68,8 +68,13 @@ Item {
 
         // The name takes the room the fixed columns leave, so the share,
         // time and menu of every row line up; the bar stays at most 260 wide.
+        // It asks for no width of its own and takes any room: a long name's
+        // width made the layout shrink every column to fit, the fixed ones too,
+        // and a short name's (its column's limit) left room the fixed ones took.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.maximumWidth: Infinity
             spacing: 5
             // A long name gives way to its mark: both stay in the column.
             RowLayout {
@@ -115,6 +120,7 @@ Item {
         }
         Item { implicitWidth: 8 }
         Text {
+            objectName: "share"
             Layout.preferredWidth: 44
             horizontalAlignment: Text.AlignRight
             text: root.shareText
@@ -124,6 +130,7 @@ Item {
             color: Glass.faint
         }
         Text {
+            objectName: "time"
             Layout.preferredWidth: 72
             horizontalAlignment: Text.AlignRight
             text: root.timeText
@@ -188,66 +195,79 @@ Item {
                     radius: 7
                     color: Glass.sunk
                 }
-                onClicked: menu.open()
+                onClicked: root.openMenu()
             }
         }
     }
 
-    GlassMenu {
-        id: menu
-        objectName: "categoryMenu"
-        // The menu holds the keyboard while open (Up/Down, Return, Escape); closing gives
-        // focus back to the button.
-        focus: true
-        // Opened from the keyboard, the first entry takes it; opened by a click no
-        // entry is lit, so none reads as the app's category.
-        property bool openedByKeyboard: false
-        onOpened: {
-            if (!openedByKeyboard)
-                return
-            const entries = contentItem.children
-            for (let i = 0; i < entries.length; ++i) {
-                const entry = entries[i]
-                if (entry.visible && entry.activeFocusOnTab) {
-                    entry.forceActiveFocus(Qt.TabFocusReason)
+    // The menu is made the first time it opens: a menu with its entries in
+    // every row made each row several times dearer, and a sheet of a year's
+    // history opens with dozens of rows.
+    property GlassMenu categoryMenu: null
+    function openMenu() {
+        if (!categoryMenu)
+            categoryMenu = menuComponent.createObject(menuButton) as GlassMenu
+        categoryMenu.open()
+    }
+
+    Component {
+        id: menuComponent
+        GlassMenu {
+            id: menu
+            objectName: "categoryMenu"
+            // The menu holds the keyboard while open (Up/Down, Return, Escape); closing gives
+            // focus back to the button.
+            focus: true
+            // Opened from the keyboard, the first entry takes it; opened by a click no
+            // entry is lit, so none reads as the app's category.
+            property bool openedByKeyboard: false
+            onOpened: {
+                if (!openedByKeyboard)
                     return
+                const entries = contentItem.children
+                for (let i = 0; i < entries.length; ++i) {
+                    const entry = entries[i]
+                    if (entry.visible && entry.activeFocusOnTab) {
+                        entry.forceActiveFocus(Qt.TabFocusReason)
+                        return
+                    }
                 }
             }
-        }
-        parent: menuButton
-        x: menuButton.width - width
-        // Below the button where the window has room for it, else above it, so
-        // it never covers the button it came from.
-        onAboutToShow: {
-            openedByKeyboard = menuButton.visualFocus
-            const below = menuButton.mapToItem(null, 0, menuButton.height + 2).y
-            y = below + implicitHeight + bottomMargin <= menuButton.Window.height
-                ? menuButton.height + 2 : -implicitHeight - 2
-        }
-
-        // A menu takes entries made at run time through insertItem, not from a Repeater.
-        Instantiator {
-            model: root.categoryOptions
-            delegate: GlassMenuItem {
-                required property var modelData
-                objectName: "categoryEntry_" + modelData.value
-                text: modelData.title
-                symbolName: modelData.symbolName
-                onTriggered: root.categoryChosen(root.rowId, modelData.value)
+            parent: menuButton
+            x: menuButton.width - width
+            // Below the button where the window has room for it, else above it, so
+            // it never covers the button it came from.
+            onAboutToShow: {
+                openedByKeyboard = menuButton.visualFocus
+                const below = menuButton.mapToItem(null, 0, menuButton.height + 2).y
+                y = below + implicitHeight + bottomMargin <= menuButton.Window.height
+                    ? menuButton.height + 2 : -implicitHeight - 2
             }
-            onObjectAdded: (index, entry) => menu.insertItem(index, entry as GlassMenuItem)
-            onObjectRemoved: (index, entry) => menu.removeItem(entry as GlassMenuItem)
-        }
-        GlassMenuSeparator {
-            visible: root.hasOverride
-            height: visible ? implicitHeight : 0
-        }
-        GlassMenuItem {
-            objectName: "resetEntry"
-            visible: root.hasOverride
-            height: visible ? implicitHeight : 0
-            text: "Reset to Suggested"
-            onTriggered: root.resetChosen(root.rowId)
+
+            // A menu takes entries made at run time through insertItem, not from a Repeater.
+            Instantiator {
+                model: root.categoryOptions
+                delegate: GlassMenuItem {
+                    required property var modelData
+                    objectName: "categoryEntry_" + modelData.value
+                    text: modelData.title
+                    symbolName: modelData.symbolName
+                    onTriggered: root.categoryChosen(root.rowId, modelData.value)
+                }
+                onObjectAdded: (index, entry) => menu.insertItem(index, entry as GlassMenuItem)
+                onObjectRemoved: (index, entry) => menu.removeItem(entry as GlassMenuItem)
+            }
+            GlassMenuSeparator {
+                visible: root.hasOverride
+                height: visible ? implicitHeight : 0
+            }
+            GlassMenuItem {
+                objectName: "resetEntry"
+                visible: root.hasOverride
+                height: visible ? implicitHeight : 0
+                text: "Reset to Suggested"
+                onTriggered: root.resetChosen(root.rowId)
+            }
         }
     }
 }

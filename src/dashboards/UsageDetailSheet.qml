@@ -7,7 +7,8 @@ import Farlook.Dashboards
 // app or per website. The opener sets `source` ("apps" or "websites") and
 // calls open(); each presentation starts afresh (its content is made when the
 // sheet is about to show and dropped when it has closed) and "Done" closes it.
-T.Popup {
+// A dialog rather than a plain popup: its title is its name to a screen reader.
+T.Dialog {
     id: root
 
     property string source: "apps"
@@ -15,6 +16,7 @@ T.Popup {
     readonly property UsageDetailModel model: (content.item as UsageDetailContent)?.model ?? null
 
     objectName: "usageDetailSheet"
+    title: "Usage Detail"
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true

@@ -10,13 +10,17 @@ import Farlook.Settings
 // the running apps not on the list to add, "Restore Defaults" and "Done".
 // Every change is stored at once by the editor; closing in any way (Done,
 // Escape, a click outside) only closes. Shown while `editor` is set.
-Controls.Popup {
+Controls.Dialog {
     id: sheet
 
     property AppListEditorModel editor
     // The sheet closed; the opener drops the editor.
     signal dismissed()
 
+    // A dialog, so its title names it to a screen reader; the content shows it.
+    title: editor ? editor.title : ""
+    header: null
+    footer: null
     parent: Controls.Overlay.overlay
     anchors.centerIn: parent
     modal: true

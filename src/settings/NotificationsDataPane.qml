@@ -160,9 +160,13 @@ PaneFrame {
     }
 
     // The wipe's confirmation; nothing is deleted but by its destructive button.
-    Controls.Popup {
+    Controls.Dialog {
         id: deleteDialog
         objectName: "deleteDialog"
+        // A dialog, so its title names it to a screen reader; the content shows it.
+        title: "Delete all screen-time and break history?"
+        header: null
+        footer: null
         parent: Controls.Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -183,7 +187,7 @@ PaneFrame {
             spacing: 8
             Text {
                 Layout.fillWidth: true
-                text: "Delete all screen-time and break history?"
+                text: deleteDialog.title
                 wrapMode: Text.Wrap
                 font.pointSize: Glass.points(13.5)
                 font.weight: Font.DemiBold

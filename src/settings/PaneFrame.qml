@@ -33,6 +33,8 @@ Flickable {
         }
     }
 
+    FocusInView { view: frame }
+
     ColumnLayout {
         id: column
         x: 28

@@ -53,9 +53,6 @@ Item {
                         readonly property string pane: modelData.value
 
                         objectName: "railRow-" + pane
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.label
-                        Accessible.onPressAction: AppRouter.settingsPane = row.pane
                         Layout.fillWidth: true
                         implicitHeight: label.implicitHeight + 16
                         radius: 9

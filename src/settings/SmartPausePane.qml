@@ -22,10 +22,13 @@ PaneFrame {
     RowGroup {
         Layout.fillWidth: true
         Repeater {
-            model: smartPause.rows
+            // The rows are made once: every write (a switch, a list's count) gives
+            // new texts, and a new model would remake the rows under the keyboard.
+            model: smartPause.rows.length
             delegate: SettingRow {
                 id: row
-                required property var modelData
+                required property int index
+                readonly property var modelData: smartPause.rows[index]
                 readonly property string kind: modelData.value
                 readonly property bool isOn: {
                     switch (kind) {

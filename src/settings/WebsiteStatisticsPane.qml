@@ -148,9 +148,13 @@ PaneFrame {
     }
 
     // Our own consent step for the browser being allowed.
-    Controls.Popup {
+    Controls.Dialog {
         id: consent
         objectName: "consentDialog"
+        // A dialog, so its title names it to a screen reader; the content shows it.
+        title: websites.consentTitle
+        header: null
+        footer: null
         parent: Controls.Overlay.overlay
         anchors.centerIn: parent
         modal: true

@@ -166,13 +166,32 @@ def first_run(binary):
         nodes = audit(a11y, "the week chart", lambda nodes: any(
             WEEK_BAR.fullmatch(n["name"]) for n in nodes))
 
+        # The usage detail is a dialog named by its title; its category chips say
+        # which one is chosen.
+        press(a11y, "push button", "See All")
+        nodes = audit(a11y, "the usage detail", has("push button", "Done"))
+        dialogs = [n["name"] for n in nodes if n["role"] == "dialog"]
+        if dialogs != ["Usage Detail"]:
+            raise Failure("the usage detail reads as dialogs %r" % dialogs)
+        chips = [n for n in nodes if n["role"] == "radio button" and n["name"].startswith("All, ")]
+        if chips and STATE_CHECKED not in chips[0]["states"]:
+            raise Failure("the chosen chip %r does not say it is chosen" % chips[0]["name"])
+        print("the usage detail is dialog %r; chip %s" % (
+            dialogs[0], "%r checked" % chips[0]["name"] if chips else "row hidden (no apps)"))
+        press(a11y, "push button", "Done")
+        a11y.wait_gone("push button", "Done")
+
         press(a11y, "push button", "Open Settings")
         for pane, shown in PANES:
             press(a11y, "page tab", pane)
-            audit(a11y, "the %s pane" % pane, lambda nodes, pane=pane, shown=shown: any(
+            nodes = audit(a11y, "the %s pane" % pane, lambda nodes, pane=pane, shown=shown: any(
                 n["role"] == "page tab" and n["name"] == pane and STATE_CHECKED in n["states"]
                 for n in nodes) and (shown is None or any(
                     n["name"] == shown and n["role"] != "page tab" for n in nodes)))
+            # Each rail row is one node: a second one reads the pane's name twice.
+            rows = [n["role"] for n in nodes if n["name"] == pane and n["role"] != "label"]
+            if rows != ["page tab"]:
+                raise Failure("the rail row %r is exposed as %s" % (pane, rows))
         settings = session.shown("Settings — Farlook")[0]
         session.x11("close", settings[0])
         wait_for("the settings window to close", lambda: not session.shown("Settings — Farlook"))

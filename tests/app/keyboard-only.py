@@ -8,13 +8,17 @@ opens on its primary action (Return); on the cadence page the arrows choose the
 Strict card and Tab reaches the start button; the dashboard's Tab reaches the
 settings button; in the settings window the work interval's plus button takes
 Return, the rail's arrows reach Appearance, the arrows choose Dark, and Escape
-closes the window. settings.json holds each choice. The focus ring on the
-chosen card and on the dark appearance card is photographed into
-SCREENSHOT_DIR as keyboard-*.png.
+closes the window. settings.json holds each choice. Then the popover's "App
+Usage Detail" opens the usage detail over a new main window: Tab and Return
+stay in it and never postpone the break behind it. The focus ring on the
+chosen card and on the dark appearance card, and the sheet, are photographed
+into SCREENSHOT_DIR as keyboard-*.png.
 
 usage: keyboard-only.py FARLOOK_BINARY SCREENSHOT_DIR
 """
 import os
+import select
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
@@ -23,6 +27,7 @@ from desktopsession import (STATE_CHECKED, App, Failure, Keyboard, Session,  # n
                             wait_for)
 
 MAIN_SIZE = (1040, 660)
+POPOVER_WIDTH = 352
 
 
 def settings_value(session, key, expected, what):
@@ -95,10 +100,64 @@ def run(binary, screenshots):
         session.close()
 
 
+def within(inner, outer):
+    x, y, w, h = inner["extents"]
+    ox, oy, ow, oh = outer["extents"]
+    return ox <= x and oy <= y and x + w <= ox + ow and y + h <= oy + oh
+
+
+def sheet_from_popover(binary, screenshots):
+    """The popover's "App Usage Detail" opens the main window with the usage detail
+    over it: the keyboard is in the sheet, Tab keeps it there, and Return never
+    reaches the dashboard hidden behind (its "Postpone 5m")."""
+    session = Session(with_tray=True, accessibility=True)
+    try:
+        session.write_settings({"hasCompletedOnboarding": True})
+        app = App(session, binary)
+        ready, _, _ = select.select([session.watcher.stdout], [], [], 60)
+        line = session.watcher.stdout.readline().decode() if ready else ""
+        if not line.startswith("registered"):
+            raise Failure("the tray icon did not register (%r):\n%s" % (line, app.log()))
+        service, path = line.split()[1:3]
+        subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + service,
+                        path, "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0"],
+                       env=session.env, check=True)
+        keys = Keyboard(session)
+        popover = wait_for("the popover", lambda: session.shown("Farlook", POPOVER_WIDTH))[0]
+        keys.focus_window(popover)
+        keys.enter()
+        keys.move_to("push button", "App Usage Detail")
+        keys.press("Return")
+        main = wait_for("the main window", lambda: [w for w in session.shown("Farlook")
+                                                    if w[4] != POPOVER_WIDTH])[0]
+        keys.focus_window(main)
+        sheet = keys.a11y.waiting("the usage detail", lambda: next(
+            (n for n in keys.a11y.nodes(details=True)
+             if n["role"] == "dialog" and n["name"] == "Usage Detail"), None))
+        for step in range(8):
+            now = keys.a11y.waiting("a focused control", keys.focused)
+            if not within(now, sheet):
+                raise Failure("after %d Tabs the keyboard is on %s %r, behind the sheet"
+                              % (step, now["role"], now["name"]))
+            if now["role"] == "radio button":
+                keys.press("Return")
+            keys.press("Tab")
+        session.screenshot(os.path.join(screenshots, "keyboard-3-sheet-from-popover.png"), main)
+        if not keys.a11y.find("push button", "Done"):
+            raise Failure("Tab and Return closed the sheet")
+        if app.count_log(r"postponed"):
+            raise Failure("a key behind the sheet postponed the break")
+        print("Tab and Return stayed in the usage detail opened from the popover")
+        app.quit()
+    finally:
+        session.close()
+
+
 def main():
     try:
         os.makedirs(sys.argv[2], exist_ok=True)
         run(sys.argv[1], sys.argv[2])
+        sheet_from_popover(sys.argv[1], sys.argv[2])
     except Failure as failure:
         print("FAIL:", failure)
         return 1

@@ -23,16 +23,18 @@ Item {
     // (a task's checkbox: Space marks it done, Return makes it the active task).
     property bool returnActivates: true
 
-    // Set while the keyboard was placed here by takeFocus() and no key has been pressed.
+    // Set while the keyboard was placed here by takeFocus() after a click and no key has
+    // been pressed.
     property bool quietFocus: false
 
     signal activated()
     signal returnActivated()
 
-    // Puts the keyboard here without the ring, as a window does when it opens; the ring
-    // shows from the first key on, as after Tab.
+    // Puts the keyboard here as a window does when it opens: opened by a click, without
+    // the ring, which shows from the first key on, as after Tab; opened from a key, with
+    // the ring, so a keyboard user sees at once where the keyboard is.
     function takeFocus() {
-        quietFocus = true
+        quietFocus = !LastInput.fromKeyboard
         forceActiveFocus()
     }
 

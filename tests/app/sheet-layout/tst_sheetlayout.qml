@@ -269,4 +269,180 @@ ShellTestCase {
             console.log(fault)
         verify(faults.length === 0, faults.join("\n"))
     }
+
+    function holds(outer, item) {
+        for (let inside = item; inside; inside = inside.parent) {
+            if (inside === outer)
+                return true
+        }
+        return false
+    }
+
+    // Opened from the popover over a main window made for it, the sheet holds
+    // the keyboard: Tab stays in it and Return never reaches the dashboard
+    // hidden behind it (its "Postpone 5m"). Escape gives the keyboard back to
+    // the window.
+    function test_sheetFromPopoverHoldsKeyboard() {
+        Driver.useHistory("ordinary")
+        Driver.setSetting("hasCompletedOnboarding", true)
+        Driver.setState("working")
+        const untilBreak = Driver.timeUntilNextBreak()
+        mouseClick(child(Driver.openPopover(), "footer.usageDetail"))
+        const window = Driver.window("farlook.main")
+        verify(window, "the main window opened")
+        tryVerify(() => window.active)
+        const sheet = child(window, "ScreenTimeView").detailSheet
+        tryVerify(() => sheet.opened && sheet.model !== null && sheet.model.hasLoaded)
+        tryVerify(() => holds(sheet.contentItem.parent, window.activeFocusItem), 5000,
+                  "the sheet has the keyboard, not " + window.activeFocusItem)
+        for (let i = 0; i < 12; ++i) {
+            keyClick(Qt.Key_Tab)
+            verify(holds(sheet.contentItem.parent, window.activeFocusItem),
+                   "Tab " + (i + 1) + " left the sheet for " + window.activeFocusItem)
+            // Return on the sheet's pills acts there and leaves it open.
+            if (window.activeFocusItem.objectName.startsWith("pill_")) {
+                keyClick(Qt.Key_Return)
+                verify(sheet.visible, "Return on a pill closed the sheet")
+            }
+        }
+        compare(Driver.timeUntilNextBreak(), untilBreak, "the break was not postponed")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheet.visible)
+        tryVerify(() => window.activeFocusItem !== null
+                  && !holds(sheet.contentItem.parent, window.activeFocusItem))
+        verify(window.activeFocusItem.visible, "the keyboard is back on the window")
+    }
+
+    // Tab through every settings pane at the window's minimum size: each
+    // control the keyboard reaches is scrolled whole into the pane's view.
+    function test_focusedControlInView_data() {
+        return ["timing", "enforcement", "smartPause", "pausing", "websiteStats",
+                "notifications", "appearance", "about"].map(pane => ({ tag: pane }))
+    }
+
+    function test_focusedControlInView(data) {
+        AppRouter.settingsPane = data.tag
+        Driver.openWindow("farlook.settings")
+        const window = Driver.window("farlook.settings")
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const loader = child(window, "paneLoader")
+        tryVerify(() => loader.status === Loader.Ready)
+        const pane = loader.item
+        settle(window)
+        const faults = []
+        let reached = 0
+        for (let i = 0; i < 60; ++i) {
+            keyClick(Qt.Key_Tab)
+            const item = window.activeFocusItem
+            if (!holds(pane, item))
+                continue
+            ++reached
+            const box = item.mapToItem(pane, 0, 0, item.width, item.height)
+            // The controls that were below the fold, photographed with their ring.
+            if (item.objectName === ({ enforcement: "pill_0", notifications: "exportButton" })[data.tag]) {
+                settle(window)
+                verify(Driver.screenshot(window, "focus-in-view-" + data.tag))
+            }
+            if (box.y < 0 || box.y + box.height > pane.height || box.x < 0
+                    || box.x + box.width > pane.width)
+                faults.push((item.objectName || item.Accessible.name || String(item))
+                            + " at " + JSON.stringify(box) + " in a pane of " + pane.height)
+        }
+        verify(reached > 0 || data.tag === "about", "Tab never reached the pane")
+        verify(faults.length === 0, faults.join("\n"))
+    }
+
+    // The item holding the keyboard, or the nearest around it, named with `prefix`.
+    function focusedNamed(window, prefix) {
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item.objectName.startsWith(prefix))
+                return item
+        }
+        return null
+    }
+
+    function tabTo(window, prefix) {
+        for (let i = 0; i < 40 && !focusedNamed(window, prefix); ++i)
+            keyClick(Qt.Key_Tab)
+        verify(focusedNamed(window, prefix), "Tab never reached " + prefix)
+    }
+
+    // Closed with Done from the keyboard, the app-list editor gives the keyboard
+    // back to the "Configure" that opened it, whether the list changed or not.
+    function test_appListEditorGivesKeyboardBack_data() {
+        return [{ tag: "unchanged", act: "" }, { tag: "removed", act: "remove-" },
+                { tag: "added", act: "add-" }]
+    }
+
+    function test_appListEditorGivesKeyboardBack(data) {
+        Driver.setRunningApps(["org.gnome.Calculator"])
+        AppRouter.settingsPane = "smartPause"
+        Driver.openWindow("farlook.settings")
+        const window = Driver.window("farlook.settings")
+        window.requestActivate()
+        tryVerify(() => window.active)
+        settle(window)
+        child(window, "configure-video").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const sheet = popup(window, "appListEditor")
+        tryVerify(() => sheet.opened)
+        settle(window)
+        if (data.act !== "") {
+            const listed = sheet.editor.listed.count
+            tabTo(window, data.act)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => sheet.editor.listed.count !== listed, 5000, "the list changed")
+            settle(window)
+        }
+        tabTo(window, "done")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !sheet.visible)
+        tryVerify(() => child(window, "configure-video").activeFocus, 5000,
+                  "the keyboard is on " + window.activeFocusItem)
+        verify(child(window, "configure-video").visualFocus, "with its ring")
+    }
+
+    // Opened from a key, Settings and the cadence page show the ring on the
+    // control they give the keyboard to; opened by a click, none until a key.
+    function test_openedByKeyShowsRing_data() {
+        const rows = []
+        for (const view of ["settings", "cadence"]) {
+            for (const byKey of [true, false])
+                rows.push({ tag: view + (byKey ? " from a key" : " by a click"), view, byKey })
+        }
+        return rows
+    }
+
+    function test_openedByKeyShowsRing(data) {
+        Driver.setSetting("hasCompletedOnboarding", data.view === "settings")
+        AppRouter.settingsPane = "timing"
+        Driver.openWindow("farlook.main")
+        const main = Driver.window("farlook.main")
+        main.requestActivate()
+        tryVerify(() => main.active)
+        settle(main)
+        const opener = child(main, data.view === "settings" ? "settingsButton" : "setUpButton")
+        if (data.byKey) {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+        } else {
+            mouseClick(opener)
+        }
+        let area = null
+        if (data.view === "settings") {
+            tryVerify(() => Driver.window("farlook.settings") !== null)
+            const settings = Driver.window("farlook.settings")
+            tryVerify(() => settings.active)
+            area = child(child(settings, "railRow-timing"), "railAction")
+        } else {
+            tryVerify(() => findChild(main.contentItem, "presetAction") !== null
+                      && main.activeFocusItem?.objectName === "presetAction")
+            area = main.activeFocusItem
+        }
+        tryVerify(() => area.activeFocus)
+        compare(child(area, "focusRing").visible, data.byKey)
+    }
 }

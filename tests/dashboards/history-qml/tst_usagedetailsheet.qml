@@ -20,8 +20,47 @@ Item {
         id: sheet
     }
 
+    Component {
+        id: rowView
+        UsageDetailRowView {
+            width: 580
+            index: 0
+            rowId: name
+            mark: ""
+            fraction: 0.5
+            shareText: "12%"
+            timeText: "1 h 05 m"
+            categoryTitle: categoryRaw === "" ? "" : "Work"
+            categorySymbol: ""
+            hasOverride: false
+        }
+    }
+
     HistoryTestCase {
         name: "UsageDetailSheet"
+
+        // A row's share, time and category sit where every other row's do,
+        // however long its name: a site's, an app's.
+        function test_columnsLineUpWhateverTheNames_data() {
+            return [{ tag: "websites", category: "" }, { tag: "apps", category: "work" }]
+        }
+
+        function test_columnsLineUpWhateverTheNames(data) {
+            const names = ["docs.io", "a".repeat(64) + ".example-domain.org",
+                           "Microsoft Teams", "Conference Room Scheduler And Recorder For "
+                           + "Distributed Teams With Long Names"]
+            const rows = names.map(name => createTemporaryObject(rowView, scene,
+                { name: name, categoryRaw: data.category }))
+            verify(waitForRendering(rows[0]))
+            for (const column of ["share", "time"]) {
+                const places = rows.map(row => {
+                    const text = child(row, column)
+                    return text.mapToItem(row, 0, 0).x + text.width
+                })
+                verify(places.every(place => place === places[0]),
+                       column + " ends at " + JSON.stringify(places))
+            }
+        }
 
         function cleanup() {
             sheet.close()
@@ -76,6 +115,16 @@ Item {
             compare(rowNames(model), ["Code", "Firefox", "Slack", "Files", "VLC media player"])
             verify(child(sheet.contentItem, "chipRow").visible)
             compare(child(sheet.contentItem, "chip_all").count, 5)
+            // The chips are checked as chosen, which is what a screen reader reads;
+            // the chosen one stays checked when clicked again.
+            const all = child(sheet.contentItem, "chip_all")
+            const media = child(sheet.contentItem, "chip_media")
+            verify(all.checked && !media.checked)
+            for (let i = 0; i < 2; ++i) {
+                mouseClick(media)
+                compare(model.category, "media")
+                verify(media.checked && !all.checked, "the chosen chip alone is checked")
+            }
         }
 
         function test_websites_show_domains_without_chips() {

@@ -224,14 +224,24 @@ KitTestCase {
         compare(ring.border.color, Glass.accent)
     }
 
-    // A window placing the keyboard on a card shows no ring until a key is pressed.
-    function test_cardTakenQuietlyRingsFromTheFirstKey() {
+    // A window placing the keyboard on a card after a click shows no ring until a key
+    // is pressed; opened from a key, it shows the ring at once.
+    function test_cardTakenRingsAsItWasOpened_data() {
+        return [{ tag: "after a click", byKey: false }, { tag: "after a key", byKey: true }]
+    }
+
+    function test_cardTakenRingsAsItWasOpened(data) {
         const item = createTemporaryObject(cards, this)
         const area = findChild(item, "area1")
         const ring = findChild(area, "focusRing")
+        if (data.byKey)
+            keyClick(Qt.Key_Shift)
+        else
+            mouseClick(item)
+        compare(LastInput.fromKeyboard, data.byKey)
         area.takeFocus()
         verify(area.activeFocus)
-        verify(!ring.visible)
+        compare(ring.visible, data.byKey)
         keyClick(Qt.Key_Down)
         verify(area.activeFocus)
         verify(ring.visible)
