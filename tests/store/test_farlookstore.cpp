@@ -166,14 +166,16 @@ TEST(FarlookStoreThread, KeepsWhatWaitsInTheJournalWhenAskedFromAnotherThread)
         QTemporaryDir dir;
         const QString path = dir.filePath("Farlook.sqlite");
         const StateHomeIn stateHome(dir.filePath("state"));
+        auto store = FarlookStore::make(path);
+        ASSERT_TRUE(store);
+        resultOf(store->summary(march1));
+        // After the open, which sets aside anything at the journal's path
+        // that is not a file.
         if (c.journalBlocked) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Farlook-waiting.jsonl")));
             QFile blocker(dir.filePath("state"));
             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         }
-        auto store = FarlookStore::make(path);
-        ASSERT_TRUE(store);
-        resultOf(store->summary(march1));
         SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
         holder.execute("BEGIN EXCLUSIVE");
         store->recordBreak(march1, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
@@ -192,7 +194,7 @@ TEST(FarlookStoreThread, KeepsWhatWaitsInTheJournalWhenAskedFromAnotherThread)
         EXPECT_EQ(kept->backlog.waitingBreaks, 1);
         EXPECT_EQ(kept->inJournal, c.inJournal);
         if (c.inJournal) {
-            EXPECT_EQ(WriteJournal(path).load().writes.size(), 2);
+            EXPECT_EQ(WriteJournal(path).load(QDateTime::currentDateTime()).writes.size(), 2);
         }
         holder.execute("COMMIT");
     }
