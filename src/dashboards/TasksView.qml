@@ -24,8 +24,8 @@ Item {
 
     // Brings the row into view and gives it the keyboard.
     function focusRow(index: int) {
-        taskView.positionViewAtIndex(index, ListView.Contain)
-        rowAt(index)?.keyboardHome.forceActiveFocus(Qt.TabFocusReason)
+        taskView.currentIndex = index
+        taskView.forceActiveFocus(Qt.TabFocusReason)
     }
 
     // Shift+Tab from below the rows: the last row, or the composer without rows.
@@ -57,15 +57,6 @@ Item {
             focusRow(index - 1)
         else
             focusComposer()
-    }
-
-    // The rows change one by one, so the list keeps its scroll and a moved
-    // row its keyboard; a deleted row hands the keyboard to the row after it.
-    ListKeyboardKeeper {
-        view: taskView
-        returnsTo: deleteDialog.returnTo
-        onRowWanted: index => root.focusRow(index)
-        onEmptied: root.focusComposer()
     }
 
     // The composer and the footer stay in place; the rows scroll in their
@@ -193,6 +184,9 @@ Item {
             recessed: true
 
             // Makes only the rows in view, so thousands of tasks cost what a screenful does.
+            // The rows change one by one, so the list keeps its scroll, and its
+            // current row, which holds the keyboard, moves with a moved task
+            // and passes to the next row when its task is deleted.
             ListView {
                 id: taskView
                 objectName: "taskRows"
@@ -200,6 +194,9 @@ Item {
                 clip: true
                 model: taskList.rows
                 boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: true
+                // A moved task takes the keyboard along, maybe out of view.
+                onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
                 // A few rows beyond each edge, so Tab finds the next row made.
                 cacheBuffer: 240
                 Controls.ScrollBar.vertical: Controls.ScrollBar {
@@ -214,8 +211,10 @@ Item {
                     onTabbed: forward => root.tabFromRow(taskRow.index, forward)
                     onDeleteRequested: {
                         taskList.requestDeletion(taskRow.taskId)
-                        // Asked from the row's menu, which is closing: back to the row.
-                        deleteDialog.returnTo = taskRow.keyboardHome
+                        // Asked from the row's menu, which is closing: back to the
+                        // list's current row, this one or, once deleted, the next.
+                        taskView.currentIndex = taskRow.index
+                        deleteDialog.returnTo = taskView
                         deleteDialog.open()
                     }
                 }
@@ -289,7 +288,12 @@ Item {
         objectName: "deleteDialog"
         title: taskList.deleteTitle
         onConfirmed: taskList.confirmDeletion()
-        onDismissed: taskList.cancelDeletion()
+        onDismissed: {
+            taskList.cancelDeletion()
+            // The last task went and its list hid: the keyboard goes to the composer.
+            if (taskList.isEmpty)
+                root.focusComposer()
+        }
     }
 
     ConfirmDialog {
@@ -301,7 +305,7 @@ Item {
 
     // One task: drag handle, checkbox, title, "Active" badge and credit; a
     // click on an open row makes it active, a secondary click opens its menu.
-    component TaskRowView: Item {
+    component TaskRowView: FocusScope {
         id: row
         required property int index
         required property var taskId
@@ -322,11 +326,12 @@ Item {
         function openMenu() {
             rowMenu.popup(rowAction, 0, rowAction.height)
         }
-        // The row's place in the Tab order.
-        readonly property Item keyboardHome: rowAction
 
         objectName: "taskRow" + index
         implicitHeight: rowContent.implicitHeight + 26
+        // The row holding the keyboard is the list's current row; a removed
+        // row (index -1) may hold it until it is gone.
+        onActiveFocusChanged: if (activeFocus && index >= 0) ListView.view.currentIndex = index
 
         // Rounded with the card at its ends: no mask clips it on the software renderer.
         RowFill {
@@ -408,6 +413,7 @@ Item {
                 ActionArea {
                     id: rowAction
                     objectName: "checkboxAction"
+                    focus: true
                     name: row.spokenName
                     role: Accessible.CheckBox
                     chosen: row.completed

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dashboards/usagerows.h"
-#include "engine/diffinglistmodel.h"
+#include "ui/models/diffinglistmodel.h"
 
 // The usage card's rows as a list for QML: roles rowId, name, timeText
 // ("1 h 05 m") and fraction (0 to 1). Changed row by row by setRows. Owned

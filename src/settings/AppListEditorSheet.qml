@@ -36,19 +36,6 @@ Controls.Dialog {
 
     KeyboardReturn { popup: sheet }
 
-    // An app removed from one list or added from the other leaves its row;
-    // the keyboard goes to the row after it, and each list keeps its scroll.
-    ListKeyboardKeeper {
-        view: listedApps
-        onRowWanted: index => sheet.focusRow(listedApps, index)
-        onEmptied: sheet.focusAfter(listedApps, -1)
-    }
-    ListKeyboardKeeper {
-        view: runningApps
-        onRowWanted: index => sheet.focusRow(runningApps, index)
-        onEmptied: sheet.focusAfter(runningApps, runningApps.count)
-    }
-
     background: SheetBackground {}
     Controls.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.25)
@@ -102,7 +89,6 @@ Controls.Dialog {
                 id: listed
                 required property string bundleID
                 required property string name
-                required property int index
 
                 keyboardTarget: removeMark.keyboardTarget
                 objectName: "listed-" + bundleID
@@ -169,7 +155,13 @@ Controls.Dialog {
                         description: listed.bundleID
                         list: listedApps
                         row: listed.index
-                        onActivated: sheet.editor.remove(listed.bundleID)
+                        onActivated: {
+                            const held = listed.activeFocus
+                            sheet.editor.remove(listed.bundleID)
+                            // The last app left and its list hid: the keyboard goes on.
+                            if (held && sheet.editor.listed.count === 0)
+                                sheet.focusAfter(listedApps, -1)
+                        }
                         onStepped: forward => forward ? sheet.focusAfter(listedApps, listed.index)
                                                       : sheet.focusBefore(listedApps, listed.index)
                     }
@@ -212,7 +204,6 @@ Controls.Dialog {
                 id: running
                 required property string bundleID
                 required property string name
-                required property int index
 
                 keyboardTarget: addMark.keyboardTarget
                 objectName: "add-" + bundleID + "-" + index
@@ -240,7 +231,12 @@ Controls.Dialog {
                         description: running.bundleID
                         list: runningApps
                         row: running.index
-                        onActivated: sheet.editor.add(running.bundleID)
+                        onActivated: {
+                            const held = running.activeFocus
+                            sheet.editor.add(running.bundleID)
+                            if (held && sheet.editor.running.count === 0)
+                                sheet.focusAfter(runningApps, runningApps.count)
+                        }
                         onStepped: forward => forward ? sheet.focusAfter(runningApps, running.index)
                                                       : sheet.focusBefore(runningApps, running.index)
                     }
@@ -316,7 +312,9 @@ Controls.Dialog {
 
     // One of the two lists: only the rows in view are built, and it gives up
     // height down to about three rows when the window is short, so the actions
-    // below stay in view.
+    // below stay in view. The rows change one by one: the list keeps its
+    // scroll, and its current row, which holds the keyboard, passes to the
+    // row after a removed or added app (the one before at the end).
     component AppRows: ListView {
         id: rows
         property real tallest
@@ -329,6 +327,7 @@ Controls.Dialog {
         clip: true
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: true
         Accessible.role: Accessible.List
         readonly property bool scrolls: contentHeight > height + 0.5
         // What the rows leave free along the right edge: the scroll bar lies

@@ -47,6 +47,8 @@ Item {
     }
     ActionArea {
         id: area
+        // The row's one place for the keyboard.
+        focus: true
         name: symbol.name
         description: symbol.description
         ringRadius: symbol.width / 2

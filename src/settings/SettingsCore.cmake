@@ -35,7 +35,7 @@ list(TRANSFORM farlook_settings_core_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(farlook_settings_core STATIC ${farlook_settings_core_sources})
 target_include_directories(farlook_settings_core PUBLIC
   ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-target_link_libraries(farlook_settings_core PUBLIC farlook_engine farlook_tracker Qt6::Core)
+target_link_libraries(farlook_settings_core PUBLIC farlook_engine farlook_tracker farlook_ui_models Qt6::Core)
 # The QML module registers these models as foreign types; their metatypes tell
 # the type registrar and qmllint what they hold.
 qt_extract_metatypes(farlook_settings_core)

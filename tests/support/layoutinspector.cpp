@@ -36,7 +36,7 @@ bool isA(const QQuickItem *item, QByteArrayView name)
 
 bool isText(const QQuickItem *item)
 {
-    return item->inherits("QQuickText") || item->inherits("GlyphLine");
+    return item->inherits("QQuickText");
 }
 
 // What a person operates: Qt Quick's controls and text fields, and the kit's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/diffinglistmodel.h"
+#include "ui/models/diffinglistmodel.h"
 
 #include <QByteArrayList>
 #include <QList>

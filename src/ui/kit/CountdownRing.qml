@@ -14,7 +14,7 @@ Item {
     property real remaining: 1
     // The label's own text: a countdown writes it every second, and a
     // property of the ring's own would copy each new text into the script
-    // heap first. A GlyphLine, as a Text would lay it out again each second.
+    // heap first.
     property alias label: labelText.text
     property real diameter: 88
     property real lineWidth: 6
@@ -129,11 +129,12 @@ Item {
         share: root.sweep
     }
 
-    GlyphLine {
+    Text {
         id: labelText
         objectName: "label"
         Accessible.ignored: true
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         font.family: Glass.monospaceFamily
         font.pointSize: Glass.points(root.labelFont)
         font.weight: Font.DemiBold

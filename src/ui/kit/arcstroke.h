@@ -35,9 +35,12 @@ private:
 //
 // The square is drawn as four quarter pictures that meet on whole device
 // pixels. A step of the arc's end changes one quarter, so the window draws a
-// quarter again, not the whole ring: in software a region over about a hundred
-// lines is filled on Qt's thread pool, which woke the app several times a
-// second for a countdown that moves a pixel every few seconds.
+// quarter again, not the whole ring. Qt 6.4's raster painter hands a fill of
+// 96 spans or more (about a row each; QT_THREAD_PARALLEL_FILLS in
+// qdrawhelper.cpp) to a pool thread and waits for it, even with the one worker
+// main() allows: the dashboard's whole ring, 140 rows, did so at each step,
+// a quarter stays below it. Measured against one picture, the dashboard and
+// the popover woke about one time a second less; a break cost the same.
 class ArcStroke : public QQuickItem
 {
     Q_OBJECT

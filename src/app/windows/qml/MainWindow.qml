@@ -62,13 +62,10 @@ Window {
                 onActivated: value => AppRouter.mainTab = value
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-            // The countdown changes this line every second: a GlyphLine
-            // draws it again without a Text's new layout and scene nodes.
-            GlyphLine {
+            Text {
                 objectName: "meta"
                 text: MainWindowModel.statusText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                textFormat: Text.PlainText
                 font.family: Glass.monospaceFamily
                 font.pointSize: Glass.points(10.5)
                 color: Glass.slate

@@ -172,6 +172,7 @@ KitTestCase {
         inBothAppearances(ring, {}, function (item) {
             const label = findChild(item, "label")
             compare(label.text, "4:59")
+            compare(label.textFormat, Text.PlainText)
             compare(label.font.family, Glass.monospaceFamily)
             compare(label.font.weight, Font.DemiBold)
             compare(colourOf(label.color), colourOf(Glass.ink))

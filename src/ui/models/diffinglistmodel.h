@@ -33,29 +33,6 @@ private:
     static QList<qsizetype> longestIncreasing(const QList<qsizetype> &ranks);
 };
 
-inline QList<qsizetype> DiffingListModel::longestIncreasing(const QList<qsizetype> &ranks)
-{
-    // Patience sorting: tails[k] is the position ending the best run of length k + 1.
-    QList<qsizetype> tails;
-    QList<qsizetype> previous(ranks.size(), -1);
-    for (qsizetype i = 0; i < ranks.size(); ++i) {
-        const auto at = std::lower_bound(tails.begin(), tails.end(), ranks.at(i),
-            [&ranks](qsizetype position, qsizetype rank) { return ranks.at(position) < rank; });
-        const qsizetype length = at - tails.begin();
-        if (length > 0)
-            previous[i] = tails.at(length - 1);
-        if (at == tails.end())
-            tails.append(i);
-        else
-            *at = i;
-    }
-    QList<qsizetype> run(tails.size());
-    for (qsizetype k = tails.size() - 1, i = tails.isEmpty() ? -1 : tails.last(); k >= 0;
-         --k, i = previous.at(i))
-        run[k] = i;
-    return run;
-}
-
 template<typename Row, typename IdOf>
 void DiffingListModel::replaceRows(QList<Row> &rows, const QList<Row> &next, IdOf idOf)
 {
@@ -118,10 +95,15 @@ void DiffingListModel::replaceRows(QList<Row> &rows, const QList<Row> &next, IdO
     rank.reserve(order.size());
     for (qsizetype i = 0; i < order.size(); ++i)
         rank.insert(order.at(i), i);
+    // ranks[i]: the place in `order` of the row now at i; placeOf is its
+    // inverse, kept up to date through the moves, so no move searches.
     QList<qsizetype> ranks;
     ranks.reserve(keys.size());
     for (const Key &key : std::as_const(keys))
         ranks.append(rank.value(key));
+    QList<qsizetype> placeOf(ranks.size());
+    for (qsizetype i = 0; i < ranks.size(); ++i)
+        placeOf[ranks.at(i)] = i;
     QList<bool> staysPut(order.size(), false);
     for (qsizetype position : longestIncreasing(ranks))
         staysPut[ranks.at(position)] = true;
@@ -130,18 +112,21 @@ void DiffingListModel::replaceRows(QList<Row> &rows, const QList<Row> &next, IdO
     for (qsizetype r = 0; r < order.size(); ++r) {
         if (staysPut.at(r))
             continue;
-        const qsizetype from = keys.indexOf(order.at(r));
+        const qsizetype from = placeOf.at(r);
         qsizetype to = 0;
         if (r > 0) {
-            const qsizetype before = keys.indexOf(order.at(r - 1));
+            const qsizetype before = placeOf.at(r - 1);
             to = from > before ? before + 1 : before;
         }
         if (to == from)
             continue;
         beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
         rows.move(from, to);
-        keys.move(from, to);
+        ranks.move(from, to);
         endMoveRows();
+        // Only the rows between the two places shifted.
+        for (qsizetype i = std::min(from, to); i <= std::max(from, to); ++i)
+            placeOf[ranks.at(i)] = i;
     }
 
     // Inserts, front to back: the rows before each run already match `next`.

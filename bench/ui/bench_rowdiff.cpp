@@ -2,7 +2,7 @@
 // over a month): one row moved, one inserted at the front, a quarter removed,
 // the order reversed and shuffled, and the same rows with new values. The time
 // covers working out the steps and announcing them to a model with no views.
-#include "engine/diffinglistmodel.h"
+#include "ui/models/diffinglistmodel.h"
 
 #include <QString>
 

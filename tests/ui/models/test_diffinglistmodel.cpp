@@ -1,4 +1,4 @@
-#include "engine/diffinglistmodel.h"
+#include "ui/models/diffinglistmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
