@@ -158,6 +158,9 @@ Controls.Dialog {
                         onActivated: {
                             const held = listed.activeFocus
                             sheet.editor.remove(listed.bundleID)
+                            // Taken at once, not at the next frame: the keyboard is on
+                            // the next row before the next key, never on the row that went.
+                            listedApps.forceLayout()
                             // The last app left and its list hid: the keyboard goes on.
                             if (held && sheet.editor.listed.count === 0)
                                 sheet.focusAfter(listedApps, -1)
@@ -234,6 +237,7 @@ Controls.Dialog {
                         onActivated: {
                             const held = running.activeFocus
                             sheet.editor.add(running.bundleID)
+                            runningApps.forceLayout()
                             if (held && sheet.editor.running.count === 0)
                                 sheet.focusAfter(runningApps, runningApps.count)
                         }
