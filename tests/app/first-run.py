@@ -54,8 +54,11 @@ def run(binary, screenshots):
     try:
         app = App(session, binary)
         a11y = Accessibility(session)
-        main = wait_for("the main window", lambda: [w for w in session.shown("Farlook")
-                                                    if w[4] != 352])[0]
+        try:
+            main = wait_for("the main window", lambda: [w for w in session.shown("Farlook")
+                                                        if w[4] != 352])[0]
+        except Failure as failure:
+            raise Failure("%s\n--- log:\n%s" % (failure, app.log()))
         set_up = a11y.wait_for("push button", "Set Up My Cadence")
         if a11y.find("push button", "Open Settings"):
             raise Failure("the dashboard's chrome shows over the onboarding")
@@ -109,8 +112,11 @@ def run(binary, screenshots):
 
         a11y.wait_for("push button", "Open Settings")
         a11y.wait_gone("push button", "Start the First Interval")
-        main = wait_for("the main window", lambda: [w for w in session.shown("Farlook")
-                                                    if w[4] != 352])[0]
+        try:
+            main = wait_for("the main window", lambda: [w for w in session.shown("Farlook")
+                                                        if w[4] != 352])[0]
+        except Failure as failure:
+            raise Failure("%s\n--- log:\n%s" % (failure, app.log()))
         session.screenshot(os.path.join(screenshots, "onboarding-4-dashboard.png"), main)
         print("main window shows the dashboard")
         app.quit()
