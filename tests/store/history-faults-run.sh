@@ -482,7 +482,9 @@ with open(sys.argv[1], "w") as out:
     [ -e "$journal" ] || fail "the journal went before all of it was written"
     mv "$work/stderr" "$work/stderr.second"
     start_app
-    wait_for "$work/stderr" "40000 write\(s\) kept by an earlier run in $journal"
+    # As many as the journal still holds: the quit may have written it again
+    # without the lines already taken.
+    wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in $journal"
     wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
     quit_app
     [ "$(app_seconds)" = 20000.0 ] || fail "$(app_seconds) app seconds of 20000"
