@@ -123,6 +123,8 @@ ShellTestCase {
                 })
             }
             if (data.chip) {
+                // Chips made by the load are placed at the next frame.
+                settle(window)
                 mouseClick(child(sheet.contentItem, "chip_" + data.chip))
                 tryCompare(sheet.model, "category", data.chip)
             }

@@ -77,6 +77,9 @@ Item {
             tryVerify(() => model.placeholder === "")
             // The rows change one by one; the view takes them at its next layout.
             child(sheet.contentItem, "usageRows").forceLayout()
+            // Chips made by this load sit on one another until the row lays
+            // them out at the next frame; a click before that finds the top one.
+            child(sheet.contentItem, "chipRow").forceLayout()
             return model
         }
 
