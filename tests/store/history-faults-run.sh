@@ -25,6 +25,10 @@
 #                       each of them once
 #   term-during-replay  the same with SIGTERM: the app quits without
 #                       writing the rest, which stays in the journal
+#   hostile-journal     the start finds a journal no run could have written:
+#                       impossible values (set apart, the good line written),
+#                       then a FIFO, a folder and a link to a device at its
+#                       path (set aside unread, the start not held)
 #   kill-while-full     held while its disk (and the state folder's, the
 #                       same disk) is full, so the waiting breaks cannot be
 #                       kept, then room for the journal alone, then SIGKILL:
@@ -490,6 +494,56 @@ with open(sys.argv[1], "w") as out:
     [ "$(app_seconds)" = 20000.0 ] || fail "$(app_seconds) app seconds of 20000"
     [ "$(site_seconds)" = 20000.0 ] || fail "$(site_seconds) website seconds of 20000"
     [ ! -e "$journal" ] || fail "the journal is still there"
+    nothing_lost
+    ;;
+
+hostile-journal)
+    # A first run makes the history.
+    start_app
+    wait_for_completed 1
+    quit_app
+    journal="$work/data/farlook/Farlook-waiting.jsonl"
+    day=1740783600000 # 2025-03-01 00:00 in Berlin
+    far_day=$((day + 40 * 366 * 86400000))
+    that_day="(SELECT id FROM DayRecord WHERE startOfDay = $day)"
+    site_seconds() { sqlite3 -readonly "$database" "SELECT coalesce(sum(activeSeconds), 0) FROM WebsiteUsageRecord WHERE day = $that_day;"; }
+    site() { echo "{\"write\":\"websiteTime\",\"seconds\":$1,\"domain\":\"example.org\",\"dayStart\":$2,\"id\":$3}"; }
+    {
+        echo '{"farlookWaitingWrites": 1}'
+        site 5 $day 1
+        site -999999999 $day 2
+        site 1e308 $day 3
+        site 5 $far_day 4
+    } >"$journal"
+    mv "$work/stderr" "$work/stderr.first"
+    start_app
+    wait_for "$work/stderr" "history free again: wrote 1 waiting write"
+    quit_app
+    said_once "3 line\(s\) of $journal could not be read or hold impossible values \(negative, endless or far-future\); kept in $journal.damaged, the other 1 write\(s\) are written$"
+    [ "$(site_seconds)" = 5.0 ] || fail "$(site_seconds) website seconds on that day, not the good line's 5"
+    [ "$(sqlite3 -readonly "$database" "SELECT count(*) FROM DayRecord WHERE startOfDay > $day + 3650 * 86400000;")" -eq 0 ] ||
+        fail "a far-future day was kept"
+    [ "$(grep -c . "$journal.damaged")" -eq 3 ] || fail "$journal.damaged does not hold the three bad lines"
+    [ ! -e "$journal" ] || fail "the journal is still there"
+    # What is not a file is never opened: a FIFO would hold the start, a
+    # device would give bytes without end.
+    for kind in fifo folder device; do
+        case "$kind" in
+        fifo) mkfifo "$journal"; what="a device, FIFO or socket" ;;
+        folder) mkdir "$journal"; what="a folder" ;;
+        device) ln -s /dev/zero "$journal"; what="a link to something else than a file" ;;
+        esac
+        mv "$work/stdout" "$work/stdout.before-$kind"
+        mv "$work/stderr" "$work/stderr.before-$kind"
+        start_app
+        # The timer runs: the start went on past the journal.
+        wait_for "$work/stdout" '^\[Farlook\] [0-9:]+ work '
+        quit_app
+        said_once "$journal is not a file of waiting writes \($what\); set aside as $journal.set-aside, unread$"
+        [ -e "$journal.set-aside" ] || [ -L "$journal.set-aside" ] || fail "nothing set aside"
+        [ ! -e "$journal" ] && [ ! -L "$journal" ] || fail "the $kind is still at the journal's path"
+        rm -rf "$journal.set-aside"
+    done
     nothing_lost
     ;;
 
