@@ -269,10 +269,15 @@ TEST(FarlookStoreCheckpoints, ComeWithinTheBoundOfAWriteAndNeverWithoutOne)
     qint64 inFile = 0;
     while (inFile != 30 && !bound.hasExpired()) {
         runEventsFor(10);
-        // The schema too may still be in the log alone.
-        SqliteConnection alone(path, SqliteConnection::Mode::Snapshot);
-        if (alone.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'DayRecord'") == 1)
-            inFile = alone.scalar("SELECT coalesce(sum(activeSeconds), 0) FROM DayRecord");
+        try {
+            // The schema too may still be in the log alone.
+            SqliteConnection alone(path, SqliteConnection::Mode::Snapshot);
+            if (alone.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'DayRecord'") == 1)
+                inFile = alone.scalar("SELECT coalesce(sum(activeSeconds), 0) FROM DayRecord");
+        } catch (const SqliteError &) {
+            // Read without locks, the file can be caught halfway through the
+            // checkpoint's copy ("malformed"): read again once it is done.
+        }
     }
     EXPECT_EQ(inFile, 30);
 
