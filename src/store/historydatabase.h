@@ -260,13 +260,16 @@ private:
     void writeWaitingOrThrow();
 
     // A record write: waits when the history cannot take it, or when writes
-    // already wait. `body` writes `write` and gives the result.
+    // already wait. `body` writes `write` and gives the result. Screen time
+    // is a sum, so its order does not matter: it goes past writes that only
+    // wait their turn in a long backlog (a large journal written a step at
+    // a time) rather than be held behind it.
     template<typename Result, typename Body>
     Result recordWrite(const RecordWrite &write, Result neutral, Body &&body)
     {
         if (m_readOnly)
             return neutral;
-        if (!m_waiting.isEmpty()) {
+        if (!m_waiting.isEmpty() && !(m_waiting.stoppedAtBound() && !isEvent(write))) {
             m_waiting.add(write);
             return neutral;
         }

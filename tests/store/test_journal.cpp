@@ -361,6 +361,53 @@ TEST_F(KeepingTheJournal, AReplayStoppedAnywhereAddsEachWriteOnce)
     }
 }
 
+// Screen time of the running session is not held behind a journal written
+// a step at a time: it lands at once and leaves the journal as it was, so a
+// quit in the middle has nothing to write again. Breaks still keep their
+// turn, and behind a lock screen time waits like any write.
+TEST_F(KeepingTheJournal, ScreenTimeGoesPastALongReplayButNotPastALock)
+{
+    const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    QList<RecordWrite> earlier = {breakAt(60), breakAt(120), breakAt(180)};
+    for (qsizetype i = 0; i < earlier.size(); ++i)
+        setJournalID(earlier[i], i + 1);
+    closeStore();
+    writeFile(journal, WriteJournal::encode(earlier));
+    reopen();
+    const auto bytes = [&] {
+        QFile file(journal);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    db().writeWaiting(QDeadlineTimer(0));
+    ASSERT_TRUE(db().waitingStoppedAtBound());
+    ASSERT_EQ(db().backlog().waitingWrites, 2);
+
+    db().addActiveTime(40, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
+    db().addWebsiteTime(40, QStringLiteral("example.org"), march1);
+    EXPECT_EQ(db().backlog().waitingWrites, 2) << "screen time waited behind the replay";
+    EXPECT_EQ(scalar("SELECT sum(activeSeconds) FROM AppUsageRecord"), 40);
+    EXPECT_EQ(scalar("SELECT sum(activeSeconds) FROM WebsiteUsageRecord"), 40);
+    EXPECT_FALSE(db().keepJournal(true));
+    EXPECT_EQ(bytes(), before) << "the journal was written again for seconds already on disk";
+
+    db().recordBreak(
+        march1.addSecs(240), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+    EXPECT_EQ(db().backlog().waitingWrites, 3) << "a break went before the earlier ones";
+
+    sql("BEGIN EXCLUSIVE");
+    EXPECT_FALSE(db().writeWaiting());
+    db().addActiveTime(5, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
+    EXPECT_EQ(db().backlog().waitingWrites, 4) << "behind a lock, screen time waits";
+    sql("COMMIT");
+    EXPECT_TRUE(db().writeWaiting());
+    db().keepJournal(false);
+    EXPECT_EQ(db().summary(march1).breaksCompleted, 4);
+    EXPECT_EQ(db().summary(march1).activeSeconds, 45);
+    EXPECT_EQ(scalar("SELECT sum(activeSeconds) FROM WebsiteUsageRecord"), 40);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
 // A journal an earlier run could not have written: lines of impossible
 // values go to the .damaged file, said, and the others are written; what
 // is not a file at all is set aside unopened, so a FIFO cannot hold the
