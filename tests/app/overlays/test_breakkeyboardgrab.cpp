@@ -164,7 +164,10 @@ TEST_P(BreakKeyboardOnX11, KeepsTheKeyboardFromAWindowOpenedDuringTheBreak)
 
     controller.tearDownBreakWindows();
     EXPECT_FALSE(controller.isKeyboardGrabbed());
-    EXPECT_EQ(other.grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
+    // Qt sends the release with its connection's next flush, from the event loop.
+    EXPECT_TRUE(grabtest::within(10000, [&] {
+        return other.grabKeyboard() == XCB_GRAB_STATUS_SUCCESS;
+    })) << "the keyboard stayed grabbed after the break";
     other.ungrabKeyboard();
 }
 
