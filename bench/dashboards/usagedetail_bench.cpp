@@ -188,7 +188,9 @@ private:
         if (!m_window)
             qFatal("%s", qPrintable(component.errorString()));
         m_sheet = m_window->property("sheet").value<QObject *>();
-        QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, [this] { ++m_frames; });
+        // Counted on this thread: the threaded render loop swaps on its own.
+        QObject::connect(
+            m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] { ++m_frames; });
         runUntil([&] { return m_window->isExposed(); });
         nextFrame();
     }
