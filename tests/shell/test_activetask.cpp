@@ -39,9 +39,12 @@ protected:
     void reload(ActiveTask &activeTask)
     {
         bool answered = false;
-        QObject::connect(&activeTask, &ActiveTask::changed, [&] { answered = true; });
+        const QMetaObject::Connection watch
+            = QObject::connect(&activeTask, &ActiveTask::changed, [&] { answered = true; });
         activeTask.reload();
         (void)QTest::qWaitFor([&] { return answered; }, 2000);
+        // `answered` ends here; a later change must not write to it.
+        QObject::disconnect(watch);
     }
 
     TempSettings settings;
