@@ -259,6 +259,10 @@ void WebsiteStatisticsPaneModel::answerConsent(bool allow)
     // The answer is stored now: the row says so while the browser is followed.
     Q_EMIT requestChanged();
     refreshRows();
+    // A yes after a no: whether the browser runs was not asked while the
+    // refusal stood.
+    if (allow && permission(browser) == AutomationPermission::denied)
+        lookAgain(false);
     continueOn(this, answer, [this, browser](AutomationPermission state) {
         endRequest();
         setPermission(browser, state);

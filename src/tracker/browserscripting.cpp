@@ -151,10 +151,11 @@ QFuture<AutomationPermission> BrowserScripting::determinePermission(Browser brow
     return QtConcurrent::run(&m_worker, [browser, pid, consent, documents] {
         if (!browser.isInstalled())
             return AutomationPermission::notInstalled;
-        if (!pid)
-            return AutomationPermission::notRunning;
+        // A refusal stands whether the browser runs or not.
         if (consent == false)
             return AutomationPermission::denied;
+        if (!pid)
+            return AutomationPermission::notRunning;
         if (consent != true)
             return AutomationPermission::notDetermined;
         if (!documents->exposesTree({*pid, browser.documentUrlAttribute()}))

@@ -222,6 +222,76 @@ TEST_F(WebsiteStatisticsPane, AClosedBrowserIsStartedInTheBackgroundOnYes)
     EXPECT_EQ(permissionOf(Browser::chromium), "granted");
 }
 
+// Each answer shows the same whether the browser runs or not: right after
+// "Don't Allow", and each time the pane comes back into view. The switch
+// stays on, so the row keeps its way back ("Ask Again…").
+TEST_F(WebsiteStatisticsPane, EachAnswerShowsWhetherTheBrowserRunsOrNot)
+{
+    enum class Answer { notAsked, allowed, denied };
+    struct Case {
+        const char *scenario;
+        bool running;
+        Answer answer;
+        const char *permission;
+        const char *status;
+        bool warns;
+        const char *action;
+    };
+    const char *const notAllowed
+        = "Not allowed \u2014 you said no; choose Ask Again\u2026 to change it";
+    const Case cases[] = {
+        {"running, not asked", true, Answer::notAsked, "notDetermined",
+            "Farlook will ask you when you allow it", false, "Allow\u2026"},
+        {"closed, not asked", false, Answer::notAsked, "notRunning",
+            "Closed \u2014 it will be opened in the background when you allow it", false,
+            "Allow\u2026"},
+        {"running, allowed", true, Answer::allowed, "granted",
+            "Allowed \u2014 reading the current domain", false, ""},
+        {"closed, allowed", false, Answer::allowed, "notRunning",
+            "Allowed \u2014 read while it runs", false, ""},
+        {"running, denied", true, Answer::denied, "denied", notAllowed, true, "Ask Again\u2026"},
+        {"closed, denied", false, Answer::denied, "denied", notAllowed, true, "Ask Again\u2026"},
+    };
+    const Browser firefox = Browser::firefox;
+    source->expose(firefoxPid, QStringLiteral("https://example.com/"));
+    const auto expectRow = [this](const Case &c) {
+        EXPECT_EQ(permissionOf(Browser::firefox), QString::fromUtf8(c.permission));
+        EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::enabledRole), "true");
+        EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusRole), QString::fromUtf8(c.status));
+        EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusWarnsRole),
+            c.warns ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::actionLabelRole), QString::fromUtf8(c.action));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scenario);
+        Settings::remove(BrowserScripting::consentKey(firefox));
+        if (c.answer == Answer::allowed)
+            Settings::setValue(BrowserScripting::consentKey(firefox), QStringLiteral("granted"));
+        Settings::setValue(firefox.settingsKey(), true);
+        workspace.setRunning(c.running ? QList<RunningApp> {{"firefox-esr", "Firefox", firefoxPid}}
+                                       : QList<RunningApp> {});
+        reloadAndSettle();
+        if (c.answer == Answer::denied) {
+            pane->request("firefox");
+            pane->answerConsent(false);
+            settleUntil([&] { return pane->requesting().isEmpty(); });
+            SCOPED_TRACE("right after the answer");
+            expectRow(c);
+        }
+        // Leaving the pane and coming back.
+        reloadAndSettle();
+        expectRow(c);
+    }
+
+    // Asked again while closed, yes: the row says the browser is being opened.
+    pane->request("firefox");
+    pane->answerConsent(true);
+    settleUntil([&] { return permissionOf(firefox) == "notRunning"; });
+    EXPECT_EQ(row(0, WebsiteStatisticsPaneModel::statusRole),
+        "Allowed \u2014 opening it in the background\u2026");
+    EXPECT_EQ(launched, QStringList {"firefox"});
+}
+
 // After a yes the row never offers to start the browser again: it says when the
 // browser could not be opened, and that a closed one is read once it runs.
 TEST_F(WebsiteStatisticsPane, AfterAYesTheRowSaysWhatHappensNext)

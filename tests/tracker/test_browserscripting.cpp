@@ -78,6 +78,10 @@ TEST_F(BrowserScriptingTest, PermissionStates)
     EXPECT_EQ(result(scripting->determinePermission(Browser::safari)),
         AutomationPermission::notInstalled);
     EXPECT_EQ(result(scripting->determinePermission(chromium)), AutomationPermission::notRunning);
+    // A refusal stands while the browser is closed too.
+    Settings::setRawValue(BrowserScripting::consentKey(chromium), "denied");
+    EXPECT_EQ(result(scripting->determinePermission(chromium)), AutomationPermission::denied);
+    Settings::remove(BrowserScripting::consentKey(chromium));
 
     runChromium();
     EXPECT_EQ(
