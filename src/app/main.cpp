@@ -178,7 +178,8 @@ int run(int argc, char **argv)
     delegate.scenes().popover()->setKeyboardFocus(keyboardFocus);
     delegate.scenes().taskbarPresence()->setHint(platform->taskbarHint);
     // A browser started for the person's consent carries their last input
-    // here, so the window manager keeps the keyboard with them.
+    // here, so the window manager keeps the keyboard with them; where it
+    // focuses the browser's late first window anyway, it is handed back.
     if (browserScripting)
         browserScripting->setKeyboardFocus(keyboardFocus);
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus

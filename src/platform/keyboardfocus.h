@@ -35,4 +35,10 @@ public:
     // starting a program that must not take the keyboard from them); 0 when
     // none is known.
     virtual quint32 lastInputTime() = 0;
+
+Q_SIGNALS:
+    // The window manager reported a change of its active window or of the
+    // windows it lists (a window appeared or went). Not emitted without a
+    // window manager that publishes them.
+    void windowsChanged();
 };

@@ -7,6 +7,7 @@
 #include "platform/keyboardfocus.h"
 #include "platform/ticker.h"
 #include "platform/workspace.h"
+#include "tracker/keyboardhandback.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -178,9 +179,16 @@ QFuture<AutomationPermission> BrowserScripting::openAndRequestPermission(
         return determinePermission(browser);
 
     const bool running = runningPid(browser).has_value();
-    if (!running && !m_launcher(browser, m_keyboard ? m_keyboard->lastInputTime() : 0)) {
-        qCInfo(lcBrowserScripting) << "could not start" << browser.displayName();
-        return readyFuture(AutomationPermission::couldNotStart);
+    if (!running) {
+        // Taken before the start, while the browser has no window yet.
+        std::unique_ptr<KeyboardHandBack> handBack = m_keyboard && m_workspace
+            ? KeyboardHandBack::watch(*m_keyboard, *m_workspace, browser)
+            : nullptr;
+        if (!m_launcher(browser, m_keyboard ? m_keyboard->lastInputTime() : 0)) {
+            qCInfo(lcBrowserScripting) << "could not start" << browser.displayName();
+            return readyFuture(AutomationPermission::couldNotStart);
+        }
+        m_handBack = std::move(handBack);
     }
     if (m_waiting)
         finishWaiting();

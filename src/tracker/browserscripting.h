@@ -16,6 +16,7 @@
 
 class BrowserDocumentSource;
 class KeyboardFocus;
+class KeyboardHandBack;
 class Ticker;
 class Workspace;
 
@@ -70,10 +71,13 @@ public:
     // second apart: its process must appear within 20 polls and it must
     // register on the accessibility bus within 60, then reports
     // determinePermission. A browser we had to start that could not be
-    // launched or never appeared gives couldNotStart.
+    // launched or never appeared gives couldNotStart. Where the window
+    // manager focuses the started browser's first window anyway, the
+    // keyboard is handed back to our window once (see KeyboardHandBack).
     QFuture<AutomationPermission> openAndRequestPermission(Browser browser, bool consented);
-    // Where the time of the person's last input in our windows comes from,
-    // for a browser started in the background (not owned; may be null).
+    // Who holds the keyboard, and the time of the person's last input in our
+    // windows, for a browser started in the background (not owned; may be
+    // null: the keyboard is left to the window manager).
     void setKeyboardFocus(KeyboardFocus *keyboard) { m_keyboard = keyboard; }
     // The front tab's domain, for the tracker; none without consent.
     QFuture<std::optional<QString>> frontmostDomain(Browser browser, qint64 pid) override;
@@ -106,6 +110,7 @@ private:
     struct Waiting;
     std::unique_ptr<Waiting> m_waiting;
     KeyboardFocus *m_keyboard = nullptr;
+    std::unique_ptr<KeyboardHandBack> m_handBack; // for the browser started last
     struct Readability;
     std::shared_ptr<Readability> m_readability;
 };

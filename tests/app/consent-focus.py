@@ -1,17 +1,22 @@
 #!/usr/bin/python3
 """A browser started for the person's consent opens behind the settings window.
 
-The real binary on its own X server under a window manager (xfwm4) with its
-focus-stealing prevention on, with an accessibility bus: the person turns on
-Chromium in Settings › Website Stats and clicks Allow in the consent step.
-Chromium is not running, so the app starts it: here a stand-in on PATH that
-maps a normal window of class "chromium" as a toolkit presents a program's
-first window, stamped with the time its startup id carries. That time must be
-the person's click, and the window manager must leave the keyboard in the
-settings window, stacked above the browser's; the row must say that the
-browser runs (it shows no tabs on the accessibility bus, so the app waits).
+The real binary on its own X server under a window manager, with an
+accessibility bus: the person turns on Chromium in Settings › Website Stats and
+clicks Allow in the consent step. Chromium is not running, so the app starts
+it: here a stand-in on PATH that maps a normal window of class "chromium"
+seconds later, as a browser presents its first window, stamped with the time
+its startup id carries. That time must be the person's click; the settings
+window must end with the keyboard, stacked above the browser's, and the row
+must say that the browser runs (it shows no tabs on the accessibility bus, so
+the app waits).
 
-usage: consent-focus.py FARLOOK_BINARY [SCREENSHOT_DIR]
+Under xfwm4 (focus-stealing prevention on) the window manager keeps the
+keyboard in the settings window by itself. openbox focuses a window that maps
+more than a moment after the person's last input, whatever its time: there
+the app must hand the keyboard back, once.
+
+usage: consent-focus.py FARLOOK_BINARY openbox|xfwm4 [SCREENSHOT_DIR]
 """
 import os
 import signal
@@ -21,9 +26,14 @@ import sys
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktopsession import (PYTHON, SUPPORT, Accessibility, App, Failure,  # noqa: E402
-                            Keyboard, Session, wait_for)
+                            Keyboard, Session, start_window_manager, wait_for)
 
 SETTINGS_TITLE = "Settings \u2014 Farlook"
+# How long after its start the stand-in maps its window: well past the
+# person's click, as a browser's first window comes seconds after it.
+MAP_DELAY_SECONDS = 3
+HANDED_BACK = r"Chromium took the keyboard as its window appeared; handed back"
+KEPT = r"Chromium's window appeared without the keyboard"
 
 
 def start_xfwm4(session):
@@ -70,26 +80,33 @@ def window_named(session, title):
     return None
 
 
-def stop_stand_in(pid_file):
+def stop_stand_in(pid_file, stand_in):
     """The browser stand-in the app started is no child of ours: nothing else
-    stops it, and one left running reads as a running browser to later runs."""
+    stops it, and one left running reads as a running browser to later runs.
+    Its script until it maps its window, then the window's program."""
     try:
         with open(pid_file) as f:
             pid = int(f.read())
         with open("/proc/%d/cmdline" % pid, "rb") as f:
-            if b"x11-input.py" not in f.read():
-                return
+            command = f.read()
+        if b"x11-input.py" not in command and stand_in.encode() not in command:
+            return
         os.kill(pid, signal.SIGTERM)
     except (OSError, ValueError):
         pass
 
 
 def main():
-    binary = sys.argv[1]
-    shots = sys.argv[2] if len(sys.argv) > 2 else None
+    binary, wm = sys.argv[1], sys.argv[2]
+    shots = sys.argv[3] if len(sys.argv) > 3 else None
+    if wm not in ("openbox", "xfwm4"):
+        raise Failure("unknown window manager %r" % wm)
     session = Session(with_tray=False, accessibility=True)
     try:
-        start_xfwm4(session)
+        if wm == "openbox":
+            start_window_manager(session)
+        else:
+            start_xfwm4(session)
         # Chromium installed: an entry, and a stand-in program on PATH.
         bin_dir = os.path.join(session.home, "bin")
         apps = os.path.join(session.env["XDG_DATA_HOME"], "applications")
@@ -102,8 +119,9 @@ def main():
         stand_in = os.path.join(bin_dir, "chromium")
         with open(stand_in, "w") as script:
             script.write("#!/bin/sh\necho \"$$\" > '%s.pid'\necho \"$DESKTOP_STARTUP_ID\" > '%s'\n"
-                         "exec %s %s present 200 150 900 600 $$ chromium\n"
-                         % (started, started, PYTHON, os.path.join(SUPPORT, "x11-input.py")))
+                         "sleep %d\nexec %s %s present 200 150 900 600 $$ chromium\n"
+                         % (started, started, MAP_DELAY_SECONDS, PYTHON,
+                            os.path.join(SUPPORT, "x11-input.py")))
         os.chmod(stand_in, 0o755)
         session.env["PATH"] = bin_dir + ":" + session.env["PATH"]
         session.write_settings({"hasCompletedOnboarding": True, "idleMode": "off"})
@@ -129,12 +147,19 @@ def main():
         browser = int(wait_for("the browser's window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
             env=session.env, capture_output=True, text=True).stdout.split())[0])
-        # The window manager decides as it manages the window.
         wait_for("the browser's window managed",
                  lambda: browser in root_property(session, "_NET_CLIENT_LIST"))
-        if active_window(session) != settings:
-            raise Failure("the keyboard left the settings window: active %s, settings 0x%x"
-                          % (root_property(session, "_NET_ACTIVE_WINDOW"), settings))
+        # The app says what became of the keyboard as the window appeared.
+        app.wait_log("the app to follow the browser's window", "%s|%s" % (HANDED_BACK, KEPT))
+        if wm == "openbox" and not app.count_log(HANDED_BACK):
+            raise Failure("openbox left the keyboard in the settings window by itself: the "
+                          "stand-in no longer maps its window as late as a browser does")
+        try:
+            wait_for("the settings window active", lambda: active_window(session) == settings)
+        except Failure:
+            raise Failure("the keyboard left the settings window: active %s, settings 0x%x\n"
+                          "--- log:\n%s" % (root_property(session, "_NET_ACTIVE_WINDOW"),
+                                             settings, app.log()))
         # And what the person types next lands there.
         keyboard = Keyboard(session)
         before = keyboard.a11y.waiting("a focused control", keyboard.focused)
@@ -150,12 +175,14 @@ def main():
             n["name"] == "Allowed \u2014 waiting for the browser to share its tabs"
             for n in a11y.nodes()))
         if shots:
-            session.screenshot(os.path.join(shots, "consent-focus.png"))
-        print("settings window 0x%x active above the browser's 0x%x" % (settings, browser))
+            session.screenshot(os.path.join(shots, "consent-focus-%s.png" % wm))
+        print("%s: settings window 0x%x active above the browser's 0x%x%s"
+              % (wm, settings, browser, ", handed back" if app.count_log(HANDED_BACK) else ""))
         app.require_running()
         app.quit()
     finally:
-        stop_stand_in(os.path.join(session.home, "chromium-started.pid"))
+        stop_stand_in(os.path.join(session.home, "chromium-started.pid"),
+                      os.path.join(session.home, "bin", "chromium"))
         session.close()
 
 

@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -331,6 +332,14 @@ TEST(X11KeyboardFocus, WithAWindowManagerTheActiveWindowGetsTheKeyboardBackInIts
     focus->focusWindow(terminal);
     EXPECT_TRUE(waitFor([&] { return client.activeWindow() == terminal; }));
     EXPECT_TRUE(focus->isWindowShown(terminal));
+
+    // A window appearing is reported as the window manager lists it.
+    QSignalSpy reported(focus.get(), &KeyboardFocus::windowsChanged);
+    const xcb_window_t browser = client.createWindow(false, 300);
+    EXPECT_TRUE(waitFor([&] {
+        return !reported.isEmpty() && focus->managedWindows().contains(browser);
+    })) << reported.size()
+        << " reports";
 }
 
 // A window of ours that is shown, then hinted: the window manager (openbox)

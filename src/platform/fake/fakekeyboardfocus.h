@@ -6,7 +6,8 @@
 #include <QSet>
 
 // A desktop whose focused window and shown windows a test sets by hand; a
-// focus request moves the focus there and is recorded.
+// focus request moves the focus there and is recorded. Each change a test
+// makes is reported (windowsChanged) as a window manager would.
 class FakeKeyboardFocus final : public KeyboardFocus
 {
     Q_OBJECT
@@ -24,7 +25,11 @@ public:
     QList<WindowId> managedWindows() override { return m_managed; }
     quint32 lastInputTime() override { return m_lastInputTime; }
 
-    void setFocused(WindowId window) { m_focused = window; }
+    void setFocused(WindowId window)
+    {
+        m_focused = window;
+        Q_EMIT windowsChanged();
+    }
     void setShown(WindowId window, bool shown)
     {
         if (shown)
@@ -32,7 +37,11 @@ public:
         else
             m_shown.remove(window);
     }
-    void setManaged(const QList<WindowId> &windows) { m_managed = windows; }
+    void setManaged(const QList<WindowId> &windows)
+    {
+        m_managed = windows;
+        Q_EMIT windowsChanged();
+    }
     void setLastInputTime(quint32 time) { m_lastInputTime = time; }
     const QList<WindowId> &requests() const { return m_requests; }
 

@@ -44,6 +44,11 @@ X11KeyboardFocus::X11KeyboardFocus(X11Connection &connection)
         if (property == m_check || property == m_supported)
             m_activatingWindowManager.reset();
     });
+    // The root's lists change as the window manager activates, manages and
+    // forgets windows: Qt's connection reports each change anyway.
+    X11RootWindows &lists = m_x.rootWindows();
+    connect(&lists, &X11RootWindows::activeWindowChanged, this, &KeyboardFocus::windowsChanged);
+    connect(&lists, &X11RootWindows::clientListChanged, this, &KeyboardFocus::windowsChanged);
     // The check window names itself while its window manager runs, and goes
     // with it (the cache reports its properties changed then).
     connect(&m_x.windowProperties(), &X11WindowProperties::changed, this,

@@ -20,7 +20,8 @@ class X11Connection;
 // must outlive it), so a request follows the unmapping of a window hidden
 // just before it. Whether a window manager runs and which window it made
 // active come from the connection's caches: asking again while nothing
-// changed costs no round trip. Main thread.
+// changed costs no round trip; windowsChanged follows the root's
+// _NET_ACTIVE_WINDOW and _NET_CLIENT_LIST. Main thread.
 class X11KeyboardFocus final : public KeyboardFocus
 {
     Q_OBJECT
