@@ -8,10 +8,6 @@ import QtQuick.Templates as T
 // keyboard stays where it is when something else has taken it meanwhile, or when the
 // opener has gone or is hidden. A keyboard user gets the focus ring back too: when the
 // keyboard had reached what held it at opening, it returns as if by Tab.
-// While a modal popup is open nothing behind it keeps the keyboard: a window
-// made for the popup gives its first control the keyboard after the popup has
-// opened, and that control, unseen, would take Tab and Return. The keyboard
-// comes back to the popup, and that control is where it returns at closing.
 QtObject {
     id: root
 
@@ -68,26 +64,6 @@ QtObject {
         control.focusReason = Qt.TabFocusReason
     }
 
-    // Watched while a modal popup is open: the window's keyboard moving anywhere.
-    readonly property Connections keyboardWatch: Connections {
-        target: root.popup.opened && root.popup.modal
-                ? (root.popup.parent as Item)?.Window.window ?? null : null
-        function onActiveFocusItemChanged() { root.holdKeyboard() }
-    }
-
-    function holdKeyboard() {
-        // Every open popup's item lies on the window's overlay: a menu opened from
-        // the popup holds the keyboard rightly.
-        const overlay = (root.popup.parent as Item)?.T.Overlay.overlay ?? null
-        const now = focusedItem()
-        if (!root.popup.opened || !root.popup.modal || now === null || overlay === null
-                || contains(overlay, now))
-            return
-        if (!root.opener)
-            root.opener = now
-        root.popup.forceActiveFocus(Qt.PopupFocusReason)
-    }
-
     readonly property Connections popupEvents: Connections {
         target: root.popup
         function onAboutToShow() {
@@ -95,9 +71,6 @@ QtObject {
             root.byKeyboard = root.showsKeyboardFocus(focused)
             if (!root.opener)
                 root.opener = focused
-        }
-        function onOpened() {
-            root.holdKeyboard()
         }
         function onClosed() {
             root.giveBack()

@@ -84,7 +84,7 @@ Window {
             objectName: "dashboard"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            active: MainWindowModel.hasCompletedOnboarding
+            active: MainWindowModel.hasCompletedOnboarding && window.focusGiven
             sourceComponent: AppRouter.mainTab === "breaks" ? breaks
                            : AppRouter.mainTab === "tasks" ? tasks : screenTime
         }
@@ -102,12 +102,18 @@ Window {
         onClicked: MainWindowModel.openSettings()
     }
 
-    // The dashboard opens with the keyboard on the tab shown.
+    // The dashboard opens with the keyboard on the tab shown. The dashboard
+    // itself is made after that: a sheet it opens as it is made (the usage
+    // detail asked for from the tray) then keeps the keyboard.
+    property bool focusGiven: false
     function focusDashboard() {
         if (MainWindowModel.hasCompletedOnboarding)
             tabPills.focusSelection()
     }
-    Component.onCompleted: focusDashboard()
+    Component.onCompleted: {
+        focusDashboard()
+        focusGiven = true
+    }
 
     Component { id: screenTime; ScreenTimeView {} }
     Component { id: breaks; BreakHistoryView {} }
