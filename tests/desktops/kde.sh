@@ -40,14 +40,18 @@ kbuildsycoca5 >/dev/null 2>&1
 
 start_session_bus
 socket="wayland-farlook-$$"
-# KWin starts this once XWayland is up, with DISPLAY and XAUTHORITY set.
-printf '#!/bin/sh\nenv >"%s/kwin-env"\nexec sleep infinity\n' "$work" >"$work/report-env"
+# KWin starts this once XWayland is up, with DISPLAY and XAUTHORITY set. It
+# stays while KWin runs and outlives it: its pid is written first, so it can
+# be ended with the others.
+printf '#!/bin/sh\necho $$ >"%s/report-env.pid"\nenv >"%s/kwin-env"\nexec sleep infinity\n' \
+    "$work" "$work" >"$work/report-env"
 chmod +x "$work/report-env"
 QT_LOGGING_RULES="kwin_scripting=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
     "$work/kwin_wayland" --virtual --xwayland --width 1920 --height 1080 --socket "$socket" \
     "$work/report-env" >"$work/kwin.log" 2>&1 &
 pids+=($!)
 wait_until 60 grep -q '^DISPLAY=' "$work/kwin-env" 2>/dev/null || fail "KWin or its XWayland did not start"
+pids+=("$(cat "$work/report-env.pid")")
 export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
 export DISPLAY="$(sed -n 's/^DISPLAY=//p' "$work/kwin-env")"
 xauthority="$(sed -n 's/^XAUTHORITY=//p' "$work/kwin-env")"
