@@ -315,8 +315,9 @@ ShellTestCase {
             keyClick(Qt.Key_Tab)
             const focused = window.activeFocusItem
             verify(focused, "the keyboard went nowhere")
+            // The name alone tells each row from the others, as a screen reader reads it.
             reached.push(focused.name !== undefined && focused.name !== ""
-                         ? focused.name + " " + focused.description : focused.objectName)
+                         ? focused.name : focused.objectName)
             const list = i < listed.count ? listed : i < listed.count + running.count ? running
                                                                                       : null
             if (list) {
@@ -336,7 +337,7 @@ ShellTestCase {
         keyClick(Qt.Key_Backtab)
         keyClick(Qt.Key_Backtab)
         const back = window.activeFocusItem
-        compare(back.name + " " + back.description, reached[33])
+        compare(back.name, reached[33])
         verify(inside(window.activeFocusItem, running))
     }
 
