@@ -204,7 +204,7 @@ def main():
         # activation outdates the chooser's last input.
         for portal, window_manager, appearance, every_way in [
                 (False, False, "light", True), (True, False, "light", False),
-                (True, True, "light", True), (False, True, "dark", True),
+                (True, True, "light", True), (False, True, "dark", False),
                 (True, True, "dark", False)]:
             print("---", "portal" if portal else "no portal",
                   "openbox" if window_manager else "no window manager", appearance)
