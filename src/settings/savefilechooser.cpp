@@ -76,9 +76,10 @@ void SaveFileChooser::open(QQuickItem *opener, const QUrl &proposedFile)
     Q_EMIT showingChanged();
 }
 
-// Without a window manager nothing hands the keyboard back, and the window's
-// focus went with the dialog: both are given back here, with the timestamp of
-// the key or click that closed the dialog.
+// A window manager gives the window the keyboard back by itself; without one
+// nothing does. The control's focus within the window went with the dialog
+// too. Both are given back here (the activation carries the time of the last
+// event Qt saw, never 0).
 void SaveFileChooser::returnKeyboard()
 {
     m_dialog = nullptr;
