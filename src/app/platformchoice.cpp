@@ -35,11 +35,22 @@ QByteArray PlatformChoice::preferredPlatform(const QProcessEnvironment &environm
     return {};
 }
 
+QByteArray PlatformChoice::preferredPlatformTheme(const QProcessEnvironment &environment)
+{
+    if (environment.contains(QStringLiteral("QT_QPA_PLATFORMTHEME")))
+        return {};
+    return QByteArrayLiteral("xdgdesktopportal");
+}
+
 void PlatformChoice::apply()
 {
-    const QByteArray platform = preferredPlatform(QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QByteArray platform = preferredPlatform(environment);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    const QByteArray theme = preferredPlatformTheme(environment);
+    if (!theme.isEmpty())
+        qputenv("QT_QPA_PLATFORMTHEME", theme);
 }
 
 bool PlatformChoice::prefersSoftwareSceneGraph(

@@ -16,7 +16,13 @@ namespace PlatformChoice
 {
 // "xcb" when XWayland should be used, else empty (leave Qt's own choice).
 QByteArray preferredPlatform(const QProcessEnvironment &environment);
-// Sets QT_QPA_PLATFORM for this process from the current environment.
+// "xdgdesktopportal" unless the person chose a theme with QT_QPA_PLATFORMTHEME.
+// Qt's desktop portal theme opens the desktop's own file dialog through the
+// portal, as a sandboxed app gets it, and hands everything else to the theme
+// Qt would have chosen without it.
+QByteArray preferredPlatformTheme(const QProcessEnvironment &environment);
+// Sets QT_QPA_PLATFORM and QT_QPA_PLATFORMTHEME for this process from the
+// current environment.
 void apply();
 
 // Whether Qt Quick should draw in software rather than through OpenGL. With

@@ -56,6 +56,7 @@ Item {
             spacing: 10
             SegmentedPills {
                 objectName: "rangePills"
+                accessibleName: "Time range"
                 options: historyModel.rangeOptions
                 selection: historyModel.range
                 onActivated: value => historyModel.chooseRange(value)

@@ -35,6 +35,7 @@ Item {
             Item { Layout.fillWidth: true }
             SegmentedPills {
                 objectName: "sourcePills"
+                accessibleName: "Apps or sites"
                 options: [{ value: "apps", label: "Apps" }, { value: "websites", label: "Sites" }]
                 selection: root.model.source
                 accentSelection: false

@@ -75,6 +75,7 @@ Item {
                 spacing: 10
                 SegmentedPills {
                     objectName: "sourcePills"
+                    accessibleName: "Apps or sites"
                     options: root.model ? root.model.sourceOptions : []
                     selection: root.model ? root.model.source : ""
                     onActivated: value => root.model.chooseSource(value)
@@ -82,6 +83,7 @@ Item {
                 Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
                 SegmentedPills {
                     objectName: "rangePills"
+                    accessibleName: "Time range"
                     options: root.model ? root.model.rangeOptions : []
                     selection: root.model ? root.model.range : ""
                     onActivated: value => root.model.chooseRange(value)

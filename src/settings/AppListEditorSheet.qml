@@ -151,8 +151,8 @@ Controls.Dialog {
                         sign: "minus"
                         filled: true
                         tint: Glass.slate
-                        name: "Remove " + listed.name
-                        description: listed.bundleID
+                        // Packagings of one app share its name: the id tells their rows apart.
+                        name: "Remove " + listed.name + " (" + listed.bundleID + ")"
                         list: listedApps
                         row: listed.index
                         onActivated: {
@@ -230,8 +230,7 @@ Controls.Dialog {
                         id: addMark
                         sign: "plus"
                         tint: Glass.accent
-                        name: "Add " + running.name
-                        description: running.bundleID
+                        name: "Add " + running.name + " (" + running.bundleID + ")"
                         list: runningApps
                         row: running.index
                         onActivated: {

@@ -11,10 +11,8 @@ Item {
     property string sign // "plus" or "minus"
     property bool filled: false
     property color tint
-    // What the mark does, for assistive technology ("Add Firefox"), and the
-    // app's id, as several packagings of one app share its name.
+    // What the mark does, for assistive technology ("Add Firefox (firefox-esr)").
     property string name
-    property string description
     // The list the mark's row is in, and the row.
     property ListView list
     property int row
@@ -50,7 +48,6 @@ Item {
         // The row's one place for the keyboard.
         focus: true
         name: symbol.name
-        description: symbol.description
         ringRadius: symbol.width / 2
         onActivated: symbol.activated()
         onActiveFocusChanged: {

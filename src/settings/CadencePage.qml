@@ -39,6 +39,7 @@ GlassSurface {
 
             Text {
                 text: "Pick a Cadence"
+                Accessible.name: text
                 font.pointSize: Glass.points(21)
                 font.weight: Font.DemiBold
                 font.letterSpacing: -0.4
@@ -48,6 +49,7 @@ GlassSurface {
                 Layout.topMargin: 7
                 Layout.bottomMargin: 22
                 text: "Every value here is adjustable later in Settings."
+                Accessible.name: text
                 font.pointSize: Glass.points(13.5)
                 color: Glass.slate
             }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as Controls
-import QtQuick.Dialogs
 import Farlook.Kit
 import Farlook.Settings
 
@@ -90,6 +89,7 @@ PaneFrame {
         Layout.topMargin: 22
         spacing: 10
         SecondaryActionStyle {
+            id: exportButton
             objectName: "exportButton"
             radius: 11
             text: "Export History as CSV\u2026"
@@ -132,21 +132,16 @@ PaneFrame {
     property url exportFolder: data.proposedExportFolder
 
     function chooseExportFile() {
-        exportDialog.currentFolder = pane.exportFolder
-        exportDialog.selectedFile = pane.exportFolder + "/" + data.defaultExportName
-        exportDialog.open()
+        exportDialog.open(exportButton, pane.exportFolder + "/" + data.defaultExportName)
     }
 
-    FileDialog {
+    SaveFileChooser {
         id: exportDialog
         objectName: "exportDialog"
         title: "Export History"
-        fileMode: FileDialog.SaveFile
-        // The desktop's own chooser names its button itself; Qt's fallback would say "Open".
-        acceptLabel: "Save"
-        nameFilters: ["CSV files (*.csv)"]
+        nameFilter: "CSV files (*.csv)"
         defaultSuffix: "csv"
-        onAccepted: data.exportTo(String(exportDialog.selectedFile))
+        onChosen: file => data.exportTo(String(file))
     }
 
     Connections {

@@ -115,6 +115,7 @@ Item {
                         Layout.topMargin: welcome.gap(16)
                         Layout.alignment: Qt.AlignHCenter
                         text: "Welcome to Farlook"
+                        Accessible.name: text
                         font.pointSize: Glass.points(27)
                         font.weight: Font.DemiBold
                         font.letterSpacing: -0.8
@@ -130,6 +131,7 @@ Item {
                         wrapMode: Text.WordWrap
                         lineHeight: 1.2
                         text: "Every 20 minutes, look at something 20 feet away for 20 seconds. Farlook keeps the clock so you don't have to."
+                        Accessible.name: text
                         font.pointSize: Glass.points(14.5)
                         color: Glass.slate
                     }

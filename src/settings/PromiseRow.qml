@@ -43,6 +43,7 @@ Item {
             spacing: 1
             Text {
                 text: promise.title
+                Accessible.name: text
                 font.pointSize: Glass.points(13.5)
                 font.weight: Font.DemiBold
                 color: Glass.ink
@@ -51,6 +52,7 @@ Item {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 text: promise.body
+                Accessible.name: text
                 font.pointSize: Glass.points(12.5)
                 color: Glass.slate
             }

@@ -5,10 +5,11 @@ On a private desktop with an accessibility bus, the walk reads the tree of both
 onboarding pages, the three dashboards, every settings pane, the popover, the
 pre-break warning and the break overlay, and fails on any control (a node
 that acts, or has a control's role) without a name, without a control's role,
-enabled but unable to take focus, or named like another control in view. It
+enabled but unable to take focus, or named like another control in view, and on
+a group of choices without a name. It
 moves between views through the tree itself (each control's own action, as
 assistive technology would), and checks that the rings, the figures and the
-warning are there as text.
+warning are there as text, and that the onboarding's texts are read in order.
 
 usage: accessibility-walk.py FARLOOK_BINARY
 """
@@ -79,11 +80,26 @@ def problems_in(nodes):
     return found
 
 
+def unnamed_groups(nodes):
+    """Groups of choices (panels, tab lists) without a name: a listener hears
+    "Apps, radio button" with nothing saying what is chosen."""
+    def inside(inner, outer):
+        x, y, w, h = inner["extents"]
+        ox, oy, ow, oh = outer["extents"]
+        return ox <= x and oy <= y and x + w <= ox + ow and y + h <= oy + oh
+    return ["%s without a name holds %s" % (group["role"], ", ".join(
+        repr(n["name"]) for n in choices))
+        for group in nodes if group["role"] in ("panel", "page tab list")
+        and not group["name"].strip() and group["extents"][2] > 0
+        for choices in [[n for n in nodes if n["role"] in GROUPED_ROLES and inside(n, group)]]
+        if choices]
+
+
 def audit(a11y, view, ready):
     """Reads the tree until `ready(nodes)` holds, then fails on any faulty control."""
     nodes = a11y.waiting(view, lambda: (lambda n: n if n and ready(n) else None)(
         a11y.nodes(details=True)))
-    problems = problems_in(nodes)
+    problems = problems_in(nodes) + unnamed_groups(nodes)
     if problems:
         raise Failure("%s:\n  %s" % (view, "\n  ".join(problems)))
     controls = [n for n in nodes if n["role"] in CONTROL_ROLES]
@@ -140,6 +156,20 @@ def first_run(binary):
         if not any(n["role"] == "push button" and n["name"].startswith("Use the Defaults")
                    for n in nodes):
             raise Failure("the plain way out is not a named button")
+        # The page's texts are read as labels, in the order they are shown, before its buttons.
+        labels = [n["name"] for n in nodes if n["role"] == "label"]
+        expected = ["Welcome to Farlook", "Every 20 minutes, look at something 20 feet away",
+                    "It can't drift", "The timer reads the wall clock",
+                    "It won't nag you while you're away", "Sleep, screen lock",
+                    "It keeps its own receipts", "Break history and honest screen time"]
+        if len(labels) < len(expected) or not all(
+                label.startswith(start) for label, start in zip(labels, expected)):
+            raise Failure("the welcome page reads %r, not %r" % (labels, expected))
+        first_button = next(i for i, n in enumerate(nodes) if n["role"] == "push button")
+        if not any(n["name"] == expected[-1] or n["name"].startswith(expected[-1])
+                   for n in nodes[:first_button]):
+            raise Failure("the welcome page's texts come after its buttons")
+        print("welcome page reads", [label[:30] for label in labels])
 
         press(a11y, "push button", "Set Up My Cadence")
         nodes = audit(a11y, "the cadence page", has("push button", "Start the First Interval"))
@@ -147,6 +177,9 @@ def first_run(binary):
         if len(cards) < 3:
             raise Failure("the cadence cards are not in the tree: %s" % cards)
         print("cadence cards:", [c["name"] for c in cards])
+        labels = [n["name"] for n in nodes if n["role"] == "label"]
+        if labels[:2] != ["Pick a Cadence", "Every value here is adjustable later in Settings."]:
+            raise Failure("the cadence page opens with %r, not its title and subtitle" % labels[:2])
         press(a11y, "push button", "Start the First Interval")
 
         nodes = audit(a11y, "the Screen Time dashboard", lambda nodes: has(
@@ -192,6 +225,16 @@ def first_run(binary):
             rows = [n["role"] for n in nodes if n["name"] == pane and n["role"] != "label"]
             if rows != ["page tab"]:
                 raise Failure("the rail row %r is exposed as %s" % (pane, rows))
+        # The app-list editor: each row's mark reads a name of its own, also where
+        # several packagings of one app share the app's name.
+        press(a11y, "page tab", "Smart Pause")
+        press(a11y, "push button", "Configure meeting apps")
+        nodes = audit(a11y, "the app-list editor", has("push button", "Restore Defaults"))
+        marks = [n["name"] for n in nodes if n["role"] == "push button"
+                 and n["name"].startswith(("Remove ", "Add "))]
+        print("app-list editor marks:", marks[:4], "...")
+        press(a11y, "push button", "Done")
+        a11y.wait_gone("push button", "Restore Defaults")
         settings = session.shown("Settings — Farlook")[0]
         session.x11("close", settings[0])
         wait_for("the settings window to close", lambda: not session.shown("Settings — Farlook"))

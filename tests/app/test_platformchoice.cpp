@@ -31,6 +31,24 @@ TEST(PlatformChoice, WaylandSessionsUseXWaylandUnlessThePersonChose)
     }
 }
 
+// The desktop's own file dialog comes through the portal theme, unless the
+// person chose a theme (an empty one asks for Qt's plain default).
+TEST(PlatformChoice, PortalThemeUnlessThePersonChoseATheme)
+{
+    const std::pair<const char *, QByteArray> rows[] = {
+        {"", "xdgdesktopportal"},
+        {"QT_QPA_PLATFORMTHEME=gtk3", ""},
+        {"QT_QPA_PLATFORMTHEME=", ""},
+    };
+    for (const auto &[variable, expected] : rows) {
+        QProcessEnvironment environment;
+        if (*variable)
+            environment.insert(QString::fromLatin1(variable).section('=', 0, 0),
+                QString::fromLatin1(variable).section('=', 1));
+        EXPECT_EQ(PlatformChoice::preferredPlatformTheme(environment), expected) << variable;
+    }
+}
+
 // The same rows say whether the break overlay that takes the keyboard must be
 // managed: on a Wayland session, where XWayland windows get the keyboard only
 // through the window manager.

@@ -31,9 +31,11 @@
 #include "tracker/screentimetracker.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -179,6 +181,22 @@ public:
         const QString path = m_scratch.filePath(name);
         QDir().mkpath(path);
         return path;
+    }
+    // The save dialog showing: the file it proposes, and its end (accepted or not).
+    Q_INVOKABLE QString saveDialogFile() const
+    {
+        const QFileDialog *dialog = shownFileDialog();
+        return dialog ? dialog->selectedFiles().value(0) : QString();
+    }
+    Q_INVOKABLE bool finishSaveDialog(bool accept) const
+    {
+        QFileDialog *dialog = shownFileDialog();
+        if (!dialog)
+            return false;
+        // Through QDialog, where accept() is public; QFileDialog's own still runs.
+        QDialog *const asDialog = dialog;
+        accept ? asDialog->accept() : asDialog->reject();
+        return true;
     }
     Q_INVOKABLE QVariant readFile(const QString &path) const
     {
@@ -427,6 +445,15 @@ signals:
     void quitRequestsChanged();
 
 private:
+    static QFileDialog *shownFileDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
     static bool scrollToEnd(QQuickItem *item)
     {
         if (!item->isVisible())
@@ -654,6 +681,13 @@ private:
     FrameWatch m_frames;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(app, AppTestSetup)
+// A QApplication, as the app's: the save dialog is a widget.
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    QApplication app(argc, argv);
+    AppTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "app", nullptr, &setup);
+}
 
 #include "tst_app_qml.moc"

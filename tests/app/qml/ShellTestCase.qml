@@ -10,9 +10,9 @@ TestCase {
     when: windowShown
 
     function init() {
-        // The offscreen platform cannot raise windows and says so; anything
-        // else fails.
-        failOnWarning(/^(?!This plugin does not support raise\(\)$)/)
+        // The offscreen platform cannot raise windows, nor pass a widget
+        // dialog's size hints on, and says so; anything else fails.
+        failOnWarning(/^(?!This plugin does not support (raise|propagateSizeHints)\(\)$)/)
         Driver.reset()
     }
 

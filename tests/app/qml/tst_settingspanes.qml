@@ -315,8 +315,9 @@ ShellTestCase {
             keyClick(Qt.Key_Tab)
             const focused = window.activeFocusItem
             verify(focused, "the keyboard went nowhere")
+            // The name alone tells each row from the others, as a screen reader reads it.
             reached.push(focused.name !== undefined && focused.name !== ""
-                         ? focused.name + " " + focused.description : focused.objectName)
+                         ? focused.name : focused.objectName)
             const list = i < listed.count ? listed : i < listed.count + running.count ? running
                                                                                       : null
             if (list) {
@@ -336,7 +337,7 @@ ShellTestCase {
         keyClick(Qt.Key_Backtab)
         keyClick(Qt.Key_Backtab)
         const back = window.activeFocusItem
-        compare(back.name + " " + back.description, reached[33])
+        compare(back.name, reached[33])
         verify(inside(window.activeFocusItem, running))
     }
 
@@ -402,48 +403,40 @@ ShellTestCase {
                 "0 breaks, 0 skipped, honest screen time for the day.")
     }
 
-    // The texts of every shown button under `item`.
-    function shownButtonTexts(item) {
-        let texts = []
-        for (let i = 0; i < item.children.length; ++i) {
-            const c = item.children[i]
-            if (!c.visible)
-                continue
-            if (c.clicked !== undefined && typeof c.text === "string")
-                texts.push(c.text)
-            texts = texts.concat(shownButtonTexts(c))
-        }
-        return texts
-    }
-
     function test_exportGoesThroughTheSaveDialog() {
         const window = openSettings("notifications")
         const pane = child(window, "NotificationsDataPane")
-        const dialog = popup(window, "exportDialog")
+        const chooser = popup(window, "exportDialog")
+        const button = child(window, "exportButton")
         const folder = Driver.scratchFolder("exported")
         pane.exportFolder = "file://" + folder
-        mouseClick(child(window, "exportButton"))
-        tryVerify(() => dialog.visible)
-        compare(String(dialog.selectedFile), "file://" + folder + "/Farlook-history.csv")
-        // Without the desktop's own chooser, Qt's own confirms with "Save", not "Open".
-        tryVerify(() => shownButtonTexts(window.contentItem).includes("Save"))
-        verify(!shownButtonTexts(window.contentItem).includes("Open"))
-        verify(waitForRendering(window.contentItem))
-        verify(Driver.screenshot(window, "settings/exportDialog-light"))
-        Theme.appearance = "dark"
-        verify(waitForRendering(window.contentItem))
-        verify(Driver.screenshot(window, "settings/exportDialog-dark"))
-        dialog.accept()
+        mouseClick(button)
+        tryVerify(() => chooser.showing)
+        compare(Driver.saveDialogFile(), folder + "/Farlook-history.csv")
+        verify(Driver.finishSaveDialog(true))
         tryCompare(child(window, "exportMessage"), "text", "Exported to Farlook-history.csv.")
         compare(Driver.readFile(folder + "/Farlook-history.csv"), "day,seconds\n")
+        // The keyboard is back on the button that opened the dialog.
+        tryVerify(() => button.activeFocus)
+
+        // Cancelled, nothing is written, and the keyboard is back too.
+        const cancelled = Driver.scratchFolder("cancelled")
+        pane.exportFolder = "file://" + cancelled
+        button.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => chooser.showing)
+        verify(Driver.finishSaveDialog(false))
+        tryVerify(() => !chooser.showing)
+        tryVerify(() => button.activeFocus)
+        compare(Driver.readFile(cancelled + "/Farlook-history.csv"), undefined)
 
         // A history that cannot be read writes nothing and says so.
         Driver.setHistoryFails(true)
         const untouched = Driver.scratchFolder("failed")
         pane.exportFolder = "file://" + untouched
-        mouseClick(child(window, "exportButton"))
-        tryVerify(() => dialog.visible)
-        dialog.accept()
+        mouseClick(button)
+        tryVerify(() => chooser.showing)
+        verify(Driver.finishSaveDialog(true))
         tryCompare(child(window, "exportMessage"), "text",
                    "Couldn't read the history, so nothing was exported.")
         compare(Driver.readFile(untouched + "/Farlook-history.csv"), undefined)

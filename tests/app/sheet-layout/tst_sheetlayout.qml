@@ -43,7 +43,6 @@ ShellTestCase {
             { tag: "settings-app-list-editor", window: "farlook.settings", open: "appListEditor" },
             { tag: "settings-website-consent", window: "farlook.settings", open: "consent" },
             { tag: "settings-delete-history", window: "farlook.settings", open: "deleteHistory" },
-            { tag: "settings-export", window: "farlook.settings", open: "export" },
         ]
         const named = ["usage-apps", "usage-websites", "usage-websites-month", "usage-category-menu",
                        "tasks-row-menu", "tasks-delete", "settings-app-list-editor"]
@@ -67,8 +66,7 @@ ShellTestCase {
             AppRouter.mainTab = data.open.startsWith("task") ? "tasks" : "screenTime"
         } else {
             AppRouter.settingsPane = { appListEditor: "smartPause", consent: "websiteStats",
-                                       deleteHistory: "notifications",
-                                       export: "notifications" }[data.open]
+                                       deleteHistory: "notifications" }[data.open]
             // A list as long as the history's apps, of ids as long as their names;
             // or the history's first apps, installed with ordinary names.
             const ids = data.names === "ordinary"
@@ -196,12 +194,6 @@ ShellTestCase {
             child(window, "deleteButton").clicked()
             const dialog = popup(window, "deleteDialog")
             tryVerify(() => dialog.opened)
-            return dialog
-        }
-        case "export": {
-            child(window, "exportButton").clicked()
-            const dialog = popup(window, "exportDialog")
-            tryVerify(() => dialog.visible)
             return dialog
         }
         }
