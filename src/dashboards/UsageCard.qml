@@ -61,7 +61,7 @@ Item {
             }
         }
 
-        Text {
+        Paragraph {
             objectName: "emptyNote"
             Layout.fillWidth: true
             visible: root.model.isEmpty
@@ -119,7 +119,7 @@ Item {
             }
         }
 
-        Text {
+        Paragraph {
             objectName: "footnote"
             Layout.fillWidth: true
             Layout.topMargin: 13

@@ -63,6 +63,7 @@ Item {
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
         ColumnLayout {
+            id: filters
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -90,9 +91,14 @@ Item {
 
             // Chips wrap onto a second line when all six categories have apps:
             // in one line they were wider than the sheet and pushed it apart.
+            // The lines come out even, no chip alone on the last.
             Flow {
+                id: chipRow
                 objectName: "chipRow"
                 Layout.fillWidth: true
+                Layout.maximumWidth: FlowBalance.width(
+                    Array.from(chipRow.children, chip => chip.visible ? chip.width : 0),
+                    spacing, filters.width)
                 visible: root.model !== null && root.model.showsChips
                 spacing: 6
                 Repeater {
@@ -169,7 +175,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Text {
+            Paragraph {
                 objectName: "placeholder"
                 anchors.fill: parent
                 anchors.leftMargin: 40
@@ -244,7 +250,7 @@ Item {
             spacing: 8
             // Both texts wrap rather than lose their ends: together they are
             // wider than the sheet in a monospaced face.
-            Text {
+            Paragraph {
                 objectName: "footerLeading"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -255,7 +261,7 @@ Item {
                 font.pointSize: Glass.points(10)
                 color: Glass.faint
             }
-            Text {
+            Paragraph {
                 objectName: "footerTrailing"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1

@@ -93,7 +93,7 @@ GlassSurface {
                                 font.weight: Font.DemiBold
                                 color: card.chosen ? Glass.onAccent : Glass.ink
                             }
-                            Text {
+                            Paragraph {
                                 Layout.fillWidth: true
                                 wrapMode: Text.WordWrap
                                 text: card.modelData.caption
@@ -157,7 +157,7 @@ GlassSurface {
                 }
             }
 
-            Text {
+            Paragraph {
                 objectName: "launchError"
                 visible: login.error.length > 0
                 Layout.bottomMargin: 12
