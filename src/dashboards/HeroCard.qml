@@ -83,21 +83,10 @@ Item {
 
             // The actions wrap too, rather than run past the card's edge, in
             // even rows: no action alone on the last.
-            Flow {
-                id: actions
-                Layout.fillWidth: true
+            EvenFlow {
+                room: details.width
                 Layout.preferredWidth: 0
                 spacing: 8
-                // Set once the card's layouts have placed it, which then see its
-                // new height.
-                Binding {
-                    target: actions.Layout
-                    property: "maximumWidth"
-                    value: FlowBalance.width(Array.from(actions.children,
-                                                        action => action.visible ? action.width : 0),
-                                             actions.spacing, details.width)
-                    delayed: true
-                }
                 PrimaryActionStyle {
                     objectName: "primaryAction"
                     radius: 11

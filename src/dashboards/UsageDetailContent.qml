@@ -92,13 +92,9 @@ Item {
             // Chips wrap onto a second line when all six categories have apps:
             // in one line they were wider than the sheet and pushed it apart.
             // The lines come out even, no chip alone on the last.
-            Flow {
-                id: chipRow
+            EvenFlow {
                 objectName: "chipRow"
-                Layout.fillWidth: true
-                Layout.maximumWidth: FlowBalance.width(
-                    Array.from(chipRow.children, chip => chip.visible ? chip.width : 0),
-                    spacing, filters.width)
+                room: filters.width
                 visible: root.model !== null && root.model.showsChips
                 spacing: 6
                 Repeater {
