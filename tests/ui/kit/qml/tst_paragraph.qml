@@ -47,11 +47,15 @@ KitTestCase {
         const alignments = { left: Text.AlignLeft, center: Text.AlignHCenter,
                              right: Text.AlignRight }
         const properties = { text: data.text, wrapMode: data.wrap,
-                             horizontalAlignment: alignments[data.align],
-                             font: data.points ? Qt.font({ pointSize: data.points })
-                                               : Qt.font({ pixelSize: 13 }) }
+                             horizontalAlignment: alignments[data.align] }
         const text = createTemporaryObject(plain, this, properties)
         const balanced = createTemporaryObject(paragraph, this, properties)
+        for (const item of [text, balanced]) {
+            if (data.points)
+                item.font.pointSize = data.points
+            else
+                item.font.pixelSize = 13
+        }
         let plainLone = 0
         for (let width = 150; width <= 600; width += 3) {
             text.width = width
