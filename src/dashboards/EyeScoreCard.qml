@@ -105,7 +105,7 @@ Item {
             }
         }
 
-        Text {
+        Paragraph {
             objectName: "suggestion"
             Layout.fillWidth: true
             Layout.topMargin: 14

@@ -44,6 +44,7 @@ Item {
         }
 
         ColumnLayout {
+            id: details
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 14
@@ -51,9 +52,13 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text {
+                Paragraph {
                     objectName: "headline"
                     Layout.fillWidth: true
+                    // The width its letters ask for, the padding that evens its
+                    // lines left out: beside the ring the card's layouts size
+                    // to it.
+                    Layout.preferredWidth: implicitWidth - leftPadding - rightPadding
                     text: root.model.headline
                     Accessible.name: text
                     wrapMode: Text.Wrap
@@ -61,14 +66,13 @@ Item {
                     font.weight: Font.DemiBold
                     color: Glass.ink
                 }
-                Text {
+                Paragraph {
                     objectName: "subhead"
                     Layout.fillWidth: true
-                    // Within its width the lines come out even, no word alone
-                    // on the last; the padding that does it leaves the layout
-                    // the width it asked for before.
-                    Layout.preferredWidth: implicitWidth - rightPadding
-                    rightPadding: width - TextBalance.width(text, font, width)
+                    // The width its letters ask for, the padding that evens its
+                    // lines left out: beside the ring the card's layouts size
+                    // to it.
+                    Layout.preferredWidth: implicitWidth - leftPadding - rightPadding
                     text: root.model.subhead
                     Accessible.name: text
                     wrapMode: Text.Wrap
@@ -77,9 +81,10 @@ Item {
                 }
             }
 
-            // The actions wrap too, rather than run past the card's edge.
-            Flow {
-                Layout.fillWidth: true
+            // The actions wrap too, rather than run past the card's edge, in
+            // even rows: no action alone on the last.
+            EvenFlow {
+                room: details.width
                 Layout.preferredWidth: 0
                 spacing: 8
                 PrimaryActionStyle {

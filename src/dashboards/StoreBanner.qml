@@ -31,7 +31,7 @@ Rectangle {
             color: Glass.amber
             Accessible.ignored: true
         }
-        Text {
+        Paragraph {
             objectName: "bannerText"
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - x

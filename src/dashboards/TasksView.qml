@@ -164,7 +164,7 @@ Item {
                     font.weight: Font.Medium
                     color: Glass.ink
                 }
-                Text {
+                Paragraph {
                     Layout.fillWidth: true
                     text: "Add one above. Mark a task active and it earns credit each time a work interval finishes."
                     font.pointSize: Glass.points(12.5)
@@ -545,7 +545,7 @@ Item {
 
         contentItem: ColumnLayout {
             spacing: 8
-            Text {
+            Paragraph {
                 objectName: "dialogTitle"
                 Layout.fillWidth: true
                 text: dialog.title

@@ -62,7 +62,7 @@ Item {
             }
         }
 
-        Text {
+        Paragraph {
             objectName: "emptyNote"
             Layout.fillWidth: true
             visible: root.model.isEmpty
@@ -120,7 +120,7 @@ Item {
             }
         }
 
-        Text {
+        Paragraph {
             objectName: "footnote"
             Layout.fillWidth: true
             Layout.topMargin: 13

@@ -63,6 +63,7 @@ Item {
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Glass.rule }
 
         ColumnLayout {
+            id: filters
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -92,9 +93,10 @@ Item {
 
             // Chips wrap onto a second line when all six categories have apps:
             // in one line they were wider than the sheet and pushed it apart.
-            Flow {
+            // The lines come out even, no chip alone on the last.
+            EvenFlow {
                 objectName: "chipRow"
-                Layout.fillWidth: true
+                room: filters.width
                 visible: root.model !== null && root.model.showsChips
                 spacing: 6
                 Repeater {
@@ -171,7 +173,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Text {
+            Paragraph {
                 objectName: "placeholder"
                 anchors.fill: parent
                 anchors.leftMargin: 40
@@ -246,7 +248,7 @@ Item {
             spacing: 8
             // Both texts wrap rather than lose their ends: together they are
             // wider than the sheet in a monospaced face.
-            Text {
+            Paragraph {
                 objectName: "footerLeading"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -257,7 +259,7 @@ Item {
                 font.pointSize: Glass.points(10)
                 color: Glass.faint
             }
-            Text {
+            Paragraph {
                 objectName: "footerTrailing"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1

@@ -24,7 +24,7 @@ Item {
             font.weight: Font.DemiBold
             color: Glass.ink
         }
-        Text {
+        Paragraph {
             objectName: "aboutDescription"
             Layout.fillWidth: true
             Layout.maximumWidth: 460

@@ -53,7 +53,7 @@ Controls.Dialog {
             font.weight: Font.DemiBold
             color: Glass.ink
         }
-        Text {
+        Paragraph {
             Layout.topMargin: 3
             Layout.bottomMargin: 16
             Layout.fillWidth: true

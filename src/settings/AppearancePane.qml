@@ -112,7 +112,7 @@ PaneFrame {
         }
     }
 
-    Text {
+    Paragraph {
         Layout.topMargin: 14
         Layout.fillWidth: true
         wrapMode: Text.WordWrap

@@ -95,7 +95,7 @@ GlassSurface {
                                 font.weight: Font.DemiBold
                                 color: card.chosen ? Glass.onAccent : Glass.ink
                             }
-                            Text {
+                            Paragraph {
                                 Layout.fillWidth: true
                                 wrapMode: Text.WordWrap
                                 text: card.modelData.caption
@@ -159,7 +159,7 @@ GlassSurface {
                 }
             }
 
-            Text {
+            Paragraph {
                 objectName: "launchError"
                 visible: login.error.length > 0
                 Layout.bottomMargin: 12

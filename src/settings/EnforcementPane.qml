@@ -52,7 +52,7 @@ PaneFrame {
                         font.weight: Font.DemiBold
                         color: card.chosen ? Glass.onAccent : Glass.ink
                     }
-                    Text {
+                    Paragraph {
                         Layout.fillWidth: true
                         wrapMode: Text.WordWrap
                         text: card.modelData.caption
@@ -198,7 +198,7 @@ PaneFrame {
         }
     }
 
-    Text {
+    Paragraph {
         Layout.topMargin: 16
         Layout.fillWidth: true
         wrapMode: Text.WordWrap

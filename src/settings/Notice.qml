@@ -33,7 +33,7 @@ Rectangle {
             Accessible.name: text
             tint: Glass.amber
         }
-        Text {
+        Paragraph {
             Layout.fillWidth: true
             text: notice.text
             Accessible.name: text

@@ -105,7 +105,7 @@ PaneFrame {
             onClicked: data.requestDelete()
         }
     }
-    Text {
+    Paragraph {
         objectName: "exportMessage"
         visible: data.exportMessage.length > 0
         Layout.topMargin: 10
@@ -116,7 +116,7 @@ PaneFrame {
         font.pointSize: Glass.points(12)
         color: data.exportFailed ? Glass.danger : Glass.slate
     }
-    Text {
+    Paragraph {
         objectName: "deletionMessage"
         visible: data.deletionMessage.length > 0
         Layout.topMargin: 10
@@ -180,7 +180,7 @@ PaneFrame {
 
         contentItem: ColumnLayout {
             spacing: 8
-            Text {
+            Paragraph {
                 Layout.fillWidth: true
                 text: deleteDialog.title
                 wrapMode: Text.Wrap
@@ -188,7 +188,7 @@ PaneFrame {
                 font.weight: Font.DemiBold
                 color: Glass.ink
             }
-            Text {
+            Paragraph {
                 Layout.fillWidth: true
                 text: "Every day record, break, pause and app-usage row is removed. Tasks and settings are kept. This can't be undone."
                 wrapMode: Text.Wrap
@@ -271,7 +271,7 @@ PaneFrame {
                         color: Glass.faint
                     }
                 }
-                Text {
+                Paragraph {
                     objectName: "body"
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap

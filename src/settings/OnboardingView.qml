@@ -121,7 +121,7 @@ Item {
                         font.letterSpacing: -0.8
                         color: Glass.ink
                     }
-                    Text {
+                    Paragraph {
                         id: pitch
                         Layout.topMargin: welcome.gap(9)
                         Layout.alignment: Qt.AlignHCenter

@@ -50,7 +50,7 @@ Flickable {
             font.weight: Font.DemiBold
             color: Glass.ink
         }
-        Text {
+        Paragraph {
             objectName: "paneSubtitle"
             Layout.topMargin: 4
             Layout.bottomMargin: 20

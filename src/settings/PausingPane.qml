@@ -121,7 +121,7 @@ PaneFrame {
         text: "With every trigger off, the timer keeps running while you're away and screen time will overcount."
     }
 
-    Text {
+    Paragraph {
         Layout.topMargin: 16
         Layout.fillWidth: true
         wrapMode: Text.WordWrap

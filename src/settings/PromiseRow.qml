@@ -48,7 +48,7 @@ Item {
                 font.weight: Font.DemiBold
                 color: Glass.ink
             }
-            Text {
+            Paragraph {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 text: promise.body

@@ -112,7 +112,7 @@ PaneFrame {
         text: "The sound server doesn't report which app is using audio, so calls and video fall back to whichever app is in front."
     }
 
-    Text {
+    Paragraph {
         Layout.topMargin: 16
         Layout.fillWidth: true
         wrapMode: Text.WordWrap

@@ -105,7 +105,7 @@ PaneFrame {
         }
     }
 
-    Text {
+    Paragraph {
         objectName: "launchError"
         visible: login.error.length > 0
         Layout.topMargin: 8

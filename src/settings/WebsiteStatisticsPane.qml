@@ -66,7 +66,7 @@ PaneFrame {
                     font.weight: Font.DemiBold
                     color: Glass.ink
                 }
-                Text {
+                Paragraph {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     text: "Only the domain of the tab you're looking at \u2014 example.org, not the full address, the page title, or anything on the page. It is stored on this computer and never sent anywhere. Farlook asks you to approve each browser separately."
@@ -125,7 +125,7 @@ PaneFrame {
         }
     }
 
-    Text {
+    Paragraph {
         Layout.topMargin: 16
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
@@ -174,7 +174,7 @@ PaneFrame {
 
         contentItem: ColumnLayout {
             spacing: 8
-            Text {
+            Paragraph {
                 objectName: "consentTitle"
                 Layout.fillWidth: true
                 text: websites.consentTitle
@@ -184,7 +184,7 @@ PaneFrame {
                 font.weight: Font.DemiBold
                 color: Glass.ink
             }
-            Text {
+            Paragraph {
                 Layout.fillWidth: true
                 text: "Farlook switches on the desktop's accessibility interface and asks the browser for the address of the tab in front, keeping only its domain. You can turn this off here at any time."
                 wrapMode: Text.Wrap

@@ -6,6 +6,7 @@
 #include "app/appscenes.h"
 #include "app/appsingletons.h"
 #include "app/overlays/breakoverlaymodel.h"
+#include "app/overlays/prebreakwarningmodel.h"
 #include "app/tray/popovercontroller.h"
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
@@ -335,6 +336,11 @@ public:
     Q_INVOKABLE BreakOverlayModel *makeBreakOverlayModel()
     {
         return new BreakOverlayModel(m_engine, m_clock);
+    }
+    // The same for the pre-break warning's card.
+    Q_INVOKABLE PreBreakWarningModel *makePreBreakWarningModel()
+    {
+        return new PreBreakWarningModel(m_engine, m_clock);
     }
 
     // Another window of the desktop: shown, and holding the keyboard when `focused`.

@@ -10,9 +10,12 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -237,6 +240,15 @@ void LayoutInspector::walk(
         m_shown.append({item, rect.intersected(visible), text, layer});
     if (text && shown && judged && item->property("truncated").toBool())
         checkRoom(item);
+    if (text && shown && judged) {
+        const QString lone = loneLastWord(item);
+        if (!lone.isEmpty())
+            m_faults.append(QStringLiteral("%1 leaves \"%2\" alone on its last line")
+                                .arg(describe(item), lone));
+    }
+
+    if (shown && judged && item->inherits("QQuickFlow"))
+        checkLastRow(item);
 
     const QString name = describe(item);
     QQuickItem *content = nullptr;
@@ -310,6 +322,78 @@ void LayoutInspector::checkRoom(QQuickItem *text)
                             .arg(describe(text))
                             .arg(qCeil(lacks))
                             .arg(qFloor(room)));
+}
+
+QString LayoutInspector::loneLastWord(QQuickItem *text) const
+{
+    // Plain text as a Text lays it out (its newlines are line separators);
+    // marked-up text is not measured by its characters.
+    const int wrapMode = text->property("wrapMode").toInt();
+    const int format = text->property("textFormat").toInt();
+    QString laidOut = text->property("text").toString();
+    if (wrapMode == QTextOption::NoWrap || text->property("truncated").toBool()
+        || (format != 0 && format != 2) || (format == 2 && Qt::mightBeRichText(laidOut)))
+        return {};
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    // A Text sets point sizes to the nearest half point.
+    QFont font = text->property("font").value<QFont>();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::round(font.pointSizeF() * 2) / 2);
+    const qreal width = text->width() - text->property("leftPadding").toReal()
+        - text->property("rightPadding").toReal();
+
+    // Broken and measured as Qt Quick does, with unhinted advances.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapMode(wrapMode));
+    option.setUseDesignMetrics(true);
+    QTextLayout layout(laidOut, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(laidOut.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    if (lines.size() < 2)
+        return {};
+    const QString last = lines.last().trimmed();
+    const QString above = lines.at(lines.size() - 2);
+    // The line above ends its own paragraph, or holds one word itself.
+    if (last.contains(u' ') || above.endsWith(QChar::LineSeparator)
+        || !above.trimmed().contains(u' '))
+        return {};
+    // Whether the last word of the line above fits beside it.
+    QTextLayout company(above.trimmed().section(u' ', -1) + u' ' + last, font);
+    option.setWrapMode(QTextOption::NoWrap);
+    company.setTextOption(option);
+    company.beginLayout();
+    const qreal companyWidth = company.createLine().naturalTextWidth();
+    company.endLayout();
+    return companyWidth > width + tolerance ? QString() : last;
+}
+
+void LayoutInspector::checkLastRow(QQuickItem *flow)
+{
+    // The rows as placed: a Flow leaves out hidden items and those of no size.
+    QList<QList<const QQuickItem *>> rows;
+    const QList<QQuickItem *> children = flow->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->width() <= 0 || child->height() <= 0)
+            continue;
+        if (rows.isEmpty() || child->y() > rows.last().first()->y() + tolerance)
+            rows.append(QList<const QQuickItem *>());
+        rows.last().append(child);
+    }
+    if (rows.size() < 2 || rows.last().size() != 1 || rows.at(rows.size() - 2).size() < 2)
+        return;
+    const QQuickItem *lone = rows.last().first();
+    const QQuickItem *beside = rows.at(rows.size() - 2).last();
+    if (beside->width() + flow->property("spacing").toReal() + lone->width()
+        > flow->width() + tolerance)
+        return;
+    m_faults.append(
+        QStringLiteral("%1 leaves %2 alone on its last row").arg(describe(flow), describe(lone)));
 }
 
 void LayoutInspector::checkOverlaps()

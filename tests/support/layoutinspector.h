@@ -15,7 +15,9 @@ class QQuickItem;
 // has to fit in the window; it lies over the page by design, so only items
 // of one layer (the page, or one popup) are compared for overlaps. A text cut
 // short (elided) while the rows around it leave room for what it lacks is a
-// fault too. Hidden items, fully transparent ones and empty texts are left
+// fault too, and so is a wrapping text that leaves one word alone on its
+// last line, or a Flow one item alone on its last row, when the line above
+// could give it company. Hidden items, fully transparent ones and empty texts are left
 // out; elided text counts by what it draws. Quick tests reach it as the singleton
 // LayoutCheck.LayoutInspector once registerForQml() ran.
 class LayoutInspector : public QObject
@@ -36,6 +38,10 @@ public:
     // leaving the page below them to faults(); a fault of its own when none
     // is open.
     Q_INVOKABLE QStringList popupFaults(QQuickItem *root);
+    // The word a wrapping plain text leaves alone on its last line as drawn
+    // now, while the line above ends in a word that would fit beside it;
+    // empty when there is none.
+    Q_INVOKABLE QString loneLastWord(QQuickItem *text) const;
 
 private:
     struct Bound {
@@ -53,6 +59,7 @@ private:
     void walk(QQuickItem *item, QList<Bound> bounds, QRectF visible, const QQuickItem *layer);
     void checkInside(QQuickItem *item, const QRectF &rect, const QList<Bound> &bounds);
     void checkRoom(QQuickItem *text);
+    void checkLastRow(QQuickItem *flow);
     void checkOverlaps();
 
     QStringList check(QQuickItem *root);

@@ -24,9 +24,11 @@ Item {
     property alias roundsBottom: fill.roundsBottom
 
     // The narrowest the texts get beside the control before it moves under them:
-    // the title on one line and the caption on two, up to 240 points.
-    readonly property real textRoom: Math.min(240, Math.max(titleText.implicitWidth,
-                                                            captionText.implicitWidth / 2))
+    // the title on one line and the caption on two, up to 240 points. Their
+    // letters' widths: the padding that evens their lines left out.
+    readonly property real textRoom: Math.min(240, Math.max(
+        titleText.implicitWidth - titleText.leftPadding - titleText.rightPadding,
+        (captionText.implicitWidth - captionText.leftPadding - captionText.rightPadding) / 2))
     readonly property bool stacked: width > 0
         && width - 32 - line.columnSpacing - trailingHolder.implicitWidth < textRoom
 
@@ -50,7 +52,7 @@ Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
 
-            Text {
+            Paragraph {
                 id: titleText
                 Layout.fillWidth: true
                 text: root.title
@@ -59,7 +61,7 @@ Item {
                 font.pointSize: Glass.points(13.5)
                 color: root.foreground
             }
-            Text {
+            Paragraph {
                 id: captionText
                 Layout.fillWidth: true
                 visible: root.caption.length > 0

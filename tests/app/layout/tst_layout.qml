@@ -8,11 +8,11 @@ import "../qml"
 // Every view the two windows show, at the window's minimum and default sizes
 // and in both appearances: texts and controls stay inside the window and their
 // cards, scroll where they do not fit, never lie over one another, and no
-// text is cut short while its row has room for it. The task list is shown
-// empty and over a full history, with the longest names and with ordinary
-// ones.
-// Pictures at the minimum size, and scrolled to the end where the view
-// scrolls, go to FARLOOK_SCREENSHOT_DIR.
+// text is cut short while its row has room for it, and no wrapping text
+// leaves a word alone on its last line. The task list is shown empty and over
+// a full history, with the longest names and with ordinary ones.
+// Pictures at both sizes (the default one named "-default"), and scrolled to
+// the end where the view scrolls, go to FARLOOK_SCREENSHOT_DIR.
 ShellTestCase {
     name: "Layout"
 
@@ -38,6 +38,9 @@ ShellTestCase {
         for (const tab of ["screenTime", "breaks"])
             rows.push({ tag: "main-" + tab + "-waiting", window: "farlook.main", tab: tab,
                         waiting: true })
+        // Paused while away: the hero says so and offers to resume.
+        rows.push({ tag: "main-screenTime-away", window: "farlook.main", tab: "screenTime",
+                    state: "paused:userIdle" })
         for (const pane of ["timing", "enforcement", "smartPause", "pausing", "websiteStats",
                             "notifications", "appearance", "about"])
             rows.push({ tag: "settings-" + pane, window: "farlook.settings", pane: pane })
@@ -51,7 +54,7 @@ ShellTestCase {
             if (data.names)
                 Driver.useHistory(data.names)
             Driver.setSetting("hasCompletedOnboarding", true)
-            Driver.setState("working")
+            Driver.setState(data.state ?? "working")
             AppRouter.mainTab = data.tab
             if (data.waiting)
                 Driver.showSaveBacklog(1200, 312)
@@ -85,8 +88,9 @@ ShellTestCase {
                 tryCompare(window.contentItem, "width", size.width)
                 tryCompare(window.contentItem, "height", size.height)
                 faults = faults.concat(layoutFaults(window, size.name + " " + mode))
+                verify(Driver.screenshot(window, data.tag + "-" + mode
+                                         + (size.name === "default" ? "-default" : "")))
             }
-            verify(Driver.screenshot(window, data.tag + "-" + mode))
             // What lies below the fold holds too.
             if (Driver.scrollToEnd(window)) {
                 faults = faults.concat(layoutFaults(window, "minimum scrolled " + mode))

@@ -1,11 +1,12 @@
 import QtQuick
 import QtTest
 import Farlook.App
+import Farlook.Kit
 import ShellTest
 
 // The break overlay from the keyboard: it names the time left, Tab reaches
 // each way out by its spoken name, and Space, Return or Enter on it acts on
-// the real engine behind it.
+// the real engine behind it. The warning card as drawn.
 ShellTestCase {
     id: testCase
     name: "BreakOverlay"
@@ -23,10 +24,36 @@ ShellTestCase {
         }
     }
 
+    Window {
+        id: warningWindow
+        width: 420
+        height: 240
+        Loader {
+            id: warningLoader
+            active: false
+            sourceComponent: PreBreakWarning { model: Driver.makePreBreakWarningModel() }
+        }
+    }
+
     function cleanup() {
         overlayLoader.active = false
         window.close()
+        warningLoader.active = false
+        warningWindow.close()
+        Theme.appearance = "system"
         Driver.reset()
+    }
+
+    // The warning card's texts hold in both appearances, no word left alone.
+    function test_warningCardLayout() {
+        Driver.setState("preBreakWarning")
+        warningLoader.active = true
+        warningWindow.show()
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            verifyLayout(warningWindow, mode)
+            verify(Driver.screenshot(warningWindow, "warning-card-" + mode))
+        }
     }
 
     function showOverlay() {

@@ -312,17 +312,24 @@ ShellTestCase {
         tryCompare(popover, "height", height)
     }
 
+    // Each state's texts hold in both appearances, no word left alone.
     function test_screenshots_data() {
         return [
             { tag: "working", state: "working" },
             { tag: "break", state: "onBreak" },
             { tag: "paused", state: "paused:meeting" },
+            { tag: "away", state: "paused:userIdle" },
         ]
     }
 
     function test_screenshots(data) {
         Driver.setState(data.state)
         const popover = open()
-        verify(Driver.screenshot(popover, "popover-" + data.tag))
+        for (const mode of ["light", "dark"]) {
+            Theme.appearance = mode
+            verifyLayout(popover, mode)
+            verify(Driver.screenshot(popover, "popover-" + data.tag + "-" + mode))
+        }
+        Theme.appearance = "system"
     }
 }

@@ -17,6 +17,7 @@ QList<int> wordsPerLine(const QString &text, const QFont &font, qreal width)
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
+    option.setUseDesignMetrics(true);
     layout.setTextOption(option);
     layout.beginLayout();
     QList<int> words;

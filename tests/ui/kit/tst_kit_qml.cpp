@@ -1,5 +1,7 @@
 // Qt Quick tests of the interface kit. Every TestCase fails on any warning (see
 // KitTestCase.qml); the engine finds Farlook.Kit in the statically linked plugin.
+#include "layoutinspector.h"
+
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -13,6 +15,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        LayoutInspector::registerForQml();
     }
 };
 

@@ -116,12 +116,9 @@ Item {
                 font.weight: Font.DemiBold
                 font.letterSpacing: -0.9
             }
-            Text {
-                id: advice
+            Paragraph {
                 Layout.alignment: Qt.AlignHCenter
-                // Up to 520 wide, and no wider than its lines need: they come out
-                // even, with no word left alone on the last.
-                Layout.maximumWidth: TextBalance.width(advice.text, advice.font, 520)
+                Layout.maximumWidth: 520
                 text: overlay.model.subtitle
                 Accessible.name: text
                 color: Glass.slate

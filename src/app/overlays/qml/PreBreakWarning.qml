@@ -110,7 +110,7 @@ Item {
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                     }
-                    Text {
+                    Paragraph {
                         Layout.fillWidth: true
                         text: "Find a stopping point. Dismissing keeps the break."
                         Accessible.name: text

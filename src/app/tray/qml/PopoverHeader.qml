@@ -43,7 +43,7 @@ RowLayout {
             maximumLineCount: 1
             elide: Text.ElideRight
         }
-        Text {
+        Paragraph {
             id: caption
             objectName: "headerCaption"
             Layout.topMargin: 4
