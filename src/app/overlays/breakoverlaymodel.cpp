@@ -116,9 +116,7 @@ QString BreakOverlayModel::skipCountdownLabel() const
 
 QString BreakOverlayModel::coverageNote() const
 {
-    const int displays = m_displayCount();
-    const QString displayPart
-        = displays == 1 ? QStringLiteral("1 display") : QStringLiteral("%1 displays").arg(displays);
+    const QString displayPart = tr("%n display(s)", nullptr, m_displayCount());
     QString escapePart;
     switch (DoubleEscapeAction::current()) {
     case DoubleEscapeAction::nothing:

@@ -1,5 +1,7 @@
 #include "app/tray/statusitemicon.h"
 
+#include "engine/formatters.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -304,16 +306,6 @@ void paintDigits(QPainter &painter, const Geometry &shape, const StatusItemIcon:
         draw(std::round(left + digitsWidth + gap), lettering.unit, unitInk.left(), unitText());
 }
 
-QString minutesWord(int n)
-{
-    return n == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(n);
-}
-
-QString secondsWord(int n)
-{
-    return n == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(n);
-}
-
 } // namespace
 
 StatusItemIcon::Face StatusItemIcon::face(
@@ -354,7 +346,7 @@ QString StatusItemIcon::spokenTimeLeft(const Face &face)
     const int shown = face.digits.toInt(&isNumber);
     if (!isNumber)
         return {};
-    return face.seconds ? secondsWord(shown) : minutesWord(shown);
+    return Formatters::spoken(face.seconds ? shown : shown * 60.0);
 }
 
 QString StatusItemIcon::accessibleDescription(const Face &face)

@@ -7,9 +7,6 @@
 #include "platform/fake/faketicker.h"
 #include "tempsettings.h"
 
-#include <QCoreApplication>
-#include <QScopeGuard>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace
@@ -187,15 +184,13 @@ TEST(PreBreakWarningModel, CountsUpwardRoundedAndFillsOverTheLead)
     EXPECT_EQ(engine.nextBreakAt(), clock.now().addSecs(180));
 }
 
-// One second reads in the singular, through the English plural forms the app
-// installs; every other count as before.
-TEST(PreBreakWarningModel, TitleSaysOneSecondInTheSingular)
+// The badge and the headline read the same second at any moment, whole or
+// not: each is the time left rounded up, from one reading of it. One second
+// reads in the singular, through the English plural forms.
+TEST(PreBreakWarningModel, BadgeAndTitleShowTheSameSecond)
 {
-    QTranslator plurals;
-    ASSERT_TRUE(plurals.load(QStringLiteral(":/i18n/farlook_en.qm")));
-    ASSERT_TRUE(QCoreApplication::installTranslator(&plurals));
-    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&plurals); });
     TempSettings settings;
+    Settings::setRawValue(SettingsKeys::preBreakWarningLeadSeconds, 100);
     FakeClock clock;
     FakeTicker ticker;
     BreakEngineServices services;
@@ -206,15 +201,30 @@ TEST(PreBreakWarningModel, TitleSaysOneSecondInTheSingular)
     engine.start();
 
     struct Row {
-        double after; // seconds after the previous row; the break is due at 1200
+        double left; // seconds before the break, due 1200 s after the start
+        const char *badge;
         const char *title;
     };
-    for (const Row row : {Row {1190.8, "Break in 10 seconds"}, Row {7.7, "Break in 2 seconds"},
-             Row {0.7, "Break in 1 second"}}) {
-        clock.advance(row.after);
+    const Row rows[] = {
+        {99.5, "100", "Break in 100 seconds"},
+        {88.4, "89", "Break in 89 seconds"},
+        {88.0, "88", "Break in 88 seconds"},
+        {87.999, "88", "Break in 88 seconds"},
+        {2.5, "3", "Break in 3 seconds"},
+        {2.0, "2", "Break in 2 seconds"},
+        {1.001, "2", "Break in 2 seconds"},
+        {1.0, "1", "Break in 1 second"},
+        {0.25, "1", "Break in 1 second"},
+    };
+    double at = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.left);
+        clock.advance(1200 - row.left - at);
+        at = 1200 - row.left;
         engine.tick(clock.now());
         ASSERT_EQ(engine.stateKind(), BreakState::Kind::preBreakWarning);
-        EXPECT_EQ(model.title(), row.title) << row.title;
+        EXPECT_EQ(model.counterText(), row.badge);
+        EXPECT_EQ(model.title(), row.title);
     }
 }
 
