@@ -120,6 +120,27 @@ QString spoken(double seconds)
     return text;
 }
 
+QString ordinal(qint64 n)
+{
+    // The last two digits choose: "11th" to "13th", else "21st", "22nd", "23rd".
+    const qint64 lastTwo = n < 0 ? -(n % 100) : n % 100;
+    const char *suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        switch (lastTwo % 10) {
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        }
+    }
+    return QString::number(n) + QLatin1String(suffix);
+}
+
 QString day(const QDateTime &instant)
 {
     const QDate date = LocalDay::dateOf(instant);

@@ -35,6 +35,9 @@ QString clockCountdown(double seconds);
 // Words for a screen reader: "18 minutes 42 seconds", "1 minute", "0 seconds"
 // (rounded up like the countdown, never negative).
 QString spoken(double seconds);
+// An ordinal in figures with its English suffix: "1st", "2nd", "3rd", "4th",
+// "11th", "21st", "112th".
+QString ordinal(qint64 n);
 // The local calendar day of `instant` in the system time zone: "2024-05-01".
 QString day(const QDateTime &instant);
 // The hour and minute of `instant` in the system time zone, in `locale`'s

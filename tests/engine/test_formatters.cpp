@@ -74,6 +74,17 @@ TEST(Formatters, SpokenDurations)
         EXPECT_EQ(Formatters::spoken(row.seconds), row.spoken) << row.seconds;
 }
 
+// English ordinal suffixes go by the last two digits: 11th to 13th, but
+// 21st, 102nd, 113th.
+TEST(Formatters, OrdinalsInFigures)
+{
+    const std::pair<qint64, const char *> rows[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"},
+        {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"},
+        {102, "102nd"}, {111, "111th"}, {113, "113th"}, {0, "0th"}, {-1, "-1st"}};
+    for (const auto &[n, expected] : rows)
+        EXPECT_EQ(Formatters::ordinal(n), expected) << n;
+}
+
 TEST(Formatters, DayIsTheLocalCalendarDay)
 {
     // TZ=Europe/Berlin: 22:30 UTC on 1 May is already 2 May locally.
