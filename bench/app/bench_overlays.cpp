@@ -17,6 +17,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "engine/englishplurals.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
@@ -334,6 +335,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The counts read as the app writes them ("1 day", "2 days").
+    EnglishPlurals::install(app);
     // The renderer the app itself would pick here; QSG_RHI_BACKEND=opengl
     // (or QT_QUICK_BACKEND) overrides it as it does for the app.
     PlatformChoice::applySceneGraph();

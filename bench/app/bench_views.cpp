@@ -14,6 +14,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "engine/englishplurals.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakenotifier.h"
 #include "platform/fake/faketicker.h"
@@ -377,6 +378,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The counts read as the app writes them ("1 day", "2 days").
+    EnglishPlurals::install(app);
     PlatformChoice::applySceneGraph();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -35,11 +35,6 @@ QString DashboardText::axisLabel(double seconds)
     return seconds > 0 ? targetLabel(seconds) : QStringLiteral("0");
 }
 
-QString DashboardText::counted(qint64 count, const QString &noun)
-{
-    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
 double DashboardTargets::screenTime()
 {
     return Settings::value(SettingsKeys::dailyScreenTimeTargetSeconds);

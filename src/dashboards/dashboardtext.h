@@ -20,8 +20,6 @@ QString keptPercentLabel(std::optional<double> share);
 QString targetLabel(double seconds);
 // An axis mark: "0" when not above 0, else as targetLabel.
 QString axisLabel(double seconds);
-// "<count> <noun>" with a plural "s" unless the count is exactly 1.
-QString counted(qint64 count, const QString &noun);
 
 } // namespace DashboardText
 

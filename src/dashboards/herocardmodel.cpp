@@ -88,9 +88,7 @@ void HeroCardModel::refresh()
         stat(QStringLiteral("screen time"), Formatters::activeTime(m_state.todayActiveSeconds())),
         stat(QStringLiteral("paused away"),
             Formatters::activeTime(storedToday(history.storedDays, m_state.today()).pausedSeconds)),
-        stat(QStringLiteral("streak"),
-            QString::number(streak) + QStringLiteral(" day")
-                + (streak == 1 ? QString() : QStringLiteral("s")),
+        stat(QStringLiteral("streak"), tr("%n day(s)", nullptr, int(streak)),
             streak >= 1 ? QStringLiteral("accent") : QStringLiteral("ink")),
     };
 

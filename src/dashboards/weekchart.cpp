@@ -4,6 +4,7 @@
 #include "engine/formatters.h"
 #include "platform/localday.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
 
@@ -79,7 +80,8 @@ QString WeekChart::chartSubtitle(
             const QString date = QLocale::system().toString(
                 LocalDay::dateOf(bar.summary.startOfDay), QStringLiteral("ddd d MMM"));
             return date + dot + Formatters::activeTime(bar.summary.activeSeconds) + dot
-                + DashboardText::counted(bar.summary.breaksCompleted, QStringLiteral("break"));
+                + QCoreApplication::translate(
+                    "WeekChart", "%n break(s)", nullptr, int(bar.summary.breaksCompleted));
         }
     }
     const double average = weekAverage(bars);

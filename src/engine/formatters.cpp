@@ -2,6 +2,9 @@
 
 #include "platform/localday.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -47,6 +50,18 @@ QString twoDigits(qint64 n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+// `text` ("%n second(s)") with `count` in its English plural form. Qt's
+// translation counts in int: a larger count takes the form of the largest and
+// still reads in full.
+QString counted(const char *text, qint64 count)
+{
+    const int form = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
+    QString words = QCoreApplication::translate("Formatters", text, nullptr, form);
+    if (form != count)
+        words.replace(QString::number(form), QString::number(count));
+    return words;
+}
+
 } // namespace
 
 namespace Formatters
@@ -62,14 +77,16 @@ QString activeTime(double seconds)
     return QStringLiteral("%1 s").arg(n);
 }
 
-QString duration(double seconds)
+QString duration(double seconds, DurationStyle style)
 {
-    const qint64 n = nearest(seconds);
+    const bool left = style == DurationStyle::timeLeft;
+    const qint64 n = left ? atLeastZero(up(seconds)) : nearest(seconds);
+    const QLatin1String unit = left ? QLatin1String("sec") : QLatin1String("s");
     if (n < 60)
-        return QStringLiteral("%1 s").arg(n);
+        return QStringLiteral("%1 %2").arg(n).arg(unit);
     QString text = QStringLiteral("%1 min").arg(n / 60);
     if (n % 60 != 0)
-        text += QStringLiteral(" %1 s").arg(n % 60);
+        text += QStringLiteral(" %1 %2").arg(n % 60).arg(unit);
     return text;
 }
 
@@ -91,30 +108,37 @@ QString clockCountdown(double seconds)
     return QString(text, std::size(text));
 }
 
-QString spelled(double seconds)
-{
-    const qint64 n = atLeastZero(up(seconds));
-    if (n < 60)
-        return QStringLiteral("%1 sec").arg(n);
-    QString text = QStringLiteral("%1 min").arg(n / 60);
-    if (n % 60 != 0)
-        text += QStringLiteral(" %1 sec").arg(n % 60);
-    return text;
-}
-
 QString spoken(double seconds)
 {
     const qint64 n = atLeastZero(up(seconds));
-    const auto counted = [](qint64 count, const char *unit) {
-        return QStringLiteral("%1 %2%3").arg(count).arg(
-            QLatin1String(unit), count == 1 ? QString() : QStringLiteral("s"));
-    };
+    const char *const secondsText = QT_TRANSLATE_N_NOOP("Formatters", "%n second(s)");
     if (n < 60)
-        return counted(n, "second");
-    QString text = counted(n / 60, "minute");
+        return counted(secondsText, n);
+    QString text = counted(QT_TRANSLATE_N_NOOP("Formatters", "%n minute(s)"), n / 60);
     if (n % 60 != 0)
-        text += u' ' + counted(n % 60, "second");
+        text += u' ' + counted(secondsText, n % 60);
     return text;
+}
+
+QString ordinal(qint64 n)
+{
+    // The last two digits choose: "11th" to "13th", else "21st", "22nd", "23rd".
+    const qint64 lastTwo = n < 0 ? -(n % 100) : n % 100;
+    const char *suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        switch (lastTwo % 10) {
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        }
+    }
+    return QString::number(n) + QLatin1String(suffix);
 }
 
 QString day(const QDateTime &instant)

@@ -1,7 +1,9 @@
 #include "engine/snoozeoption.h"
 
+#include <QCoreApplication>
+
 QString SnoozeOption::spokenLabel(Value option)
 {
-    const int n = minutes(option);
-    return QStringLiteral("Snooze %1 minute%2").arg(n).arg(option == one ? "" : "s");
+    return QCoreApplication::translate(
+        "SnoozeOption", "Snooze %n minute(s)", nullptr, minutes(option));
 }

@@ -71,22 +71,7 @@ QString ordinal(qint64 n)
         return QStringLiteral("fourth");
     }
     // English suffixes, so a hand-edited count never reads "21th".
-    const qint64 lastTwo = (n < 0 ? -(n % 100) : n % 100);
-    const char *suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13) {
-        switch (lastTwo % 10) {
-        case 1:
-            suffix = "st";
-            break;
-        case 2:
-            suffix = "nd";
-            break;
-        case 3:
-            suffix = "rd";
-            break;
-        }
-    }
-    return QString::number(n) + QLatin1String(suffix);
+    return Formatters::ordinal(n);
 }
 
 QString longBreakCaption(qint64 longBreakEvery)

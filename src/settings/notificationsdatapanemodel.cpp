@@ -83,9 +83,7 @@ QString NotificationsDataPaneModel::summaryPreviewBody(qint64 completed, qint64 
 
 QString NotificationsDataPaneModel::deletedText(qint64 days)
 {
-    return QStringLiteral("Deleted %1 day%2 of history.")
-        .arg(days)
-        .arg(days == 1 ? QString() : QStringLiteral("s"));
+    return tr("Deleted %n day(s) of history.", nullptr, int(days));
 }
 
 std::optional<QString> NotificationsDataPaneModel::writeAtomically(

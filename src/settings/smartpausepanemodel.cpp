@@ -61,10 +61,7 @@ QString SmartPausePaneModel::caption(SmartPauseKind::Value kind)
     const qsizetype count = SmartPauseKind::bundleIDs(kind).size();
     if (kind == SmartPauseKind::focusApps && count == 0)
         return QStringLiteral("Add the apps that mean you're heads-down");
-    return ruleText(kind)
-        + QStringLiteral(" \u00b7 %1 app%2")
-              .arg(count)
-              .arg(count == 1 ? QString() : QStringLiteral("s"));
+    return ruleText(kind) + QStringLiteral(" \u00b7 ") + tr("%n app(s)", nullptr, int(count));
 }
 
 QString SmartPausePaneModel::statusText(

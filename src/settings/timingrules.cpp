@@ -2,6 +2,8 @@
 
 #include "engine/formatters.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 
@@ -48,7 +50,7 @@ bool warningLeadInvalid(const TimingValues &values)
 
 QString cyclesText(qint64 count)
 {
-    return QStringLiteral("%1 cycle%2").arg(count).arg(count == 1 ? "" : "s");
+    return QCoreApplication::translate("TimingRules", "%n cycle(s)", nullptr, int(count));
 }
 
 StepperState workIntervalStepper(const TimingValues &values)

@@ -1,6 +1,9 @@
 // Entry point for the GoogleTest suites that need windows: a QApplication (the
-// tray icon needs widgets) with the test's settings and data kept out of the
-// home folder. QML engines of these tests add "qrc:/qt/qml" to their import path.
+// tray icon needs widgets) with the English plural forms the app installs and
+// the test's settings and data kept out of the home folder. QML engines of
+// these tests add "qrc:/qt/qml" to their import path.
+#include "engine/englishplurals.h"
+
 #include <QApplication>
 #include <QtGlobal>
 
@@ -34,6 +37,8 @@ int main(int argc, char **argv)
     qInstallMessageHandler(failOnQmlWarnings);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!EnglishPlurals::install(app))
+        return 1;
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 #include "app/windows/scenewindows.h"
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "engine/englishplurals.h"
 #include "fullhistory.h"
 #include "layoutinspector.h"
 #include "platform/desktopentryresolver.h"
@@ -549,6 +550,7 @@ class AppTestSetup : public QObject
 public slots:
     void applicationAvailable()
     {
+        EnglishPlurals::install(*QCoreApplication::instance());
         Settings::useFile(m_settingsDir.filePath(QStringLiteral("settings.json")));
         // As the app does, so the category symbols draw.
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));

@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "engine/englishplurals.h"
 #include "layoutinspector.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -139,6 +140,7 @@ class DashboardTestSetup : public QObject
 public slots:
     void applicationAvailable()
     {
+        EnglishPlurals::install(*QCoreApplication::instance());
         Settings::useFile(m_folder.filePath(QStringLiteral("settings.json")));
     }
 

@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "config/settingskeys.h"
 #include "engine/breakengine.h"
+#include "engine/englishplurals.h"
 #include "fullhistory.h"
 #include "layoutinspector.h"
 #include "platform/desktopentryresolver.h"
@@ -121,6 +122,7 @@ public slots:
 
     void applicationAvailable()
     {
+        EnglishPlurals::install(*QCoreApplication::instance());
         Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));
         // As the app does, so the category symbols draw in the screenshots.
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));

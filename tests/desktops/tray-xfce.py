@@ -16,10 +16,10 @@ two-minute cadence whose warning starts 20 s in, and checks:
   - with the popover opened by a click and the pointer left on the item, no
     tooltip shows over it while the countdown changes each second.
 Screenshots go to SCREENSHOT_DIR (panel, popover, tooltips, the popover
-beside the warning), to be looked at.
+beside the warning, the item in the warning's last minute), to be looked at.
 
 Not part of the test command: it needs the desktop's packages (below) and
-takes about a minute. Run it before changing the tray item.
+takes about three minutes. Run it before changing the tray item.
 
 usage: tray-xfce.py FARLOOK_BINARY SCREENSHOT_DIR   (e.g. build/bin/farlook build/screenshots/desktops)
 """
@@ -289,6 +289,15 @@ def main():
         wait_for("the popover to close", lambda: not desktop.popover())
         wait_for("the warning panel back in its place",
                  lambda: desktop.window("Farlook Warning") == warning, 5)
+
+        # The warning's last minute counts seconds with an "s" after them:
+        # pictures of the item at 59, 10 and 9 seconds, to be looked at.
+        for seconds in (59, 10, 9):
+            label = "00:%02d" % seconds
+            wait_for("the countdown at " + label, lambda: desktop.label() == label, 60, 0.05)
+            desktop.screenshot(os.path.join(shots, "xfce-panel-warning-%ds.png" % seconds),
+                               (420, 26, 1500, 0))
+            print("the item at %s: xfce-panel-warning-%ds.png" % (label, seconds))
         print("PASS")
         return 0
     except Failure as failure:

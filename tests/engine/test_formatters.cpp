@@ -11,7 +11,7 @@ struct FormatRow {
     const char *duration;
     const char *countdown;
     const char *clockCountdown;
-    const char *spelled;
+    const char *timeLeft;
 };
 
 class FormattersTable : public ::testing::TestWithParam<FormatRow>
@@ -25,7 +25,7 @@ TEST_P(FormattersTable, WorkedValues)
     EXPECT_EQ(Formatters::duration(row.seconds), row.duration);
     EXPECT_EQ(Formatters::countdown(row.seconds), row.countdown);
     EXPECT_EQ(Formatters::clockCountdown(row.seconds), row.clockCountdown);
-    EXPECT_EQ(Formatters::spelled(row.seconds), row.spelled);
+    EXPECT_EQ(Formatters::duration(row.seconds, Formatters::DurationStyle::timeLeft), row.timeLeft);
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -60,16 +60,29 @@ INSTANTIATE_TEST_SUITE_P(Formatters, FormattersTable,
             "153722867280912930:07", "99:07", "153722867280912930 min 7 sec"}));
 
 // Singular and plural unit words, rounding up as the countdown beside it does.
+// English takes the singular for exactly one, also where a count ends in 1.
 TEST(Formatters, SpokenDurations)
 {
     const struct {
         double seconds;
         const char *spoken;
     } rows[] = {{-3, "0 seconds"}, {notANumber, "0 seconds"}, {0.4, "1 second"}, {2, "2 seconds"},
-        {59.5, "1 minute"}, {61, "1 minute 1 second"}, {1122, "18 minutes 42 seconds"},
-        {3600, "60 minutes"}};
+        {21, "21 seconds"}, {59.5, "1 minute"}, {61, "1 minute 1 second"},
+        {1122, "18 minutes 42 seconds"}, {1261, "21 minutes 1 second"}, {3600, "60 minutes"},
+        {6060, "101 minutes"}, {inf, "153722867280912930 minutes 7 seconds"}};
     for (const auto &row : rows)
         EXPECT_EQ(Formatters::spoken(row.seconds), row.spoken) << row.seconds;
+}
+
+// English ordinal suffixes go by the last two digits: 11th to 13th, but
+// 21st, 102nd, 113th.
+TEST(Formatters, OrdinalsInFigures)
+{
+    const std::pair<qint64, const char *> rows[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"},
+        {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"},
+        {102, "102nd"}, {111, "111th"}, {113, "113th"}, {0, "0th"}, {-1, "-1st"}};
+    for (const auto &[n, expected] : rows)
+        EXPECT_EQ(Formatters::ordinal(n), expected) << n;
 }
 
 TEST(Formatters, DayIsTheLocalCalendarDay)

@@ -1,6 +1,9 @@
 // Test entry point: a QCoreApplication exists for the whole run so signals,
-// queued calls and timers work inside tests. Tests that need a GUI create their
-// own main instead of linking this one.
+// queued calls and timers work inside tests, with the English plural forms
+// the app installs. Tests that need a GUI create their own main instead of
+// linking this one.
+#include "engine/englishplurals.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -10,6 +13,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (!EnglishPlurals::install(app))
+        return 1;
     QStandardPaths::setTestModeEnabled(true);
     // A history's waiting writes may be kept in the state folder, and every
     // store that opens writes what it finds there: a test run started by hand

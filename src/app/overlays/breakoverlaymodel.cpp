@@ -47,7 +47,11 @@ bool BreakOverlayModel::isLong() const
 
 QString BreakOverlayModel::caption() const
 {
-    return isLong() ? QStringLiteral("Long break · every 4th cycle").toUpper() : QString();
+    if (!isLong())
+        return {};
+    return QStringLiteral("Long break · every %1 cycle")
+        .arg(Formatters::ordinal(m_engine.config().longBreakEvery))
+        .toUpper();
 }
 
 QString BreakOverlayModel::title() const
@@ -57,10 +61,29 @@ QString BreakOverlayModel::title() const
 
 QString BreakOverlayModel::subtitle() const
 {
-    return isLong()
-        ? QStringLiteral("Five minutes. Get water, look out a window, let your eyes refocus.")
-        : QStringLiteral(
+    if (!isLong()) {
+        return QStringLiteral(
             "Blink slowly. Roll your shoulders. Nothing is being counted as screen time.");
+    }
+    // The break's own length, as its ring starts; the setting's before one
+    // has begun.
+    const double total = m_engine.currentPhaseTotal();
+    return lengthSentence(total > 0 ? total : m_engine.config().longBreakDuration)
+        + QStringLiteral(". Get water, look out a window, let your eyes refocus.");
+}
+
+QString BreakOverlayModel::lengthSentence(double seconds)
+{
+    static const char *const words[]
+        = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
+    // "5 minutes", "1 minute 30 seconds": rounded up as the ring's countdown.
+    const QString spoken = Formatters::spoken(seconds);
+    if (!(seconds > 0 && seconds <= 600))
+        return spoken;
+    const int whole = int(std::ceil(seconds));
+    if (whole % 60 != 0)
+        return spoken;
+    return QLatin1String(words[whole / 60 - 1]) + spoken.mid(spoken.indexOf(u' '));
 }
 
 double BreakOverlayModel::ringShare() const
@@ -116,9 +139,7 @@ QString BreakOverlayModel::skipCountdownLabel() const
 
 QString BreakOverlayModel::coverageNote() const
 {
-    const int displays = m_displayCount();
-    const QString displayPart
-        = displays == 1 ? QStringLiteral("1 display") : QStringLiteral("%1 displays").arg(displays);
+    const QString displayPart = tr("%n display(s)", nullptr, m_displayCount());
     QString escapePart;
     switch (DoubleEscapeAction::current()) {
     case DoubleEscapeAction::nothing:

@@ -57,6 +57,10 @@ public:
     bool canSkip() const;
     QString skipCountdownLabel() const;
     QString coverageNote() const;
+    // A long break's length opening its subtitle: one to ten whole minutes in
+    // words ("Five minutes"), other lengths in figures ("15 minutes",
+    // "1 minute 30 seconds"), rounded up as the ring's countdown.
+    static QString lengthSentence(double seconds);
     int cadenceDots() const;
     QString cadenceText() const;
     bool showCadenceSkip() const;

@@ -29,7 +29,8 @@ PopoverContent PopoverTexts::content(const PopoverInputs &in)
         out.headerEyebrow = QStringLiteral("Next break in");
         out.ringSpokenLabel
             = Formatters::spoken(in.timeUntilNextBreak) + QStringLiteral(" to the next break");
-        out.headerValue = Formatters::spelled(in.timeUntilNextBreak);
+        out.headerValue
+            = Formatters::duration(in.timeUntilNextBreak, Formatters::DurationStyle::timeLeft);
         out.headerCaption
             = QStringLiteral("Then %1 away from the screen.").arg(Formatters::duration(coming));
         break;
@@ -38,7 +39,8 @@ PopoverContent PopoverTexts::content(const PopoverInputs &in)
         out.headerEyebrow = QStringLiteral("Break ends in");
         out.ringSpokenLabel
             = Formatters::spoken(in.breakRemaining) + QStringLiteral(" left in the break");
-        out.headerValue = Formatters::spelled(in.breakRemaining);
+        out.headerValue
+            = Formatters::duration(in.breakRemaining, Formatters::DurationStyle::timeLeft);
         out.headerCaption = in.currentBreakIsLong ? QStringLiteral("Stand up and walk it off.")
                                                   : QStringLiteral("Look 20 feet away.");
         break;
@@ -46,7 +48,8 @@ PopoverContent PopoverTexts::content(const PopoverInputs &in)
         out.headerEyebrow = QStringLiteral("Paused");
         out.ringSpokenLabel = QStringLiteral("Paused, ") + Formatters::spoken(in.timeUntilNextBreak)
             + QStringLiteral(" to the next break");
-        out.headerValue = Formatters::spelled(in.timeUntilNextBreak);
+        out.headerValue
+            = Formatters::duration(in.timeUntilNextBreak, Formatters::DurationStyle::timeLeft);
         out.headerCaption = pauseCaption(in.pauseReason);
         break;
     case Phase::idle:

@@ -1,5 +1,7 @@
 #include "app/tray/statusitemicon.h"
 
+#include "engine/formatters.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -36,11 +38,13 @@ QFont glyphFont(qreal pixelSize)
     return font;
 }
 
-// The digits' font, the unit's and how much both are narrowed across, so the
-// widest text of its kind ("88", or "88s" for seconds) fills the opening.
+// The digits' font, the unit's, the space between them and how much both
+// are narrowed across, so the widest text of its kind ("88", or "88s" for
+// seconds) fills the opening.
 struct Lettering {
     QFont digits;
     QFont unit;
+    qreal unitGap = 0; // icon pixels, not narrowed
     qreal narrowing = 1.0;
 };
 
@@ -53,21 +57,42 @@ QString unitText()
 // this much narrowing they blur into bars, so the text gets lower instead.
 constexpr qreal minNarrowing = 0.62;
 
+// The space between the seconds and their unit, in the icon's pixels: a
+// pixel still where a panel shrinks the largest image to 20 px (XFCE's).
+// Below a pixel it would only blur the two together, so the smallest icons
+// have none.
+qreal unitGap(int iconSize)
+{
+    const qreal gap = iconSize * 0.05;
+    return gap >= 1.0 ? gap : 0.0;
+}
+
+// The unit's size beside digits of `pixelSize`: with a gap to keep it apart,
+// four fifths of theirs, so it still reads as an "s" at 20 px; without one, a
+// smaller "s" that leaves the tallest digits room.
+qreal unitPixelSize(qreal pixelSize, qreal gap)
+{
+    return pixelSize * (gap > 0 ? 0.8 : 0.62);
+}
+
+// The text's ink width before narrowing, the unit's gap left out.
 qreal textInkWidth(const Lettering &lettering, const QString &digits, bool seconds)
 {
     qreal width = QFontMetricsF(lettering.digits).tightBoundingRect(digits).width();
     if (seconds)
-        width += QFontMetricsF(lettering.unit).horizontalAdvance(unitText());
+        width += QFontMetricsF(lettering.unit).tightBoundingRect(unitText()).width();
     return width;
 }
 
-Lettering letteringAt(qreal pixelSize, QSizeF opening, bool seconds)
+// `gap`: the unit's, 0 without one or when the digits count minutes.
+Lettering letteringAt(qreal pixelSize, QSizeF opening, bool seconds, qreal gap)
 {
     Lettering lettering;
     lettering.digits = glyphFont(pixelSize);
-    lettering.unit = glyphFont(pixelSize * 0.62);
+    lettering.unit = glyphFont(unitPixelSize(pixelSize, gap));
+    lettering.unitGap = gap;
     const qreal width = textInkWidth(lettering, QStringLiteral("88"), seconds);
-    lettering.narrowing = std::min(1.0, opening.width() / width);
+    lettering.narrowing = std::min(1.0, (opening.width() - gap) / width);
     return lettering;
 }
 
@@ -92,7 +117,8 @@ Lettering fittedLettering(int iconSize, QSizeF opening, bool seconds)
     constexpr qreal step = 0.5;
     constexpr qreal smallest = 4.0;
     const qreal top = opening.height() * 1.6;
-    const Lettering atTop = letteringAt(top, opening, seconds);
+    const qreal gap = seconds ? unitGap(iconSize) : 0.0;
+    const Lettering atTop = letteringAt(top, opening, seconds, gap);
     Lettering lettering = atTop;
     if (!fitsOpening(atTop, opening) && top > smallest) {
         // How much smaller the ink must get, in height and across, as a
@@ -103,10 +129,10 @@ Lettering fittedLettering(int iconSize, QSizeF opening, bool seconds)
         int rung = int(std::ceil((top - top * std::min(1.0, shrink)) / step));
         const int lowest = int(std::ceil((top - smallest) / step));
         rung = std::clamp(rung, 1, lowest);
-        lettering = letteringAt(top - rung * step, opening, seconds);
+        lettering = letteringAt(top - rung * step, opening, seconds, gap);
         if (fitsOpening(lettering, opening)) {
             while (rung > 1) {
-                const Lettering above = letteringAt(top - (rung - 1) * step, opening, seconds);
+                const Lettering above = letteringAt(top - (rung - 1) * step, opening, seconds, gap);
                 if (!fitsOpening(above, opening))
                     break;
                 lettering = above;
@@ -115,7 +141,7 @@ Lettering fittedLettering(int iconSize, QSizeF opening, bool seconds)
         } else {
             while (rung < lowest) {
                 ++rung;
-                lettering = letteringAt(top - rung * step, opening, seconds);
+                lettering = letteringAt(top - rung * step, opening, seconds, gap);
                 if (fitsOpening(lettering, opening))
                     break;
             }
@@ -254,36 +280,30 @@ void paintPauseBars(QPainter &painter, const Geometry &shape, const QColor &ink)
 }
 
 // `digitInk`: the digits' tight bounds in `lettering`'s digit font;
-// `unitAdvance`: the unit's width, 0 when the digits count minutes.
+// `unitInk`: the unit's in its font, empty when the digits count minutes.
 void paintDigits(QPainter &painter, const Geometry &shape, const StatusItemIcon::Face &face,
-    const Lettering &lettering, const QRectF &digitInk, qreal unitAdvance, const QColor &ink)
+    const Lettering &lettering, const QRectF &digitInk, const QRectF &unitInk, const QColor &ink)
 {
-    const qreal width = (digitInk.width() + unitAdvance) * lettering.narrowing;
+    const qreal digitsWidth = digitInk.width() * lettering.narrowing;
+    const qreal gap = face.seconds ? lettering.unitGap : 0.0;
+    const qreal width = digitsWidth + gap + unitInk.width() * lettering.narrowing;
     painter.setPen(ink);
-    painter.save();
     // Centred on the text's own ink, not the font's line box; the baseline on
-    // a whole pixel keeps the small digits' feet sharp.
+    // a whole pixel keeps the small digits' feet sharp, and the unit starting
+    // on a whole pixel keeps its gap clear.
     const qreal left = shape.square.center().x() - width / 2.0;
     const qreal baseline = qRound(shape.square.center().y() - digitInk.center().y());
-    painter.translate(left, baseline);
-    painter.scale(lettering.narrowing, 1.0);
-    painter.setFont(lettering.digits);
-    painter.drawText(QPointF(-digitInk.left(), 0), face.digits);
-    if (face.seconds) {
-        painter.setFont(lettering.unit);
-        painter.drawText(QPointF(digitInk.width(), 0), unitText());
-    }
-    painter.restore();
-}
-
-QString minutesWord(int n)
-{
-    return n == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(n);
-}
-
-QString secondsWord(int n)
-{
-    return n == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(n);
+    const auto draw = [&](qreal x, const QFont &font, qreal inkLeft, const QString &text) {
+        painter.save();
+        painter.translate(x, baseline);
+        painter.scale(lettering.narrowing, 1.0);
+        painter.setFont(font);
+        painter.drawText(QPointF(-inkLeft, 0), text);
+        painter.restore();
+    };
+    draw(left, lettering.digits, digitInk.left(), face.digits);
+    if (face.seconds)
+        draw(std::round(left + digitsWidth + gap), lettering.unit, unitInk.left(), unitText());
 }
 
 } // namespace
@@ -326,7 +346,7 @@ QString StatusItemIcon::spokenTimeLeft(const Face &face)
     const int shown = face.digits.toInt(&isNumber);
     if (!isNumber)
         return {};
-    return face.seconds ? secondsWord(shown) : minutesWord(shown);
+    return Formatters::spoken(face.seconds ? shown : shown * 60.0);
 }
 
 QString StatusItemIcon::accessibleDescription(const Face &face)
@@ -384,18 +404,18 @@ QImage StatusItemIcon::image(const Face &face, int size)
     }
     std::optional<Lettering> lettering;
     QRectF digitInk;
-    qreal unitAdvance = 0.0;
+    QRectF unitInk;
     if (face.symbol != Symbol::pauseCircle && !face.digits.isEmpty()) {
         // The digits may reach closer to the sides than to the top and
         // bottom: the tile's corners are round, its sides straight.
-        const qreal sideGap = qMax<qreal>(0.5, size * 0.03);
+        const qreal sideGap = qMax<qreal>(0.5, size * 0.04);
         const qreal capGap = qMax<qreal>(1.0, size * 0.06);
         const QSizeF opening(
             size - 2.0 * (shape.edge + sideGap), size - 2.0 * (shape.edge + capGap));
         lettering = fittedLettering(size, opening, face.seconds);
         digitInk = measuredInk(lettering->digits, face.digits);
         if (face.seconds)
-            unitAdvance = QFontMetricsF(lettering->unit).horizontalAdvance(unitText());
+            unitInk = measuredInk(lettering->unit, unitText());
     }
     const QColor ink = face.symbol == Symbol::eyeWarning ? kWarningInk : kInk;
     paintInBands(image, size, [&](QPainter &painter) {
@@ -404,7 +424,7 @@ QImage StatusItemIcon::image(const Face &face, int size)
         if (face.symbol == Symbol::pauseCircle)
             paintPauseBars(painter, shape, ink);
         else if (lettering)
-            paintDigits(painter, shape, face, *lettering, digitInk, unitAdvance, ink);
+            paintDigits(painter, shape, face, *lettering, digitInk, unitInk, ink);
     });
     return image;
 }

@@ -5,6 +5,8 @@
 #include "engine/historyretention.h"
 #include "store/historycsv.h"
 
+#include <QCoreApplication>
+
 namespace BreakHistoryTexts
 {
 
@@ -28,8 +30,7 @@ QString retentionLabel(qint64 days)
 
 QString caption(qint64 rowCount, qint64 retentionDays)
 {
-    return QString::number(rowCount)
-        + (rowCount == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"))
+    return QCoreApplication::translate("BreakHistoryTexts", "%n row(s)", nullptr, int(rowCount))
         + QStringLiteral(" \u00b7 retention ") + retentionLabel(retentionDays).toLower();
 }
 
@@ -89,8 +90,8 @@ QString displayText(qint64 displayCount)
 {
     if (displayCount < 1)
         return missing;
-    return QString::number(displayCount)
-        + (displayCount == 1 ? QStringLiteral(" screen") : QStringLiteral(" screens"));
+    return QCoreApplication::translate(
+        "BreakHistoryTexts", "%n screen(s)", nullptr, int(displayCount));
 }
 
 } // namespace BreakHistoryTexts

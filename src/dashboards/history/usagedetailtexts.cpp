@@ -2,6 +2,8 @@
 
 #include "engine/formatters.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace UsageDetailTexts
@@ -17,19 +19,17 @@ QString shareLabel(double part, double whole)
 
 QString summaryLine(double seconds, qint64 count, bool websites)
 {
-    QString line = Formatters::activeTime(seconds) + QStringLiteral(" across ")
-        + QString::number(count) + (websites ? QStringLiteral(" site") : QStringLiteral(" app"));
-    if (count != 1)
-        line += u's';
-    return line;
+    const int n = int(count);
+    return Formatters::activeTime(seconds) + QStringLiteral(" across ")
+        + (websites ? QCoreApplication::translate("UsageDetailTexts", "%n site(s)", nullptr, n)
+                    : QCoreApplication::translate("UsageDetailTexts", "%n app(s)", nullptr, n));
 }
 
 QString dayCountCaption(qint64 dayCount)
 {
     if (dayCount < 1)
         return {};
-    return QString::number(dayCount)
-        + (dayCount == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
+    return QCoreApplication::translate("UsageDetailTexts", "%n day(s)", nullptr, int(dayCount));
 }
 
 QString sourceLabel(bool websites)

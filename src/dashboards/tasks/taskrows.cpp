@@ -1,5 +1,7 @@
 #include "dashboards/tasks/taskrows.h"
 
+#include <QCoreApplication>
+
 QByteArrayList TaskRow::roleNames()
 {
     return {"taskId", "title", "completed", "active", "credit", "hasCredit", "spokenName"};
@@ -34,8 +36,8 @@ QString credit(qint64 completedBreaks)
 {
     if (completedBreaks < 1)
         return QStringLiteral("\u2014");
-    return completedBreaks == 1 ? QStringLiteral("1 interval")
-                                : QStringLiteral("%1 intervals").arg(completedBreaks);
+    return QCoreApplication::translate(
+        "TaskTexts", "%n interval(s)", nullptr, int(completedBreaks));
 }
 
 QString spokenName(const QString &title, bool completed, bool active, qint64 completedBreaks)
@@ -69,9 +71,8 @@ QString deleteTitle(const std::optional<QString> &title)
 
 QString clearTitle(qsizetype completed)
 {
-    return QStringLiteral("Delete %1 completed task%2?")
-        .arg(completed)
-        .arg(completed == 1 ? QString() : QStringLiteral("s"));
+    return QCoreApplication::translate(
+        "TaskTexts", "Delete %n completed task(s)?", nullptr, int(completed));
 }
 
 } // namespace TaskTexts

@@ -7,10 +7,9 @@
 #include "platform/fake/faketicker.h"
 #include "tempsettings.h"
 
-#include <QCoreApplication>
-#include <QScopeGuard>
-#include <QTranslator>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -85,22 +84,79 @@ TEST_F(BreakOverlayModelTest, SkipOffersFollowEnforcementAndTheSetting)
     EXPECT_EQ(model->skipCountdownLabel(), "Skip in 0");
 }
 
-TEST_F(BreakOverlayModelTest, LongBreakShowsItsCadenceCard)
+// The caption and the subtitle tell the cadence and the length as they are
+// set; the defaults read as the fixed texts always did.
+TEST_F(BreakOverlayModelTest, LongBreakTellsItsCadenceAndLengthAsSet)
 {
-    Settings::setRawValue(SettingsKeys::longBreakEvery, 6);
-    engine->start();
-    // Complete short breaks until the cadence calls for the long one.
-    for (int i = 0; i < 8 && !engine->currentBreakIsLong(); ++i) {
-        engine->beginBreak(clock.now());
-        if (!engine->currentBreakIsLong())
-            step(21);
+    struct Row {
+        qint64 every;
+        double length;
+        const char *caption;
+        const char *subtitle;
+        const char *ring;
+    };
+    const Row rows[] = {
+        {4, 300, "LONG BREAK · EVERY 4TH CYCLE",
+            "Five minutes. Get water, look out a window, let your eyes refocus.", "5:00"},
+        {6, 300, "LONG BREAK · EVERY 6TH CYCLE",
+            "Five minutes. Get water, look out a window, let your eyes refocus.", "5:00"},
+        {2, 600, "LONG BREAK · EVERY 2ND CYCLE",
+            "Ten minutes. Get water, look out a window, let your eyes refocus.", "10:00"},
+        {3, 90, "LONG BREAK · EVERY 3RD CYCLE",
+            "1 minute 30 seconds. Get water, look out a window, let your eyes refocus.", "1:30"},
+        {12, 1800, "LONG BREAK · EVERY 12TH CYCLE",
+            "30 minutes. Get water, look out a window, let your eyes refocus.", "30:00"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.caption);
+        Settings::setRawValue(SettingsKeys::longBreakEvery, row.every);
+        Settings::setRawValue(SettingsKeys::longBreakDurationSeconds, row.length);
+        BreakEngineServices services;
+        services.clock = &clock;
+        services.ticker = &ticker;
+        BreakEngine rowEngine(services);
+        BreakOverlayModel rowModel(rowEngine, clock);
+        rowEngine.start();
+        // Complete short breaks until the cadence calls for the long one.
+        for (int i = 0; i < 16 && !rowEngine.currentBreakIsLong(); ++i) {
+            rowEngine.beginBreak(clock.now());
+            if (!rowEngine.currentBreakIsLong()) {
+                clock.advance(21);
+                rowEngine.tick(clock.now());
+            }
+        }
+        ASSERT_TRUE(rowEngine.currentBreakIsLong());
+        EXPECT_EQ(rowModel.caption(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(rowModel.title(), "Stand up and walk");
+        EXPECT_EQ(rowModel.subtitle(), row.subtitle);
+        EXPECT_EQ(rowModel.ringLabel(), row.ring);
+        EXPECT_EQ(rowModel.cadenceDots(), row.every);
+        EXPECT_EQ(rowModel.cadenceText(),
+            QStringLiteral("%1 work intervals since the last long break").arg(row.every));
     }
-    ASSERT_TRUE(engine->currentBreakIsLong());
-    EXPECT_EQ(model->caption(), "LONG BREAK · EVERY 4TH CYCLE");
-    EXPECT_EQ(model->title(), "Stand up and walk");
-    EXPECT_EQ(model->ringLabel(), "5:00");
-    EXPECT_EQ(model->cadenceDots(), 6);
-    EXPECT_EQ(model->cadenceText(), "6 work intervals since the last long break");
+}
+
+TEST(BreakOverlayModel, LengthSentenceSpellsOneToTenWholeMinutes)
+{
+    const std::pair<double, const char *> rows[] = {
+        {60, "One minute"},
+        {120, "Two minutes"},
+        {300, "Five minutes"},
+        {299.2, "Five minutes"},
+        {600, "Ten minutes"},
+        {660, "11 minutes"},
+        {1260, "21 minutes"},
+        {3600, "60 minutes"},
+        {90, "1 minute 30 seconds"},
+        {301, "5 minutes 1 second"},
+        {45, "45 seconds"},
+        {1, "1 second"},
+        {0, "0 seconds"},
+        {std::numeric_limits<double>::quiet_NaN(), "0 seconds"},
+        {std::numeric_limits<double>::infinity(), "153722867280912930 minutes 7 seconds"},
+    };
+    for (const auto &[seconds, expected] : rows)
+        EXPECT_EQ(BreakOverlayModel::lengthSentence(seconds), expected) << seconds;
 }
 
 TEST_F(BreakOverlayModelTest, CoverageNoteNamesDisplaysAndTheEscapeAction)
@@ -187,15 +243,13 @@ TEST(PreBreakWarningModel, CountsUpwardRoundedAndFillsOverTheLead)
     EXPECT_EQ(engine.nextBreakAt(), clock.now().addSecs(180));
 }
 
-// One second reads in the singular, through the English plural forms the app
-// installs; every other count as before.
-TEST(PreBreakWarningModel, TitleSaysOneSecondInTheSingular)
+// The badge and the headline read the same second at any moment, whole or
+// not: each is the time left rounded up, from one reading of it. One second
+// reads in the singular, through the English plural forms.
+TEST(PreBreakWarningModel, BadgeAndTitleShowTheSameSecond)
 {
-    QTranslator plurals;
-    ASSERT_TRUE(plurals.load(QStringLiteral(":/i18n/farlook_en.qm")));
-    ASSERT_TRUE(QCoreApplication::installTranslator(&plurals));
-    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&plurals); });
     TempSettings settings;
+    Settings::setRawValue(SettingsKeys::preBreakWarningLeadSeconds, 100);
     FakeClock clock;
     FakeTicker ticker;
     BreakEngineServices services;
@@ -206,15 +260,30 @@ TEST(PreBreakWarningModel, TitleSaysOneSecondInTheSingular)
     engine.start();
 
     struct Row {
-        double after; // seconds after the previous row; the break is due at 1200
+        double left; // seconds before the break, due 1200 s after the start
+        const char *badge;
         const char *title;
     };
-    for (const Row row : {Row {1190.8, "Break in 10 seconds"}, Row {7.7, "Break in 2 seconds"},
-             Row {0.7, "Break in 1 second"}}) {
-        clock.advance(row.after);
+    const Row rows[] = {
+        {99.5, "100", "Break in 100 seconds"},
+        {88.4, "89", "Break in 89 seconds"},
+        {88.0, "88", "Break in 88 seconds"},
+        {87.999, "88", "Break in 88 seconds"},
+        {2.5, "3", "Break in 3 seconds"},
+        {2.0, "2", "Break in 2 seconds"},
+        {1.001, "2", "Break in 2 seconds"},
+        {1.0, "1", "Break in 1 second"},
+        {0.25, "1", "Break in 1 second"},
+    };
+    double at = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.left);
+        clock.advance(1200 - row.left - at);
+        at = 1200 - row.left;
         engine.tick(clock.now());
         ASSERT_EQ(engine.stateKind(), BreakState::Kind::preBreakWarning);
-        EXPECT_EQ(model.title(), row.title) << row.title;
+        EXPECT_EQ(model.counterText(), row.badge);
+        EXPECT_EQ(model.title(), row.title);
     }
 }
 

@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -162,6 +166,14 @@ int digitRows(const QImage &icon)
     return rows;
 }
 
+// The badge as XFCE's panel draws it: the largest image, shrunk to the
+// panel's icon size.
+QImage shrunkFromLargest(const StatusItemIcon::Face &face, int size)
+{
+    return StatusItemIcon::image(face, StatusItemIcon::exportedSizes().last())
+        .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // A host that draws no label shows the badge alone at 16 to 22 px, and one
 // (XFCE's panel) takes the largest image and shrinks it to its icon size:
 // the digits must stay tall either way.
@@ -182,15 +194,117 @@ TEST(StatusItemIcon, DigitsStayTallAtPanelSizesAndWhenAHostShrinksTheLargestImag
         {"minutes, 64 px shrunk to 22", "18:42", 22, true, 13},
         {"seconds, 64 px shrunk to 16", "00:42", 16, true, 9},
     };
-    const int largest = StatusItemIcon::exportedSizes().last();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.scenario);
         const StatusItemIcon::Face face = StatusItemIcon::face(Symbol::eye, row.countdown, 0);
-        const QImage icon = row.shrunkFromLargest
-            ? StatusItemIcon::image(face, largest)
-                  .scaled(row.size, row.size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : StatusItemIcon::image(face, row.size);
+        const QImage icon = row.shrunkFromLargest ? shrunkFromLargest(face, row.size)
+                                                  : StatusItemIcon::image(face, row.size);
         EXPECT_GE(digitRows(icon), row.minRows);
+    }
+}
+
+// How much of the ink a pixel of the badge holds, from 0 (the tile) to 1
+// (the ink), in the channel where the two differ most.
+double inkShare(QColor pixel, QColor tile, QColor ink)
+{
+    const std::array<std::pair<int, int>, 3> channels {
+        std::pair {pixel.red() - tile.red(), ink.red() - tile.red()},
+        std::pair {pixel.green() - tile.green(), ink.green() - tile.green()},
+        std::pair {pixel.blue() - tile.blue(), ink.blue() - tile.blue()}};
+    const auto widest = std::max_element(channels.begin(), channels.end(),
+        [](auto a, auto b) { return std::abs(a.second) < std::abs(b.second); });
+    return std::clamp(double(widest->first) / widest->second, 0.0, 1.0);
+}
+
+// The marks of the badge's text as a panel shows it, left to right: the
+// pixels at least half ink, joined where they meet (at a side or a corner),
+// without those that reach the track at the badge's edge. Two marks that
+// touch are one.
+struct Mark {
+    int left;
+    int right;
+    int rows;
+};
+
+QList<Mark> textMarks(const QImage &icon, QColor tile, QColor ink)
+{
+    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+    const int size = argb.width();
+    const auto inked
+        = [&](int x, int y) { return inkShare(argb.pixelColor(x, y), tile, ink) >= 0.5; };
+    const auto atEdge = [size](int x, int y) {
+        const int band = size / 10;
+        return x < band || y < band || x >= size - band || y >= size - band;
+    };
+    std::vector<bool> seen(size * size, false);
+    QList<Mark> marks;
+    for (int start = 0; start < size * size; ++start) {
+        if (seen[start] || !inked(start % size, start / size))
+            continue;
+        Mark mark {size, -1, 0};
+        bool track = false;
+        QSet<int> rows;
+        QList<int> todo {start};
+        seen[start] = true;
+        while (!todo.isEmpty()) {
+            const int at = todo.takeLast();
+            const int x = at % size, y = at / size;
+            mark.left = std::min(mark.left, x);
+            mark.right = std::max(mark.right, x);
+            rows.insert(y);
+            track = track || atEdge(x, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= size || ny >= size)
+                        continue;
+                    if (!seen[ny * size + nx] && inked(nx, ny)) {
+                        seen[ny * size + nx] = true;
+                        todo.append(ny * size + nx);
+                    }
+                }
+        }
+        mark.rows = int(rows.size());
+        if (!track)
+            marks.append(mark);
+    }
+    std::sort(marks.begin(), marks.end(), [](Mark a, Mark b) { return a.left < b.left; });
+    return marks;
+}
+
+// The last minute's "s" reads where XFCE's panel shrinks the largest image
+// to its 20 px: a mark of its own, apart from the digits and the track, and
+// more than a blot. Before, it was 5 px tall and ran into both.
+TEST(StatusItemIcon, SecondsUnitStandsApartAndTallWhenShrunkTo20Px)
+{
+    struct Row {
+        const char *scenario;
+        Symbol symbol;
+        QString countdown;
+        QColor tile;
+        QColor ink;
+    };
+    const QColor amber(251, 191, 36), slate(24, 32, 40);
+    const Row rows[] = {
+        {"warning, one digit", Symbol::eyeWarning, "00:09", amber, slate},
+        {"warning, 10 s", Symbol::eyeWarning, "00:10", amber, slate},
+        {"warning, 59 s with a full track", Symbol::eyeWarning, "00:59", amber, slate},
+        {"last minute of work", Symbol::eye, "00:42", slate, Qt::white},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.scenario);
+        const QImage icon
+            = shrunkFromLargest(StatusItemIcon::face(row.symbol, row.countdown, 60), 20);
+        const QList<Mark> marks = textMarks(icon, row.tile, row.ink);
+        // The unit is the last mark, a lower-case letter lower than the digit
+        // before it and no wider than an "s": one touching the track would
+        // leave a digit last, one touching a digit would make a mark of both.
+        ASSERT_GE(marks.size(), 2);
+        const Mark unit = marks.last();
+        const Mark digit = marks.at(marks.size() - 2);
+        EXPECT_LT(unit.rows, digit.rows);
+        EXPECT_LE(unit.right - unit.left + 1, 4);
+        EXPECT_GE(unit.rows, 6) << "the unit's height";
     }
 }
 
@@ -308,8 +422,10 @@ TEST(StatusItem, RedrawsOnlyWhenTheFaceChangesButAlwaysCarriesTheText)
 }
 
 // Pictures of the badge as a panel shows it, beside the label a host may add,
-// at 16, 22 and 32 px on a light and a dark panel, drawn 4 times larger so each
-// pixel can be judged: build/screenshots/app/tray-<state>-<size>-<panel>.png.
+// at 16, 22 and 32 px and as XFCE's panel shows it (the largest image shrunk
+// to 20 px), on a light and a dark panel, drawn 4 times larger so each pixel
+// can be judged: build/screenshots/app/tray-<state>-<size>-<panel>.png, the
+// XFCE ones with the size "xfce20".
 TEST(StatusItemIcon, Screenshots)
 {
     const QString folder = qEnvironmentVariable("FARLOOK_SCREENSHOT_DIR");
@@ -326,16 +442,23 @@ TEST(StatusItemIcon, Screenshots)
         {"working", Symbol::eye, "18:42", 1200},
         {"lastminute", Symbol::eye, "00:42", 1200},
         {"warning", Symbol::eyeWarning, "00:08", 1200},
+        {"warning9s", Symbol::eyeWarning, "00:09", 60},
+        {"warning10s", Symbol::eyeWarning, "00:10", 60},
+        {"warning59s", Symbol::eyeWarning, "00:59", 60},
         {"break", Symbol::eyeSlash, "00:15", 20},
         {"paused", Symbol::pauseCircle, "07:30", 1200},
         {"idle", Symbol::eye, "--:--", 0},
     };
     const std::pair<const char *, QColor> panels[] = {{"light", lightPanel}, {"dark", darkPanel}};
     for (const State &state : states) {
-        for (int size : {16, 22, 32}) {
+        const StatusItemIcon::Face face
+            = StatusItemIcon::face(state.symbol, state.countdown, state.total);
+        for (int size : {16, 20, 22, 32}) {
+            // 20 px: XFCE's panel, which shrinks the largest image.
+            const bool xfce = size == 20;
+            const QImage icon
+                = xfce ? shrunkFromLargest(face, size) : StatusItemIcon::image(face, size);
             for (const auto &[panelName, panel] : panels) {
-                const QImage icon = StatusItemIcon::image(
-                    StatusItemIcon::face(state.symbol, state.countdown, state.total), size);
                 QImage strip(size + 8 + 48, size + 6, QImage::Format_ARGB32);
                 strip.fill(panel);
                 QPainter painter(&strip);
@@ -347,10 +470,11 @@ TEST(StatusItemIcon, Screenshots)
                 painter.drawText(
                     QRect(size + 8, 0, 48, strip.height()), Qt::AlignVCenter, state.countdown);
                 painter.end();
-                const QString path = QStringLiteral("%1/tray-%2-%3-%4.png")
-                                         .arg(folder, QLatin1String(state.name))
-                                         .arg(size)
-                                         .arg(QLatin1String(panelName));
+                const QString path
+                    = QStringLiteral("%1/tray-%2-%3-%4.png")
+                          .arg(folder, QLatin1String(state.name))
+                          .arg(xfce ? QStringLiteral("xfce20") : QString::number(size))
+                          .arg(QLatin1String(panelName));
                 EXPECT_TRUE(strip.scaled(strip.size() * 4).save(path)) << path.toStdString();
             }
         }

@@ -4,6 +4,7 @@
 // FARLOOK_SCREENSHOT_DIR.
 #include "config/settings.h"
 #include "engine/breakengine.h"
+#include "engine/englishplurals.h"
 #include "layoutinspector.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -99,6 +100,7 @@ public slots:
 
     void applicationAvailable()
     {
+        EnglishPlurals::install(*QCoreApplication::instance());
         Settings::useFile(m_dir.filePath(QStringLiteral("settings.json")));
     }
 

@@ -72,27 +72,36 @@ Item {
                 Layout.bottomMargin: 18
                 spacing: 14
 
-                Rectangle {
-                    id: counter
+                Item {
                     implicitWidth: 42
                     implicitHeight: 42
-                    radius: 21
-                    color: Glass.accentFill
-                    // Swelled as a picture: drawn in software, a rounded
-                    // rectangle that is scaled gets steps where its corners meet.
-                    layer.enabled: true
-                    layer.smooth: true
-                    // The whole pulse moves the edge under a pixel: quarter-pixel
-                    // steps look as smooth as a frame each refresh.
-                    Breathing {
-                        target: counter
-                        running: root.pulsing
-                        peak: 1.04
-                        period: 2000
-                        stepPixels: 0.25
+
+                    Rectangle {
+                        id: counter
+                        anchors.fill: parent
+                        radius: 21
+                        color: Glass.accentFill
+                        // Swelled as a picture: drawn in software, a rounded
+                        // rectangle that is scaled gets steps where its corners meet.
+                        layer.enabled: true
+                        layer.smooth: true
+                        // The whole pulse moves the edge under a pixel: quarter-pixel
+                        // steps look as smooth as a frame each refresh.
+                        Breathing {
+                            target: counter
+                            running: root.pulsing
+                            peak: 1.04
+                            period: 2000
+                            stepPixels: 0.25
+                        }
                     }
+                    // Over the disc, not in its layer: with a graphics card's
+                    // renderer the layer's picture of a new figure reached the
+                    // screen with its next step, up to half a second after the
+                    // title beside it.
                     Text {
                         anchors.centerIn: parent
+                        scale: counter.scale
                         text: root.model.counterText
                         color: Glass.onAccent
                         font.family: Glass.monospaceFamily

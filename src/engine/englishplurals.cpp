@@ -1,4 +1,4 @@
-#include "app/englishplurals.h"
+#include "engine/englishplurals.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
