@@ -35,8 +35,8 @@
 #include <QDBusConnection>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
-#include <QScopeGuard>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -58,7 +58,7 @@ int run(int argc, char **argv)
     // Then at once: a SIGTERM during the start quits cleanly once the event
     // loop runs, rather than killing the process, and ends it by the
     // deadline when the event loop does not run.
-    QuitDeadline quitDeadline;
+    QuitDeadline::arm();
     TerminationSignals::installEarly();
     QApplication app(argc, argv);
     // Qt's painter splits each larger fill across the global thread pool and
@@ -113,7 +113,6 @@ int run(int argc, char **argv)
 
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make(FarlookStore::defaultPath(), platform->openFiles);
-    quitDeadline.watchStore(parts.store.get());
     parts.sessionBus = sessionBus;
     BreakEngineServices services;
     services.clock = &clock;
@@ -157,9 +156,6 @@ int run(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, *platform->notifier, &qmlEngine);
     installQmlSingletons(delegate);
-    // Declared after the delegate, which owns the store from here: runs
-    // before the delegate closes it.
-    const auto storeClosing = qScopeGuard([&quitDeadline] { quitDeadline.storeClosing(); });
     // What the settings panes read beyond the shell's own services.
     std::unique_ptr<StoreHistoryArchive> historyArchive;
     if (delegate.store())
