@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QThreadPool>
@@ -50,6 +51,8 @@ Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcStart, "org.farlook.Farlook.Lifecycle")
 
 int run(int argc, char **argv)
 {
@@ -82,8 +85,10 @@ int run(int argc, char **argv)
         categorySymbols.append(AppCategory::symbolName(category));
     SymbolTheme::choose(categorySymbols);
     // As every Qt application does: a session bus that stalls holds the start
-    // for as long as it stalls. The calls made on it later are asynchronous
+    // for as long as it stalls, and Qt offers no bounded way to connect. The
+    // line says where the start waits; the calls made later are asynchronous
     // or bounded.
+    qCInfo(lcStart, "connecting to the session bus and the system bus");
     const QDBusConnection sessionBus = QDBusConnection::sessionBus();
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     // Before anything reads or writes settings or history: a second launch
