@@ -57,6 +57,8 @@ Q_LOGGING_CATEGORY(lcStart, "org.farlook.Farlook.Lifecycle")
 int run(int argc, char **argv)
 {
     // The environment is set before any thread runs.
+    if (!EnvironmentPaths::settleHome())
+        return 1;
     PlatformChoice::apply();
     // Then at once: a SIGTERM during the start quits cleanly once the event
     // loop runs, rather than killing the process, and ends it by the
