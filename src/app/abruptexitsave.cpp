@@ -1,6 +1,7 @@
 #include "app/abruptexitsave.h"
 
 #include "engine/breakengine.h"
+#include "store/quitbounds.h"
 #include "tracker/screentimetracker.h"
 
 #include <QDeadlineTimer>
@@ -50,7 +51,7 @@ void AbruptExitSave::save()
     // runs; there is no event loop to take an answer here, so their ends are
     // looked at until the bound passes.
     const QList<QFuture<void>> writes {m_engine.recordBreakCutShort(), m_tracker.flush()};
-    const QDeadlineTimer bound(writeBoundMs);
+    const QDeadlineTimer bound(QuitBounds::abruptExitWrite);
     const auto written = [&writes] {
         return std::all_of(writes.cbegin(), writes.cend(),
             [](const QFuture<void> &write) { return write.isFinished(); });
@@ -58,5 +59,6 @@ void AbruptExitSave::save()
     while (!written() && !bound.hasExpired())
         QThread::msleep(pollMs);
     if (!written())
-        qCWarning(lcAbruptExit) << "the history was not written within" << writeBoundMs << "ms";
+        qCWarning(lcAbruptExit) << "the history was not written within"
+                                << QuitBounds::abruptExitWrite.count() << "ms";
 }

@@ -8,8 +8,8 @@ class ScreenTimeTracker;
 // destructor of ours. A handler registered with std::atexit runs first in
 // exit(), while every object of main() still stands, and writes what would
 // otherwise be lost: a break in progress, as cut short, and the screen time
-// the tracker holds. It waits, bounded, for the store's thread to have
-// written them.
+// the tracker holds. It waits, for QuitBounds::abruptExitWrite at most, for
+// the store's thread to have written them.
 //
 // One per process, built in main() after the engine and the tracker and
 // before nothing that uses them; once it is gone (main() returning after a
@@ -18,8 +18,6 @@ class ScreenTimeTracker;
 class AbruptExitSave
 {
 public:
-    static constexpr int writeBoundMs = 2000;
-
     AbruptExitSave(BreakEngine &engine, ScreenTimeTracker &tracker);
     ~AbruptExitSave();
     AbruptExitSave(const AbruptExitSave &) = delete;

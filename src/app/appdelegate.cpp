@@ -23,13 +23,13 @@
 #include <QDBusConnection>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcDelegate, "org.farlook.Farlook.AppDelegate")
 
 namespace
 {
 
-constexpr int kQuitFlushBoundMs = 3000;
 // How long before the break its windows are built hidden, and before the
 // warning its panel: building takes a good part of a second on a software
 // rasteriser, and must be done by the deadline so only the showing is left.
@@ -97,9 +97,6 @@ AppDelegate::AppDelegate(
     // popover is open, so the popover is never under it.
     connect(m_scenes->popover(), &PopoverController::frameChanged, m_overlays,
         &OverlayWindowController::keepWarningClearOf);
-    m_quitBound.setSingleShot(true);
-    m_quitBound.setInterval(kQuitFlushBoundMs);
-    connect(&m_quitBound, &QTimer::timeout, this, [this] { finishQuit(false); });
     // Every quit request, Qt.quit() from QML included, goes through requestQuit().
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -305,22 +302,10 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void AppDelegate::requestQuit()
 {
-    if (m_quitting)
-        return;
-    m_quitting = true;
-    qCInfo(lcDelegate) << "quitting: writing buffered screen time";
-    m_quitBound.start();
-    continueOn(this, m_tracker->flush(), [this] { finishQuit(true); });
-}
-
-void AppDelegate::finishQuit(bool flushed)
-{
     if (m_terminated)
         return;
-    m_quitBound.stop();
-    if (!flushed)
-        qCWarning(lcDelegate) << "screen time flush did not finish within" << m_quitBound.interval()
-                              << "ms; quitting without it";
+    qCInfo(lcDelegate) << "quitting: writing buffered screen time";
+    m_tracker->flush();
     applicationWillTerminate();
 }
 

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -67,12 +66,12 @@ public:
     // time, pruning), and the engine's start when onboarding is complete.
     void applicationDidFinishLaunching();
 
-    // The one quit path (tray Quit, Qt.quit(), SIGTERM/SIGINT/SIGHUP): writes
-    // the tracker's buffered seconds, then terminates; gives up waiting after
-    // the bound (3 s by default). Further requests while quitting do nothing.
+    // The one quit path (tray Quit, Qt.quit(), SIGTERM/SIGINT/SIGHUP): asks
+    // for the tracker's buffered seconds, then terminates without waiting
+    // for them: the store writes every write asked for before it closes
+    // (store/quitbounds.h). Further requests while quitting do nothing.
     Q_INVOKABLE void requestQuit();
-    bool isQuitting() const { return m_quitting; }
-    void setQuitFlushBound(int milliseconds) { m_quitBound.setInterval(milliseconds); }
+    bool isQuitting() const { return m_terminated; }
 
 Q_SIGNALS:
     // The launch task has loaded today's counts and screen time and pruned.
@@ -91,7 +90,6 @@ private:
     // Reads today's counts and screen time, then prunes the history.
     void loadToday();
     void updateStatusItem();
-    void finishQuit(bool flushed);
     void applicationWillTerminate();
     void removeBreakWindows();
     // On every tick: builds the break windows and the warning panel hidden
@@ -115,7 +113,5 @@ private:
     bool m_syncQueued = false;
     // The deadline the prepared overlay windows were made for.
     QDateTime m_overlaysPreparedFor;
-    bool m_quitting = false;
     bool m_terminated = false;
-    QTimer m_quitBound;
 };

@@ -1,9 +1,13 @@
 #include "app/environmentpaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <array>
+#include <pwd.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPaths, "org.farlook.Farlook.Paths")
 
@@ -33,6 +37,32 @@ QString escaped(const QByteArray &bytes)
 
 namespace EnvironmentPaths
 {
+
+bool settleHome()
+{
+    if (!qEnvironmentVariableIsEmpty("HOME"))
+        return true;
+    const uid_t user = ::getuid();
+    // Not thread-safe, and no other thread runs yet.
+    const passwd *account = ::getpwuid(user);
+    const QString home
+        = account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QString();
+    if (QDir::isRelativePath(home) || QDir::cleanPath(home) == QDir::rootPath()
+        || !QFileInfo(home).isDir()) {
+        const QString given
+            = account ? QStringLiteral("\"%1\"").arg(home) : QStringLiteral("no entry");
+        qCCritical(lcPaths,
+            "HOME is not set, and the password database gives user %u no home folder that exists "
+            "(%s): Farlook does not start, rather than keep its files at the file system's root",
+            user, qUtf8Printable(given));
+        return false;
+    }
+    qputenv("HOME", QByteArray(account->pw_dir));
+    qCWarning(lcPaths,
+        "HOME is not set: using %s, the home folder the password database gives user %s",
+        qUtf8Printable(home), account->pw_name);
+    return true;
+}
 
 bool usable()
 {

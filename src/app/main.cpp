@@ -33,10 +33,11 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
-#include <QScopeGuard>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtPlugin>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -51,14 +52,18 @@ Q_IMPORT_QML_PLUGIN(Farlook_ShellPlugin)
 namespace
 {
 
+Q_LOGGING_CATEGORY(lcStart, "org.farlook.Farlook.Lifecycle")
+
 int run(int argc, char **argv)
 {
     // The environment is set before any thread runs.
+    if (!EnvironmentPaths::settleHome())
+        return 1;
     PlatformChoice::apply();
     // Then at once: a SIGTERM during the start quits cleanly once the event
     // loop runs, rather than killing the process, and ends it by the
     // deadline when the event loop does not run.
-    QuitDeadline quitDeadline;
+    QuitDeadline::arm();
     TerminationSignals::installEarly();
     QApplication app(argc, argv);
     // Qt's painter splits each larger fill across the global thread pool and
@@ -82,8 +87,10 @@ int run(int argc, char **argv)
         categorySymbols.append(AppCategory::symbolName(category));
     SymbolTheme::choose(categorySymbols);
     // As every Qt application does: a session bus that stalls holds the start
-    // for as long as it stalls. The calls made on it later are asynchronous
+    // for as long as it stalls, and Qt offers no bounded way to connect. The
+    // line says where the start waits; the calls made later are asynchronous
     // or bounded.
+    qCInfo(lcStart, "connecting to the session bus and the system bus");
     const QDBusConnection sessionBus = QDBusConnection::sessionBus();
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     // Before anything reads or writes settings or history: a second launch
@@ -113,7 +120,6 @@ int run(int argc, char **argv)
 
     AppDelegate::Parts parts;
     parts.store = FarlookStore::make(FarlookStore::defaultPath(), platform->openFiles);
-    quitDeadline.watchStore(parts.store.get());
     parts.sessionBus = sessionBus;
     BreakEngineServices services;
     services.clock = &clock;
@@ -157,9 +163,6 @@ int run(int argc, char **argv)
     qmlEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppDelegate delegate(std::move(parts), clock, *platform->notifier, &qmlEngine);
     installQmlSingletons(delegate);
-    // Declared after the delegate, which owns the store from here: runs
-    // before the delegate closes it.
-    const auto storeClosing = qScopeGuard([&quitDeadline] { quitDeadline.storeClosing(); });
     // What the settings panes read beyond the shell's own services.
     std::unique_ptr<StoreHistoryArchive> historyArchive;
     if (delegate.store())

@@ -57,18 +57,6 @@ TerminationSignals::TerminationSignals(QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 }
 
-TerminationSignals::~TerminationSignals()
-{
-    for (int signalNumber : kSignals)
-        ::signal(signalNumber, SIG_DFL);
-    delete m_notifier;
-    for (int &fd : g_pipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-}
-
 void TerminationSignals::readPipe()
 {
     unsigned char byte = 0;

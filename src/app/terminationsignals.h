@@ -8,7 +8,9 @@ class QSocketNotifier;
 // session logout or Ctrl-C quits through the same path as the Quit action
 // (tracker flush first). The C handler only writes the signal number into a
 // pipe, and starts the QuitDeadline; everything else happens in the event
-// loop. One instance per process, owned by main().
+// loop. One instance per process, owned by main(). The handlers and the pipe
+// stay until the process ends: a signal while the last objects go changes
+// nothing, and the deadline still bounds the rest.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,6 @@ public:
     static void installEarly();
 
     explicit TerminationSignals(QObject *parent = nullptr);
-    ~TerminationSignals() override;
 
 Q_SIGNALS:
     void terminationRequested(int signalNumber);

@@ -1,9 +1,9 @@
 #include "store/farlookstore.h"
 
+#include "store/quitbounds.h"
 #include "store/storelog.h"
 
 #include <QDir>
-#include <QSemaphore>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -77,7 +77,7 @@ FarlookStore::~FarlookStore()
         m_checkpoint = nullptr;
         delete m_journal;
         m_journal = nullptr;
-        m_database->finish(quitBoundMs);
+        m_database->finish(int(QuitBounds::storeFinish.count()));
         QThread::currentThread()->quit();
     });
     m_thread.wait();
@@ -211,24 +211,6 @@ void FarlookStore::publishBacklog()
     m_backlog = now;
     // Emitted on the worker thread; delivered queued on the observer's.
     Q_EMIT m_backlogNotifier.changed(now);
-}
-
-std::optional<FarlookStore::KeptWrites> FarlookStore::keepWaitingWritesNow(
-    std::chrono::milliseconds bound)
-{
-    struct Answer {
-        QSemaphore given;
-        KeptWrites kept;
-    };
-    const auto answer = std::make_shared<Answer>();
-    post([this, answer] {
-        m_database->keepJournal(true);
-        answer->kept = {m_database->backlog(), m_database->journalHoldsWaiting()};
-        answer->given.release();
-    });
-    if (!answer->given.tryAcquire(1, int(bound.count())))
-        return std::nullopt;
-    return answer->kept;
 }
 
 QFuture<DaySummary> FarlookStore::recordBreak(const QDateTime &startedAt, double plannedSeconds,

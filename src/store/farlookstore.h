@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -50,8 +49,9 @@ Q_SIGNALS:
 //
 // Owned by the application for the whole run and shared by the engine, the
 // tracker and the views; destroying it runs every queued operation first,
-// tries the waiting writes for up to `quitBoundMs` and keeps what still
-// waits in the journal for the next start.
+// writes what waits for up to QuitBounds::storeFinish when the history takes
+// writes at once, and keeps what still waits in the journal for the next
+// start.
 class FarlookStore
 {
 public:
@@ -91,18 +91,6 @@ public:
     // Runs `writable` once on `context`'s thread when the history first takes
     // writes: open, nothing waiting, and no other program holding it.
     void whenWritable(QObject *context, std::function<void()> writable);
-
-    // What keepWaitingWritesNow() left for the next start.
-    struct KeptWrites {
-        SaveBacklog backlog;
-        bool inJournal = false; // all of it is on disk (or nothing waits)
-    };
-    // From any thread, for a process about to end without its quit (which
-    // did not finish in time): the store's thread keeps what waits in the
-    // journal, after the operations asked for before, without trying the
-    // history again; this waits up to `bound` for it. None when the thread
-    // did not answer by then (inside a write that waits for a lock).
-    std::optional<KeptWrites> keepWaitingWritesNow(std::chrono::milliseconds bound);
 
     QFuture<DaySummary> recordBreak(const QDateTime &startedAt, double plannedSeconds,
         double actualSeconds, bool isLong, BreakOutcome outcome, qint64 displayCount,
@@ -168,7 +156,6 @@ private:
     // Changes of screen and website seconds alone reach the journal this
     // much later, so a flush of many does not rewrite it for each.
     static constexpr int journalSecondsMs = 2000;
-    static constexpr int quitBoundMs = 2000;
     static constexpr int writeStepMs = 50;
 
     std::unique_ptr<HistoryDatabase> m_database;

@@ -2,6 +2,7 @@
 
 #include "store/farlookschema.h"
 #include "store/guarded.h"
+#include "store/quitbounds.h"
 #include "store/sqliteconnection.h"
 
 #include <QDir>
@@ -123,8 +124,9 @@ void configure(SqliteConnection &connection, bool isNew)
     // NORMAL keeps every committed write through a crash of the process; only
     // a power loss may drop the last commits.
     connection.execute(
-        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000;"
-        " PRAGMA temp_store = MEMORY");
+        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY");
+    connection.execute(
+        ("PRAGMA busy_timeout = " + std::to_string(QuitBounds::lockWait.count())).c_str());
     if (connection.scalar("PRAGMA foreign_keys") != 1)
         throw SqliteError("foreign keys are not supported");
     // A history of the current schema needs no write to open, so one that

@@ -124,17 +124,10 @@ public:
     // set and only seconds changed; removes it once nothing waits. True
     // when changes of seconds alone are still to be kept.
     bool keepJournal(bool all);
-    // Nothing waits, or the journal on disk holds all of it.
-    bool journalHoldsWaiting() const
-    {
-        return m_waiting.isEmpty()
-            || (m_journalPath && !m_journalSecondsBehind && !m_journalEventsBehind);
-    }
-    // At quit: tries the waiting writes until `boundMs` has passed (writing
-    // them for at most quitWritingMs of it), then keeps what still waits in
-    // the journal, saying how many and where.
+    // At quit: writes what waits for up to `boundMs` when the history takes
+    // writes at once (a lock another program holds is not waited for), then
+    // keeps what still waits in the journal, saying how many and where.
     void finish(int boundMs);
-    static constexpr int quitWritingMs = 500;
 
     // Copies the write-ahead log into the database file, passively (it
     // never waits for a reader): when `due` is set, after any write; else

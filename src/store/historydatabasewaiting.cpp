@@ -4,9 +4,6 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QThread>
-
-#include <algorithm>
 
 // What waits for the history, the journal that keeps it on disk, and the
 // checkpoints that bring the database file up to date.
@@ -114,17 +111,10 @@ void HistoryDatabase::forgetTakenLines()
 
 void HistoryDatabase::finish(int boundMs)
 {
-    if (m_waiting.isEmpty()) {
-        keepJournal(true);
-        return;
-    }
-    // Writing itself stops sooner than waiting for a lock: a long backlog
-    // (a large journal) stays in its journal for the next start rather
-    // than hold the quit.
-    const QDeadlineTimer deadline(boundMs);
-    const QDeadlineTimer writing(std::min(boundMs, quitWritingMs));
-    while (!writeWaiting(writing) && !m_waiting.stoppedAtBound() && !deadline.hasExpired())
-        QThread::msleep(std::min<qint64>(250, deadline.remainingTime()));
+    // A long backlog (a large journal) or a lock another program holds
+    // stays in the journal for the next start rather than hold the quit.
+    if (!m_waiting.isEmpty() && tryOpen() && !m_readOnly && m_connection->writeLockFree())
+        writeWaiting(QDeadlineTimer(boundMs));
     if (m_waiting.isEmpty()) {
         keepJournal(true);
         return;

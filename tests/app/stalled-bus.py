@@ -8,9 +8,10 @@ lets it run again after the stall, and checks:
     starts, and the tray item registers with the watcher, within 3 s of the
     end of the stall, and the app owns its single-instance name;
   - SIGTERM quits with status 0, within 2 s once the bus runs again, and
-    within 5 s while the daemon is still stopped, whatever holds the start:
+    within 4 s while the daemon is still stopped, whatever holds the start:
     with the history closed (no write-ahead log left), or with the log
     saying the quit was cut short and the journal keeps what waits;
+  - the log says the start connects to the session bus before it waits;
   - nothing crashes (libdbus and Qt assertions end in SIGABRT).
 The last rows stop the daemon for good, before the launch or a second after
 it: SIGTERM still ends the app.
@@ -47,11 +48,12 @@ CONTROL_ALLOWANCE = 2.0
 TIMER_PATIENCE = 20.0
 NAME_BOUND = 5.0
 QUIT_BOUND = 2.0
-HELD_QUIT_BOUND = 5.0
+HELD_QUIT_BOUND = 4.0
 WORKING = re.compile(r"work .* → break at")
+# Said before the start waits on the buses, so a stall shows in the log.
+CONNECTING = "connecting to the session bus and the system bus"
 CUT_SHORT = "the quit did not end within"
-KEPT = re.compile(r"ending now; (no history is open|the history holds every write|"
-                  r"the journal keeps the)")
+KEPT = re.compile(r"ending now: breaks and pauses that wait went to the journal as they came")
 FOR_GOOD = None  # a stall that never ends
 CONTROL = 0  # no stall at all
 
@@ -244,6 +246,8 @@ class Row:
         log.pump(0.1)
         if status != 0:
             raise Failure(f"exit status {status}", log.lines)
+        if not any(CONNECTING in line for line in log.lines):
+            raise Failure("no line says the start waits on the session bus", log.lines)
         cut_short = [line for line in log.lines if CUT_SHORT in line]
         if cut_short and not KEPT.search(cut_short[0]):
             raise Failure("the quit was cut short without keeping what waits", log.lines)

@@ -340,7 +340,9 @@ TEST_F(AppDelegateTest, DailySummaryWaitsForTheLaunchTask)
     EXPECT_EQ(notifier.posted()[0].body, "0 breaks, 0 skipped, 1 h 00 m of screen time.");
 }
 
-TEST_F(AppDelegateTest, QuitWaitsForTheFlushThenStopsEverything)
+// The flush is asked for, not waited for: the history's store writes what
+// was asked before it closes, so a store held by a lock never holds the quit.
+TEST_F(AppDelegateTest, QuitAsksForTheFlushThenStopsEverythingAtOnce)
 {
     launch();
     creditASecond();
@@ -351,33 +353,11 @@ TEST_F(AppDelegateTest, QuitWaitsForTheFlushThenStopsEverything)
 
     delegate->requestQuit();
     delegate->requestQuit();
-    QCoreApplication::processEvents();
     EXPECT_EQ(store.heldCount(), 1);
-    EXPECT_EQ(terminated.count(), 0);
-    EXPECT_EQ(overlays().breakWindows().size(), 2);
-
-    store.releaseOne();
-    ASSERT_TRUE(eventually([&] { return terminated.count() == 1; }));
+    EXPECT_EQ(terminated.count(), 1);
     EXPECT_TRUE(overlays().breakWindows().isEmpty());
     EXPECT_EQ(engine().stateKind(), BreakState::Kind::idle);
     EXPECT_FALSE(engine().nextBreakAt().isValid());
-}
-
-TEST_F(AppDelegateTest, QuitGivesUpOnAStuckFlushAfterTheBound)
-{
-    launch();
-    creditASecond();
-    store.holdWrites = true;
-    delegate->setQuitFlushBound(50);
-    QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
-
-    delegate->requestQuit();
-    ASSERT_TRUE(eventually([&] { return terminated.count() == 1; }));
-    EXPECT_EQ(terminated.count(), 1);
-    // A later flush completion changes nothing.
-    store.releaseOne();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(terminated.count(), 1);
 }
 
 TEST_F(AppDelegateTest, QtQuitRequestsGoThroughTheFlush)

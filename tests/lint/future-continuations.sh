@@ -4,10 +4,12 @@
 # can run twice, the second time on a moved-away promise: the store thread's
 # SIGSEGV in QFutureInterfaceBase::reportStarted(). Answers are taken with
 # continueOn() (src/platform/continueon.h), or waited for where no event loop
-# runs. Comment lines are not looked at.
+# runs. Calls through a pointer and with spaces before the parenthesis
+# count too; comment lines are not looked at.
 set -eu
 [ $# -gt 0 ] || { echo "usage: future-continuations.sh <dir>..."; exit 2; }
-found=$(grep -rnE --include='*.cpp' --include='*.h' '\.(then|onCanceled|onFailed)\(' "$@" \
+found=$(grep -rnE --include='*.cpp' --include='*.h' \
+    '(\.|->)[[:space:]]*(then|onCanceled|onFailed)[[:space:]]*\(' "$@" \
     | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)
 if [ -n "$found" ]; then
     echo "QFuture continuations (use continueOn):"

@@ -2,15 +2,12 @@
 
 #include "platform/continueon.h"
 #include "store/farlookstore.h"
-#include "store/writejournal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
-
-#include <future>
 
 namespace
 {
@@ -143,61 +140,6 @@ TEST(FarlookStoreThread, TellsTheBacklogObserverWhenWritesWaitAndWhenTheyLand)
     for (QThread *thread : threads)
         EXPECT_EQ(thread, QThread::currentThread());
     EXPECT_EQ(resultOf(store->summary(march1)).breaksCompleted, 1);
-}
-
-// For a process that ends without its quit: asked from another thread, the
-// store's thread keeps every waiting write in the journal at once, seconds
-// too (which alone would wait for a later keep), and says whether all of it
-// is on disk; while it is inside a write that waits for a lock, the ask
-// comes back empty at its bound.
-TEST(FarlookStoreThread, KeepsWhatWaitsInTheJournalWhenAskedFromAnotherThread)
-{
-    struct Case {
-        const char *scenario;
-        bool journalBlocked; // neither beside the history nor in the state folder
-        bool inJournal;
-    };
-    const Case cases[] = {
-        {"the journal takes them", false, true},
-        {"no place takes the journal", true, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.scenario);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Farlook.sqlite");
-        const StateHomeIn stateHome(dir.filePath("state"));
-        auto store = FarlookStore::make(path);
-        ASSERT_TRUE(store);
-        resultOf(store->summary(march1));
-        // After the open, which sets aside anything at the journal's path
-        // that is not a file.
-        if (c.journalBlocked) {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Farlook-waiting.jsonl")));
-            QFile blocker(dir.filePath("state"));
-            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        }
-        SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
-        holder.execute("BEGIN EXCLUSIVE");
-        store->recordBreak(march1, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
-        store->addActiveTime(30, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
-        const auto keep = [&store](std::chrono::milliseconds bound) {
-            return std::async(std::launch::async, [&store, bound] {
-                return store->keepWaitingWritesNow(bound);
-            }).get();
-        };
-
-        // The break waits out the lock's busy timeout (seconds) first.
-        EXPECT_FALSE(keep(std::chrono::milliseconds(100)).has_value());
-        const std::optional<FarlookStore::KeptWrites> kept = keep(std::chrono::seconds(20));
-        ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->backlog.waitingWrites, 2);
-        EXPECT_EQ(kept->backlog.waitingBreaks, 1);
-        EXPECT_EQ(kept->inJournal, c.inJournal);
-        if (c.inJournal) {
-            EXPECT_EQ(WriteJournal(path).load(QDateTime::currentDateTime()).writes.size(), 2);
-        }
-        holder.execute("COMMIT");
-    }
 }
 
 namespace
