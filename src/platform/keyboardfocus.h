@@ -12,6 +12,13 @@ class KeyboardFocus : public QObject
     Q_OBJECT
 public:
     using WindowId = quint64;
+    // What took the keyboard from one of our windows.
+    enum class Taker {
+        window, // an ordinary window, which the window manager (or its client) focused
+        unmanagedWindow, // a window that bypasses the window manager: a menu, a locker
+        grab, // another client's keyboard grab: a screen locker, a menu, a shortcut
+    };
+    Q_ENUM(Taker)
 
     using QObject::QObject;
     ~KeyboardFocus() override = default;
@@ -35,4 +42,9 @@ public:
     // starting a program that must not take the keyboard from them); 0 when
     // none is known.
     virtual quint32 lastInputTime() = 0;
+
+Q_SIGNALS:
+    // `window`, one of ours, lost the keyboard to `taker`; reported as soon as
+    // the window system says so.
+    void focusLost(KeyboardFocus::WindowId window, KeyboardFocus::Taker taker);
 };
