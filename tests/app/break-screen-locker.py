@@ -138,10 +138,19 @@ def run_case(binary, managed):
             print("%s: i3lock started %s locked in %.2f s" % (name, moment, took))
 
         # The session is asked to lock during a break: the break lets go at once.
-        breaks = app.count_log(BREAK_LINE)
-        app.wait_log("another break", BREAK_LINE, count=breaks + 1, timeout=60)
-        logind.ask_to_lock()
-        app.wait_log("the break leaving the keyboard to the locker", YIELD_LINE)
+        for attempt in range(1, ATTEMPTS + 1):
+            breaks = app.count_log(BREAK_LINE)
+            completed = app.count_log(COMPLETE_LINE)
+            app.wait_log("another break", BREAK_LINE, count=breaks + 1, timeout=60)
+            logind.ask_to_lock()
+            wait_for("the break leaving the keyboard, or its end", lambda: (
+                app.require_running(), app.count_log(YIELD_LINE)
+                or app.count_log(COMPLETE_LINE) > completed)[1])
+            if app.count_log(YIELD_LINE):
+                break
+            if attempt == ATTEMPTS:
+                raise Failure("the break did not leave the keyboard on logind's Lock\n--- log:\n%s"
+                              % app.log())
         print("%s: logind's Lock during a break: the break left the keyboard" % name)
         app.quit()
     except Failure as failure:

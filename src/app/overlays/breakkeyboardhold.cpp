@@ -66,10 +66,8 @@ void BreakKeyboardHold::takeBackWithinBounds()
 {
     if (m_yielded || m_gaveUp || !m_takeBack)
         return;
-    if (m_takeBacks == 0 || m_span.hasExpired(kTakeBackSpanMs)) {
+    if (m_takeBacks > 0 && m_lastTakeBack.hasExpired(kFightMs))
         m_takeBacks = 0;
-        m_span.start();
-    }
     if (++m_takeBacks > kTakeBacks) {
         m_gaveUp = true;
         qCInfo(lcBreakKeyboardHold)
@@ -78,6 +76,7 @@ void BreakKeyboardHold::takeBackWithinBounds()
     }
     qCDebug(lcBreakKeyboardHold)
         << "another window took the focus during the break; taking it back";
+    m_lastTakeBack.start();
     m_takeBack(m_overlay);
 }
 

@@ -22,10 +22,10 @@ class QWindow;
 // ordinary window takes the focus, the overlay takes it back at once (through
 // `takeBack`). It never takes it from another client's grab (a locker, a
 // menu) or from a window that bypasses the window manager (a locker's or a
-// menu's window), and takes it back at most kTakeBacks times within
-// kTakeBackSpan: a client that keeps taking it is left with it for the rest
-// of the break. Once the session is asked to lock or the machine to sleep
-// (yieldToLocker()), the focus is not taken back for the rest of the break.
+// menu's window), and takes it back at most kTakeBacks times in a row
+// when each loss comes within kFightMs of the take-back before it: a client
+// that keeps taking it is left with it for the rest of the break. Once the session is asked to lock
+// or the machine to sleep (yieldToLocker()), the focus is not taken back for the rest of the break.
 //
 // Focus losses come from the desktop's KeyboardFocus, as the window system
 // reports them; without one, from the overlay's activeChanged. Owned by the
@@ -37,7 +37,7 @@ public:
     using TakeBack = std::function<void(QWindow *)>;
 
     static constexpr int kTakeBacks = 5;
-    static constexpr qint64 kTakeBackSpanMs = 10'000;
+    static constexpr qint64 kFightMs = 1000;
 
     explicit BreakKeyboardHold(QObject *parent = nullptr);
     ~BreakKeyboardHold() override;
@@ -71,6 +71,6 @@ private:
     bool m_wasActive = false;
     bool m_yielded = false;
     bool m_gaveUp = false;
-    int m_takeBacks = 0;
-    QElapsedTimer m_span; // since the first take-back counted in m_takeBacks
+    int m_takeBacks = 0; // in a row, each within kFightMs of the one before
+    QElapsedTimer m_lastTakeBack;
 };
