@@ -6,6 +6,8 @@
 #include "app/overlays/breakoverlaymodel.h"
 #include "app/overlays/overlaywindowcontroller.h"
 #include "app/overlays/prebreakwarningmodel.h"
+#include "config/settings.h"
+#include "config/settingskeys.h"
 #include "engine/breakengine.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/faketicker.h"
@@ -168,6 +170,16 @@ TEST_F(BreakOnX11, TakesTheFocusBackFromAWindowOpenedInItAndLeavesTheKeyboardToA
     holdtest::OtherClient third;
     EXPECT_EQ(third.grabKeyboard(), XCB_GRAB_STATUS_ALREADY_GRABBED) << "the locker lost its grab";
     other.ungrabKeyboard();
+}
+
+// With "lock the screen at break start" on but no lock coming (the request
+// failed), the keys stay with the break as without the setting.
+TEST_F(BreakOnX11, HoldsTheKeysWhenTheLockAtBreakStartDoesNotCome)
+{
+    Settings::setValue(SettingsKeys::lockOnBreakStart, true);
+    startBreak();
+    other.openFocusedWindow();
+    EXPECT_EQ(focusAfterTheBreakAnswered(), overlay->winId());
 }
 
 // A locker that grabbed the keyboard as the break began keeps it, and the
