@@ -7,7 +7,7 @@
 # that a screen locker started during a break (i3lock, then xscreensaver as an
 # ordinary user) locks at once and stays locked past the break's end.
 # Screenshots: the panel with the item, a break, a window opened during it,
-# after a break.
+# after a break, each locker's screen after the break it locked in.
 #
 #   tests/desktops/xfce.sh            (after scripts/build.sh; installs its packages)
 set -euo pipefail
@@ -117,10 +117,10 @@ lock_during_a_break() {
     [ "$(log_count "$work_line")" -eq "$works" ] \
         || fail "the break was over before $locker had locked; nothing to judge"
     echo "ok: $locker started during a break locked within $((SECONDS - started + 1)) s"
-    screenshot "xfce-break-$locker"
     wait_for_log "$work_line" "$works" 30
     "${locker}_locked" || fail "$locker lost the keyboard when the break was over"
     echo "ok: $locker is still locked after the break"
+    screenshot "xfce-locked-$locker"
     "${locker}_stop"
 }
 lock_during_a_break i3lock
