@@ -22,10 +22,11 @@ class QWindow;
 // ordinary window takes the focus, the overlay takes it back at once (through
 // `takeBack`). It never takes it from another client's grab (a locker, a
 // menu) or from a window that bypasses the window manager (a locker's or a
-// menu's window), and takes it back at most kTakeBacks times in a row
-// when each loss comes within kFightMs of the take-back before it: a client
-// that keeps taking it is left with it for the rest of the break. Once the session is asked to lock
-// or the machine to sleep (yieldToLocker()), the focus is not taken back for the rest of the break.
+// menu's window). It takes it back at most kTakeBacks times in a row when
+// each loss comes within kFightMs of the take-back before it: a client that
+// keeps taking it is left with it for the rest of the break. Once the session
+// is asked to lock or the machine to sleep (yieldToLocker()), the focus is
+// not taken back for the rest of the break.
 //
 // Focus losses come from the desktop's KeyboardFocus, as the window system
 // reports them; without one, from the overlay's activeChanged. Owned by the
