@@ -33,6 +33,8 @@ packages=(
   # one whose focus-stealing prevention weighs input times, for a browser
   # started in the background
   openbox xfwm4 xfconf
+  # a screen locker, which must lock during a break
+  i3lock
   # desktop integration checks
   desktop-file-utils appstream
 )

@@ -22,6 +22,7 @@
 #include "platform/browserdocumentsource.h"
 #include "platform/clock.h"
 #include "platform/linux/linuxplatform.h"
+#include "platform/sessionevents.h"
 #include "platform/timerticker.h"
 #include "settings/historyarchive.h"
 #include "shell/viewservices.h"
@@ -185,6 +186,13 @@ int run(int argc, char **argv)
     // focuses the browser's late first window anyway, it is handed back.
     if (browserScripting)
         browserScripting->setKeyboardFocus(keyboardFocus);
+    // A screen locker is coming: the break leaves it the keyboard.
+    for (SessionEvents *events : std::as_const(platform->sessionEvents)) {
+        QObject::connect(events, &SessionEvents::lockRequested, &delegate.overlays(),
+            &OverlayWindowController::yieldKeyboardToLocker);
+        QObject::connect(events, &SessionEvents::machineWillSleep, &delegate.overlays(),
+            &OverlayWindowController::yieldKeyboardToLocker);
+    }
     delegate.overlays().setKeyboardOverlayManaged(keyboardFocus
         && PlatformChoice::keyboardOverlayManaged(QProcessEnvironment::systemEnvironment()));
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &delegate,

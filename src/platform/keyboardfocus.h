@@ -12,6 +12,13 @@ class KeyboardFocus : public QObject
     Q_OBJECT
 public:
     using WindowId = quint64;
+    // What took the keyboard from one of our windows.
+    enum class Taker {
+        window, // an ordinary window, which the window manager (or its client) focused
+        unmanagedWindow, // a window that bypasses the window manager: a menu, a locker
+        grab, // another client's keyboard grab: a screen locker, a menu, a shortcut
+    };
+    Q_ENUM(Taker)
 
     using QObject::QObject;
     ~KeyboardFocus() override = default;
@@ -41,4 +48,7 @@ Q_SIGNALS:
     // windows it lists (a window appeared or went). Not emitted without a
     // window manager that publishes them.
     void windowsChanged();
+    // `window`, one of ours, lost the keyboard to `taker`; reported as soon as
+    // the window system says so.
+    void focusLost(KeyboardFocus::WindowId window, KeyboardFocus::Taker taker);
 };

@@ -30,6 +30,9 @@ Q_SIGNALS:
     void machineDidWake();
     void displaysDidSleep();
     void displaysDidWake();
+    // The session was asked to lock (a request to the screen locker, which
+    // has yet to take the keyboard); sessionLocked() follows once it has.
+    void lockRequested();
     void sessionLocked();
     void sessionUnlocked();
     void sessionResignedActive();

@@ -107,22 +107,27 @@ TEST_F(LogindTest, SessionSignalsAndPropertiesBecomeEvents)
     }
 }
 
-TEST_F(LogindTest, LockRequestsAloneChangeNothing)
+TEST_F(LogindTest, ALockRequestIsOnlyARequest)
 {
     // Lock and Unlock ask the screen locker to act; with none acting the
-    // session is not locked, so no event follows them.
+    // session is not locked. A Lock is reported as a request (a locker is
+    // coming for the keyboard), from logind only.
     LogindSessionEvents events(client(), "c1");
     events.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.sessionPath() == sessionPath; }, 10'000));
+    QSignalSpy requested(&events, &SessionEvents::lockRequested);
     QSignalSpy locked(&events, &SessionEvents::sessionLocked);
     QSignalSpy unlocked(&events, &SessionEvents::sessionUnlocked);
+    m_bus.connect("impostor")
+        .send(QDBusMessage::createSignal(sessionPath, "org.freedesktop.login1.Session", "Lock"));
     m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Lock", "", {});
     m_logind.emitSignal(sessionPath, "org.freedesktop.login1.Session", "Unlock", "", {});
     // A later state change is delivered after them, in order: once it is in,
-    // the requests have been seen and ignored.
+    // the requests have been seen.
     QSignalSpy switched(&events, &SessionEvents::sessionResignedActive);
     setSessionProperty("Active", false);
     ASSERT_TRUE(switched.wait(10'000));
+    EXPECT_EQ(requested.size(), 1);
     EXPECT_EQ(locked.size(), 0);
     EXPECT_EQ(unlocked.size(), 0);
 }

@@ -233,7 +233,7 @@ TEST(X11KeyboardFocus, WithoutAWindowManagerReadsAndSetsTheInputFocus)
 // property's change, as other programs make them all the time). Whether a
 // window manager runs is read once, and again only after the root window
 // says it changed.
-TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheTimeOfTheLastPress)
+TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheTimeOfTheLastPressOrTheServers)
 {
     auto runningWindowManager = std::make_unique<Client>();
     Client &windowManager = *runningWindowManager;
@@ -250,24 +250,29 @@ TEST(X11KeyboardFocus, AsksTheWindowManagerWithTheTimeOfTheLastPress)
     focus->focusedWindow();
 
     const auto stampOfNextRequest = [&](int request) {
-        windowManager.serverTime(); // a root property changes
-        EXPECT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
-        // The message alone; no question to the server.
-        EXPECT_EQ(X11QtEvents::requestsSentBy(x11, [&] { focus->focusWindow(editor); }), 1u);
         EXPECT_TRUE(waitFor([&] { return windowManager.activationRequests().size() == request; }));
         const xcb_client_message_event_t message = windowManager.activationRequests().last();
         EXPECT_EQ(message.window, editor);
         EXPECT_EQ(message.data.data32[0], 2u) << "sent as a pager, for the person";
         return message.data.data32[1];
     };
-    EXPECT_EQ(stampOfNextRequest(1), xcb_timestamp_t(XCB_CURRENT_TIME));
+    // Before any press: the server's time, fetched first (a window manager
+    // takes a request without a time for a buggy client's).
+    const xcb_timestamp_t before = windowManager.serverTime();
+    ASSERT_TRUE(X11QtEvents::handleEventsSentSoFar(x11));
+    focus->focusWindow(editor);
+    const xcb_timestamp_t serverStamp = stampOfNextRequest(1);
+    EXPECT_NE(serverStamp, xcb_timestamp_t(XCB_CURRENT_TIME));
+    EXPECT_GE(serverStamp, before);
     EXPECT_EQ(focus->lastInputTime(), quint32(XCB_CURRENT_TIME));
 
-    // A key press as Qt's connection reads it.
+    // A key press as Qt's connection reads it: its time, with no question to
+    // the server.
     xcb_key_press_event_t press {};
     press.response_type = XCB_KEY_PRESS;
     press.time = 424242;
     x11.nativeEventFilter("xcb_generic_event_t", &press, nullptr);
+    EXPECT_EQ(X11QtEvents::requestsSentBy(x11, [&] { focus->focusWindow(editor); }), 1u);
     EXPECT_EQ(stampOfNextRequest(2), press.time);
     EXPECT_EQ(focus->lastInputTime(), press.time);
 

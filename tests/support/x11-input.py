@@ -15,6 +15,8 @@
                                 window: stamped with the time of $DESKTOP_STARTUP_ID
                                 (_NET_WM_USER_TIME, none for a time of 0) and leaving the focus to
                                 the window manager; prints "shown", then keeps it until terminated
+  x11-input.py keyboard         whether another client holds a keyboard grab (a screen locker):
+                                prints "grabbed", or "free" (a grab of its own, let go at once)
 
 Uses DISPLAY; talks to libX11 and the XTEST extension through ctypes.
 """
@@ -35,6 +37,9 @@ x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x11.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_ulong]
+x11.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XDefaultRootWindow.restype = ctypes.c_ulong
 x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
 x11.XCreateSimpleWindow.restype = ctypes.c_ulong
@@ -125,6 +130,12 @@ def main(argv):
         return show_window(display, *[int(a) for a in argv[2:6]], *owner, True)
     elif command == "present":
         return show_window(display, *[int(a) for a in argv[2:6]], int(argv[6]), argv[7], False)
+    elif command == "keyboard":
+        # GrabSuccess 0, AlreadyGrabbed 1; GrabModeAsync 1, CurrentTime 0.
+        status = x11.XGrabKeyboard(display, x11.XDefaultRootWindow(display), 0, 1, 1, 0)
+        if status == 0:
+            x11.XUngrabKeyboard(display, 0)
+        print({0: "free", 1: "grabbed"}.get(status, "status %d" % status), flush=True)
     else:
         print(__doc__, file=sys.stderr)
         return 2

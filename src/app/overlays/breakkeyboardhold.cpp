@@ -1,7 +1,7 @@
 #include "app/overlays/breakkeyboardhold.h"
 
 #include <QLoggingCategory>
-#include <QQuickWindow>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcBreakKeyboardHold, "org.farlook.Farlook.BreakKeyboardHold")
 
@@ -15,64 +15,88 @@ BreakKeyboardHold::~BreakKeyboardHold()
     release();
 }
 
-void BreakKeyboardHold::hold(QQuickWindow *overlay, bool grab, TakeBack takeBack)
+void BreakKeyboardHold::hold(QWindow *overlay, TakeBack takeBack)
 {
     release();
     if (!overlay)
         return;
     m_overlay = overlay;
     m_takeBack = std::move(takeBack);
-    m_wasActive = overlay->isActive();
-    m_active = connect(overlay, &QWindow::activeChanged, this, &BreakKeyboardHold::noteActive);
-    if (!grab)
-        return;
-    // A grab needs the window on screen (the server refuses one before): at
-    // its first frame, or once it has the focus, whichever comes first.
-    if (overlay->isExposed())
-        this->grab();
-    else
-        m_exposed = connect(overlay, &QQuickWindow::frameSwapped, this, &BreakKeyboardHold::grab);
-}
-
-void BreakKeyboardHold::grab()
-{
-    disconnect(m_exposed);
-    if (!m_overlay || m_grabbed)
-        return;
-    m_grabbed = m_overlay->setKeyboardGrabEnabled(true);
-    if (m_grabbed)
-        qCDebug(lcBreakKeyboardHold) << "the break holds the keyboard";
-    else
-        qCInfo(lcBreakKeyboardHold)
-            << "keyboard grab refused; the break takes the focus back when it loses it";
+    if (m_desktop) {
+        m_overlayId = overlay->winId();
+        m_lost = connect(
+            m_desktop, &KeyboardFocus::focusLost, this, &BreakKeyboardHold::noteFocusLost);
+    } else {
+        m_wasActive = overlay->isActive();
+        m_active = connect(overlay, &QWindow::activeChanged, this, &BreakKeyboardHold::noteActive);
+    }
 }
 
 void BreakKeyboardHold::noteActive()
 {
     if (!m_overlay)
         return;
-    const bool active = m_overlay->isActive();
-    if (active) {
+    if (m_overlay->isActive()) {
         m_wasActive = true;
-        if (m_exposed)
-            grab();
         return;
     }
-    if (!m_wasActive || !m_takeBack)
+    if (m_wasActive)
+        takeBackWithinBounds();
+}
+
+void BreakKeyboardHold::noteFocusLost(KeyboardFocus::WindowId window, KeyboardFocus::Taker taker)
+{
+    if (!m_overlay || window != m_overlayId)
         return;
+    switch (taker) {
+    case KeyboardFocus::Taker::grab:
+        qCInfo(lcBreakKeyboardHold) << "another client grabbed the keyboard; the break leaves it";
+        return;
+    case KeyboardFocus::Taker::unmanagedWindow:
+        qCInfo(lcBreakKeyboardHold)
+            << "a window that bypasses the window manager took the keyboard; the break leaves it";
+        return;
+    case KeyboardFocus::Taker::window:
+        takeBackWithinBounds();
+        return;
+    }
+}
+
+void BreakKeyboardHold::takeBackWithinBounds()
+{
+    if (m_yielded || m_gaveUp || !m_takeBack)
+        return;
+    if (m_takeBacks > 0 && m_lastTakeBack.hasExpired(kFightMs))
+        m_takeBacks = 0;
+    if (++m_takeBacks > kTakeBacks) {
+        m_gaveUp = true;
+        qCInfo(lcBreakKeyboardHold)
+            << "another window keeps taking the keyboard; the break leaves it to it";
+        return;
+    }
     qCDebug(lcBreakKeyboardHold)
         << "another window took the focus during the break; taking it back";
+    m_lastTakeBack.start();
     m_takeBack(m_overlay);
+}
+
+void BreakKeyboardHold::yieldToLocker()
+{
+    if (!m_overlay || m_yielded)
+        return;
+    m_yielded = true;
+    qCInfo(lcBreakKeyboardHold) << "the screen is about to lock; the break leaves the keyboard";
 }
 
 void BreakKeyboardHold::release()
 {
-    disconnect(m_exposed);
     disconnect(m_active);
-    if (m_overlay && m_grabbed)
-        m_overlay->setKeyboardGrabEnabled(false);
-    m_grabbed = false;
+    disconnect(m_lost);
     m_wasActive = false;
+    m_yielded = false;
+    m_gaveUp = false;
+    m_takeBacks = 0;
     m_overlay = nullptr;
+    m_overlayId = 0;
     m_takeBack = nullptr;
 }

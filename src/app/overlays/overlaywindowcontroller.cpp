@@ -2,8 +2,6 @@
 
 #include "app/overlays/breakoverlaymodel.h"
 #include "app/overlays/prebreakwarningmodel.h"
-#include "config/settings.h"
-#include "config/settingskeys.h"
 #include "shell/windowfactory.h"
 
 #include <QCursor>
@@ -361,12 +359,7 @@ void OverlayWindowController::buildBreakWindows()
         m_keyboard.holdWith(focusWindow->winId());
     else
         focusWindow->requestActivate();
-    // A grab covers only X clients where a Wayland compositor runs the
-    // keyboard (the managed overlay), so there the overlay only takes the
-    // focus back. A break that locks the screen leaves the keyboard to the
-    // screen locker, which must grab it and cannot lock while we hold it.
-    const bool grab = !m_keyboardOverlayManaged && !Settings::value(SettingsKeys::lockOnBreakStart);
-    m_keyboardHold.hold(focusWindow, grab, [this, managed](QWindow *window) {
+    m_keyboardHold.hold(focusWindow, [this, managed](QWindow *window) {
         if (managed)
             m_keyboard.holdWith(window->winId());
         else if (KeyboardFocus *desktop = m_keyboard.desktop())
@@ -374,6 +367,15 @@ void OverlayWindowController::buildBreakWindows()
         else
             window->requestActivate();
     });
+}
+
+void OverlayWindowController::yieldKeyboardToLocker()
+{
+    if (m_breakWindows.isEmpty())
+        return;
+    m_keyboardHold.yieldToLocker();
+    // Nor is the window manager asked again to activate the overlay.
+    m_keyboard.releaseOverlay();
 }
 
 void OverlayWindowController::noteBreakWindowExposed(QQuickWindow *window)

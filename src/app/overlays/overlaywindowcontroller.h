@@ -38,8 +38,8 @@ class WindowFactory;
 // break exactly one overlay (on the display under the pointer) takes it so the
 // double-Escape action can arrive, and when the break is over the window that
 // had the keyboard before gets it back (BreakKeyboard). That overlay keeps
-// the keyboard for the whole break, also from a window that opens during it
-// (BreakKeyboardHold). Where the compositor
+// the keyboard for the whole break from a window that opens during it, and
+// leaves it to a screen locker (BreakKeyboardHold). Where the compositor
 // gives the keyboard only to windows its window manager activated (X11
 // clients of a Wayland compositor), that one overlay is instead a managed
 // full-screen window, activated through the window manager, which gives the
@@ -100,13 +100,20 @@ public:
 
     // Where the keyboard is taken from during a break and given back after it;
     // without one, focus is left to the toolkit. Must outlive this controller.
-    void setKeyboardFocus(KeyboardFocus *focus) { m_keyboard.setDesktop(focus); }
+    void setKeyboardFocus(KeyboardFocus *focus)
+    {
+        m_keyboard.setDesktop(focus);
+        m_keyboardHold.setDesktop(focus);
+    }
     // Whether the overlay that takes the keyboard is a window the window
     // manager manages (full screen, kept above, activated through it).
     void setKeyboardOverlayManaged(bool managed) { m_keyboardOverlayManaged = managed; }
     bool isKeyboardOverlayManaged() const { return m_keyboardOverlayManaged; }
-    // Whether the overlay with the keyboard holds a keyboard grab.
-    bool isKeyboardGrabbed() const { return m_keyboardHold.isGrabbed(); }
+    // The session was asked to lock, or the machine to sleep: the break's
+    // overlay stops holding the keyboard, which a screen locker must grab,
+    // for the rest of the break.
+    void yieldKeyboardToLocker();
+    bool hasYieldedKeyboard() const { return m_keyboardHold.hasYielded(); }
 
     const QList<QQuickWindow *> &breakWindows() const { return m_breakWindows; }
     QQuickWindow *warningWindow() const { return m_warningWindow; }

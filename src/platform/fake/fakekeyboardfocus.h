@@ -43,6 +43,12 @@ public:
         Q_EMIT windowsChanged();
     }
     void setLastInputTime(quint32 time) { m_lastInputTime = time; }
+    // Another client takes the keyboard from our `window`.
+    void takeFocusFrom(WindowId window, Taker taker, WindowId to = 0)
+    {
+        m_focused = to;
+        Q_EMIT focusLost(window, taker);
+    }
     const QList<WindowId> &requests() const { return m_requests; }
 
 private:

@@ -1,6 +1,8 @@
 #include "app/overlays/breakkeyboard.h"
+#include "app/overlays/breakkeyboardhold.h"
 #include "platform/fake/fakekeyboardfocus.h"
 
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,4 +103,75 @@ TEST(BreakKeyboard, DoesNothingWithoutADesktopOrWithoutABreak)
     orphaned.take();
     transient.reset();
     orphaned.giveBack();
+}
+
+namespace
+{
+
+struct LossCase {
+    const char *name;
+    KeyboardFocus::Taker taker;
+    bool lockRequestedFirst; // the session was asked to lock before the loss
+    bool ofAnotherWindow; // the window that lost the focus is not the overlay
+    int expectedTakeBacks;
+};
+
+class BreakKeyboardHoldCases : public ::testing::TestWithParam<LossCase>
+{
+};
+
+} // namespace
+
+// The break takes the focus back from an ordinary window only, and not once
+// a screen locker is coming.
+TEST_P(BreakKeyboardHoldCases, TakesTheFocusBackOnlyFromAnOrdinaryWindow)
+{
+    const LossCase &row = GetParam();
+    FakeKeyboardFocus desktop;
+    QWindow overlay;
+    BreakKeyboardHold hold;
+    hold.setDesktop(&desktop);
+    int takeBacks = 0;
+    hold.hold(&overlay, [&](QWindow *window) {
+        EXPECT_EQ(window, &overlay);
+        ++takeBacks;
+    });
+    if (row.lockRequestedFirst)
+        hold.yieldToLocker();
+    desktop.takeFocusFrom(row.ofAnotherWindow ? kDialog : overlay.winId(), row.taker, kDialog);
+    EXPECT_EQ(takeBacks, row.expectedTakeBacks);
+
+    hold.release();
+    desktop.takeFocusFrom(overlay.winId(), KeyboardFocus::Taker::window, kDialog);
+    EXPECT_EQ(takeBacks, row.expectedTakeBacks) << "taken back after the break";
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, BreakKeyboardHoldCases,
+    ::testing::Values(LossCase {"ToAWindow", KeyboardFocus::Taker::window, false, false, 1},
+        LossCase {"ToAGrab", KeyboardFocus::Taker::grab, false, false, 0},
+        LossCase {"ToAWindowThatBypassesTheWindowManager", KeyboardFocus::Taker::unmanagedWindow,
+            false, false, 0},
+        LossCase {
+            "ToAWindowOnceTheSessionIsAskedToLock", KeyboardFocus::Taker::window, true, false, 0},
+        LossCase {"OfAnotherWindow", KeyboardFocus::Taker::window, false, true, 0}),
+    [](const ::testing::TestParamInfo<LossCase> &info) { return std::string(info.param.name); });
+
+// A window that takes the focus again right after each take-back is left
+// with it after a few; the next break takes it back again.
+TEST(BreakKeyboardHold, StopsTakingTheFocusBackFromAClientThatFightsForIt)
+{
+    FakeKeyboardFocus desktop;
+    QWindow overlay;
+    BreakKeyboardHold hold;
+    hold.setDesktop(&desktop);
+    int takeBacks = 0;
+    const auto takeBack = [&](QWindow *) { ++takeBacks; };
+    hold.hold(&overlay, takeBack);
+    for (int i = 0; i < 2 * BreakKeyboardHold::kTakeBacks; ++i)
+        desktop.takeFocusFrom(overlay.winId(), KeyboardFocus::Taker::window, kDialog);
+    EXPECT_EQ(takeBacks, BreakKeyboardHold::kTakeBacks);
+
+    hold.hold(&overlay, takeBack);
+    desktop.takeFocusFrom(overlay.winId(), KeyboardFocus::Taker::window, kDialog);
+    EXPECT_EQ(takeBacks, BreakKeyboardHold::kTakeBacks + 1);
 }

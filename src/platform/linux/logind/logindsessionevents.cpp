@@ -63,6 +63,8 @@ void LogindSessionEvents::watchSession(const QString &path)
     m_bus.connect(QString(), m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"), this,
         SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    m_bus.connect(QString(), m_sessionPath, QString::fromLatin1(logindSessionInterface),
+        QStringLiteral("Lock"), this, SLOT(onLock(QDBusMessage)));
     readInitialState();
 }
 
@@ -123,6 +125,8 @@ void LogindSessionEvents::connectSignals(bool connect)
     apply(m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"),
         SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    apply(m_sessionPath, QString::fromLatin1(logindSessionInterface), QStringLiteral("Lock"),
+        SLOT(onLock(QDBusMessage)));
 }
 
 bool LogindSessionEvents::fromLogind(const QDBusMessage &message) const
@@ -183,6 +187,12 @@ void LogindSessionEvents::onSessionPropertiesChanged(const QString &interface,
         applyLocked(it->toBool());
     if (const auto it = changed.constFind(QStringLiteral("Active")); it != changed.constEnd())
         applyActive(it->toBool());
+}
+
+void LogindSessionEvents::onLock(const QDBusMessage &message)
+{
+    if (m_running && fromLogind(message))
+        Q_EMIT lockRequested();
 }
 
 void LogindSessionEvents::applyLocked(bool locked)

@@ -15,9 +15,10 @@ class QDBusMessage;
 
 // Session events from logind on the system bus: Manager.PrepareForSleep for
 // sleep and wake, the session's LockedHint and Active properties for locking
-// and user switches. The session's Lock/Unlock signals are requests to the
-// screen locker, not state: a Lock nobody acts on locks nothing, so only the
-// LockedHint the locker sets counts. While running it holds a
+// and user switches. The session's Lock signal is a request to the screen
+// locker, not state: a Lock nobody acts on locks nothing, so it is reported
+// as lockRequested() only, and sessionLocked() waits for the LockedHint the
+// locker sets. While running it holds a
 // "delay" sleep inhibitor, released right after machineWillSleep() has been
 // delivered and taken again on wake, so the timer pauses before the machine
 // sleeps. Nothing waits on logind: the session is found through the
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void onPrepareForSleep(bool sleeping, const QDBusMessage &message);
     void onSessionPropertiesChanged(const QString &interface, const QVariantMap &changed,
         const QStringList &invalidated, const QDBusMessage &message);
+    void onLock(const QDBusMessage &message);
 
 private:
     void takeSleepDelay();

@@ -18,6 +18,8 @@ namespace
 
 // _NET_ACTIVE_WINDOW's source indication: a pager, acting for the person.
 constexpr uint32_t kSourcePager = 2;
+// How far up from the focused window its top-level one is looked for.
+constexpr int kMaxDepth = 8;
 
 template<typename Reply> struct FreeReply {
     void operator()(Reply *reply) const { std::free(reply); }
@@ -40,6 +42,9 @@ X11KeyboardFocus::X11KeyboardFocus(X11Connection &connection)
     m_check = m_x.atom("_NET_SUPPORTING_WM_CHECK");
     m_supported = m_x.atom("_NET_SUPPORTED");
     m_active = m_x.atom("_NET_ACTIVE_WINDOW");
+    connect(&m_x, &X11Connection::ownWindowFocusLost, this, [this](quint32 window, bool grabbed) {
+        Q_EMIT focusLost(window, grabbed ? Taker::grab : takerOfFocus());
+    });
     connect(&m_x, &X11Connection::rootPropertyChanged, this, [this](quint32 property) {
         if (property == m_check || property == m_supported)
             m_activatingWindowManager.reset();
@@ -119,6 +124,46 @@ KeyboardFocus::WindowId X11KeyboardFocus::focusedWindow()
     return focus->focus;
 }
 
+KeyboardFocus::Taker X11KeyboardFocus::takerOfFocus()
+{
+    xcb_connection_t *const c = m_x.handle();
+    const ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    // The focus may be on a window inside the top-level one (a child of the
+    // root), which is the one that bypasses the window manager or not.
+    xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    for (int depth = 0; depth < kMaxDepth && window > 1 && window != m_x.root(); ++depth) {
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree)
+            return Taker::window;
+        if (tree->parent == m_x.root())
+            return isShownUnmanaged(window) ? Taker::unmanagedWindow : Taker::window;
+        window = tree->parent;
+    }
+    return Taker::window;
+}
+
+bool X11KeyboardFocus::isShownUnmanaged(xcb_window_t window)
+{
+    xcb_connection_t *const c = m_x.handle();
+    const auto attributesCookie = xcb_get_window_attributes(c, window);
+    const auto geometryCookie = xcb_get_geometry(c, window);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    if (!attributes || !geometry || !attributes->override_redirect
+        || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    // A window manager parks the focus on a hidden window of its own (off
+    // screen, such as Mutter's at -100,-100) when it focuses no X window:
+    // that one is no menu or locker.
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return geometry->x + geometry->width > 0 && geometry->y + geometry->height > 0
+        && geometry->x < screen->width_in_pixels && geometry->y < screen->height_in_pixels;
+}
+
 bool X11KeyboardFocus::isWindowShown(WindowId window)
 {
     if (window == 0)
@@ -135,24 +180,37 @@ void X11KeyboardFocus::focusWindow(WindowId window)
         return;
     xcb_connection_t *const c = m_x.handle();
     const auto id = xcb_window_t(window);
-    if (hasActivatingWindowManager()) {
-        xcb_client_message_event_t message {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = m_active;
-        message.data.data32[0] = kSourcePager;
-        message.data.data32[1] = m_x.userTime();
-        message.data.data32[2] = XCB_WINDOW_NONE;
-        xcb_send_event(c, 0, m_x.root(),
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char *>(&message));
-        qCDebug(lcX11Focus) << "asked the window manager to activate" << Qt::hex << id;
-    } else {
+    if (!hasActivatingWindowManager()) {
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_flush(c);
         qCDebug(lcX11Focus) << "set the input focus to" << Qt::hex << id;
+        return;
     }
+    // A window manager takes a request without a time for a buggy client's:
+    // before any press in our windows, the server's time now stands in.
+    if (const xcb_timestamp_t time = m_x.userTime(); time != XCB_CURRENT_TIME)
+        askToActivate(id, time);
+    else
+        m_x.fetchServerTime(this, [this, id](xcb_timestamp_t now) { askToActivate(id, now); });
+}
+
+void X11KeyboardFocus::askToActivate(xcb_window_t window, xcb_timestamp_t time)
+{
+    xcb_connection_t *const c = m_x.handle();
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = m_active;
+    message.data.data32[0] = kSourcePager;
+    message.data.data32[1] = time;
+    message.data.data32[2] = XCB_WINDOW_NONE;
+    xcb_send_event(c, 0, m_x.root(),
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
     xcb_flush(c);
+    qCDebug(lcX11Focus) << "asked the window manager to activate" << Qt::hex << window << "at"
+                        << Qt::dec << time;
 }
 
 void X11KeyboardFocus::focusUnmanagedWindow(WindowId window)

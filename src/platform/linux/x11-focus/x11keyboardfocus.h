@@ -13,8 +13,11 @@ class X11Connection;
 // focused window is its _NET_ACTIVE_WINDOW and focus is handed over by asking
 // it to activate a window (a _NET_ACTIVE_WINDOW message that says a pager
 // sends it, which focus-stealing prevention lets through, stamped with the
-// time of the person's last press in our windows, or CurrentTime before
-// any); without one, the server's input focus is read and set directly.
+// time of the person's last press in our windows, or before any with the
+// server's time, fetched first); without one, the server's input focus is
+// read and set directly. A window of ours that loses the focus is reported
+// at once (focusLost), with what took it: another client's grab, a window
+// that bypasses the window manager, or an ordinary window.
 //
 // Works on Qt's own X connection (through the shared X11Connection, which
 // must outlive it), so a request follows the unmapping of a window hidden
@@ -42,6 +45,11 @@ private:
     bool hasActivatingWindowManager();
     std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property);
     bool readWindowManager();
+    void askToActivate(xcb_window_t window, xcb_timestamp_t time);
+    // What has the keyboard now that one of ours lost it without a grab.
+    Taker takerOfFocus();
+    // A top-level window that bypasses the window manager and shows on screen.
+    bool isShownUnmanaged(xcb_window_t window);
 
     X11Connection &m_x;
     xcb_atom_t m_check = XCB_ATOM_NONE;

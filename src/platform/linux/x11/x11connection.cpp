@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcX11, "org.farlook.Farlook.X11")
 
@@ -33,6 +34,8 @@ constexpr uint16_t xiKeyPress = 2;
 constexpr uint16_t xiButtonPress = 4;
 
 constexpr char xinputName[] = "XInputExtension";
+// A root property of ours, changed (by appending nothing) for the server's time.
+constexpr char timeProbeName[] = "_FARLOOK_SERVER_TIME";
 
 } // namespace
 
@@ -164,8 +167,21 @@ bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message
         }
         break;
     }
+    case XCB_FOCUS_OUT: {
+        const auto *focus = reinterpret_cast<const xcb_focus_out_event_t *>(event);
+        // Into a window inside ours, or only where the pointer is: ours keeps it.
+        if (focus->detail == XCB_NOTIFY_DETAIL_INFERIOR
+            || focus->detail == XCB_NOTIFY_DETAIL_POINTER || !ownsWindow(focus->event))
+            break;
+        emit ownWindowFocusLost(focus->event,
+            focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED);
+        break;
+    }
     case XCB_PROPERTY_NOTIFY: {
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window == m_root && notify->atom == m_timeProbe
+            && notify->state == XCB_PROPERTY_NEW_VALUE && !m_timeRequests.isEmpty())
+            noteServerTime(notify->time);
         if (notify->window == m_root)
             emit rootPropertyChanged(notify->atom);
         else
@@ -203,6 +219,32 @@ bool X11Connection::nativeEventFilter(const QByteArray &eventType, void *message
         break;
     }
     return false;
+}
+
+void X11Connection::fetchServerTime(QObject *context, std::function<void(xcb_timestamp_t)> done)
+{
+    if (!m_connection)
+        return;
+    m_timeRequests.append({context, std::move(done)});
+    if (m_timeRequests.size() > 1)
+        return; // one change answers every request waiting for it
+    if (m_timeProbe == XCB_ATOM_NONE)
+        m_timeProbe = atom(timeProbeName);
+    // Qt selects property changes on the root window: the notice comes back here.
+    xcb_change_property(
+        m_connection, XCB_PROP_MODE_APPEND, m_root, m_timeProbe, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(m_connection);
+}
+
+void X11Connection::noteServerTime(xcb_timestamp_t time)
+{
+    xcb_delete_property(m_connection, m_root, m_timeProbe);
+    const QList<TimeRequest> requests = std::exchange(m_timeRequests, {});
+    for (const TimeRequest &request : requests) {
+        if (request.context)
+            request.done(time);
+    }
+    xcb_flush(m_connection);
 }
 
 X11RootWindows &X11Connection::rootWindows()

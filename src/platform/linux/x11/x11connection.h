@@ -3,10 +3,13 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <xcb/xproto.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,6 +71,11 @@ public:
     // counts: a window manager's focus-stealing prevention compares it with
     // other windows' input times.)
     xcb_timestamp_t userTime() const { return m_lastInputTime; }
+    // Calls `done` with the server's time now, from the notice of a change to
+    // a root property of ours (as Qt does for its own requests): once the
+    // event loop has read it, never before returning. Without a connection,
+    // or after `context` is gone, `done` is not called.
+    void fetchServerTime(QObject *context, std::function<void(xcb_timestamp_t)> done);
 
     // Created on first use; they live as long as this connection.
     X11RootWindows &rootWindows();
@@ -82,12 +90,22 @@ signals:
     void windowStructureChanged(quint32 window);
     // `window` was destroyed (after windowStructureChanged for it).
     void windowDestroyed(quint32 window);
+    // `window`, one of ours, lost the input focus (the server's FocusOut, as
+    // it arrives; Qt reports a window inactive only a while later).
+    // `grabbed`: another client grabbed the keyboard, or holds a grab.
+    void ownWindowFocusLost(quint32 window, bool grabbed);
     // RandR reported a change, or the root window was configured (which is
     // how the server reports a monitor set or deleted).
     void monitorsChanged();
 
 private:
     void setWatched(xcb_window_t window, uint32_t mask);
+    void noteServerTime(xcb_timestamp_t time);
+
+    struct TimeRequest {
+        QPointer<QObject> context;
+        std::function<void(xcb_timestamp_t)> done;
+    };
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
@@ -98,6 +116,8 @@ private:
     quint8 m_xinputOpcode = 0;
     xcb_timestamp_t m_lastInputTime = XCB_CURRENT_TIME;
     QHash<QByteArray, xcb_atom_t> m_atoms;
+    xcb_atom_t m_timeProbe = XCB_ATOM_NONE;
+    QList<TimeRequest> m_timeRequests;
     std::unique_ptr<X11RootWindows> m_rootWindows;
     std::unique_ptr<X11WindowProperties> m_windowProperties;
 };
