@@ -121,6 +121,9 @@ Item {
                     }
                     Paragraph {
                         Layout.fillWidth: true
+                        // The row's room, not the text's own width: evening its
+                        // lines out pads it, which would ask the row for more.
+                        Layout.preferredWidth: 1
                         text: "Find a stopping point. Dismissing keeps the break."
                         Accessible.name: text
                         color: Glass.slate
