@@ -81,6 +81,28 @@ TEST(DBusIdleSource, AReadingNeverWaitsForTheService)
     EXPECT_LT(source->readingAgeSeconds(), firstAge) << "a newer answer is younger";
 }
 
+// GNOME Shell busy starting on a loaded machine: its first answer comes
+// after the creation's short wait, and it is the source all the same.
+TEST(DBusIdleSource, AServiceThatAnswersLateIsStillTheSource)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    DBusMock mutter(bus, DBusMock::Role::SessionBus, templatePath("mutter_idle_monitor.py"),
+        "org.gnome.Mutter.IdleMonitor");
+    ASSERT_TRUE(mutter.isReady());
+    mutter.control("/org/gnome/Mutter/IdleMonitor/Core", "AddMethod",
+        {"org.gnome.Mutter.IdleMonitor", "GetIdletime", "", "t",
+            "calls = getattr(self, 'idle_calls', 0)\n"
+            "self.idle_calls = calls + 1\n"
+            "if calls == 0: __import__('time').sleep(1)\n"
+            "ret = 3000"});
+
+    auto source = DBusIdleSource::create(bus.connect("idle"));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->service(), DBusIdleSource::Service::mutterIdleMonitor);
+    EXPECT_TRUE(readsEventually(*source, 3.0));
+}
+
 TEST(DBusIdleSource, FallsBackToTheScreenSaverService)
 {
     PrivateBus bus;

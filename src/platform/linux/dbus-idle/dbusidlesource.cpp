@@ -1,5 +1,6 @@
 #include "platform/linux/dbus-idle/dbusidlesource.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
@@ -57,7 +58,12 @@ std::unique_ptr<DBusIdleSource> DBusIdleSource::create(const QDBusConnection &bu
     for (Service service : {Service::mutterIdleMonitor, Service::freedesktopScreenSaver}) {
         const double askedAt = bootSeconds();
         const QDBusMessage reply = bus.call(idleCall(service), QDBus::Block, callTimeoutMs);
-        if (const auto first = readMilliseconds(reply)) {
+        const std::optional<double> first = readMilliseconds(reply);
+        // A service that is there but late (a shell busy starting, a loaded
+        // machine) is still the source: its later answers come in the
+        // background.
+        const QDBusError::ErrorType error = QDBusError(reply).type();
+        if (first || error == QDBusError::NoReply || error == QDBusError::Timeout) {
             auto source = std::unique_ptr<DBusIdleSource>(new DBusIdleSource(bus, service, first));
             source->m_latestAskedAt = askedAt;
             return source;

@@ -23,8 +23,8 @@ class DBusIdleSource final : public IdleSource
 public:
     enum class Service { mutterIdleMonitor, freedesktopScreenSaver };
 
-    // The first service that answers on `bus`, or nothing. Blocks for at most
-    // two short calls.
+    // The first service that answers on `bus`, or that is there but answers
+    // too late, or nothing. Blocks for at most two short calls.
     static std::unique_ptr<DBusIdleSource> create(
         const QDBusConnection &bus = QDBusConnection::sessionBus());
 
