@@ -430,7 +430,7 @@ connection.close()
     mv "$work/stderr" "$work/stderr.second"
     start_app
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in .*/Farlook-waiting.jsonl, $second break\(s\) among them, are written first"
-    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    wait_for "$work/stderr" "wrote [0-9]+ waiting write"
     # Today's count is read once they have landed.
     wait_for "$work/stdout" "hydrated day [0-9-]+: [0-9]+ completed"
     hydrated=$(grep -oE "hydrated day [0-9-]+: [0-9]+ completed" "$work/stdout" | head -1 | grep -oE "[0-9]+ completed" | grep -oE "[0-9]+")
@@ -489,7 +489,7 @@ with open(sys.argv[1], "w") as out:
     # As many as the journal still holds: the quit may have written it again
     # without the lines already taken.
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in $journal"
-    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    wait_for "$work/stderr" "wrote [0-9]+ waiting write"
     quit_app
     [ "$(app_seconds)" = 20000.0 ] || fail "$(app_seconds) app seconds of 20000"
     [ "$(site_seconds)" = 20000.0 ] || fail "$(site_seconds) website seconds of 20000"
@@ -517,7 +517,7 @@ hostile-journal)
     } >"$journal"
     mv "$work/stderr" "$work/stderr.first"
     start_app
-    wait_for "$work/stderr" "history free again: wrote 1 waiting write"
+    wait_for "$work/stderr" "wrote 1 waiting write"
     quit_app
     said_once "3 line\(s\) of $journal could not be read or hold impossible values \(negative, endless or far-future\); kept in $journal.damaged, the other 1 write\(s\) are written$"
     [ "$(site_seconds)" = 5.0 ] || fail "$(site_seconds) website seconds on that day, not the good line's 5"
@@ -529,9 +529,9 @@ hostile-journal)
     # device would give bytes without end.
     for kind in fifo folder device; do
         case "$kind" in
-        fifo) mkfifo "$journal"; what="a device, FIFO or socket" ;;
+        fifo) mkfifo "$journal"; what="a FIFO" ;;
         folder) mkdir "$journal"; what="a folder" ;;
-        device) ln -s /dev/zero "$journal"; what="a link to something else than a file" ;;
+        device) ln -s /dev/zero "$journal"; what="a link to /dev/zero" ;;
         esac
         mv "$work/stdout" "$work/stdout.before-$kind"
         mv "$work/stderr" "$work/stderr.before-$kind"
@@ -573,7 +573,7 @@ connection.close()
     holder=$!
     wait_for "$work/holder" "^held$"
     first=$(rows "$database")
-    wait_for "$work/stderr" "cannot keep the [0-9]+ waiting write\(s\) on disk .*: they are lost if Farlook stops before the history takes them"
+    wait_for "$work/stderr" "cannot keep the [0-9]+ waiting write\(s\), [0-9]+ break\(s\) among them, on disk .*: [0-9]+ of them, [0-9]+ break\(s\) among them, are lost if Farlook stops before the history takes them"
     if grep -E "kept [0-9]+ waiting write" "$work/stderr"; then
         fail "said kept while nothing could be written"
     fi
@@ -594,7 +594,7 @@ connection.close()
     mv "$work/stderr" "$work/stderr.second"
     start_app
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in $journal, [0-9]+ break\(s\) among them, are written first"
-    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    wait_for "$work/stderr" "wrote [0-9]+ waiting write"
     quit_app
     stored=$(rows "$database")
     [ "$stored" -ge $((first + kept)) ] ||

@@ -169,13 +169,9 @@ TEST(FarlookStoreThread, KeepsWhatWaitsInTheJournalWhenAskedFromAnotherThread)
         auto store = FarlookStore::make(path);
         ASSERT_TRUE(store);
         resultOf(store->summary(march1));
-        // After the open, which sets aside anything at the journal's path
-        // that is not a file.
-        if (c.journalBlocked) {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Farlook-waiting.jsonl")));
-            QFile blocker(dir.filePath("state"));
-            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        }
+        std::optional<FileSizeLimit> full;
+        if (c.journalBlocked)
+            full.emplace(20);
         SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
         holder.execute("BEGIN EXCLUSIVE");
         store->recordBreak(march1, 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
@@ -196,6 +192,7 @@ TEST(FarlookStoreThread, KeepsWhatWaitsInTheJournalWhenAskedFromAnotherThread)
         if (c.inJournal) {
             EXPECT_EQ(WriteJournal(path).load(QDateTime::currentDateTime()).writes.size(), 2);
         }
+        full.reset();
         holder.execute("COMMIT");
     }
 }
