@@ -214,7 +214,6 @@ void Settings::setAsideLink()
     // file rather than only the changes.
     for (const QString &name : m_settings->allKeys())
         m_settings->setValue(name, m_settings->value(name));
-    scheduleFlush();
 }
 
 // A private file stands in for the settings file, so QSettings never blocks

@@ -456,14 +456,14 @@ WriteJournal::Loaded WriteJournal::load(const QDateTime &now)
         QByteArrayList clashing;
         for (const RecordWrite &write : decoded.writes) {
             const qint64 id = journalID(write);
-            const auto found = id == 0 ? taken.cend() : taken.constFind(id);
-            if (found == taken.cend()) {
+            const auto seen = id == 0 ? taken.cend() : taken.constFind(id);
+            if (seen == taken.cend()) {
                 if (id != 0)
                     taken.insert(id, loaded.writes.size());
                 loaded.writes.append(write);
                 continue;
             }
-            RecordWrite &earlier = loaded.writes[*found];
+            RecordWrite &earlier = loaded.writes[*seen];
             if (earlier == write) {
                 ++copies;
             } else if (!isEvent(write) && earlier.index() == write.index()
