@@ -20,6 +20,9 @@
 #                       wait; the next start writes them
 #   kill-while-locked   the same with SIGKILL once the waiting breaks are
 #                       kept on disk
+#   link-while-locked   the same with SIGTERM, a link to a person's file put
+#                       at the journal's path while the breaks wait, and
+#                       again just before the quit: never written through
 #   kill-during-replay  SIGKILL while the next start writes a journal of
 #                       many app and website seconds: the start after adds
 #                       each of them once
@@ -384,7 +387,7 @@ moved-elsewhere)
     nothing_lost
     ;;
 
-term-while-locked | kill-while-locked)
+term-while-locked | kill-while-locked | link-while-locked)
     # A first run makes the history.
     start_app
     wait_for_completed 1
@@ -409,13 +412,33 @@ connection.close()
     wait_for_completed 2
     # Kept on disk as soon as they wait.
     wait_for "$work/stderr" "kept [0-9]+ waiting write\(s\), 2 break\(s\) among them, in .*/Farlook-waiting.jsonl$"
-    if [ "$fault" = term-while-locked ]; then
+    journal="$work/data/farlook/Farlook-waiting.jsonl"
+    if [ "$fault" = link-while-locked ]; then
+        # A link to a person's file put at the journal's path while the
+        # breaks wait is never written through: the next keep sets it aside,
+        # and so does the quit when it is put there again.
+        printf 'a person'"'"'s notes\n' >"$work/notes.txt"
+        cp "$work/notes.txt" "$work/notes.expected"
+        rm "$journal"
+        ln -s "$work/notes.txt" "$journal"
+        wait_for "$work/stderr" "$journal is not a file of waiting writes \(a link to $work/notes.txt\); set aside as $journal.set-aside, unread$"
+        cmp -s "$work/notes.txt" "$work/notes.expected" || fail "the linked file was written through"
+        [ -f "$journal" ] && [ ! -L "$journal" ] || fail "the journal is not a file of its own"
+        rm "$journal"
+        ln -s "$work/notes.txt" "$journal"
+    fi
+    if [ "$fault" != kill-while-locked ]; then
         kill -TERM "$pid"
         status=0
         wait "$pid" || status=$?
         pid=""
         [ "$status" -eq 0 ] || fail "exit status $status"
         said_once "[0-9]+ write\(s\) still wait at quit, [0-9]+ break\(s\) among them: kept in .*/Farlook-waiting.jsonl, the next start writes them$"
+        if [ "$fault" = link-while-locked ]; then
+            cmp -s "$work/notes.txt" "$work/notes.expected" || fail "the linked file was written through at quit"
+            [ -f "$journal" ] && [ ! -L "$journal" ] || fail "the quit left no journal of its own"
+            [ -L "$journal.set-aside-2" ] || fail "the second link was not set aside beside the first"
+        fi
     else
         kill -KILL "$pid"
         wait "$pid" 2>/dev/null || true
