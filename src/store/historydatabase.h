@@ -117,8 +117,6 @@ public:
     // The last writeWaiting() stopped at its bound with writes left that
     // the history takes: the caller goes on with them after other work.
     bool waitingStoppedAtBound() const { return m_state.stepping; }
-    // Where the waiting writes and their journal stand.
-    const WaitingState &waitingState() const { return m_state; }
 
     // Keeps the waiting writes in the journal when a break, a pause or a
     // task change came or went since it was last kept, or when `all` is
@@ -336,6 +334,7 @@ private:
     bool m_checkpointWaitsForRoom = false;
 
     WriteJournal m_journal;
+    // Where the waiting writes and their journal stand.
     WaitingState m_state;
     // Set by alreadyRecorded() when the history held the write already.
     bool m_lastWriteHeld = false;
