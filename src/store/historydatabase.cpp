@@ -1,6 +1,7 @@
 #include "store/historydatabase.h"
 
 #include "platform/makefolder.h"
+#include "platform/plainfile.h"
 #include "store/farlookschema.h"
 #include "store/guarded.h"
 #include "store/sqliteconnection.h"
@@ -466,7 +467,7 @@ void HistoryDatabase::removeOwnLogs(const QString &movedTo)
         const bool holdsPages = !movedTo.isEmpty() && QFileInfo(log).size() > 0;
         if (!holdsPages
             || (!QFile::rename(log, logPath(movedTo))
-                && !QFile::rename(log, log + QStringLiteral(".orphaned"))))
+                && !PlainFile::setAside(log, QStringLiteral(".orphaned"))))
             QFile::remove(log);
     }
     if (isSameFile(indexPath(m_path), m_index))
