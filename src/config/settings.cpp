@@ -3,6 +3,7 @@
 #include "config/jsonsettingsformat.h"
 #include "config/settingsfilekind.h"
 #include "config/settingskeys.h"
+#include "platform/plainfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,12 +177,43 @@ void Settings::leaveIfNotRegular()
     if (!m_settings || m_standIn)
         return;
     const std::optional<QString> reason = SettingsFileKind::notRegularReason(m_filePath);
-    if (!reason)
+    if (!reason) {
+        setAsideLink();
         return;
+    }
     QHash<QString, QVariant> values;
     for (const QString &name : m_settings->allKeys())
         values.insert(name, m_settings->value(name));
     useStandIn(*reason, values, "keeping the current settings");
+}
+
+// QSettings saves through QSaveFile, which replaces a link's target: a link
+// at the settings' path (a dotfile manager's, or one put there meanwhile)
+// is moved aside before the save, and the values in force are saved to a
+// file of ours in its place. The link and what it points to stay as they
+// were.
+void Settings::setAsideLink()
+{
+    if (!QFileInfo(m_filePath).isSymLink())
+        return;
+    const QString what = PlainFile::whatElseIsAt(m_filePath).value_or(QString());
+    const std::optional<QString> aside
+        = PlainFile::setAside(m_filePath, QStringLiteral(".set-aside"));
+    if (!aside) {
+        QHash<QString, QVariant> values;
+        for (const QString &name : m_settings->allKeys())
+            values.insert(name, m_settings->value(name));
+        useStandIn(QStringLiteral("%1 is %2 and cannot be moved aside").arg(m_filePath, what),
+            values, "keeping the current settings");
+        return;
+    }
+    qCWarning(lcSettings).noquote()
+        << "settings file" << m_filePath << "is" << what << "- set aside as" << *aside
+        << "and the settings in force saved in its place";
+    // Each value is set again, so the next save writes all of them to a new
+    // file rather than only the changes.
+    for (const QString &name : m_settings->allKeys())
+        m_settings->setValue(name, m_settings->value(name));
 }
 
 // A private file stands in for the settings file, so QSettings never blocks

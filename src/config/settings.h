@@ -110,6 +110,7 @@ private:
     void scheduleFlush();
     void noteSaveResult();
     void leaveIfNotRegular();
+    void setAsideLink();
     void useStandIn(
         const QString &reason, const QHash<QString, QVariant> &values, const char *outcome);
 

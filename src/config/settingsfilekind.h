@@ -6,8 +6,9 @@
 
 // What is at the settings file's path, judged without opening it: opening a
 // FIFO blocks until a writer comes, and a save through a link to a device
-// would replace the device node. Links are followed, so a link to a regular
-// file (as dotfile managers make) is fine.
+// would replace the device node. Links are followed here, so a link to a
+// regular file (as dotfile managers make) is read; the save sets it aside
+// first (Settings::setAsideLink).
 namespace SettingsFileKind
 {
 

@@ -1,11 +1,17 @@
 #include "shell/launchatlogin.h"
 
+#include "platform/makefolder.h"
+#include "platform/plainfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcLoginItem, "org.farlook.Farlook.LoginItem")
 
 namespace
 {
@@ -69,8 +75,20 @@ std::optional<QString> LaunchAtLogin::set(bool enabled)
     }
 
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return errorPrefix + QStringLiteral("cannot create the folder %1").arg(folder);
+    if (const std::optional<FolderFailure> failure = makeFolder(folder))
+        return errorPrefix
+            + QStringLiteral("cannot create the folder %1: %2").arg(folder, failure->reason);
+    // QSaveFile replaces a link's target: whatever stands at the path and is
+    // no plain file is moved aside first, never written through.
+    if (const std::optional<QString> what = PlainFile::whatElseIsAt(path)) {
+        const std::optional<QString> aside
+            = PlainFile::setAside(path, QStringLiteral(".set-aside"));
+        if (!aside)
+            return errorPrefix
+                + QStringLiteral("%1 is %2 and cannot be moved aside").arg(path, *what);
+        qCWarning(lcLoginItem, "%s was %s; set aside as %s", qUtf8Printable(path),
+            qUtf8Printable(*what), qUtf8Printable(*aside));
+    }
 
     QSaveFile entry(path);
     if (!entry.open(QIODevice::WriteOnly | QIODevice::Text))

@@ -1,5 +1,7 @@
 #include "store/historydatabase.h"
 
+#include "platform/makefolder.h"
+#include "platform/plainfile.h"
 #include "store/farlookschema.h"
 #include "store/guarded.h"
 #include "store/quitbounds.h"
@@ -150,24 +152,6 @@ QString indexPath(const QString &path)
     return path + QStringLiteral("-shm");
 }
 
-// Why `folder` cannot be made: ReadOnly when the nearest folder above it
-// that exists may not be written to, FolderMissing otherwise (a link to a
-// drive not mounted, a file in the way).
-SaveBacklog::Cause whyFolderCannotBeMade(const QString &folder)
-{
-    QString existing = folder;
-    while (!QFileInfo(existing).isDir() && !QFileInfo(existing).isSymLink()) {
-        const QString parent = QFileInfo(existing).absolutePath();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    if (QFileInfo(existing).isDir() && ::access(QFile::encodeName(existing).constData(), W_OK) != 0
-        && (errno == EACCES || errno == EROFS || errno == EPERM))
-        return SaveBacklog::Cause::ReadOnly;
-    return SaveBacklog::Cause::FolderMissing;
-}
-
 bool isSameFile(const QString &path, const std::optional<FileIdentity> &file)
 {
     const std::optional<FileIdentity> now = FileIdentity::of(path);
@@ -190,16 +174,16 @@ HistoryDatabase::Attempt HistoryDatabase::attemptOpen(const QString &path)
 {
     Attempt attempt;
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (const std::optional<FolderFailure> failure = makeFolder(info.absolutePath())) {
         // A folder that cannot be made yet: a drive not mounted, a link to
         // one, or one the person may not write to. Tried again later.
         attempt.transient = true;
-        attempt.cause = whyFolderCannotBeMade(info.absolutePath());
+        attempt.cause
+            = failure->error == EACCES || failure->error == EPERM || failure->error == EROFS
+            ? SaveBacklog::Cause::ReadOnly
+            : SaveBacklog::Cause::FolderMissing;
         attempt.reason = QStringLiteral("cannot create the folder %1: %2")
-                             .arg(info.absolutePath(),
-                                 attempt.cause == SaveBacklog::Cause::ReadOnly
-                                     ? QStringLiteral("it may not be written to")
-                                     : QStringLiteral("a folder above it is missing"));
+                             .arg(info.absolutePath(), failure->reason);
         return attempt;
     }
     try {
@@ -276,7 +260,7 @@ HistoryDatabase::OpenResult HistoryDatabase::open(const QString &path, const Ope
 
 bool HistoryDatabase::hasJournalToTakeUp() const
 {
-    if (m_readOnly || m_journalTakenUp)
+    if (m_readOnly || m_state.earlierJournalRead)
         return false;
     const QStringList places = m_journal.places();
     return std::any_of(places.begin(), places.end(),
@@ -285,17 +269,19 @@ bool HistoryDatabase::hasJournalToTakeUp() const
 
 void HistoryDatabase::takeUpJournal()
 {
-    if (m_readOnly || std::exchange(m_journalTakenUp, true))
+    if (m_readOnly || std::exchange(m_state.earlierJournalRead, true))
         return;
     const WriteJournal::Loaded loaded = m_journal.load(QDateTime::currentDateTimeUtc());
     if (loaded.paths.isEmpty())
         return;
-    m_journalPath = loaded.paths.last();
+    const QString path = loaded.paths.last();
+    m_state.journal = WaitingState::Kept {path, FileIdentity::of(path)};
     // The history may hold numbers of its lines from a run that stopped
     // in the middle.
-    m_journalLinesTaken = true;
+    m_state.lineNumbersHeld = true;
     const bool numbered = std::all_of(loaded.writes.begin(), loaded.writes.end(),
         [](const RecordWrite &write) { return journalID(write) != 0; });
+    const bool othersWait = !m_waiting.isEmpty();
     m_waiting.prepend(loaded.writes);
     m_waiting.takeChanged();
     qsizetype breaks = 0;
@@ -305,10 +291,12 @@ void HistoryDatabase::takeUpJournal()
         "%lld write(s) kept by an earlier run in %s, %lld break(s) among them, are written first",
         static_cast<long long>(loaded.writes.size()),
         qUtf8Printable(loaded.paths.join(QStringLiteral(", "))), static_cast<long long>(breaks));
-    // Two files become one, damaged lines leave it, and lines of an older
-    // format get the numbers they are written with, before any is written.
-    if (loaded.paths.size() > 1 || loaded.unreadable > 0 || !numbered) {
-        m_journalEventsBehind = true;
+    // Two files become one, damaged lines and copies leave it, and lines of
+    // an older format get the numbers they are written with, before any is
+    // written.
+    if (othersWait || loaded.paths.size() > 1 || loaded.unreadable > 0 || loaded.copies > 0
+        || !numbered) {
+        m_state.lag = WaitingState::Lag::Events;
         keepJournal(true);
     }
 }
@@ -367,11 +355,33 @@ bool HistoryDatabase::tryOpen()
         qCInfo(lcStore, "history open at %s", qUtf8Printable(m_path));
     if (readOnly) {
         qCWarning(lcStore, "history is read-only: %s", qUtf8Printable(reason));
-        // The journal stays for a run that can write them.
-        m_keepJournalFile = m_journalPath.has_value();
-        m_waiting.abandon("the history can only be read");
+        giveUpWaitingWrites();
     }
     return true;
+}
+
+void HistoryDatabase::giveUpWaitingWrites()
+{
+    keepJournal(false);
+    const qsizetype writes = m_waiting.size();
+    const qsizetype breaks = m_waiting.breaks();
+    const Unkept lost = unkept();
+    // The journal stays for a run that can write them.
+    m_state.journalStaysForLaterRun = m_state.journal.has_value();
+    if (lost.writes < writes) {
+        qCWarning(lcStore,
+            "%lld waiting write(s), %lld break(s) among them, cannot be written: the history can "
+            "only be read; they stay in %s for a run that can write them",
+            static_cast<long long>(writes - lost.writes),
+            static_cast<long long>(breaks - lost.breaks), qUtf8Printable(m_state.journal->path));
+    }
+    if (lost.writes > 0) {
+        qCCritical(lcStore,
+            "%lld waiting write(s) lost, %lld break(s) among them: the history can only be read",
+            static_cast<long long>(lost.writes), static_cast<long long>(lost.breaks));
+    }
+    m_waiting.takeAll();
+    m_waiting.takeChanged();
 }
 
 void HistoryDatabase::followPath()
@@ -459,7 +469,7 @@ void HistoryDatabase::removeOwnLogs(const QString &movedTo)
         const bool holdsPages = !movedTo.isEmpty() && QFileInfo(log).size() > 0;
         if (!holdsPages
             || (!QFile::rename(log, logPath(movedTo))
-                && !QFile::rename(log, log + QStringLiteral(".orphaned"))))
+                && !PlainFile::setAside(log, QStringLiteral(".orphaned"))))
             QFile::remove(log);
     }
     if (isSameFile(indexPath(m_path), m_index))

@@ -9,6 +9,7 @@
 #include "store/savebacklog.h"
 #include "store/sqliteconnection.h"
 #include "store/summaries.h"
+#include "store/waitingstate.h"
 #include "store/waitingwrites.h"
 #include "store/writejournal.h"
 
@@ -115,9 +116,7 @@ public:
     bool writeWaiting(QDeadlineTimer bound = QDeadlineTimer(QDeadlineTimer::Forever));
     // The last writeWaiting() stopped at its bound with writes left that
     // the history takes: the caller goes on with them after other work.
-    bool waitingStoppedAtBound() const { return m_waiting.stoppedAtBound(); }
-    // Gives up on the writes still waiting, saying how many and `why`.
-    void abandonWaitingWrites(const char *why) { m_waiting.abandon(why); }
+    bool waitingStoppedAtBound() const { return m_state.stepping; }
 
     // Keeps the waiting writes in the journal when a break, a pause or a
     // task change came or went since it was last kept, or when `all` is
@@ -198,6 +197,13 @@ private:
         const QDateTime &startedAt = {});
     // After a record write landed.
     void landed(const RecordWrite &write);
+    // The waiting writes, and breaks among them, that the journal on disk
+    // does not hold: what a stop now would lose.
+    struct Unkept {
+        qsizetype writes = 0;
+        qsizetype breaks = 0;
+    };
+    Unkept unkept() const;
 
     // One try at opening the file at a path.
     struct Attempt {
@@ -219,6 +225,10 @@ private:
     void adopt(Attempt attempt);
     // Tries to open the history while it is not open; says when it opens.
     bool tryOpen();
+    // The history opened read-only: the waiting writes cannot be written.
+    // Says how many stay in the journal for a later run, and how many are
+    // lost.
+    void giveUpWaitingWrites();
     // Closes the connection to a file that left the path, once it has every
     // page of its log; false while that waits.
     bool closeLostFile();
@@ -252,17 +262,24 @@ private:
     }
     void writeWaitingOrThrow();
 
+    // Screen and website time are sums, so their order does not matter:
+    // they go past writes that only wait their turn in a long backlog (a
+    // large journal written a step at a time) rather than be held behind it,
+    // and leave its journal as it is. Only while the history takes a write
+    // now, checked without waiting: behind another program's lock they
+    // wait like any write, without waiting out the lock on the store's
+    // thread.
+    bool goesPastBacklog(const RecordWrite &write);
+
     // A record write: waits when the history cannot take it, or when writes
-    // already wait. `body` writes `write` and gives the result. Screen time
-    // is a sum, so its order does not matter: it goes past writes that only
-    // wait their turn in a long backlog (a large journal written a step at
-    // a time) rather than be held behind it.
+    // already wait (see goesPastBacklog). `body` writes `write` and gives
+    // the result.
     template<typename Result, typename Body>
     Result recordWrite(const RecordWrite &write, Result neutral, Body &&body)
     {
         if (m_readOnly)
             return neutral;
-        if (!m_waiting.isEmpty() && !(m_waiting.stoppedAtBound() && !isEvent(write))) {
+        if (!m_waiting.isEmpty() && !goesPastBacklog(write)) {
             m_waiting.add(write);
             return neutral;
         }
@@ -314,15 +331,8 @@ private:
     bool m_checkpointWaitsForRoom = false;
 
     WriteJournal m_journal;
-    // Where the journal was last kept, and what it held.
-    std::optional<QString> m_journalPath;
-    bool m_journalSecondsBehind = false;
-    bool m_journalEventsBehind = false;
-    bool m_saidJournalFailed = false;
-    // Writes given up on (a history that can only be read): their journal
-    // stays for a later run.
-    bool m_keepJournalFile = false;
-    bool m_journalTakenUp = false;
-    // JournalLineTaken holds numbers, to be emptied once no journal is left.
-    bool m_journalLinesTaken = false;
+    // Where the waiting writes and their journal stand.
+    WaitingState m_state;
+    // Set by alreadyRecorded() when the history held the write already.
+    bool m_lastWriteHeld = false;
 };

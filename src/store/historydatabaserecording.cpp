@@ -22,15 +22,19 @@ bool HistoryDatabase::alreadyRecorded(
             .query("INSERT OR IGNORE INTO JournalLineTaken (id) VALUES (?1)")
             .bind(1, journalID)
             .run();
-        if (connection().changes() == 0)
+        if (connection().changes() == 0) {
+            m_lastWriteHeld = true;
             return true;
-        m_journalLinesTaken = true;
+        }
+        m_state.lineNumbersHeld = true;
     }
     if (!heldQuery)
         return false;
     Query held = connection().query(heldQuery);
     held.bind(1, day).bind(2, startedAt);
-    return held.next() && held.integer(0) > 0;
+    const bool isHeld = held.next() && held.integer(0) > 0;
+    m_lastWriteHeld = m_lastWriteHeld || isHeld;
+    return isHeld;
 }
 
 std::optional<qint64> HistoryDatabase::fetchDay(const QDateTime &day)

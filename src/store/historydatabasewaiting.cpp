@@ -1,5 +1,6 @@
 #include "store/historydatabase.h"
 
+#include "platform/plainfile.h"
 #include "store/storelog.h"
 
 #include <QDeadlineTimer>
@@ -23,15 +24,20 @@ SaveBacklog HistoryDatabase::backlog() const
 
 bool HistoryDatabase::writeWaiting(QDeadlineTimer bound)
 {
+    m_state.stepping = false;
     followPath();
     if (!tryOpen())
         return false;
-    return m_waiting.writeAll(
+    const WaitingWrites::Outcome outcome = m_waiting.writeAll(
         [this](const RecordWrite &write) {
+            m_lastWriteHeld = false;
             apply(write);
             landed(write);
+            return !m_lastWriteHeld;
         },
         bound);
+    m_state.stepping = outcome == WaitingWrites::Outcome::StoppedAtBound;
+    return outcome == WaitingWrites::Outcome::AllWritten;
 }
 
 void HistoryDatabase::writeWaitingOrThrow()
@@ -45,6 +51,11 @@ void HistoryDatabase::writeWaitingOrThrow()
     }
 }
 
+bool HistoryDatabase::goesPastBacklog(const RecordWrite &write)
+{
+    return m_state.stepping && !isEvent(write) && isOpen() && m_connection->writeLockFree();
+}
+
 bool HistoryDatabase::takesWritesNow()
 {
     if (!isOpen() || !m_waiting.isEmpty())
@@ -55,46 +66,81 @@ bool HistoryDatabase::takesWritesNow()
 bool HistoryDatabase::keepJournal(bool all)
 {
     const WaitingWrites::Change change = m_waiting.takeChanged();
-    m_journalEventsBehind = m_journalEventsBehind || change.events;
-    m_journalSecondsBehind = m_journalSecondsBehind || (change.any && !change.events);
+    if (change.events)
+        m_state.lag = WaitingState::Lag::Events;
+    else if (change.any && m_state.lag == WaitingState::Lag::None)
+        m_state.lag = WaitingState::Lag::Seconds;
+    m_state.unkeptWrites += change.writes;
+    m_state.unkeptBreaks += change.breaks;
     if (m_waiting.isEmpty()) {
-        if (m_journalPath && !m_keepJournalFile)
+        if (m_state.journal && !m_state.journalStaysForLaterRun)
             m_journal.remove();
         forgetTakenLines();
-        m_journalPath.reset();
-        m_journalEventsBehind = m_journalSecondsBehind = false;
-        m_saidJournalFailed = false;
+        m_state.journal.reset();
+        m_state.lag = WaitingState::Lag::None;
+        m_state.unkeptWrites = m_state.unkeptBreaks = 0;
+        m_state.saidCannotKeep = false;
         return false;
     }
-    if (!m_journalEventsBehind && !(all && m_journalSecondsBehind))
-        return m_journalSecondsBehind;
+    if (m_state.journal
+        && (PlainFile::whatElseIsAt(m_state.journal->path)
+            || FileIdentity::of(m_state.journal->path) != m_state.journal->file)) {
+        // Removed, or replaced (by a link, say) since it was kept: nothing
+        // of it is on disk now. (A new folder or link may reuse the inode
+        // number of the file removed before it.)
+        qCWarning(lcStore,
+            "the journal of waiting writes at %s was removed or replaced: kept again",
+            qUtf8Printable(m_state.journal->path));
+        m_state.journal.reset();
+        m_state.lag = WaitingState::Lag::Events;
+        m_state.unkeptWrites = m_waiting.size();
+        m_state.unkeptBreaks = m_waiting.breaks();
+    }
+    const bool secondsBehind = m_state.lag == WaitingState::Lag::Seconds;
+    if (m_state.lag == WaitingState::Lag::None || (secondsBehind && !all))
+        return secondsBehind;
     QString error;
     const std::optional<QString> kept = m_journal.save(m_waiting.all(), &error);
     if (!kept) {
-        if (!m_saidJournalFailed) {
-            m_saidJournalFailed = true;
+        if (!m_state.saidCannotKeep || change.events) {
+            m_state.saidCannotKeep = true;
             qCCritical(lcStore,
-                "cannot keep the %lld waiting write(s) on disk (%s): they are lost if Farlook "
-                "stops before the history takes them",
-                static_cast<long long>(m_waiting.size()), qUtf8Printable(error));
+                "cannot keep the %lld waiting write(s), %lld break(s) among them, on disk (%s): "
+                "%lld of them, %lld break(s) among them, are lost if Farlook stops before the "
+                "history takes them",
+                static_cast<long long>(m_waiting.size()),
+                static_cast<long long>(m_waiting.breaks()), qUtf8Printable(error),
+                static_cast<long long>(unkept().writes), static_cast<long long>(unkept().breaks));
         }
-        return m_journalSecondsBehind;
+        return secondsBehind;
     }
-    if (m_journalEventsBehind || kept != m_journalPath) {
+    if (m_state.lag == WaitingState::Lag::Events || !m_state.journal
+        || *kept != m_state.journal->path) {
         qCInfo(lcStore, "kept %lld waiting write(s), %lld break(s) among them, in %s",
             static_cast<long long>(m_waiting.size()), static_cast<long long>(m_waiting.breaks()),
             qUtf8Printable(*kept));
     }
-    m_journalPath = kept;
-    m_saidJournalFailed = false;
-    m_journalEventsBehind = m_journalSecondsBehind = false;
+    m_state.journal = WaitingState::Kept {*kept, FileIdentity::of(*kept)};
+    m_state.lag = WaitingState::Lag::None;
+    m_state.unkeptWrites = m_state.unkeptBreaks = 0;
+    m_state.saidCannotKeep = false;
     return false;
+}
+
+HistoryDatabase::Unkept HistoryDatabase::unkept() const
+{
+    // Writes leave from the front and come at the back, so those that came
+    // since the journal was kept are the last ones.
+    if (!m_state.journal)
+        return {m_waiting.size(), m_waiting.breaks()};
+    return {std::min(m_state.unkeptWrites, m_waiting.size()),
+        std::min(m_state.unkeptBreaks, m_waiting.breaks())};
 }
 
 void HistoryDatabase::forgetTakenLines()
 {
     // Never waits for another program's lock: tried again after a later job.
-    if (!m_journalLinesTaken || m_readOnly || !isOpen() || !m_connection->writeLockFree())
+    if (!m_state.lineNumbersHeld || m_readOnly || !isOpen() || !m_connection->writeLockFree())
         return;
     // Only once no journal is left that could be read again.
     for (const QString &place : m_journal.places()) {
@@ -103,7 +149,7 @@ void HistoryDatabase::forgetTakenLines()
     }
     try {
         m_connection->execute("DELETE FROM JournalLineTaken");
-        m_journalLinesTaken = false;
+        m_state.lineNumbersHeld = false;
     } catch (const std::exception &error) {
         qCDebug(lcStore, "forgetting the journal's lines put off: %s", error.what());
     }
@@ -119,15 +165,26 @@ void HistoryDatabase::finish(int boundMs)
         keepJournal(true);
         return;
     }
+    keepJournal(true);
     const qsizetype writes = m_waiting.size();
     const qsizetype breaks = m_waiting.breaks();
-    keepJournal(true);
-    if (m_journalPath && !m_journalSecondsBehind && !m_journalEventsBehind) {
+    const Unkept lost = unkept();
+    if (m_state.journalHoldsAll()) {
         qCWarning(lcStore,
             "%lld write(s) still wait at quit, %lld break(s) among them: kept in %s, the next "
             "start writes them",
             static_cast<long long>(writes), static_cast<long long>(breaks),
-            qUtf8Printable(*m_journalPath));
+            qUtf8Printable(m_state.journal->path));
+    } else if (lost.writes < writes) {
+        qCCritical(lcStore,
+            "%lld write(s) still wait at quit, %lld break(s) among them, and the journal cannot "
+            "be kept: %s holds %lld of them, %lld break(s) among them, as kept earlier, for the "
+            "next start; the other %lld, %lld break(s) among them, and any seconds added since "
+            "are lost",
+            static_cast<long long>(writes), static_cast<long long>(breaks),
+            qUtf8Printable(m_state.journal->path), static_cast<long long>(writes - lost.writes),
+            static_cast<long long>(breaks - lost.breaks), static_cast<long long>(lost.writes),
+            static_cast<long long>(lost.breaks));
     } else {
         qCCritical(lcStore,
             "%lld write(s) still wait at quit, %lld break(s) among them, and nothing can be "

@@ -1,29 +1,18 @@
 #include "store/pausereason.h"
 
-namespace
-{
-constexpr std::array<const char *, 9> pauseReasonNames = {
-    "manual",
-    "systemSleep",
-    "screenLocked",
-    "displaySleep",
-    "userIdle",
-    "meeting",
-    "videoPlayback",
-    "screenSharing",
-    "focusApp",
-};
-} // namespace
+#include <QMetaEnum>
 
 QString rawValue(PauseReason reason)
 {
-    return QString::fromLatin1(pauseReasonNames.at(size_t(reason)));
+    return QString::fromLatin1(QMetaEnum::fromType<PauseReason>().valueToKey(int(reason)));
 }
 
 std::optional<PauseReason> pauseReasonFromRawValue(const QString &text)
 {
+    // Each case by its exact name: QMetaEnum::keyToValue() would also take
+    // a qualified one ("PauseReason::manual").
     for (const PauseReason reason : allPauseReasons) {
-        if (text == QLatin1String(pauseReasonNames.at(size_t(reason))))
+        if (text == rawValue(reason))
             return reason;
     }
     return std::nullopt;

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <array>
 #include <optional>
 
+namespace PauseReasons
+{
+Q_NAMESPACE
+
 // Why the timer is paused, and the cause a pause is kept under in the
 // history. The case names are stored (history rows, waiting writes) and
-// logged: a case keeps its name for good. Here rather than in the engine
-// because the store, below the engine, records it.
+// logged, through Qt's meta-object: a case keeps its name for good. Here
+// rather than in the engine because the store, below the engine, records
+// it.
 enum class PauseReason {
     manual,
     systemSleep,
@@ -20,6 +26,11 @@ enum class PauseReason {
     screenSharing,
     focusApp,
 };
+Q_ENUM_NS(PauseReason)
+
+} // namespace PauseReasons
+
+using PauseReasons::PauseReason;
 
 // What the history records a pause as: its reason, under the same case name.
 // One type under both names, so the two can never drift apart.

@@ -43,5 +43,25 @@ void setJournalID(RecordWrite &write, qint64 id)
 
 qint64 newJournalID()
 {
-    return qint64(QRandomGenerator::global()->generate64() >> 11) + 1;
+    return QRandomGenerator::global()->bounded(qint64(1), largestJournalID + 1);
+}
+
+QString sumKey(const RecordWrite &write)
+{
+    const QChar separator(0x1f);
+    if (const auto *time = std::get_if<ActiveTimeWrite>(&write)) {
+        // Time without an app only grows the day's total: the display does
+        // not matter to it.
+        if (!time->bundleIdentifier)
+            return QLatin1String("day") + separator
+                + QString::number(time->dayStart.toMSecsSinceEpoch());
+        return QLatin1String("app") + separator
+            + QString::number(time->dayStart.toMSecsSinceEpoch()) + separator
+            + *time->bundleIdentifier + separator + QString::number(time->displayID);
+    }
+    if (const auto *time = std::get_if<WebsiteTimeWrite>(&write)) {
+        return QLatin1String("web") + separator
+            + QString::number(time->dayStart.toMSecsSinceEpoch()) + separator + time->domain;
+    }
+    return {};
 }

@@ -83,7 +83,10 @@ using RecordWrite
 // nothing twice.
 qint64 journalID(const RecordWrite &write);
 void setJournalID(RecordWrite &write, qint64 id);
-// A new number for a line: within JSON's exact integers, never 0.
+// The largest number a line may carry: JSON numbers are doubles, exact up
+// to 2^53, and the reader takes only what is held exactly.
+inline constexpr qint64 largestJournalID = (qint64(1) << 53) - 1;
+// A new number for a line, from 1 to largestJournalID.
 qint64 newJournalID();
 
 // The operation's name, as the failure lines say it ("recordBreak").
@@ -91,3 +94,6 @@ const char *operationName(const RecordWrite &write);
 // Breaks, pauses and task changes: each its own write. Screen and website
 // seconds are sums and merge with others of the same key.
 bool isEvent(const RecordWrite &write);
+// The key a sum merges by (its day, and its app and display or its
+// domain); empty for an event, which never merges.
+QString sumKey(const RecordWrite &write);

@@ -6,27 +6,6 @@
 namespace
 {
 
-// The key a sum merges by; empty for an event, which never merges.
-QString sumKey(const RecordWrite &write)
-{
-    const QChar separator(0x1f);
-    if (const auto *time = std::get_if<ActiveTimeWrite>(&write)) {
-        // Time without an app only grows the day's total: the display does
-        // not matter to it.
-        if (!time->bundleIdentifier)
-            return QLatin1String("day") + separator
-                + QString::number(time->dayStart.toMSecsSinceEpoch());
-        return QLatin1String("app") + separator
-            + QString::number(time->dayStart.toMSecsSinceEpoch()) + separator
-            + *time->bundleIdentifier + separator + QString::number(time->displayID);
-    }
-    if (const auto *time = std::get_if<WebsiteTimeWrite>(&write)) {
-        return QLatin1String("web") + separator
-            + QString::number(time->dayStart.toMSecsSinceEpoch()) + separator + time->domain;
-    }
-    return {};
-}
-
 void addSeconds(RecordWrite &into, const RecordWrite &from)
 {
     if (auto *time = std::get_if<ActiveTimeWrite>(&into))
@@ -74,12 +53,15 @@ void WaitingWrites::countIn(const RecordWrite &write, int sign)
     if (sign > 0) {
         m_changed.any = true;
         m_changed.events = m_changed.events || isEvent(write);
+        ++m_changed.writes;
+        m_changed.breaks += std::holds_alternative<BreakWrite>(write) ? 1 : 0;
     }
 }
 
 void WaitingWrites::startSpell(const RecordWrite &write, const SqliteTransient *cause)
 {
     m_writtenThisSpell = 0;
+    m_heldThisSpell = 0;
     m_cause = cause ? cause->cause() : SaveBacklog::Cause::Other;
     if (m_quiet)
         return;
@@ -154,22 +136,24 @@ void WaitingWrites::prepend(const QList<RecordWrite> &earlier)
     m_events = 0;
     for (const RecordWrite &write : earlier)
         append(write, false);
+    // The later ones came before: only the earlier ones are a change.
+    const Change added = m_changed;
     for (const Later &write : later)
         append(write.write, write.mergeable);
+    m_changed = added;
 }
 
-bool WaitingWrites::writeAll(const Apply &apply, QDeadlineTimer bound)
+WaitingWrites::Outcome WaitingWrites::writeAll(const Apply &apply, QDeadlineTimer bound)
 {
-    m_stoppedAtBound = false;
     for (qint64 tried = 0; !m_writes.empty(); ++tried) {
-        if (tried > 0 && bound.hasExpired()) {
-            m_stoppedAtBound = true;
-            return false;
-        }
+        if (tried > 0 && bound.hasExpired())
+            return Outcome::StoppedAtBound;
         const RecordWrite &next = m_writes.front();
         try {
-            apply(next);
-            ++m_writtenThisSpell;
+            if (apply(next))
+                ++m_writtenThisSpell;
+            else
+                ++m_heldThisSpell;
         } catch (const SqliteTransient &error) {
             if (error.cause() != m_cause && !m_quiet) {
                 qCWarning(lcStore, "history now %s (%s): %lld write(s) wait",
@@ -178,7 +162,7 @@ bool WaitingWrites::writeAll(const Apply &apply, QDeadlineTimer bound)
             if (error.cause() != m_cause)
                 m_changed.any = true;
             m_cause = error.cause();
-            return false;
+            return Outcome::Blocked;
         } catch (const std::exception &error) {
             qCCritical(lcStore, "%s failed: %s", operationName(next), error.what());
         }
@@ -186,14 +170,30 @@ bool WaitingWrites::writeAll(const Apply &apply, QDeadlineTimer bound)
             m_sums.remove(sumKey(next));
         countIn(next, -1);
         m_writes.pop_front();
-        if (m_writes.empty() && !m_quiet) {
-            qCInfo(lcStore, "%s: wrote %lld waiting write(s)",
-                m_cause == SaveBacklog::Cause::DiskFull ? "history has room again"
-                                                        : "history free again",
-                static_cast<long long>(m_writtenThisSpell));
-        }
+        if (m_writes.empty() && !m_quiet)
+            sayAllWritten();
     }
-    return true;
+    return Outcome::AllWritten;
+}
+
+void WaitingWrites::sayAllWritten()
+{
+    const char *spell = m_cause == SaveBacklog::Cause::DiskFull ? "history has room again: "
+        : m_cause == SaveBacklog::Cause::None                   ? ""
+                                                                : "history free again: ";
+    if (m_heldThisSpell == 0) {
+        qCInfo(lcStore, "%swrote %lld waiting write(s)", spell,
+            static_cast<long long>(m_writtenThisSpell));
+    } else {
+        qCInfo(lcStore,
+            "%swrote %lld waiting write(s); %lld more the history held already (a journal read "
+            "again)",
+            spell, static_cast<long long>(m_writtenThisSpell),
+            static_cast<long long>(m_heldThisSpell));
+    }
+    m_writtenThisSpell = 0;
+    m_heldThisSpell = 0;
+    m_cause = SaveBacklog::Cause::None;
 }
 
 QList<RecordWrite> WaitingWrites::all() const
@@ -210,13 +210,4 @@ QList<RecordWrite> WaitingWrites::takeAll()
     m_events = 0;
     m_changed = {true, !taken.isEmpty()};
     return taken;
-}
-
-void WaitingWrites::abandon(const char *why)
-{
-    if (m_writes.empty())
-        return;
-    qCCritical(lcStore, "%lld waiting write(s) lost, %lld break(s) among them: %s",
-        static_cast<long long>(size()), static_cast<long long>(m_breaks), why);
-    takeAll();
 }

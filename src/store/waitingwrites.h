@@ -31,8 +31,9 @@ class WaitingWrites
 {
 public:
     // Writes one; throws SqliteTransient while the history still cannot
-    // take it, any other exception when it can never be written.
-    using Apply = std::function<void(const RecordWrite &)>;
+    // take it, any other exception when it can never be written. False when
+    // the history held it already (a journal read again).
+    using Apply = std::function<bool(const RecordWrite &)>;
 
     // Quiet: no line when a spell starts or ends (a list kept for another
     // purpose than waiting).
@@ -46,12 +47,15 @@ public:
     // Why the writes wait: the cause of the last failure; None when none waits.
     SaveBacklog::Cause cause() const { return isEmpty() ? SaveBacklog::Cause::None : m_cause; }
     // A change since the last call to takeChanged(): whether any write came
-    // or grew, and whether an event came. A write that leaves is no change:
-    // a journal that still holds it adds nothing when read again, since the
-    // history keeps the journalID of every write it took.
+    // or grew, whether an event came, and how many writes (and breaks among
+    // them) came. A write that leaves is no change: a journal that still
+    // holds it adds nothing when read again, since the history keeps the
+    // journalID of every write it took.
     struct Change {
         bool any = false;
         bool events = false;
+        qsizetype writes = 0;
+        qsizetype breaks = 0;
     };
     Change takeChanged();
 
@@ -67,18 +71,20 @@ public:
     void prepend(const QList<RecordWrite> &earlier);
     // Writes them in order until one finds the history still unable to take
     // it, or `bound` has passed (at least one is tried). A write that fails
-    // for another reason is dropped and said. True when none waits.
-    bool writeAll(
+    // for another reason is dropped and said.
+    enum class Outcome {
+        AllWritten,
+        // The history cannot take the next one now.
+        Blocked,
+        // The history takes them, there are just many.
+        StoppedAtBound,
+    };
+    Outcome writeAll(
         const Apply &apply, QDeadlineTimer bound = QDeadlineTimer(QDeadlineTimer::Forever));
-    // The last writeAll() stopped at its bound, not at a failure: the
-    // history takes them, there are just many.
-    bool stoppedAtBound() const { return m_stoppedAtBound; }
     // Every waiting write, in order.
     QList<RecordWrite> all() const;
     // Empties it and returns what waited, in order, without a word.
     QList<RecordWrite> takeAll();
-    // Drops every waiting write, saying how many were lost and why.
-    void abandon(const char *why);
 
 private:
     void append(RecordWrite write, bool mergeable = true);
@@ -86,6 +92,7 @@ private:
     bool isSumOf(std::list<RecordWrite>::iterator write) const;
     void countIn(const RecordWrite &write, int sign);
     void startSpell(const RecordWrite &write, const SqliteTransient *cause);
+    void sayAllWritten();
 
     bool m_quiet;
     std::list<RecordWrite> m_writes;
@@ -95,7 +102,8 @@ private:
     qsizetype m_events = 0;
     Change m_changed;
     qint64 m_writtenThisSpell = 0;
-    bool m_stoppedAtBound = false;
+    // Found in the history already (a journal read again) this spell.
+    qint64 m_heldThisSpell = 0;
     SaveBacklog::Cause m_cause = SaveBacklog::Cause::None;
 };
 

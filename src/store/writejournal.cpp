@@ -1,15 +1,19 @@
 #include "store/writejournal.h"
 
+#include "platform/makefolder.h"
+#include "platform/plainfile.h"
 #include "store/storelog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include <fcntl.h>
@@ -249,7 +253,7 @@ std::optional<RecordWrite> fromJson(const QJsonObject &line, const QDateTime &no
     // is matched by its start instead.
     if (line.contains(QLatin1String("id"))) {
         const qint64 id = read.integer("id");
-        read.require(id > 0);
+        read.require(id > 0 && id <= largestJournalID);
         setJournalID(write, id);
     } else if (auto *w = std::get_if<BreakWrite>(&write)) {
         w->replayed = true;
@@ -277,6 +281,41 @@ void syncFolder(const QString &folder)
         return;
     ::fsync(descriptor);
     ::close(descriptor);
+}
+
+// Why no file could be made in `folder` when QSaveFile, which names no
+// cause of its own there ("Unknown error"), failed to open one.
+QString whyNoFileIn(const QString &folder, const QSaveFile &file)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("the folder %1 is missing").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("%1 is a file, not a folder").arg(folder);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return QStringLiteral("%1 is on a read-only file system").arg(folder);
+        if (errno == EACCES || errno == EPERM)
+            return QStringLiteral("the folder %1 may not be written to").arg(folder);
+    }
+    return file.errorString();
+}
+
+// What stands at a journal's place and is no file (a folder, a FIFO, a
+// link) is moved aside, unread and never written through: a FIFO would hold
+// the start, a device would give bytes without end, and a save would
+// replace a link's target. False when it is still there.
+bool setAsideWhatIsNoJournal(const QString &place)
+{
+    const std::optional<QString> what = PlainFile::whatElseIsAt(place);
+    if (!what)
+        return true;
+    const std::optional<QString> aside = PlainFile::setAside(place, QStringLiteral(".set-aside"));
+    qCWarning(lcStore, "%s is not a file of waiting writes (%s); %s", qUtf8Printable(place),
+        qUtf8Printable(*what),
+        aside ? qUtf8Printable(QStringLiteral("set aside as %1, unread").arg(*aside))
+              : "left as it is, unread");
+    return aside.has_value();
 }
 
 } // namespace
@@ -344,14 +383,27 @@ std::optional<QString> WriteJournal::save(const QList<RecordWrite> &writes, QStr
         const QString folder = QFileInfo(place).absolutePath();
         // The history's own folder is never made here: a missing one is a
         // drive not mounted yet, or a link to one.
-        if (place == m_fallback)
-            QDir().mkpath(folder);
+        if (place == m_fallback) {
+            if (const std::optional<FolderFailure> failure = makeFolder(folder)) {
+                failures << QStringLiteral("%1: cannot create the folder: %2")
+                                .arg(place, failure->reason);
+                continue;
+            }
+        }
+        // Looked at just before each save, not only at the start.
+        if (!setAsideWhatIsNoJournal(place)) {
+            failures << QStringLiteral("%1: something that is no file stands there").arg(place);
+            continue;
+        }
         QSaveFile file(place);
         // Unbuffered, so a full disk fails the write itself: Qt 6.4's
         // commit() reports success when the flush of its buffer failed,
         // and would put a short or empty file in place of a good one.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-            && file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size()
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            failures << QStringLiteral("%1: %2").arg(place, whyNoFileIn(folder, file));
+            continue;
+        }
+        if (file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size()
             && file.commit()) {
             syncFolder(folder);
             for (const QString &other : places()) {
@@ -373,27 +425,15 @@ WriteJournal::Loaded WriteJournal::load(const QDateTime &now)
     Loaded loaded;
     QStringList found;
     for (const QString &place : places()) {
-        const QFileInfo info(place);
-        if (info.isFile()) {
+        if (setAsideWhatIsNoJournal(place) && QFileInfo::exists(place))
             found << place;
-        } else if (info.exists() || info.isSymLink()) {
-            // Never opened: a FIFO would hold the start, a device would
-            // give bytes without end.
-            const char *what = info.isDir() ? "a folder"
-                : info.isSymLink()          ? "a link to something else than a file"
-                                            : "a device, FIFO or socket";
-            const QString aside = place + QStringLiteral(".set-aside");
-            const bool moved = !QFileInfo::exists(aside) && QDir().rename(place, aside);
-            qCWarning(lcStore, "%s is not a file of waiting writes (%s); %s", qUtf8Printable(place),
-                what,
-                moved ? qUtf8Printable(QStringLiteral("set aside as %1, unread").arg(aside))
-                      : "left unread");
-        }
     }
     // The older file first: its writes were asked for before.
     std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
         return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
     });
+    // Where each number's write is in loaded.writes.
+    QHash<qint64, qsizetype> taken;
     for (const QString &path : found) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -404,28 +444,73 @@ WriteJournal::Loaded WriteJournal::load(const QDateTime &now)
         const Decoded decoded = decode(file.readAll(), now);
         file.close();
         if (decoded.newer) {
-            qCWarning(lcStore,
-                "%s holds waiting writes of a newer Farlook; set aside as %s.newer, unread",
-                qUtf8Printable(path), qUtf8Printable(path));
-            QFile::remove(path + QStringLiteral(".newer"));
-            QFile::rename(path, path + QStringLiteral(".newer"));
+            const std::optional<QString> aside
+                = PlainFile::setAside(path, QStringLiteral(".newer"));
+            qCWarning(lcStore, "%s holds waiting writes of a newer Farlook; %s",
+                qUtf8Printable(path),
+                aside ? qUtf8Printable(QStringLiteral("set aside as %1, unread").arg(*aside))
+                      : "left as it is, unread");
             continue;
         }
-        if (!decoded.rejected.isEmpty()) {
-            const QString damaged = path + QStringLiteral(".damaged");
-            qCWarning(lcStore,
-                "%lld line(s) of %s could not be read or hold impossible values (negative, "
-                "endless or far-future); kept in %s, the other %lld write(s) are written",
-                static_cast<long long>(decoded.rejected.size()), qUtf8Printable(path),
-                qUtf8Printable(damaged), static_cast<long long>(decoded.writes.size()));
-            QSaveFile out(damaged);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                out.write(decoded.rejected.join('\n') + '\n');
-            out.commit();
+        qsizetype copies = 0;
+        QByteArrayList clashing;
+        for (const RecordWrite &write : decoded.writes) {
+            const qint64 id = journalID(write);
+            const auto seen = id == 0 ? taken.cend() : taken.constFind(id);
+            if (seen == taken.cend()) {
+                if (id != 0)
+                    taken.insert(id, loaded.writes.size());
+                loaded.writes.append(write);
+                continue;
+            }
+            RecordWrite &earlier = loaded.writes[*seen];
+            if (earlier == write) {
+                ++copies;
+            } else if (!isEvent(write) && earlier.index() == write.index()
+                && sumKey(earlier) == sumKey(write)) {
+                // The same sum, kept again later with more seconds.
+                earlier = write;
+                ++copies;
+            } else {
+                clashing.append(QJsonDocument(toJson(write)).toJson(QJsonDocument::Compact));
+            }
         }
-        loaded.writes += decoded.writes;
+        const QByteArrayList aside = decoded.rejected + clashing;
+        if (!aside.isEmpty()) {
+            // Never over an earlier one: each keeps what its file lost.
+            const QString damaged = PlainFile::freeNameBeside(path, QStringLiteral(".damaged"));
+            QFile out(damaged);
+            const QByteArray lines = aside.join('\n') + '\n';
+            const bool kept = out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                && out.write(lines) == lines.size() && out.flush();
+            const QString where = kept ? QStringLiteral("kept in %1").arg(damaged)
+                                       : QStringLiteral("they could not be kept in %1 (%2)")
+                                             .arg(damaged, out.errorString());
+            if (!decoded.rejected.isEmpty()) {
+                qCWarning(lcStore,
+                    "%lld line(s) of %s could not be read or hold impossible values (negative, "
+                    "endless or far-future); %s, the other %lld write(s) are written",
+                    static_cast<long long>(decoded.rejected.size()), qUtf8Printable(path),
+                    qUtf8Printable(where),
+                    static_cast<long long>(decoded.writes.size() - clashing.size()));
+            }
+            if (!clashing.isEmpty()) {
+                qCWarning(lcStore,
+                    "%lld line(s) of %s give the number of another write read before; %s, "
+                    "unwritten",
+                    static_cast<long long>(clashing.size()), qUtf8Printable(path),
+                    qUtf8Printable(where));
+            }
+        }
+        if (copies > 0) {
+            qCInfo(lcStore,
+                "%lld write(s) of %s were read before (the same write kept twice): each is "
+                "written once",
+                static_cast<long long>(copies), qUtf8Printable(path));
+        }
         loaded.paths << path;
-        loaded.unreadable += decoded.rejected.size();
+        loaded.unreadable += aside.size();
+        loaded.copies += copies;
     }
     return loaded;
 }

@@ -40,15 +40,23 @@ public:
         QList<RecordWrite> writes;
         // The files read.
         QStringList paths;
-        // Lines not taken (a damaged file, a partial line, impossible values).
+        // Lines not taken (a damaged file, a partial line, impossible values,
+        // the number of another write).
         qsizetype unreadable = 0;
+        // Lines of a write read before (the same write in both places):
+        // taken once.
+        qsizetype copies = 0;
     };
     // Reads both places, the older file's writes first. The lines of a file
     // that cannot be read, or hold what no write holds (seconds negative,
     // endless or longer than two days, instants days after `now`), are kept
     // beside as "<name>.damaged" for a person to look at; a file of a newer
-    // format is set aside as "<name>.newer", and anything else than a file
-    // (a folder, a FIFO, a link to a device) as "<name>.set-aside", unread.
+    // format is set aside as "<name>.newer", and anything else than a plain
+    // file (a folder, a FIFO, a link) as "<name>.set-aside", unread; a name
+    // already taken is never overwritten ("<name>.damaged-2"). A write of
+    // the same number in both places, or twice, is taken once: the later
+    // file's line for a sum, which may have grown since; a line that gives
+    // another write's number is kept aside as a damaged one.
     Loaded load(const QDateTime &now);
     // Removes the journal from both places.
     void remove();

@@ -80,7 +80,8 @@ def run(binary):
                           % (ended, stored, app.log()))
         # Said while the link led nowhere, naming the folder it stands for.
         missing = (r"history cannot be opened yet \(cannot create the folder %s: "
-                   r"a folder above it is missing\): writes wait" % re.escape(folder))
+                   r"%s is a link to .*, which is missing\): writes wait"
+                   % (re.escape(folder), re.escape(folder)))
         if not re.search(missing, app.log()):
             raise Failure("the store said nothing about the missing folder:\n" + app.log())
     finally:

@@ -124,18 +124,6 @@ TEST(UnsaveableSettings, KeptForTheSessionLoggedOnceAndPublished)
                 return folder + QStringLiteral("/settings.json");
             },
             "is a folder", [](const QString &path) { return QFileInfo(path).isDir(); }, false},
-        {"dangling link",
-            [](const QString &folder) {
-                const QString path = folder + QStringLiteral("/settings.json");
-                QFile::link(folder + QStringLiteral("/gone/settings.json"), path);
-                return path;
-            },
-            "which does not exist",
-            [](const QString &path) {
-                const QFileInfo link(path);
-                return link.isSymLink() && !link.exists();
-            },
-            false},
         {"read-only file",
             [](const QString &folder) {
                 QFile::setPermissions(folder, kOpenFolder);
@@ -268,25 +256,67 @@ TEST(UnsaveableSettings, NoRegularFileIsNeverOpenedNorReplaced)
     }
 }
 
-// A link to a regular file (as dotfile managers make) is read and saved
-// through, and stays a link.
-TEST(UnsaveableSettings, ALinkToARegularFileKeepsWorking)
+// A link at the settings' path (a dotfile manager's, one put there while
+// running, one to nothing) is never written through: the save sets it
+// aside with a line and writes the settings in force to a plain file in its
+// place; what the link points to keeps its bytes.
+TEST(UnsaveableSettings, ALinkIsSetAsideNeverWrittenThrough)
 {
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("dotfiles-settings.json"));
-    const QString path = folder.filePath(QStringLiteral("settings.json"));
-    makeFile(target, "{\"workIntervalSeconds\": 1500}", kOpenFolder);
-    ASSERT_TRUE(QFile::link(target, path));
-    LogCapture log("org.farlook.Farlook.Settings");
-    Settings::useFile(path);
-    EXPECT_EQ(Settings::value(SettingsKeys::workIntervalSeconds), 1500);
-    Settings::setValue(SettingsKeys::breakDurationSeconds, 40);
-    Settings::sync();
-    EXPECT_TRUE(Settings::instance()->saveError().isEmpty());
-    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(" | ").toStdString();
-    EXPECT_TRUE(QFileInfo(path).isSymLink());
-    QFile saved(target);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains("\"breakDurationSeconds\""));
-    Settings::useFile(folder.filePath(QStringLiteral("closed.json")));
+    struct Case {
+        const char *name;
+        bool whileRunning;
+        bool dangling;
+    };
+    const Case cases[] = {
+        {"a link at start", false, false},
+        {"a link put there while running", true, false},
+        {"a link to nothing", false, true},
+    };
+    const QByteArray theirs = "{\"workIntervalSeconds\": 1500}";
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("dotfiles-settings.json"));
+        const QString path = folder.filePath(QStringLiteral("settings.json"));
+        if (!row.dangling)
+            makeFile(target, theirs, kOpenFolder);
+        if (row.whileRunning) {
+            makeFile(path, "{\"breakDurationSeconds\": 25}", kOpenFolder);
+            Settings::useFile(path);
+            ASSERT_EQ(Settings::value(SettingsKeys::breakDurationSeconds), 25);
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        ASSERT_TRUE(QFile::link(target, path));
+        LogCapture log("org.farlook.Farlook.Settings");
+        if (!row.whileRunning)
+            Settings::useFile(path);
+        Settings::setValue(SettingsKeys::hasCompletedOnboarding, true);
+        Settings::sync();
+
+        EXPECT_TRUE(Settings::instance()->saveError().isEmpty())
+            << Settings::instance()->saveError().toStdString();
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join(" | ").toStdString();
+        EXPECT_TRUE(log.lines().first().contains(
+            QLatin1String("set aside as ") + path + QLatin1String(".set-aside")))
+            << log.lines().first().toStdString();
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_TRUE(QFileInfo(path + QStringLiteral(".set-aside")).isSymLink());
+        if (!row.dangling) {
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), theirs);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_TRUE(bytes.contains("\"hasCompletedOnboarding\"")) << bytes.constData();
+        // What was in force before the save is in the new file too.
+        const char *inForce = row.whileRunning ? "\"breakDurationSeconds\""
+            : row.dangling                     ? "\"hasCompletedOnboarding\""
+                                               : "\"workIntervalSeconds\"";
+        EXPECT_TRUE(bytes.contains(inForce)) << bytes.constData();
+        Settings::useFile(folder.filePath(QStringLiteral("closed.json")));
+    }
 }

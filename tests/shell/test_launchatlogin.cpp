@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -126,6 +129,35 @@ TEST_F(LaunchAtLoginTest, ReadOnlyFolderKeepsAnEntryAndSaysSo)
     EXPECT_TRUE(LaunchAtLogin::isEnabled());
 }
 
+// What stands at the entry's path and is no plain file (a link to a
+// person's file, a folder) is set aside, never written through.
+TEST_F(LaunchAtLoginTest, WhatIsNoPlainFileAtTheEntryIsSetAside)
+{
+    const QString entry = autostart() + QStringLiteral("/org.farlook.Farlook.desktop");
+    const QString theirs = m_home.path() + QStringLiteral("/notes.txt");
+    const std::function<void()> puts[] = {
+        [&] { ASSERT_TRUE(QFile::link(theirs, entry)); },
+        [&] { ASSERT_TRUE(QDir().mkpath(entry)); },
+    };
+    for (const auto &put : puts) {
+        QDir(autostart()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(autostart()));
+        {
+            QFile file(theirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("a person's notes\n");
+        }
+        put();
+        EXPECT_EQ(LaunchAtLogin::set(true), std::nullopt);
+        EXPECT_TRUE(QFileInfo(entry).isFile() && !QFileInfo(entry).isSymLink());
+        const QString aside = entry + QStringLiteral(".set-aside");
+        EXPECT_TRUE(QFileInfo(aside).isSymLink() || QFileInfo(aside).isDir());
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "a person's notes\n");
+    }
+}
+
 // Paths no user, root included, can write through.
 TEST_F(LaunchAtLoginTest, BlockedPathsGiveTheErrorText)
 {
@@ -139,10 +171,6 @@ TEST_F(LaunchAtLoginTest, BlockedPathsGiveTheErrorText)
             [](const QString &folder) {
                 QFile file(folder);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            }},
-        {"entry is a folder", true,
-            [](const QString &folder) {
-                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/org.farlook.Farlook.desktop")));
             }},
         {"entry to remove is a non-empty folder", false,
             [](const QString &folder) {

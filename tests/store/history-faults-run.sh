@@ -20,6 +20,9 @@
 #                       wait; the next start writes them
 #   kill-while-locked   the same with SIGKILL once the waiting breaks are
 #                       kept on disk
+#   link-while-locked   the same with SIGTERM, a link to a person's file put
+#                       at the journal's path while the breaks wait, and
+#                       again just before the quit: never written through
 #   kill-during-replay  SIGKILL while the next start writes a journal of
 #                       many app and website seconds: the start after adds
 #                       each of them once
@@ -384,7 +387,7 @@ moved-elsewhere)
     nothing_lost
     ;;
 
-term-while-locked | kill-while-locked)
+term-while-locked | kill-while-locked | link-while-locked)
     # A first run makes the history.
     start_app
     wait_for_completed 1
@@ -409,13 +412,33 @@ connection.close()
     wait_for_completed 2
     # Kept on disk as soon as they wait.
     wait_for "$work/stderr" "kept [0-9]+ waiting write\(s\), 2 break\(s\) among them, in .*/Farlook-waiting.jsonl$"
-    if [ "$fault" = term-while-locked ]; then
+    journal="$work/data/farlook/Farlook-waiting.jsonl"
+    if [ "$fault" = link-while-locked ]; then
+        # A link to a person's file put at the journal's path while the
+        # breaks wait is never written through: the next keep sets it aside,
+        # and so does the quit when it is put there again.
+        printf 'a person'"'"'s notes\n' >"$work/notes.txt"
+        cp "$work/notes.txt" "$work/notes.expected"
+        rm "$journal"
+        ln -s "$work/notes.txt" "$journal"
+        wait_for "$work/stderr" "$journal is not a file of waiting writes \(a link to $work/notes.txt\); set aside as $journal.set-aside, unread$"
+        cmp -s "$work/notes.txt" "$work/notes.expected" || fail "the linked file was written through"
+        [ -f "$journal" ] && [ ! -L "$journal" ] || fail "the journal is not a file of its own"
+        rm "$journal"
+        ln -s "$work/notes.txt" "$journal"
+    fi
+    if [ "$fault" != kill-while-locked ]; then
         kill -TERM "$pid"
         status=0
         wait "$pid" || status=$?
         pid=""
         [ "$status" -eq 0 ] || fail "exit status $status"
         said_once "[0-9]+ write\(s\) still wait at quit, [0-9]+ break\(s\) among them: kept in .*/Farlook-waiting.jsonl, the next start writes them$"
+        if [ "$fault" = link-while-locked ]; then
+            cmp -s "$work/notes.txt" "$work/notes.expected" || fail "the linked file was written through at quit"
+            [ -f "$journal" ] && [ ! -L "$journal" ] || fail "the quit left no journal of its own"
+            [ -L "$journal.set-aside-2" ] || fail "the second link was not set aside beside the first"
+        fi
     else
         kill -KILL "$pid"
         wait "$pid" 2>/dev/null || true
@@ -430,7 +453,7 @@ connection.close()
     mv "$work/stderr" "$work/stderr.second"
     start_app
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in .*/Farlook-waiting.jsonl, $second break\(s\) among them, are written first"
-    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    wait_for "$work/stderr" "wrote [0-9]+ waiting write"
     # Today's count is read once they have landed.
     wait_for "$work/stdout" "hydrated day [0-9-]+: [0-9]+ completed"
     hydrated=$(grep -oE "hydrated day [0-9-]+: [0-9]+ completed" "$work/stdout" | head -1 | grep -oE "[0-9]+ completed" | grep -oE "[0-9]+")
@@ -489,7 +512,7 @@ with open(sys.argv[1], "w") as out:
     # As many as the journal still holds: the quit may have written it again
     # without the lines already taken.
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in $journal"
-    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    wait_for "$work/stderr" "wrote [0-9]+ waiting write"
     quit_app
     [ "$(app_seconds)" = 20000.0 ] || fail "$(app_seconds) app seconds of 20000"
     [ "$(site_seconds)" = 20000.0 ] || fail "$(site_seconds) website seconds of 20000"
@@ -517,7 +540,7 @@ hostile-journal)
     } >"$journal"
     mv "$work/stderr" "$work/stderr.first"
     start_app
-    wait_for "$work/stderr" "history free again: wrote 1 waiting write"
+    wait_for "$work/stderr" "wrote 1 waiting write"
     quit_app
     said_once "3 line\(s\) of $journal could not be read or hold impossible values \(negative, endless or far-future\); kept in $journal.damaged, the other 1 write\(s\) are written$"
     [ "$(site_seconds)" = 5.0 ] || fail "$(site_seconds) website seconds on that day, not the good line's 5"
@@ -529,9 +552,9 @@ hostile-journal)
     # device would give bytes without end.
     for kind in fifo folder device; do
         case "$kind" in
-        fifo) mkfifo "$journal"; what="a device, FIFO or socket" ;;
+        fifo) mkfifo "$journal"; what="a FIFO" ;;
         folder) mkdir "$journal"; what="a folder" ;;
-        device) ln -s /dev/zero "$journal"; what="a link to something else than a file" ;;
+        device) ln -s /dev/zero "$journal"; what="a link to /dev/zero" ;;
         esac
         mv "$work/stdout" "$work/stdout.before-$kind"
         mv "$work/stderr" "$work/stderr.before-$kind"
@@ -573,7 +596,7 @@ connection.close()
     holder=$!
     wait_for "$work/holder" "^held$"
     first=$(rows "$database")
-    wait_for "$work/stderr" "cannot keep the [0-9]+ waiting write\(s\) on disk .*: they are lost if Farlook stops before the history takes them"
+    wait_for "$work/stderr" "cannot keep the [0-9]+ waiting write\(s\), [0-9]+ break\(s\) among them, on disk .*: [0-9]+ of them, [0-9]+ break\(s\) among them, are lost if Farlook stops before the history takes them"
     if grep -E "kept [0-9]+ waiting write" "$work/stderr"; then
         fail "said kept while nothing could be written"
     fi
@@ -594,7 +617,7 @@ connection.close()
     mv "$work/stderr" "$work/stderr.second"
     start_app
     wait_for "$work/stderr" "[0-9]+ write\(s\) kept by an earlier run in $journal, [0-9]+ break\(s\) among them, are written first"
-    wait_for "$work/stderr" "history free again: wrote [0-9]+ waiting write"
+    wait_for "$work/stderr" "wrote [0-9]+ waiting write"
     quit_app
     stored=$(rows "$database")
     [ "$stored" -ge $((first + kept)) ] ||

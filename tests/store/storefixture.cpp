@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace
 {
 QStringList *capturedLines = nullptr;
@@ -58,6 +62,25 @@ QDateTime localTime(int year, int month, int day, int hour, int minute, int seco
 }
 
 const QDateTime march1 = localDay(2025, 3, 1);
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_before = qint64(limit.rlim_cur);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_before);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_handler);
+}
 
 StateHomeIn::StateHomeIn(const QString &folder)
     : m_before(qgetenv("XDG_STATE_HOME"))

@@ -37,6 +37,20 @@ private:
     bool m_wasSet;
 };
 
+// While it lives, no file of this process grows past `bytes` (a limit on
+// file sizes, which fails a write past it as a full disk does), wherever
+// it is: root writes read-only folders, but not past this.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    qint64 m_before;
+    void (*m_handler)(int);
+};
+
 // Local instants in the pinned zone (Europe/Berlin), as UTC QDateTimes like the callers pass.
 QDateTime localDay(int year, int month, int day);
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second = 0);

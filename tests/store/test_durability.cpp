@@ -30,6 +30,8 @@ struct LateFolder {
     // Sets up `data` (the folder above the history's) so that it cannot be
     // used; returns what makes it usable.
     std::function<std::function<void()>(const QString &data)> hide;
+    // How the log names the cause.
+    const char *cause;
 };
 
 } // namespace
@@ -46,13 +48,15 @@ TEST(LateHistoryFolder, IsWaitedForAndTakesEveryWrite)
                 const QString drive = QFileInfo(data).absolutePath() + "/drive";
                 QFile::link(drive + "/farlook", data);
                 return [drive] { QDir().mkpath(drive + "/farlook"); };
-            }},
+            },
+            "is a link to .*/drive/farlook, which is missing"},
         {"a file where the folder goes",
             [](const QString &data) -> std::function<void()> {
                 QFile file(data);
                 EXPECT_TRUE(file.open(QIODevice::WriteOnly));
                 return [data] { QFile::remove(data); };
-            }},
+            },
+            "is a file, not a folder"},
     };
     for (const LateFolder &row : cases) {
         QTemporaryDir dir;
@@ -86,8 +90,11 @@ TEST(LateHistoryFolder, IsWaitedForAndTakesEveryWrite)
         store.reset();
         const QStringList lines = log.lines();
         EXPECT_EQ(saidLines(lines,
-                      "^warning: history cannot be opened yet \\(cannot create the "
-                      "folder .*: a folder above it is missing\\): writes wait$")
+                      QStringLiteral("^warning: history cannot be opened yet \\(cannot create "
+                                     "the folder .*: .*/data %1\\): writes wait$")
+                          .arg(QLatin1String(row.cause))
+                          .toUtf8()
+                          .constData())
                       .size(),
             1)
             << row.name << "\n"
@@ -229,9 +236,10 @@ TEST(CauseWords, AChangeOfCauseIsSaid)
     WaitingWrites waiting;
     waiting.add(
         PauseWrite {march1, 30, PauseReason::manual, march1}, SqliteBusy("database is locked"));
-    const auto full = [](const RecordWrite &) { throw SqliteFull("database or disk is full"); };
-    EXPECT_FALSE(waiting.writeAll(full));
-    EXPECT_FALSE(waiting.writeAll(full));
+    const auto full
+        = [](const RecordWrite &) -> bool { throw SqliteFull("database or disk is full"); };
+    EXPECT_EQ(waiting.writeAll(full), WaitingWrites::Outcome::Blocked);
+    EXPECT_EQ(waiting.writeAll(full), WaitingWrites::Outcome::Blocked);
     EXPECT_EQ(waiting.cause(), SaveBacklog::Cause::DiskFull);
     EXPECT_EQ(saidLines(log.lines(),
                   "^warning: history now full \\(database or disk is full\\): "

@@ -287,12 +287,13 @@ TEST(FullHistory, AFullDatabaseIsTransientAndItsWritesWaitForRoom)
         if (full)
             throw noRoom;
         ++written;
+        return true;
     };
     for (int i = 0; i < 2; ++i)
         waiting.add(PauseWrite {march1.addSecs(i), 60, PauseReason::manual, march1}, noRoom);
-    EXPECT_FALSE(waiting.writeAll(apply));
+    EXPECT_EQ(waiting.writeAll(apply), WaitingWrites::Outcome::Blocked);
     full = false;
-    EXPECT_TRUE(waiting.writeAll(apply));
+    EXPECT_EQ(waiting.writeAll(apply), WaitingWrites::Outcome::AllWritten);
     EXPECT_EQ(written, 2);
     const QStringList lines = log.lines();
     EXPECT_EQ(lines,

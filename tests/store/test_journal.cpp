@@ -72,13 +72,14 @@ TEST(WriteJournalFormat, ReadsBackEveryKindOfWriteAsItWasWritten)
     // number, not their start.
     QList<RecordWrite> numbered = oneOfEach();
     for (qsizetype i = 0; i < numbered.size(); ++i) {
-        setJournalID(numbered[i], (qint64(1) << 52) + i);
+        setJournalID(numbered[i], largestJournalID - i);
         if (auto *w = std::get_if<BreakWrite>(&numbered[i]))
             w->replayed = false;
         if (auto *w = std::get_if<PauseWrite>(&numbered[i]))
             w->replayed = false;
     }
-    EXPECT_EQ(WriteJournal::decode(WriteJournal::encode(numbered)).writes, numbered);
+    EXPECT_EQ(WriteJournal::decode(WriteJournal::encode(numbered)).writes, numbered)
+        << "the largest number a line is given is read back";
 }
 
 // Whatever a crash, a full disk or a hand left in the file, every line that
@@ -217,27 +218,6 @@ TEST_F(KeepingTheJournal, IsWrittenByTheNextStartOnceAndRemoved)
     EXPECT_EQ(db().summary(march1).breaksCompleted, 3);
 }
 
-// The history's folder cannot take the journal (here a folder stands where
-// the file goes): it goes to the state folder, and is read back from there.
-TEST_F(KeepingTheJournal, GoesToTheStateFolderWhenTheHistorysCannotTakeIt)
-{
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Farlook-waiting.jsonl")));
-    sql("BEGIN EXCLUSIVE");
-    db().recordBreak(
-        march1.addSecs(60), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
-    db().keepJournal(false);
-    const QString fallback = journalFallback() + QStringLiteral("/Farlook-waiting.jsonl");
-    EXPECT_TRUE(QFileInfo(fallback).isFile());
-    closeStore();
-    sql("COMMIT");
-
-    reopen();
-    EXPECT_TRUE(db().writeWaiting());
-    db().keepJournal(false);
-    EXPECT_EQ(db().summary(march1).breaksCompleted, 1);
-    EXPECT_FALSE(QFileInfo::exists(fallback));
-}
-
 // A disk that takes only part of the file (here a limit on file sizes,
 // which fails a write past it as a full disk does): the journal already
 // there is never replaced by a shorter one, and the failure is told.
@@ -274,26 +254,45 @@ TEST_F(KeepingTheJournal, AShortWriteNeverReplacesAGoodJournal)
 }
 
 // Neither the history nor any place for the journal can take the waiting
-// writes at quit (one disk, full): the loss is said with its count.
+// writes (one disk, full): the failure is said with its count, again when
+// a break joins what is not kept, and the loss at quit with its count.
 TEST_F(KeepingTheJournal, SaysWhatIsLostWhenNothingCanBeWritten)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Farlook-waiting.jsonl")));
-    writeFile(journalFallback(), "a file where the state folder goes");
     sql("BEGIN EXCLUSIVE");
-    for (int minute = 1; minute <= 2; ++minute) {
-        db().recordBreak(march1.addSecs(60 * minute), 20, 20, false, BreakOutcome::completed, 1,
-            std::nullopt, march1);
+    {
+        const FileSizeLimit full(20);
+        for (int minute = 1; minute <= 2; ++minute) {
+            db().recordBreak(march1.addSecs(60 * minute), 20, 20, false, BreakOutcome::completed, 1,
+                std::nullopt, march1);
+        }
+        db().recordPause(march1.addSecs(200), 30, PauseReason::manual, march1);
+        db().keepJournal(false);
+        db().addActiveTime(5, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
+        db().keepJournal(true);
+        db().recordBreak(
+            march1.addSecs(300), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
+        db().keepJournal(false);
+        db().finish(0);
     }
-    db().recordPause(march1.addSecs(200), 30, PauseReason::manual, march1);
-    db().keepJournal(false);
-    db().finish(0);
     sql("COMMIT");
     const QStringList lines = m_log.lines();
-    EXPECT_EQ(
-        journalLines(lines, "^error: cannot keep the 3 waiting write\\(s\\) on disk").size(), 1)
+    EXPECT_EQ(journalLines(lines, "^error: cannot keep ").size(), 2)
         << qPrintable(lines.join('\n'));
     EXPECT_EQ(journalLines(lines,
-                  "^error: 3 write\\(s\\) still wait at quit, 2 break\\(s\\) "
+                  "^error: cannot keep the 3 waiting write\\(s\\), 2 break\\(s\\) among them, "
+                  "on disk \\(.*\\): 3 of them, 2 break\\(s\\) among them, are lost if Farlook "
+                  "stops before the history takes them$")
+                  .size(),
+        1)
+        << qPrintable(lines.join('\n'));
+    EXPECT_EQ(journalLines(lines,
+                  "^error: cannot keep the 5 waiting write\\(s\\), 3 break\\(s\\) among them, "
+                  "on disk")
+                  .size(),
+        1)
+        << qPrintable(lines.join('\n'));
+    EXPECT_EQ(journalLines(lines,
+                  "^error: 5 write\\(s\\) still wait at quit, 3 break\\(s\\) "
                   "among them, and nothing can be written: they are lost$")
                   .size(),
         1)
@@ -364,7 +363,7 @@ TEST_F(KeepingTheJournal, AReplayStoppedAnywhereAddsEachWriteOnce)
 // Screen time of the running session is not held behind a journal written
 // a step at a time: it lands at once and leaves the journal as it was, so a
 // quit in the middle has nothing to write again. Breaks still keep their
-// turn, and behind a lock screen time waits like any write.
+// turn, and behind a lock screen time waits like any write, at once.
 TEST_F(KeepingTheJournal, ScreenTimeGoesPastALongReplayButNotPastALock)
 {
     const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
@@ -395,9 +394,14 @@ TEST_F(KeepingTheJournal, ScreenTimeGoesPastALongReplayButNotPastALock)
         march1.addSecs(240), 20, 20, false, BreakOutcome::completed, 1, std::nullopt, march1);
     EXPECT_EQ(db().backlog().waitingWrites, 3) << "a break went before the earlier ones";
 
+    // Another program takes the lock between two steps of the replay: the
+    // screen time waits behind it, without waiting out the lock's busy
+    // timeout (2 s) on the store's thread, which would hold every job.
     sql("BEGIN EXCLUSIVE");
-    EXPECT_FALSE(db().writeWaiting());
+    QElapsedTimer clock;
+    clock.start();
     db().addActiveTime(5, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
+    EXPECT_LT(clock.elapsed(), 1000) << "the write waited for the lock";
     EXPECT_EQ(db().backlog().waitingWrites, 4) << "behind a lock, screen time waits";
     sql("COMMIT");
     EXPECT_TRUE(db().writeWaiting());
@@ -440,14 +444,22 @@ TEST_F(KeepingTheJournal, AHostileJournalCostsOnlyItself)
         {"a far-future day", lines(websiteLine("5", farDay)), ".damaged", damagedLine},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); },
             ".set-aside",
-            "^warning: .*Farlook-waiting.jsonl is not a file of waiting writes \\(a device, FIFO "
-            "or socket\\); set aside as .*Farlook-waiting.jsonl.set-aside, unread$"},
+            "^warning: .*Farlook-waiting.jsonl is not a file of waiting writes \\(a FIFO\\); "
+            "set aside as .*Farlook-waiting.jsonl.set-aside, unread$"},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(journal)); }, ".set-aside",
             "is not a file of waiting writes \\(a folder\\); set aside as"},
         {"a link to a device",
             [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), journal)); }, ".set-aside",
-            "is not a file of waiting writes \\(a link to something else than a file\\); set "
-            "aside as"},
+            "is not a file of waiting writes \\(a link to /dev/zero\\); set aside as"},
+        // Read, it would be written through at the next keep.
+        {"a link to a file of waiting writes",
+            [&] {
+                const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.jsonl"));
+                writeFile(elsewhere, WriteJournal::encode({breakAt(3000)}));
+                ASSERT_TRUE(QFile::link(elsewhere, journal));
+            },
+            ".set-aside",
+            "is not a file of waiting writes \\(a link to .*elsewhere.jsonl\\); set aside as"},
     };
     qint64 breaks = 0;
     for (const Case &row : cases) {
@@ -477,6 +489,186 @@ TEST_F(KeepingTheJournal, AHostileJournalCostsOnlyItself)
         QDir(aside).removeRecursively();
         QFile::remove(aside);
     }
+}
+
+// Something put at the journal's path while writes wait (a link to a
+// person's file, a folder, a FIFO) is never written through nor replaced:
+// the next keep sets it aside, says so, and keeps the journal in a file of
+// its own; so does the quit when it is put there again, under a new name.
+// The file the link pointed to keeps its bytes, and no break is lost.
+TEST_F(KeepingTheJournal, WhatIsPutAtItsPathWhileWritesWaitIsNeverWrittenThrough)
+{
+    const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    const QString theirs = m_dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray theirBytes = "a person's notes\n";
+    struct Case {
+        const char *name;
+        std::function<void(const QString &at)> put;
+        const char *what;
+    };
+    const Case cases[] = {
+        {"a link to a person's file",
+            [&](const QString &at) { ASSERT_TRUE(QFile::link(theirs, at)); },
+            "a link to .*notes.txt"},
+        {"a folder", [&](const QString &at) { ASSERT_TRUE(QDir().mkdir(at)); }, "a folder"},
+        {"a FIFO",
+            [&](const QString &at) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+            },
+            "a FIFO"},
+    };
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    int minute = 0;
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        writeFile(theirs, theirBytes);
+        m_log.clear();
+        sql("BEGIN EXCLUSIVE");
+        const auto aBreak = [&] {
+            db().recordBreak(march1.addSecs(60 * ++minute), 20, 20, false, BreakOutcome::completed,
+                1, std::nullopt, march1);
+        };
+        aBreak();
+        db().keepJournal(false);
+        ASSERT_TRUE(QFile::remove(journal));
+        row.put(journal);
+
+        aBreak();
+        db().keepJournal(false);
+        EXPECT_EQ(bytes(theirs), theirBytes);
+        EXPECT_TRUE(QFileInfo(journal).isFile() && !QFileInfo(journal).isSymLink());
+        EXPECT_EQ(WriteJournal::decode(bytes(journal)).writes.size(), 2);
+        const QString aside = journal + QStringLiteral(".set-aside");
+        EXPECT_TRUE(QFileInfo(aside).isSymLink() || QFileInfo::exists(aside));
+
+        // Again, just before the quit, which keeps nothing new.
+        ASSERT_TRUE(QFile::remove(journal));
+        row.put(journal);
+        db().finish(0);
+        EXPECT_EQ(bytes(theirs), theirBytes);
+        EXPECT_TRUE(QFileInfo(journal).isFile() && !QFileInfo(journal).isSymLink());
+        EXPECT_TRUE(QFileInfo(aside + "-2").isSymLink() || QFileInfo::exists(aside + "-2"))
+            << "the first one set aside was replaced";
+        const QString said = QStringLiteral("^warning: .*Farlook-waiting.jsonl is not a file of "
+                                            "waiting writes \\(%1\\); set aside as .*%2, unread$");
+        const QStringList lines = m_log.lines();
+        EXPECT_EQ(journalLines(lines, qPrintable(said.arg(row.what, "set-aside"))).size(), 1)
+            << qPrintable(lines.join('\n'));
+        EXPECT_EQ(journalLines(lines, qPrintable(said.arg(row.what, "set-aside-2"))).size(), 1)
+            << qPrintable(lines.join('\n'));
+        EXPECT_EQ(journalLines(lines,
+                      "^warning: 2 write\\(s\\) still wait at quit, 2 break\\(s\\) "
+                      "among them: kept in .*Farlook-waiting.jsonl, the next "
+                      "start writes them$")
+                      .size(),
+            1)
+            << qPrintable(lines.join('\n'));
+        sql("COMMIT");
+
+        reopen();
+        EXPECT_TRUE(db().writeWaiting());
+        db().keepJournal(false);
+        EXPECT_EQ(db().summary(march1).breaksCompleted, minute);
+        EXPECT_EQ(bytes(theirs), theirBytes);
+        for (const QString &name : {aside, aside + "-2"}) {
+            QDir(name).removeRecursively();
+            QFile::remove(name);
+        }
+    }
+}
+
+// A second damaged journal, or a second one of a newer Farlook, never
+// replaces the file the first one left for a person to look at.
+TEST_F(KeepingTheJournal, ASetAsideFileNeverReplacesAnEarlierOne)
+{
+    const QString journal = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Case {
+        const char *name;
+        QByteArray first;
+        QByteArray second;
+        const char *suffix;
+    };
+    const Case cases[] = {
+        {"damaged lines", "first damaged line\n", "second damaged line\n", ".damaged"},
+        {"a newer format", "{\"farlookWaitingWrites\":2}\nfirst line\n",
+            "{\"farlookWaitingWrites\":3}\nsecond line\n", ".newer"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString aside = journal + QLatin1String(row.suffix);
+        for (const QByteArray &contents : {row.first, row.second}) {
+            closeStore();
+            writeFile(journal, contents);
+            reopen();
+        }
+        EXPECT_TRUE(bytes(aside).contains("first")) << qPrintable(bytes(aside));
+        EXPECT_TRUE(bytes(aside + "-2").contains("second")) << qPrintable(bytes(aside + "-2"));
+        QFile::remove(aside);
+        QFile::remove(aside + "-2");
+    }
+}
+
+// The same writes in both places (beside the history and in the state
+// folder): each is written once, and every line says what happened, in
+// true counts. A sum kept again later with more seconds counts with its
+// later seconds; a line that gives another write's number is kept aside.
+TEST_F(KeepingTheJournal, TheSameWritesInBothPlacesAreWrittenOnceAndCountedOnce)
+{
+    QList<RecordWrite> writes = {breakAt(60), breakAt(120), breakAt(180), breakAt(240),
+        ActiveTimeWrite {30, QStringLiteral("code"), QStringLiteral("Code"), 1, march1},
+        ActiveTimeWrite {20, QStringLiteral("mail"), QStringLiteral("Mail"), 1, march1},
+        WebsiteTimeWrite {10, QStringLiteral("example.org"), march1}};
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        setJournalID(writes[i], 100 + i);
+    const QString beside = m_dir.filePath(QStringLiteral("Farlook-waiting.jsonl"));
+    const QString inState = journalFallback() + QStringLiteral("/Farlook-waiting.jsonl");
+    ASSERT_TRUE(QDir().mkpath(journalFallback()));
+
+    QList<RecordWrite> later = writes;
+    std::get<ActiveTimeWrite>(later[4]).seconds = 45;
+    BreakWrite clash = breakAt(900);
+    clash.journalID = 101;
+    later.append(clash);
+    closeStore();
+    writeFile(beside, WriteJournal::encode(writes));
+    writeFile(inState, WriteJournal::encode(later));
+    // The state folder's file is the later one.
+    QFile(beside).setFileTime(
+        QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime);
+    reopen();
+    EXPECT_EQ(db().backlog().waitingWrites, 7);
+    EXPECT_EQ(db().backlog().waitingBreaks, 4);
+    EXPECT_TRUE(db().writeWaiting());
+    db().keepJournal(false);
+
+    const DaySummary day = db().summary(march1);
+    EXPECT_EQ(day.breaksCompleted, 4);
+    EXPECT_EQ(day.activeSeconds, 65);
+    EXPECT_EQ(db().websiteUsage(march1, 5).value(0).activeSeconds, 10);
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_FALSE(QFileInfo::exists(inState));
+    const QStringList lines = m_log.lines();
+    const char *said[] = {
+        "^info: 7 write\\(s\\) of .*state/Farlook-waiting.jsonl were read before \\(the same "
+        "write kept twice\\): each is written once$",
+        "^warning: 1 line\\(s\\) of .*state/Farlook-waiting.jsonl give the number of another "
+        "write read before; kept in .*state/Farlook-waiting.jsonl.damaged, unwritten$",
+        "^info: 7 write\\(s\\) kept by an earlier run in .*Farlook-waiting.jsonl, "
+        ".*Farlook-waiting.jsonl, 4 break\\(s\\) among them, are written first$",
+        "^info: kept 7 waiting write\\(s\\), 4 break\\(s\\) among them, in .*",
+        "^info: wrote 7 waiting write\\(s\\)$",
+    };
+    for (const char *line : said)
+        EXPECT_EQ(journalLines(lines, line).size(), 1) << line << "\n"
+                                                       << qPrintable(lines.join('\n'));
+    EXPECT_EQ(journalLines(lines, "14|8 break").size(), 0) << qPrintable(lines.join('\n'));
 }
 
 // The journal of a very long full disk: some 50 MB, 257,000 breaks. The

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -191,8 +192,8 @@ TEST(ReadOnlyHistoryOpening, AFolderThatMayNotBeMadeIsWaitedFor)
     EXPECT_EQ(store->backlog().cause, SaveBacklog::Cause::ReadOnly);
     EXPECT_EQ(store->backlog().waitingBreaks, 1);
     EXPECT_TRUE(log.lines().contains(QStringLiteral(
-        "warning: history cannot be opened yet (cannot create the folder %1/farlook: it may not "
-        "be written to): writes wait")
+        "warning: history cannot be opened yet (cannot create the folder %1/farlook: %1 may "
+        "not be written to): writes wait")
                                          .arg(data)))
         << qPrintable(log.lines().join('\n'));
 
@@ -201,4 +202,70 @@ TEST(ReadOnlyHistoryOpening, AFolderThatMayNotBeMadeIsWaitedFor)
     while (store->summary(march1).result().breaksCompleted == 0 && !deadline.hasExpired())
         QThread::msleep(100);
     EXPECT_EQ(store->summary(march1).result().breaksCompleted, 1);
+}
+
+// While writes wait for a lock, the history's folder, then the state folder
+// too, may no longer be written to: the journal goes to the state folder
+// while it can, each failure names its cause and its true counts, and the
+// quit says how many of the breaks the journal kept earlier holds and how
+// many are lost. The next start brings back those it holds.
+TEST(ReadOnlyFolders, TheQuitCountsWhatTheJournalKeptEarlierHolds)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere; run through as-unprivileged.sh";
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString state = dir.filePath(QStringLiteral("state"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(state));
+    const QString path = data + QStringLiteral("/Farlook.sqlite");
+    const QString journal = state + QStringLiteral("/Farlook-waiting.jsonl");
+    StoreLogCapture log;
+    auto opened = HistoryDatabase::open(path, nullptr, state);
+    ASSERT_TRUE(opened.database) << qPrintable(opened.error);
+    HistoryDatabase &db = *opened.database;
+    EXPECT_EQ(db.summary(day).breaksCompleted, 0);
+    SqliteConnection holder(path, SqliteConnection::Mode::ReadWrite);
+    holder.execute("BEGIN EXCLUSIVE");
+    int minute = 0;
+    const auto aBreak = [&] {
+        db.recordBreak(localTime(2025, 3, 1, 10, ++minute), 20, 20, false, BreakOutcome::completed,
+            1, std::nullopt, day);
+        db.keepJournal(false);
+    };
+
+    ::chmod(QFile::encodeName(data).constData(), 0555);
+    aBreak();
+    EXPECT_TRUE(QFileInfo(journal).isFile());
+    ::chmod(QFile::encodeName(state).constData(), 0555);
+    aBreak();
+    aBreak();
+    db.finish(0);
+    opened.database.reset();
+    holder.execute("COMMIT");
+    ::chmod(QFile::encodeName(data).constData(), 0755);
+    ::chmod(QFile::encodeName(state).constData(), 0755);
+
+    const QStringList lines = log.lines();
+    const QString cannotKeep = QStringLiteral(
+        "error: cannot keep the %1 waiting write(s), %1 break(s) among them, on disk (%2: the "
+        "folder %3 may not be written to; %4: the folder %5 may not be written to): %6 of them, "
+        "%6 break(s) among them, are lost if Farlook stops before the history takes them");
+    const QString beside = data + QStringLiteral("/Farlook-waiting.jsonl");
+    EXPECT_TRUE(lines.contains(cannotKeep.arg(2).arg(beside, data, journal, state).arg(1)))
+        << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.contains(cannotKeep.arg(3).arg(beside, data, journal, state).arg(2)))
+        << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("error: 3 write(s) still wait at quit, 3 break(s) among them, and the "
+                       "journal cannot be kept: %1 holds 1 of them, 1 break(s) among them, as "
+                       "kept earlier, for the next start; the other 2, 2 break(s) among them, "
+                       "and any seconds added since are lost")
+            .arg(journal)))
+        << qPrintable(lines.join('\n'));
+
+    auto next = HistoryDatabase::open(path, nullptr, state);
+    ASSERT_TRUE(next.database) << qPrintable(next.error);
+    EXPECT_TRUE(next.database->writeWaiting());
+    EXPECT_EQ(next.database->summary(day).breaksCompleted, 1);
 }

@@ -230,10 +230,11 @@ TEST(WaitingWrites, AWeekOfFullDiskKeepsEveryBreakAndEverySum)
                 + QString::number(w->displayID)]
                 += w->seconds;
         }
+        return true;
     };
-    EXPECT_FALSE(waiting.writeAll(apply));
+    EXPECT_EQ(waiting.writeAll(apply), WaitingWrites::Outcome::Blocked);
     full = false;
-    EXPECT_TRUE(waiting.writeAll(apply));
+    EXPECT_EQ(waiting.writeAll(apply), WaitingWrites::Outcome::AllWritten);
     EXPECT_EQ(written, breaks);
     EXPECT_EQ(sums, expected);
     EXPECT_EQ(waiting.cause(), SaveBacklog::Cause::None);
