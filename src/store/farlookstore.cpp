@@ -279,7 +279,7 @@ QFuture<double> FarlookStore::longestStretch(const QDateTime &day, const QDateTi
 }
 
 QFuture<void> FarlookStore::recordPause(
-    const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart)
+    const QDateTime &startedAt, double seconds, PauseReason kind, const QDateTime &dayStart)
 {
     return enqueue(
         [=](HistoryDatabase &db) { db.recordPause(startedAt, seconds, kind, dayStart); });

@@ -108,7 +108,7 @@ public:
     QFuture<QList<WebsiteTotal>> websiteTotals(const QDateTime &since);
     QFuture<double> longestStretch(const QDateTime &day, const QDateTime &now);
     QFuture<void> recordPause(
-        const QDateTime &startedAt, double seconds, PauseKind kind, const QDateTime &dayStart);
+        const QDateTime &startedAt, double seconds, PauseReason kind, const QDateTime &dayStart);
     QFuture<QList<HistoryEntry>> history(const QDateTime &since, qint64 limit);
     QFuture<std::optional<QString>> historyCSV(const QDateTime &since);
     QFuture<std::optional<QDateTime>> newestDayBefore(const QDateTime &day);

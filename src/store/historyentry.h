@@ -18,7 +18,7 @@ struct Completed {
     friend bool operator==(const Completed &, const Completed &) = default;
 };
 struct Paused {
-    PauseKind kind = PauseKind::manual;
+    PauseReason kind = PauseReason::manual;
     friend bool operator==(const Paused &, const Paused &) = default;
 };
 struct Skipped {

@@ -32,10 +32,6 @@ Q_ENUM_NS(PauseReason)
 
 using PauseReasons::PauseReason;
 
-// What the history records a pause as: its reason, under the same case name.
-// One type under both names, so the two can never drift apart.
-using PauseKind = PauseReason;
-
 inline constexpr std::array<PauseReason, 9> allPauseReasons = {
     PauseReason::manual,
     PauseReason::systemSleep,

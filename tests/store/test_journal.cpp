@@ -315,7 +315,7 @@ TEST_F(KeepingTheJournal, AReplayStoppedAnywhereAddsEachWriteOnce)
     db().addActiveTime(100, QStringLiteral("code"), QStringLiteral("Code"), 1, march1);
     db().addWebsiteTime(100, QStringLiteral("example.org"), march1);
     db().creditBreak(task->id);
-    db().recordPause(march1.addSecs(90), 30, PauseKind::manual, march1);
+    db().recordPause(march1.addSecs(90), 30, PauseReason::manual, march1);
     db().addActiveTime(50, std::nullopt, std::nullopt, 0, march1);
     db().keepJournal(true);
     closeStore();

@@ -180,7 +180,7 @@ TEST(StoreOpening, UpgradesTheFirstSchemaKeepingItsRecords)
         auto opened = HistoryDatabase::open(path);
         ASSERT_TRUE(opened.database) << qPrintable(opened.error);
         opened.database->recordPause(
-            localTime(2025, 3, 1, 9, 0), 60, PauseKind::manual, localDay(2025, 3, 1));
+            localTime(2025, 3, 1, 9, 0), 60, PauseReason::manual, localDay(2025, 3, 1));
     }
     {
         SqliteConnection raw(path, SqliteConnection::Mode::ReadWrite);
