@@ -66,6 +66,12 @@ int run(int argc, char **argv)
     // deadline when the event loop does not run.
     QuitDeadline::arm();
     TerminationSignals::installEarly();
+    // As every Qt application does: a session bus that stalls holds the start
+    // for as long as it stalls, and Qt offers no bounded way to connect. The
+    // line says where the start waits: the desktop portal's platform theme
+    // connects as the application is made, our own services just after; the
+    // calls made later are asynchronous or bounded.
+    qCInfo(lcStart, "connecting to the session bus and the system bus");
     QApplication app(argc, argv);
     // Qt's painter splits each larger fill across the global thread pool and
     // waits for it. For the small regions our windows redraw, the hand-over
@@ -87,11 +93,6 @@ int run(int argc, char **argv)
     for (const AppCategory::Value category : AppCategory::allCases)
         categorySymbols.append(AppCategory::symbolName(category));
     SymbolTheme::choose(categorySymbols);
-    // As every Qt application does: a session bus that stalls holds the start
-    // for as long as it stalls, and Qt offers no bounded way to connect. The
-    // line says where the start waits; the calls made later are asynchronous
-    // or bounded.
-    qCInfo(lcStart, "connecting to the session bus and the system bus");
     const QDBusConnection sessionBus = QDBusConnection::sessionBus();
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     // Before anything reads or writes settings or history: a second launch
