@@ -39,6 +39,9 @@ start_app() {
     mkdir -p "$work/config/farlook" "$work/data" "$work/runtime"
     chmod 700 "$work/runtime"
     echo "$settings" >"$work/config/farlook/settings.json"
+    # Emptied here, not by the background start's own redirection: a wait
+    # for a line must never find the previous run's.
+    : >"$work/stderr"
     env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
         XDG_STATE_HOME="$work/state" DBUS_SESSION_BUS_ADDRESS=disabled: \
         DBUS_SYSTEM_BUS_ADDRESS=disabled: QT_LOGGING_RULES="org.farlook.Farlook.*.info=true" \
