@@ -91,6 +91,10 @@ fail() {
 }
 
 start_app() {
+    # Emptied here, not by the background start's own redirection: a wait
+    # for a line must never find the previous run's.
+    : >"$work/stdout"
+    : >"$work/stderr"
     env -i PATH="$PATH" HOME="$work/home" TZ="${TZ:-UTC}" LC_ALL="${LC_ALL:-C.UTF-8}" \
         XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
         XDG_STATE_HOME="${state_home:-$work/home/.local/state}" \
